@@ -1,0 +1,117 @@
+#include "json/json_value.h"
+
+#include <limits>
+
+namespace mivora {
+
+JsonObject::JsonObject(std::initializer_list<Member> members) {
+  for (const auto& m : members) set(m.first, m.second);
+}
+
+const JsonValue* JsonObject::find(std::string_view key) const {
+  for (const auto& m : members_)
+    if (m.first == key) return &m.second;
+  return nullptr;
+}
+
+JsonValue* JsonObject::find(std::string_view key) {
+  for (auto& m : members_)
+    if (m.first == key) return &m.second;
+  return nullptr;
+}
+
+JsonValue& JsonObject::set(std::string key, JsonValue value) {
+  if (JsonValue* existing = find(key)) {
+    *existing = std::move(value);
+    return *existing;
+  }
+  members_.emplace_back(std::move(key), std::move(value));
+  return members_.back().second;
+}
+
+JsonValue& JsonObject::operator[](std::string_view key) {
+  if (JsonValue* existing = find(key)) return *existing;
+  members_.emplace_back(std::string(key), JsonValue());
+  return members_.back().second;
+}
+
+bool JsonObject::erase(std::string_view key) {
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (members_[i].first == key) {
+      if (i + 1 != members_.size()) members_[i] = std::move(members_.back());
+      members_.pop_back();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool JsonObject::operator==(const JsonObject& other) const { return members_ == other.members_; }
+
+JsonValue JsonValue::make_signed(std::int64_t i) {
+  JsonValue v;
+  v.v_ = i;
+  return v;
+}
+
+const JsonValue* JsonValue::get(std::string_view key) const {
+  const JsonObject* o = get_object();
+  return o ? o->find(key) : nullptr;
+}
+
+JsonValue* JsonValue::get(std::string_view key) {
+  JsonObject* o = get_object();
+  return o ? o->find(key) : nullptr;
+}
+
+double JsonValue::number_as_double() const {
+  switch (kind()) {
+    case JsonKind::Unsigned: return static_cast<double>(as_unsigned());
+    case JsonKind::Signed: return static_cast<double>(as_signed());
+    case JsonKind::Float: return as_float();
+    default: return 0.0;
+  }
+}
+
+bool JsonValue::fits_int64(std::int64_t* out) const {
+  if (is_signed()) {
+    *out = as_signed();
+    return true;
+  }
+  if (is_unsigned() && as_unsigned() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    *out = static_cast<std::int64_t>(as_unsigned());
+    return true;
+  }
+  return false;
+}
+
+bool JsonValue::operator==(const JsonValue& other) const {
+  if (is_integer() && other.is_integer() && kind() != other.kind()) {
+    // A signed value is always negative when it came from the reader, but make_signed may
+    // hold a non-negative one.
+    std::int64_t a = 0, b = 0;
+    return fits_int64(&a) && other.fits_int64(&b) && a == b;
+  }
+  return v_ == other.v_;
+}
+
+bool is_truthy(const JsonValue& v) {
+  switch (v.kind()) {
+    case JsonKind::Null: return false;
+    case JsonKind::Bool: return v.as_bool();
+    case JsonKind::Unsigned: return v.as_unsigned() != 0;
+    case JsonKind::Signed: return v.as_signed() != 0;
+    case JsonKind::Float: return v.as_float() != 0.0;
+    case JsonKind::String: return !v.as_string().empty();
+    case JsonKind::Array: return !v.as_array().empty();
+    case JsonKind::Object: return !v.as_object().empty();
+  }
+  return false;
+}
+
+const JsonValue& json_null() {
+  static const JsonValue null;
+  return null;
+}
+
+}  // namespace mivora

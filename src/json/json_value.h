@@ -1,0 +1,148 @@
+#pragma once
+
+// The JSON value tree that holds payloads, app-config.json, plugin.json and manifests.
+//
+// Objects keep their members in insertion order; looking a member up is by exact key;
+// erasing a member moves the object's last member into its place (swap-remove), which is
+// observable in the order of later output. Numbers keep the kind the reader gave them:
+// unsigned (written without fraction or exponent, not negative), signed (negative integer)
+// or float (anything with a fraction or an exponent, or too big for 64 bits): "8080.0" is a
+// float and 8080 is not.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace mivora {
+
+class JsonValue;
+using JsonArray = std::vector<JsonValue>;
+
+enum class JsonKind { Null, Bool, Unsigned, Signed, Float, String, Array, Object };
+
+class JsonObject {
+ public:
+  using Member = std::pair<std::string, JsonValue>;
+  using iterator = std::vector<Member>::iterator;
+  using const_iterator = std::vector<Member>::const_iterator;
+
+  JsonObject() = default;
+  JsonObject(std::initializer_list<Member> members);
+
+  std::size_t size() const { return members_.size(); }
+  bool empty() const { return members_.empty(); }
+
+  // nullptr when absent.
+  const JsonValue* find(std::string_view key) const;
+  JsonValue* find(std::string_view key);
+  bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+  // Replaces the value in place when the key exists, else appends the member.
+  JsonValue& set(std::string key, JsonValue value);
+  // The member's value, appended as null when absent.
+  JsonValue& operator[](std::string_view key);
+  // Swap-remove: the last member takes the erased member's place. False when absent.
+  bool erase(std::string_view key);
+
+  iterator begin() { return members_.begin(); }
+  iterator end() { return members_.end(); }
+  const_iterator begin() const { return members_.begin(); }
+  const_iterator end() const { return members_.end(); }
+  const std::vector<Member>& members() const { return members_; }
+
+  bool operator==(const JsonObject& other) const;
+
+ private:
+  std::vector<Member> members_;
+};
+
+class JsonValue {
+ public:
+  JsonValue() = default;  // null
+  JsonValue(std::nullptr_t) {}
+  JsonValue(bool b) : v_(b) {}
+  // Integers: non-negative values are held as unsigned, negative ones as signed, the
+  // same choice the reader makes.
+  template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
+  JsonValue(I i) {
+    if constexpr (std::is_signed_v<I>) {
+      if (i < 0) {
+        v_ = static_cast<std::int64_t>(i);
+        return;
+      }
+    }
+    v_ = static_cast<std::uint64_t>(i);
+  }
+  JsonValue(double d) : v_(d) {}
+  JsonValue(const char* s) : v_(std::string(s)) {}
+  JsonValue(std::string s) : v_(std::move(s)) {}
+  JsonValue(std::string_view s) : v_(std::string(s)) {}
+  JsonValue(JsonArray a) : v_(std::move(a)) {}
+  JsonValue(JsonObject o) : v_(std::move(o)) {}
+
+  // Explicit kinds, for code that must build a signed number that is not negative.
+  static JsonValue make_signed(std::int64_t i);
+
+  JsonKind kind() const { return static_cast<JsonKind>(v_.index()); }
+  bool is_null() const { return kind() == JsonKind::Null; }
+  bool is_bool() const { return kind() == JsonKind::Bool; }
+  bool is_unsigned() const { return kind() == JsonKind::Unsigned; }
+  bool is_signed() const { return kind() == JsonKind::Signed; }
+  bool is_float() const { return kind() == JsonKind::Float; }
+  bool is_integer() const { return is_unsigned() || is_signed(); }
+  bool is_number() const { return is_integer() || is_float(); }
+  bool is_string() const { return kind() == JsonKind::String; }
+  bool is_array() const { return kind() == JsonKind::Array; }
+  bool is_object() const { return kind() == JsonKind::Object; }
+
+  // Unchecked access: the kind must match.
+  bool as_bool() const { return std::get<bool>(v_); }
+  std::uint64_t as_unsigned() const { return std::get<std::uint64_t>(v_); }
+  std::int64_t as_signed() const { return std::get<std::int64_t>(v_); }
+  double as_float() const { return std::get<double>(v_); }
+  const std::string& as_string() const { return std::get<std::string>(v_); }
+  std::string& as_string() { return std::get<std::string>(v_); }
+  const JsonArray& as_array() const { return std::get<JsonArray>(v_); }
+  JsonArray& as_array() { return std::get<JsonArray>(v_); }
+  const JsonObject& as_object() const { return std::get<JsonObject>(v_); }
+  JsonObject& as_object() { return std::get<JsonObject>(v_); }
+
+  // Checked access: nullptr when the kind differs.
+  const std::string* get_string() const { return std::get_if<std::string>(&v_); }
+  const JsonArray* get_array() const { return std::get_if<JsonArray>(&v_); }
+  const JsonObject* get_object() const { return std::get_if<JsonObject>(&v_); }
+  JsonArray* get_array() { return std::get_if<JsonArray>(&v_); }
+  JsonObject* get_object() { return std::get_if<JsonObject>(&v_); }
+
+  // A member of an object; nullptr when this is not an object or the key is absent.
+  const JsonValue* get(std::string_view key) const;
+  JsonValue* get(std::string_view key);
+
+  // The number as a double (any number kind); 0 for non-numbers.
+  double number_as_double() const;
+  // The number when it is an integer that fits int64 (unsigned values above INT64_MAX do not).
+  bool fits_int64(std::int64_t* out) const;
+
+  // Deep equality; numbers of different kinds are never equal (1 != 1.0), except that an
+  // unsigned and a signed integer compare by value.
+  bool operator==(const JsonValue& other) const;
+
+ private:
+  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, JsonArray,
+               JsonObject>
+      v_;
+};
+
+// The truthiness rule for payload flags: null is false, a boolean is itself, a number is
+// true when non-zero, a string, array or object when non-empty.
+bool is_truthy(const JsonValue& v);
+
+// A shared immutable null for lookups that want a reference.
+const JsonValue& json_null();
+
+}  // namespace mivora
