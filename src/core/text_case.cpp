@@ -1,0 +1,64 @@
+#include "core/text_case.h"
+
+namespace mivora {
+
+namespace {
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void append_capitalized(std::string& out, std::string_view word) {
+  if (word.empty()) return;
+  out += ascii_upper(word[0]);
+  for (std::size_t i = 1; i < word.size(); ++i) out += ascii_lower(word[i]);
+}
+
+// Calls f(piece, index) for every "_"-separated piece, empty ones included.
+template <class F>
+void for_each_piece(std::string_view s, F f) {
+  std::size_t index = 0;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = s.find('_', start);
+    f(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), index++);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string snake_to_kebab(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c == '_') c = '-';
+  return out;
+}
+
+std::string capitalize_word(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_capitalized(out, s);
+  return out;
+}
+
+std::string snake_to_pascal(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for_each_piece(s, [&](std::string_view piece, std::size_t) { append_capitalized(out, piece); });
+  return out;
+}
+
+std::string snake_to_camel(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for_each_piece(s, [&](std::string_view piece, std::size_t i) {
+    if (i == 0)
+      out += piece;
+    else
+      append_capitalized(out, piece);
+  });
+  return out;
+}
+
+}  // namespace mivora

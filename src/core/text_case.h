@@ -1,0 +1,21 @@
+#pragma once
+
+// Case conversions of identifiers, shared by the template filters of the same names and by
+// the generators that build JavaScript names from payload field names. ASCII-only by design:
+// non-ASCII letters are copied unchanged.
+
+#include <string>
+#include <string_view>
+
+namespace mivora {
+
+// Every "_" becomes "-"; nothing else changes.
+std::string snake_to_kebab(std::string_view s);
+// First character upper-cased if a-z, every following A-Z lower-cased; the rest unchanged.
+std::string capitalize_word(std::string_view s);
+// "api_key" -> "ApiKey"; empty pieces from leading, trailing or doubled "_" vanish.
+std::string snake_to_pascal(std::string_view s);
+// "api_key" -> "apiKey": the first piece is kept as it is ("_api_key" -> "ApiKey").
+std::string snake_to_camel(std::string_view s);
+
+}  // namespace mivora
