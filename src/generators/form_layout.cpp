@@ -31,7 +31,7 @@ std::vector<std::string> row_names(const JsonValue& row) {
   return names;
 }
 
-// Later definitions win, as a page author editing a duplicated field would expect.
+// When a name repeats, the last field of that name is the one drawn.
 std::map<std::string, const JsonValue*, std::less<>> index_by_name(std::span<const JsonValue> fields) {
   std::map<std::string, const JsonValue*, std::less<>> index;
   for (const JsonValue& field : fields)
