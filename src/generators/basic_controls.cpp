@@ -10,6 +10,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 constexpr std::size_t kInputAttr = 7;     // under the first attribute of "<input "

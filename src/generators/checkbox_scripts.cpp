@@ -9,6 +9,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 bool is_checkbox(const JsonValue& field) {
@@ -18,7 +20,7 @@ bool is_checkbox(const JsonValue& field) {
 
 // Must match what the templates' snake_to_pascal filter gives, as the bindings call it.
 std::string handler_name(const JsonValue& field) {
-  return fmt::format("on{}Change", snake_to_pascal(string_member(field, "name")));
+  return fmt::format("on{}Change", snake_to_pascal(member_text(field, "name")));
 }
 
 }  // namespace

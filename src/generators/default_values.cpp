@@ -10,6 +10,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 bool is_date_like(const std::string& type) { return type == "date" || type == "time" || type == "timestamp"; }
@@ -77,7 +79,7 @@ std::string generate_duplicate_fields_js(std::span<const JsonValue> fields) {
   LineList lines;
   for (const JsonValue& field : fields) {
     if (has_editor_mode(field, "hidden")) continue;
-    const std::string name = string_member(field, "name");
+    const std::string name = member_text(field, "name");
     const std::string id = field_element_id(field);
     const std::string type = field_type(field);
     if (type == "select" && has_data_source_type(field, "api")) {

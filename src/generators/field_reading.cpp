@@ -1,6 +1,7 @@
 #include "generators/field_reading.h"
 
 namespace mivora {
+namespace form_support {
 
 const JsonValue& member_of(const JsonValue& object, std::string_view key) {
   const JsonValue* v = object.get(key);
@@ -9,7 +10,7 @@ const JsonValue& member_of(const JsonValue& object, std::string_view key) {
 
 bool has_member(const JsonValue& object, std::string_view key) { return object.get(key) != nullptr; }
 
-std::string string_member(const JsonValue& object, std::string_view key) {
+std::string member_text(const JsonValue& object, std::string_view key) {
   const std::string* s = member_of(object, key).get_string();
   return s ? *s : std::string();
 }
@@ -36,13 +37,6 @@ std::optional<std::string> positive_integer_text(const JsonValue& object, std::s
   if (v.is_unsigned() && v.as_unsigned() > 0) return std::to_string(v.as_unsigned());
   if (v.is_signed() && v.as_signed() > 0) return std::to_string(v.as_signed());
   return std::nullopt;
-}
-
-std::string field_element_id(const JsonValue& field) {
-  std::string id = string_member(field, "name");
-  for (char& c : id)
-    if (c == '_') c = '-';
-  return id;
 }
 
 std::string field_type(const JsonValue& field) {
@@ -79,6 +73,15 @@ std::span<const JsonValue> page_fields(const JsonValue& page) {
   const JsonArray* fields = member_of(page, "fields").get_array();
   if (!fields) return {};
   return {fields->data(), fields->size()};
+}
+
+}  // namespace form_support
+
+std::string field_element_id(const JsonValue& field) {
+  std::string id = form_support::member_text(field, "name");
+  for (char& c : id)
+    if (c == '_') c = '-';
+  return id;
 }
 
 }  // namespace mivora

@@ -14,12 +14,19 @@
 
 namespace mivora {
 
+// The id every control, group, error holder and script uses for a field: the `name` with
+// every "_" made "-", empty without a string name. Never escaped: names are identifiers.
+std::string field_element_id(const JsonValue& field);
+
+// Helpers of the form generators, apart so they do not clash with other modules' readers.
+namespace form_support {
+
 // The member, or json_null() when absent or when `object` is not an object.
 const JsonValue& member_of(const JsonValue& object, std::string_view key);
 bool has_member(const JsonValue& object, std::string_view key);
 
 // The member when it is a string, else the empty text.
-std::string string_member(const JsonValue& object, std::string_view key);
+std::string member_text(const JsonValue& object, std::string_view key);
 // The member when it is a non-empty string.
 std::optional<std::string> non_empty_string_member(const JsonValue& object, std::string_view key);
 
@@ -31,9 +38,6 @@ std::optional<std::int64_t> int64_member(const JsonValue& object, std::string_vi
 // A JSON integer member greater than zero, written in decimal.
 std::optional<std::string> positive_integer_text(const JsonValue& object, std::string_view key);
 
-// The id every control, group, error holder and script uses for a field: the `name` with
-// every "_" made "-", empty without a string name. Never escaped: names are identifiers.
-std::string field_element_id(const JsonValue& field);
 // The `type` string, "text" when absent.
 std::string field_type(const JsonValue& field);
 // `editorMode` equals the given mode exactly.
@@ -56,4 +60,5 @@ bool has_data_source_type(const JsonValue& field, std::string_view type);
 // The page's `fields` when it is an array, else no fields.
 std::span<const JsonValue> page_fields(const JsonValue& page);
 
+}  // namespace form_support
 }  // namespace mivora

@@ -10,6 +10,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 // "now", "today" and identifier-service defaults are filled in by the page scripts, so the
@@ -38,8 +40,8 @@ struct FieldParts {
 };
 
 FieldParts parts_of(const JsonValue& field) {
-  return {field_element_id(field), html_escape(string_member(field, "label")), member_is_true(field, "required"),
-          field_type(field), html_escape(string_member(field, "helpText"))};
+  return {field_element_id(field), html_escape(member_text(field, "label")), member_is_true(field, "required"),
+          field_type(field), html_escape(member_text(field, "helpText"))};
 }
 
 std::string basic_group(const JsonValue& field, const FieldParts& p, bool horizontal) {

@@ -11,6 +11,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 // The field names a `fieldRows` entry lists. An object row lists the strings of its `fields`;
@@ -25,7 +27,7 @@ std::vector<std::string> row_names(const JsonValue& row) {
   } else if (const JsonArray* cells = row.get_array()) {
     for (const JsonValue& cell : *cells) {
       if (const std::string* s = cell.get_string()) names.push_back(*s);
-      else names.push_back(string_member(cell, "name"));
+      else names.push_back(member_text(cell, "name"));
     }
   }
   return names;

@@ -9,6 +9,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 std::string quoted_text(std::string_view text) { return js_quote_escape(JsonValue(text)); }
@@ -22,7 +24,7 @@ std::string load_display_key(const JsonValue& field) {
     const std::string* second = (*select)[1].get_string();
     return second ? *second : std::string();
   }
-  return string_member(field, "name");
+  return member_text(field, "name");
 }
 
 void add_date_block(LineList& lines, const std::string& id, const std::string& name) {
@@ -61,7 +63,7 @@ std::string generate_validation_js(std::span<const JsonValue> fields) {
       continue;
     const std::string id = field_element_id(field);
     const std::string* label = member_of(field, "label").get_string();
-    const std::string caption = quoted_text(label ? *label : string_member(field, "name"));
+    const std::string caption = quoted_text(label ? *label : member_text(field, "name"));
     LineList block;
     block.add(4, fmt::format("if (!$('#{0}').val() || $('#{0}').val().trim() === '') {{", id));
     block.add(8, fmt::format("showFieldError('{}', '{} is required');", id, caption));
@@ -76,7 +78,7 @@ std::string generate_validation_js(std::span<const JsonValue> fields) {
 std::string generate_save_fields_js(std::span<const JsonValue> fields, std::string_view request_var) {
   LineList lines;
   for (const JsonValue& field : fields) {
-    const std::string name = string_member(field, "name");
+    const std::string name = member_text(field, "name");
     const std::string id = field_element_id(field);
     const std::string type = field_type(field);
     const std::string target = fmt::format("{}['{}']", request_var, name);
@@ -108,7 +110,7 @@ std::string generate_load_fields_js(std::span<const JsonValue> fields, std::stri
 
   for (const JsonValue& field : fields) {
     if (has_editor_mode(field, "hidden")) continue;
-    const std::string name = string_member(field, "name");
+    const std::string name = member_text(field, "name");
     const std::string id = field_element_id(field);
     const std::string type = field_type(field);
     const std::string* format = member_of(field, "format").get_string();

@@ -10,6 +10,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 std::string quoted(const JsonValue& value) { return "'" + js_quote_escape(value) + "'"; }

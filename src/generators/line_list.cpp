@@ -1,6 +1,6 @@
 #include "generators/line_list.h"
 
-namespace mivora {
+namespace mivora::form_support {
 
 void LineList::add(std::size_t indent, std::string_view text) {
   std::string line = base_indent_;
@@ -25,4 +25,4 @@ std::string LineList::joined() const {
   return out;
 }
 
-}  // namespace mivora
+}  // namespace mivora::form_support

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace mivora {
+namespace mivora::form_support {
 
 class LineList {
  public:
@@ -33,4 +33,4 @@ class LineList {
   std::vector<std::string> lines_;
 };
 
-}  // namespace mivora
+}  // namespace mivora::form_support

@@ -9,6 +9,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 constexpr std::size_t kInputAttr = 7;  // under the first attribute of "<input "
@@ -29,7 +31,7 @@ std::string date_format_hint(const JsonValue& field) {
 std::string checkbox_switch(const JsonValue& field, std::string_view element_id, bool horizontal) {
   LineList lines(horizontal ? "        " : "    ");
   if (!horizontal)
-    lines.add(0, fmt::format(R"(<label class="form-label">{}</label>)", html_escape(string_member(field, "label"))));
+    lines.add(0, fmt::format(R"(<label class="form-label">{}</label>)", html_escape(member_text(field, "label"))));
   lines.add(0, horizontal ? R"(<div class="d-flex align-items-center gap-3 mt-3">)"
                           : R"(<div class="d-flex align-items-center gap-3">)");
   lines.add(4, R"(<label class="form-check form-switch form-check-custom form-check-solid">)");

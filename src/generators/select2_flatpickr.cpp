@@ -10,6 +10,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 bool type_is(const JsonValue& field, std::string_view type) {
@@ -45,7 +47,7 @@ void add_lookup_block(LineList& lines, const JsonValue& field, const std::string
 
   lines.add(4, fmt::format("// Load options dari API untuk #{}", id));
   lines.add(4, "$.ajax({");
-  const std::string resource = js_quote_escape(JsonValue(string_member(source, "resource")));
+  const std::string resource = js_quote_escape(JsonValue(member_text(source, "resource")));
   lines.add(8, fmt::format("url: API_BASE_URL + '/{}/lookup',", resource));
   lines.add(8, "type: 'POST',");
   lines.add(8, "contentType: 'application/json',");

@@ -3,7 +3,7 @@
 #include "generators/escaping.h"
 #include "generators/field_reading.h"
 
-namespace mivora {
+namespace mivora::form_support {
 
 std::vector<SelectOption> static_select_options(const JsonValue& field) {
   std::vector<SelectOption> options;
@@ -16,4 +16,4 @@ std::vector<SelectOption> static_select_options(const JsonValue& field) {
   return options;
 }
 
-}  // namespace mivora
+}  // namespace mivora::form_support

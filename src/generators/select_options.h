@@ -8,7 +8,7 @@
 
 #include "json/json_value.h"
 
-namespace mivora {
+namespace mivora::form_support {
 
 struct SelectOption {
   std::string value;  // HTML-escaped display text of the option's `value`
@@ -19,4 +19,4 @@ struct SelectOption {
 // gives an empty value and caption.
 std::vector<SelectOption> static_select_options(const JsonValue& field);
 
-}  // namespace mivora
+}  // namespace mivora::form_support

@@ -9,6 +9,8 @@
 
 namespace mivora {
 
+using namespace form_support;
+
 namespace {
 
 bool type_is(const JsonValue& field, std::string_view type) {
