@@ -16,8 +16,7 @@
 namespace mivora::console {
 
 // The box as text, every line ended by a line feed.
-std::string render_box(std::string_view body, std::string_view title,
-                       std::string_view colour_name);
+std::string render_box(std::string_view body, std::string_view title, std::string_view colour_name);
 
 // Prints render_box() on standard output.
 void print_box(std::string_view body, std::string_view title, std::string_view colour_name);

@@ -27,8 +27,7 @@ int code_point_width(UChar32 c) {
   if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK) return 0;
   if (c == 0x200B || (category == U_FORMAT_CHAR && c != 0x00AD)) return 0;
   if (c >= 0x1160 && c <= 0x11FF) return 0;  // Hangul medial vowels and final consonants join
-  auto east_asian = static_cast<UEastAsianWidth>(
-      u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
+  auto east_asian = static_cast<UEastAsianWidth>(u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH));
   if (east_asian == U_EA_WIDE || east_asian == U_EA_FULLWIDTH) return 2;
   return 1;
 }

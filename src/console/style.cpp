@@ -61,11 +61,16 @@ std::string invalid_payload_header() { return styled("Payload is invalid:", INVA
 
 std::string colorize(std::string_view colour_name, std::string_view text) {
   std::string_view code;
-  if (colour_name == "red") code = "31";
-  else if (colour_name == "green") code = "32";
-  else if (colour_name == "yellow") code = "33";
-  else if (colour_name == "cyan") code = "36";
-  else return std::string(text);
+  if (colour_name == "red")
+    code = "31";
+  else if (colour_name == "green")
+    code = "32";
+  else if (colour_name == "yellow")
+    code = "33";
+  else if (colour_name == "cyan")
+    code = "36";
+  else
+    return std::string(text);
   return styled(text, TextStyle{code});
 }
 

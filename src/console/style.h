@@ -29,9 +29,9 @@ std::string paint(std::string_view text, const TextStyle& style, bool enabled);
 std::string style_bold(std::string_view text);
 std::string style_dim(std::string_view text);
 std::string style_cyan(std::string_view text);
-std::string style_success(std::string_view text);   // basic green
-std::string style_error(std::string_view text);     // 256-colour 9
-std::string style_warning(std::string_view text);   // 256-colour 11
+std::string style_success(std::string_view text);  // basic green
+std::string style_error(std::string_view text);    // 256-colour 9
+std::string style_warning(std::string_view text);  // 256-colour 11
 
 // "Payload is invalid:" in 256-colour 9 and bold.
 std::string invalid_payload_header();

@@ -12,11 +12,25 @@ namespace mivora::console {
 namespace {
 
 enum Part : std::size_t {
-  LEFT, RIGHT, TOP, BOTTOM,
-  HEADER_LEFT, HEADER_RULE, HEADER_CROSS, HEADER_RIGHT,
-  CELL_SEPARATOR, ROW_RULE, ROW_CROSS, ROW_LEFT, ROW_RIGHT,
-  TOP_CROSS, BOTTOM_CROSS,
-  TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT,
+  LEFT,
+  RIGHT,
+  TOP,
+  BOTTOM,
+  HEADER_LEFT,
+  HEADER_RULE,
+  HEADER_CROSS,
+  HEADER_RIGHT,
+  CELL_SEPARATOR,
+  ROW_RULE,
+  ROW_CROSS,
+  ROW_LEFT,
+  ROW_RIGHT,
+  TOP_CROSS,
+  BOTTOM_CROSS,
+  TOP_LEFT,
+  TOP_RIGHT,
+  BOTTOM_LEFT,
+  BOTTOM_RIGHT,
 };
 
 std::vector<std::string_view> cell_lines(std::string_view cell) {

@@ -1,8 +1,9 @@
+#include "console/box.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "console/box.h"
 #include "console/display_width.h"
 #include "console/style.h"
 
@@ -88,16 +89,12 @@ TEST(DisplayWidth, CountsColumnsNotBytes) {
     std::size_t width;
   };
   const Case cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {"\x1b[38;5;9mERROR\x1b[0m", 5},
-      {"\x1b[1m\x1b[2mx\x1b[0m", 1},
-      {"日本語", 6},
-      {"ｈｉ", 4},       // full-width Latin
-      {"é", 1},          // precomposed
-      {"e\xcc\x81", 1},  // combining mark
-      {"│─╭", 3},        // box drawing is narrow
-      {"a\tb", 2},       // control characters take no column
+      {"", 0},          {"abc", 3},  {"\x1b[38;5;9mERROR\x1b[0m", 5}, {"\x1b[1m\x1b[2mx\x1b[0m", 1},
+      {"日本語", 6},    {"ｈｉ", 4},  // full-width Latin
+      {"é", 1},                       // precomposed
+      {"e\xcc\x81", 1},               // combining mark
+      {"│─╭", 3},                     // box drawing is narrow
+      {"a\tb", 2},                    // control characters take no column
   };
   for (const auto& c : cases) EXPECT_EQ(display_width(c.text), c.width) << c.text;
 }
@@ -130,20 +127,15 @@ TEST(Style, ColourDecision) {
     bool enabled;
   };
   const Case cases[] = {
-      {true, nullptr, nullptr, true},
-      {true, "1", nullptr, true},
-      {true, "0", nullptr, false},
-      {true, "0", "1", true},
-      {false, nullptr, nullptr, false},
-      {false, nullptr, "1", true},
-      {false, nullptr, "0", false},
-      {false, nullptr, "yes", true},
+      {true, nullptr, nullptr, true},   {true, "1", nullptr, true},
+      {true, "0", nullptr, false},      {true, "0", "1", true},
+      {false, nullptr, nullptr, false}, {false, nullptr, "1", true},
+      {false, nullptr, "0", false},     {false, nullptr, "yes", true},
       {false, nullptr, "", true},  // set to anything but "0"
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decide_colours({c.terminal, c.clicolor, c.force}), c.enabled)
-        << c.terminal << " " << (c.clicolor ? c.clicolor : "-") << " "
-        << (c.force ? c.force : "-");
+        << c.terminal << " " << (c.clicolor ? c.clicolor : "-") << " " << (c.force ? c.force : "-");
   }
 }
 

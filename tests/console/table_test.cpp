@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "console/table.h"
+
+#include <gtest/gtest.h>
 
 namespace mivora::console {
 namespace {
