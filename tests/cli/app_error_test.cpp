@@ -13,6 +13,7 @@ namespace {
 // the calling shell exports, so the ERROR line compares as plain text.
 const bool kColoursOff = [] {
   ::unsetenv("CLICOLOR_FORCE");
+  ::setenv("CLICOLOR", "0", 1);
   return true;
 }();
 

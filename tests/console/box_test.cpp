@@ -14,6 +14,7 @@ namespace {
 // whatever the calling shell exports, so boxes compare as plain text.
 const bool kColoursOff = [] {
   ::unsetenv("CLICOLOR_FORCE");
+  ::setenv("CLICOLOR", "0", 1);
   return true;
 }();
 
