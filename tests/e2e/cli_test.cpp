@@ -152,6 +152,11 @@ TEST(CommandLine, PluginsWithoutActionPrintsItsHelpOnStderr) {
   EXPECT_EQ(with_dir.exit_code, 2);
   EXPECT_EQ(with_dir.err.rfind("error: 'mivora-dedadiza plugins' requires a subcommand", 0), 0u)
       << with_dir.err;
+
+  RunResult with_env = run_program({"plugins"}, {.env = {{"MIVORA_DEDADIZA_PLUGINS_DIR", "p"}}});
+  EXPECT_EQ(with_env.exit_code, 2);
+  EXPECT_EQ(with_env.err.rfind("error: 'mivora-dedadiza plugins' requires a subcommand", 0), 0u)
+      << with_env.err;
 }
 
 TEST(CommandLine, HelpOfASubcommandGoesToStdout) {
