@@ -49,6 +49,14 @@ class JsonObject {
   // Swap-remove: the last member takes the erased member's place. False when absent.
   bool erase(std::string_view key);
 
+  // Appends without looking for the key first: for builders (the reader) that already know
+  // the key is new. A repeated key here would make lookups see only the first member.
+  JsonValue& append_unique(std::string key, JsonValue value);
+  // The value of the member at `index` (insertion order); the index must be in range.
+  JsonValue& value_at(std::size_t index);
+  const JsonValue& value_at(std::size_t index) const;
+  void reserve(std::size_t n) { members_.reserve(n); }
+
   iterator begin() { return members_.begin(); }
   iterator end() { return members_.end(); }
   const_iterator begin() const { return members_.begin(); }
