@@ -40,6 +40,8 @@ class JsonParser {
   bool parse_string(std::string& out);
   // A number; the parser must stand on '-' or a digit.
   bool parse_number(JsonValue& out);
+  // The ':' between a key and its value, after optional white space.
+  bool parse_colon();
   // After the one value: only white space may follow.
   bool finish();
 
@@ -58,7 +60,6 @@ class JsonParser {
 
  private:
   bool parse_literal(const char* rest, JsonValue& out, JsonValue value);
-  bool parse_colon();
   bool parse_array(JsonValue& out, int depth);
   bool parse_object(JsonValue& out, int depth);
   bool parse_escape(std::string& out);
