@@ -1,7 +1,6 @@
 #include "manifest/project_manifest.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,7 +24,6 @@ class ManifestTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    ::chmod(dir_.c_str(), 0755);
     fs::remove_all(dir_);
   }
   fs::path manifest_path() const { return dir_ / kManifestFileName; }
@@ -201,16 +199,15 @@ TEST_F(ManifestTest, TouchAndCreateFolders) {
 }
 
 TEST_F(ManifestTest, FailedSaveKeepsThePreviousFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   ProjectManifest m = new_manifest("p", JsonValue());
   ASSERT_TRUE(save_manifest(dir_, m));
   const std::string before = read_manifest_file();
-  ::chmod(dir_.c_str(), 0555);
+  // A folder where the temporary file goes makes the write fail, whoever runs the test.
+  fs::create_directories(dir_ / (std::string(kManifestFileName) + ".tmp"));
   m.plugin_id = "changed";
   auto failed = save_manifest(dir_, m);
-  ::chmod(dir_.c_str(), 0755);
   ASSERT_FALSE(failed);
-  EXPECT_EQ(manifest_error_message(failed.error()), "I/O error at '" + manifest_path().string() + "': Permission denied");
+  EXPECT_EQ(manifest_error_message(failed.error()), "I/O error at '" + manifest_path().string() + "': Is a directory");
   EXPECT_EQ(read_manifest_file(), before);
 }
 
