@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -50,6 +51,9 @@ class CommandError {
   static CommandError load_payload(std::string message) { return Variant(LoadPayload{std::move(message)}); }
   static CommandError io(std::filesystem::path path, std::string source) {
     return Variant(Io{std::move(path), std::move(source)});
+  }
+  static CommandError io(std::filesystem::path path, const std::error_code& source) {
+    return io(std::move(path), source.message());
   }
   static CommandError missing_argument(std::string what) { return Variant(MissingArgument{std::move(what)}); }
   static CommandError validation_failed(std::vector<std::string> messages) {

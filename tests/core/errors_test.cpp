@@ -28,6 +28,8 @@ TEST(Errors, CommandErrorMessages) {
        "Invalid JSON in manifest at 'out/m.json': missing field `appConfig` at line 3 column 1"},
       {CommandError::io("out/index.html", "No space left on device"),
        "I/O error at 'out/index.html': No space left on device"},
+      {CommandError::io("out", std::make_error_code(std::errc::permission_denied)),
+       "I/O error at 'out': Permission denied"},
       {CommandError::missing_argument("appConfig.plugin not found and plugin_override is not set"),
        "Missing required argument: appConfig.plugin not found and plugin_override is not set"},
       {CommandError::validation_failed({"a", "b"}), "Validation failed: a; b"},
