@@ -152,7 +152,6 @@ class Lexer {
     while (true) {
       std::size_t open = src_.find("{%", search);
       if (open == std::string_view::npos) {
-        line_ = static_cast<std::uint32_t>(line_);
         fail("unexpected end of raw block");
       }
       std::size_t r = open + 2;
@@ -195,8 +194,9 @@ class Lexer {
         fail(closer == '}' ? "unexpected end of input, expected end of variable block"
                            : "unexpected end of input, expected end of block");
       char c = src_[pos_];
-      // End of tag, with or without the "-" marker.
-      if (depth == 0) {
+      // End of tag, with or without the "-" marker. Only "}}" can also close brackets
+      // ("{{ {'a': {'b': 1}} }}"), so only it waits for them to be balanced.
+      if (depth == 0 || closer == '%') {
         if (c == '-' && pos_ + 2 < src_.size() + 0 && src_[pos_ + 1] == closer &&
             src_[pos_ + 2] == '}') {
           pos_ += 3;
