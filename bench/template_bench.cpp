@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
   }
   double fresh = std::chrono::duration<double>(clock::now() - t1).count();
 
+  // The share of the JSON context's conversion into template values, paid by every render.
+  auto t2 = clock::now();
+  for (int i = 0; i < renders; ++i) (void)json_to_template_value(*context);
+  double convert = std::chrono::duration<double>(clock::now() - t2).count();
+
   std::printf("output bytes per render: %zu\n", first->size());
+  std::printf("of which converting the JSON context: %.1f us/render\n", convert / renders * 1e6);
   std::printf("ours cached: %d renders in %.3f s = %.1f us/render, %.1f MB/s\n", renders, cached,
               cached / renders * 1e6, bytes / cached / 1e6);
   std::printf("ours fresh env: %.1f us/render, %.1f MB/s\n", fresh / fresh_renders * 1e6,

@@ -1,5 +1,7 @@
 #include "template/template_env.h"
 
+#include <unordered_map>
+
 #include "json/json_writer.h"
 #include "template/template_filters.h"
 
@@ -71,29 +73,45 @@ TemplateEnv::TemplateEnv(TemplateSource source)
 
 TemplateEnv create_template_env(TemplateSource source) { return TemplateEnv(std::move(source)); }
 
-te::Value json_to_template_value(const JsonValue& v) {
+namespace {
+
+// Payload objects repeat the same member names (every field has "name", "label", ...):
+// one shared key value per distinct name saves most of the allocations of a conversion.
+using KeyCache = std::unordered_map<std::string_view, te::Value>;
+
+te::Value convert(const JsonValue& v, KeyCache& keys) {
   switch (v.kind()) {
     case JsonKind::Null: return te::Value::none();
     case JsonKind::Bool: return te::Value::from_bool(v.as_bool());
     case JsonKind::Unsigned: return te::Value::from_uint(v.as_unsigned());
     case JsonKind::Signed: return te::Value::from_int(v.as_signed());
     case JsonKind::Float: return te::Value::from_float(v.as_float());
-    case JsonKind::String: return te::Value::from_string(v.as_string());
+    case JsonKind::String: return te::Value::from_string_view(v.as_string());
     case JsonKind::Array: {
       std::vector<te::Value> items;
       items.reserve(v.as_array().size());
-      for (const auto& item : v.as_array()) items.push_back(json_to_template_value(item));
+      for (const auto& item : v.as_array()) items.push_back(convert(item, keys));
       return te::Value::from_list(std::move(items));
     }
     case JsonKind::Object: {
       std::vector<std::pair<te::Value, te::Value>> entries;
       entries.reserve(v.as_object().size());
-      for (const auto& [k, item] : v.as_object())
-        entries.emplace_back(te::Value::from_string(k), json_to_template_value(item));
+      for (const auto& [k, item] : v.as_object()) {
+        auto [it, added] = keys.try_emplace(k);
+        if (added) it->second = te::Value::from_string_view(k);
+        entries.emplace_back(it->second, convert(item, keys));
+      }
       return te::Value::from_map(std::move(entries));
     }
   }
   return {};
+}
+
+}  // namespace
+
+te::Value json_to_template_value(const JsonValue& v) {
+  KeyCache keys;
+  return convert(v, keys);
 }
 
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,

@@ -107,7 +107,11 @@ Result<std::shared_ptr<const Template>> Environment::get_template(std::string_vi
 }
 
 Result<Done> Environment::render_to(const Template& tmpl, const Value& context, std::string& out) {
-  return run_template(*this, tmpl, context, out);
+  std::size_t start = out.size();
+  out.reserve(start + tmpl.last_output_size_ + tmpl.last_output_size_ / 16);
+  auto r = run_template(*this, tmpl, context, out);
+  if (r) tmpl.last_output_size_ = out.size() - start;
+  return r;
 }
 
 Result<std::string> Environment::render(std::string_view name, const Value& context) {

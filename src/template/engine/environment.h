@@ -83,6 +83,7 @@ class Template {
   std::string source_;  // the statements' texts point into it
   bool autoescape_ = false;
   Body body_;
+  mutable std::size_t last_output_size_ = 0;  // to size the output buffer of the next render
 };
 
 class Environment {

@@ -25,8 +25,10 @@ struct Frame {
   std::vector<std::pair<std::string_view, Value>> vars;
 
   Value* find_local(std::string_view name) {
+    // Names are short and mostly differ in length or first letter: check those before
+    // comparing bytes.
     for (auto& [k, v] : vars)
-      if (k == name) return &v;
+      if (k.size() == name.size() && k[0] == name[0] && k == name) return &v;
     return nullptr;
   }
   void set(std::string_view name, Value v) {

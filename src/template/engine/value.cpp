@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace mivora::template_engine {
 
@@ -72,13 +73,20 @@ Value Value::from_object(ValueKind kind, Object* obj) {
   return v;
 }
 
-Value Value::from_string(std::string s, bool safe) {
-  auto* o = new StringObject;
-  o->text = std::move(s);
-  Value v = from_object(ValueKind::String, o);
+StringObject* StringObject::create(std::string_view text) {
+  void* mem = ::operator new(sizeof(StringObject) + text.size());
+  auto* o = new (mem) StringObject(text.size());
+  if (!text.empty()) std::memcpy(o->data(), text.data(), text.size());
+  return o;
+}
+
+Value Value::from_string_view(std::string_view s, bool safe) {
+  Value v = from_object(ValueKind::String, StringObject::create(s));
   v.safe_ = safe;
   return v;
 }
+
+Value Value::from_string(std::string s, bool safe) { return from_string_view(s, safe); }
 
 Value Value::from_list(std::vector<Value> items) {
   auto* o = new ListObject;
@@ -88,8 +96,22 @@ Value Value::from_list(std::vector<Value> items) {
 }
 
 Value Value::from_map(std::vector<std::pair<Value, Value>> entries) {
-  // Stable sort, then keep the last of each run of equal keys.
-  std::stable_sort(entries.begin(), entries.end(), key_less);
+  // Stable sort, then keep the last of each run of equal keys. Maps are mostly small
+  // (payload objects): insertion sort needs no buffer and no calls.
+  if (entries.size() <= 32) {
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      if (!key_less(entries[i], entries[i - 1])) continue;
+      auto moving = std::move(entries[i]);
+      std::size_t j = i;
+      while (j > 0 && key_less(moving, entries[j - 1])) {
+        entries[j] = std::move(entries[j - 1]);
+        --j;
+      }
+      entries[j] = std::move(moving);
+    }
+  } else {
+    std::stable_sort(entries.begin(), entries.end(), key_less);
+  }
   std::vector<std::pair<Value, Value>> unique;
   unique.reserve(entries.size());
   for (auto& e : entries) {
@@ -124,9 +146,6 @@ double Value::to_double() const {
   }
 }
 
-std::string_view Value::str() const {
-  return static_cast<const StringObject*>(obj_)->text;
-}
 
 const std::vector<Value>& Value::items() const {
   if (kind_ != ValueKind::List) return empty_list();
@@ -242,6 +261,15 @@ const char* Value::kind_name() const {
 }
 
 const Value* MapObject::find(std::string_view key) const {
+  if (entries.size() <= 12) {
+    // Small maps: a scan that mostly decides on length and first byte beats a binary
+    // search of full comparisons.
+    for (const auto& e : entries) {
+      std::string_view k = e.first.str();
+      if (k.size() == key.size() && (key.empty() || k[0] == key[0]) && k == key) return &e.second;
+    }
+    return nullptr;
+  }
   auto it = find_sorted(entries, key);
   if (it != entries.end() && it->first.str() == key) return &it->second;
   return nullptr;

@@ -87,9 +87,7 @@ class Value {
   static Value from_uint(std::uint64_t u);
   static Value from_float(double d);
   static Value from_string(std::string s, bool safe = false);
-  static Value from_string_view(std::string_view s, bool safe = false) {
-    return from_string(std::string(s), safe);
-  }
+  static Value from_string_view(std::string_view s, bool safe = false);
   static Value from_list(std::vector<Value> items);
   // Keys must be string values; sorts them and keeps the last value of a repeated key.
   static Value from_map(std::vector<std::pair<Value, Value>> entries);
@@ -170,8 +168,16 @@ class Value {
   };
 };
 
+// The text lives in the same allocation as the object (one malloc per string value).
 struct StringObject final : Object {
-  std::string text;
+  std::size_t size;
+  char* data() { return reinterpret_cast<char*>(this + 1); }
+  const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+  static StringObject* create(std::string_view text);
+  static void operator delete(void* p) { ::operator delete(p); }
+
+ private:
+  explicit StringObject(std::size_t n) : size(n) {}
 };
 
 // Lists and maps know how deeply they nest, so the evaluator can refuse to build values
@@ -213,6 +219,11 @@ struct FunctionObject final : Object {
 // Deep equality with the template language's rules: numbers compare by value across kinds
 // (1 == 1.0, true == 1), texts by bytes, lists and maps element by element.
 bool values_equal(const Value& a, const Value& b);
+
+inline std::string_view Value::str() const {
+  const auto* o = static_cast<const StringObject*>(obj_);
+  return {o->data(), o->size};
+}
 
 // Writes the plain text form of a value (see the table at the top). Floats use `fmt_float`.
 using FloatFormatter = void (*)(std::string& out, double d);
