@@ -192,6 +192,7 @@ struct MacroStmt final : Stmt {
   std::string name;
   std::vector<MacroParam> params;
   Body body;
+  mutable std::size_t output_hint = 0;  // size of its last output: the next call reserves it
   MacroStmt(std::uint32_t l) : Stmt(StmtKind::Macro, l) {}
 };
 struct ImportStmt final : Stmt {  // import "name" as alias

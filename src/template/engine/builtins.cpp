@@ -27,7 +27,7 @@ std::string text_of(const Value& v, FloatFormatter fmt) {
 bool items_of(const Value& v, std::vector<Value>& out) {
   switch (v.kind()) {
     case ValueKind::Undefined: return true;
-    case ValueKind::List: out = v.items(); return true;
+    case ValueKind::List: out.assign(v.items().begin(), v.items().end()); return true;
     case ValueKind::Map:
       for (const auto& [k, item] : v.map().entries) out.push_back(k);
       return true;

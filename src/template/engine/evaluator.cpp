@@ -1,5 +1,6 @@
 #include "template/engine/evaluator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -214,7 +215,7 @@ class Renderer {
 
   // Items of an iterable value: a list's items, a map's keys (sorted), a string's
   // characters; undefined iterates as nothing.
-  const std::vector<Value>& iterate(const Value& v, std::vector<Value>& storage, std::uint32_t line) {
+  std::span<const Value> iterate(const Value& v, std::vector<Value>& storage, std::uint32_t line) {
     switch (v.kind()) {
       case ValueKind::List: return v.items();
       case ValueKind::Undefined: return storage;
@@ -240,7 +241,7 @@ class Renderer {
 
   void unpack(const std::vector<std::string>& targets, const Value& v, Frame& frame, std::uint32_t line) {
     std::vector<Value> storage;
-    const auto& items = iterate(v, storage, line);
+    auto items = iterate(v, storage, line);
     if (items.size() != targets.size())
       fail(line, ErrorKind::InvalidOperation,
            "cannot unpack " + std::to_string(items.size()) + " values into " +
@@ -251,7 +252,7 @@ class Renderer {
   void exec_for(const ForStmt& s) {
     Value iterable = eval(*s.iterable);
     std::vector<Value> storage;
-    const std::vector<Value>* items = &iterate(iterable, storage, s.line);
+    std::span<const Value> items = iterate(iterable, storage, s.line);
 
     Frame frame;
     frame.parent = frame_;
@@ -264,25 +265,25 @@ class Renderer {
 
     std::vector<Value> filtered;
     if (s.filter) {
-      for (const auto& item : *items) {
+      for (const auto& item : items) {
         spend(s.line);
         if (single) frame.vars[1].second = item;
         else unpack(s.targets, item, frame, s.line);
         if (eval(*s.filter).truthy()) filtered.push_back(item);
       }
-      items = &filtered;
+      items = filtered;
     }
 
-    loop->length = items->size();
-    for (std::size_t i = 0; i < items->size(); ++i) {
+    loop->length = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
       spend(s.line);
       loop->index0 = i;
-      if (single) frame.vars[1].second = (*items)[i];
-      else unpack(s.targets, (*items)[i], frame, s.line);
+      if (single) frame.vars[1].second = items[i];
+      else unpack(s.targets, items[i], frame, s.line);
       exec_body(s.body);
     }
     frame_ = saved;
-    if (items->empty()) exec_body(s.otherwise);
+    if (items.empty()) exec_body(s.otherwise);
   }
 
   // Runs a template's top level once per render and keeps its frame, whose names
@@ -530,6 +531,7 @@ class Renderer {
     }
 
     std::string buf;
+    buf.reserve(node.output_hint);
     const Template* saved_tmpl = tmpl_;
     Frame* saved_frame = frame_;
     Frame* saved_module = module_;
@@ -546,6 +548,7 @@ class Renderer {
       frame.vars.emplace_back(params[i].name, std::move(d));
     }
     exec_body(node.body);
+    node.output_hint = std::max(node.output_hint, buf.size());
     bool safe = tmpl_->autoescape();
     tmpl_ = saved_tmpl;
     frame_ = saved_frame;
@@ -681,7 +684,7 @@ class Renderer {
           return markup && a.is_safe() && b.is_safe() ? r.as_safe() : r;
         }
         if (a.is_list() && b.is_list()) {
-          std::vector<Value> items = a.items();
+          std::vector<Value> items(a.items().begin(), a.items().end());
           items.insert(items.end(), b.items().begin(), b.items().end());
           return Value::from_list(std::move(items));
         }

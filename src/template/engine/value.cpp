@@ -10,10 +10,6 @@ namespace mivora::template_engine {
 
 namespace {
 
-const std::vector<Value>& empty_list() {
-  static const std::vector<Value> empty;
-  return empty;
-}
 
 bool key_less(const std::pair<Value, Value>& a, const std::pair<Value, Value>& b) {
   return a.first.str() < b.first.str();
@@ -89,8 +85,11 @@ Value Value::from_string_view(std::string_view s, bool safe) {
 Value Value::from_string(std::string s, bool safe) { return from_string_view(s, safe); }
 
 Value Value::from_list(std::vector<Value> items) {
-  auto* o = new ListObject;
-  o->items = std::move(items);
+  return from_list_moving(items);
+}
+
+Value Value::from_list_moving(std::span<Value> items) {
+  auto* o = ListObject::create(items);
   for (const auto& item : o->items) o->depth = std::max(o->depth, item.nesting_depth() + 1);
   return from_object(ValueKind::List, o);
 }
@@ -124,8 +123,11 @@ Value Value::from_map(std::vector<std::pair<Value, Value>> entries) {
 }
 
 Value Value::from_sorted_map(std::vector<std::pair<Value, Value>> entries) {
-  auto* o = new MapObject;
-  o->entries = std::move(entries);
+  return from_sorted_map_moving(entries);
+}
+
+Value Value::from_sorted_map_moving(std::span<std::pair<Value, Value>> entries) {
+  auto* o = MapObject::create(entries);
   for (const auto& e : o->entries) o->depth = std::max(o->depth, e.second.nesting_depth() + 1);
   return from_object(ValueKind::Map, o);
 }
@@ -147,9 +149,28 @@ double Value::to_double() const {
 }
 
 
-const std::vector<Value>& Value::items() const {
-  if (kind_ != ValueKind::List) return empty_list();
+std::span<const Value> Value::items() const {
+  if (kind_ != ValueKind::List) return {};
   return static_cast<const ListObject*>(obj_)->items;
+}
+
+ListObject* ListObject::create(std::span<Value> items) {
+  void* mem = ::operator new(sizeof(ListObject) + sizeof(Value) * items.size());
+  auto* o = new (mem) ListObject();
+  auto* data = reinterpret_cast<Value*>(reinterpret_cast<char*>(mem) + sizeof(ListObject));
+  std::uninitialized_move(items.begin(), items.end(), data);
+  o->items = std::span<Value>(data, items.size());
+  return o;
+}
+
+MapObject* MapObject::create(std::span<std::pair<Value, Value>> entries) {
+  using Entry = std::pair<Value, Value>;
+  void* mem = ::operator new(sizeof(MapObject) + sizeof(Entry) * entries.size());
+  auto* o = new (mem) MapObject();
+  auto* data = reinterpret_cast<Entry*>(reinterpret_cast<char*>(mem) + sizeof(MapObject));
+  std::uninitialized_move(entries.begin(), entries.end(), data);
+  o->entries = std::span<Entry>(data, entries.size());
+  return o;
 }
 
 const MapObject& Value::map() const { return *static_cast<const MapObject*>(obj_); }
@@ -210,7 +231,7 @@ Value Value::item(const Value& key) const {
   if (key.kind_ == ValueKind::Int || key.kind_ == ValueKind::Bool) {
     std::int64_t i = key.kind_ == ValueKind::Bool ? key.b_ : key.i_;
     if (kind_ == ValueKind::List) {
-      const auto& v = items();
+      auto v = items();
       auto n = static_cast<std::int64_t>(v.size());
       if (i < 0) i += n;
       if (i < 0 || i >= n) return {};
@@ -306,16 +327,16 @@ bool values_equal(const Value& a, const Value& b) {
     case ValueKind::None: return true;
     case ValueKind::String: return a.str() == b.str();
     case ValueKind::List: {
-      const auto& x = a.items();
-      const auto& y = b.items();
+      auto x = a.items();
+      auto y = b.items();
       if (x.size() != y.size()) return false;
       for (std::size_t i = 0; i < x.size(); ++i)
         if (!values_equal(x[i], y[i])) return false;
       return true;
     }
     case ValueKind::Map: {
-      const auto& x = a.map().entries;
-      const auto& y = b.map().entries;
+      auto x = a.map().entries;
+      auto y = b.map().entries;
       if (x.size() != y.size()) return false;
       for (std::size_t i = 0; i < x.size(); ++i)
         if (x[i].first.str() != y[i].first.str() || !values_equal(x[i].second, y[i].second))

@@ -18,6 +18,8 @@
 //   namespace, macro, loop, function: descriptive placeholders
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,6 +95,9 @@ class Value {
   static Value from_map(std::vector<std::pair<Value, Value>> entries);
   // For callers that already hold the entries sorted by key without repeats.
   static Value from_sorted_map(std::vector<std::pair<Value, Value>> entries);
+  // The same, moving the elements out of a range the caller keeps (no vector needed).
+  static Value from_list_moving(std::span<Value> items);
+  static Value from_sorted_map_moving(std::span<std::pair<Value, Value>> entries);
   static Value from_namespace(NamespaceObject* ns);
   static Value from_object(ValueKind kind, Object* obj);
 
@@ -115,7 +120,7 @@ class Value {
   // Any number (bool counts as 0/1) as a double.
   double to_double() const;
   std::string_view str() const;  // kind String
-  const std::vector<Value>& items() const;  // kind List
+  std::span<const Value> items() const;  // kind List; empty for other kinds
   const MapObject& map() const;  // kind Map
   NamespaceObject* ns() const { return ns_; }  // kind Namespace
   Object* object() const { return obj_; }  // kinds held as shared objects
@@ -182,16 +187,23 @@ struct StringObject final : Object {
 
 // Lists and maps know how deeply they nest, so the evaluator can refuse to build values
 // deeper than its printing and comparing code can walk without exhausting the stack.
+// Both keep their elements in the same allocation as the object.
 struct ListObject final : Object {
-  std::vector<Value> items;
+  std::span<Value> items;
   std::uint32_t depth = 1;
+  static ListObject* create(std::span<Value> items_to_move);
+  ~ListObject() override { std::destroy(items.begin(), items.end()); }
+  static void operator delete(void* p) { ::operator delete(p); }
 };
 
 struct MapObject final : Object {
   std::uint32_t depth = 1;
   // Sorted by key text (byte order), no repeats; keys are string values.
-  std::vector<std::pair<Value, Value>> entries;
+  std::span<std::pair<Value, Value>> entries;
   const Value* find(std::string_view key) const;
+  static MapObject* create(std::span<std::pair<Value, Value>> entries_to_move);
+  ~MapObject() override { std::destroy(entries.begin(), entries.end()); }
+  static void operator delete(void* p) { ::operator delete(p); }
 };
 
 // Assignable attributes ({% set ns.x = 1 %}). Owned by the render that created it and freed
