@@ -49,10 +49,12 @@ TEST(DashboardChecks, PageMessageTable) {
        dashboard("[" + GOOD_WIDGET + "]", R"("pageTitle":"  ")"),
        {"[d] pageTitle must be a non-empty string"}, {}},
       {"CRUD-only keys in list order, unknown keys sorted",
-       dashboard("[" + GOOD_WIDGET + "]", R"("features":1,"fields":null,"zeta":1,"Alpha":2,"beta":3)"),
+       dashboard("[" + GOOD_WIDGET + "]", R"("features":1,"fields":null,"zeta":1,"\u00e9b\u00e8ne":0,"Alpha":2,"beta":3)"),
        {"[d] field 'fields' is not valid for pageType='dashboard' (CRUD-only field).",
         "[d] field 'features' is not valid for pageType='dashboard' (CRUD-only field)."},
-       {"[d] contains fields not recognized for pageType='dashboard': Alpha, beta, zeta. These will be ignored by the generator."}},
+       // Byte order: a UTF-8 lead byte sorts after every ASCII letter.
+       {"[d] contains fields not recognized for pageType='dashboard': Alpha, beta, zeta, \u00e9b\u00e8ne. These will be "
+        "ignored by the generator."}},
       {"dataSources missing: widget references are not checked",
        R"([{"pageId":"d","pageType":"dashboard","pageTitle":"T","rows":[{"columns":[{"colSpan":{"md":6},"widgets":[)" +
            good_widget_with(R"("dataSource":"elsewhere")") + "]}]}]}]",
