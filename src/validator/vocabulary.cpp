@@ -14,16 +14,20 @@ const LazyPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN",
                                             DASHBOARD_PAGE_ID_PATTERN_TEXT};
 const LazyPattern WIDGET_ID_PATTERN{"WIDGET_ID_PATTERN", WIDGET_ID_PATTERN_TEXT};
 
+LazyPattern::~LazyPattern() = default;
+
+void LazyPattern::RegexDeleter::operator()(const re2::RE2* re) const { delete re; }
+
 const re2::RE2& LazyPattern::compiled() const {
   std::call_once(once_, [this] {
-    auto* re = new re2::RE2(re2::StringPiece(text_.data(), text_.size()), re2::RE2::Quiet);
+    regex_.reset(new re2::RE2(re2::StringPiece(text_.data(), text_.size()), re2::RE2::Quiet));
+    const re2::RE2* re = regex_.get();
     if (!re->ok()) {
       // The texts are constants of the program: a failure here is a defect, not bad input.
       std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name_.size()),
                    name_.data());
       std::abort();
     }
-    regex_ = re;
   });
   return *regex_;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -106,6 +107,9 @@ inline constexpr std::string_view WIDGET_ID_PATTERN_TEXT = "^[a-z][a-z0-9_-]*$";
 class LazyPattern {
  public:
   constexpr LazyPattern(std::string_view name, std::string_view text) : name_(name), text_(text) {}
+  ~LazyPattern();
+  LazyPattern(const LazyPattern&) = delete;
+  LazyPattern& operator=(const LazyPattern&) = delete;
   std::string_view text() const { return text_; }
   // Whole-text match; a trailing line break, a blank or a non-ASCII letter fails.
   bool matches(std::string_view s) const;
@@ -114,9 +118,12 @@ class LazyPattern {
   const re2::RE2& compiled() const;
   std::string_view name_;
   std::string_view text_;
-  // Filled once under the flag; never freed, the patterns live as long as the process.
+  // Filled once under the flag, read only afterwards.
   mutable std::once_flag once_;
-  mutable const re2::RE2* regex_ = nullptr;
+  struct RegexDeleter {
+    void operator()(const re2::RE2* re) const;
+  };
+  mutable std::unique_ptr<const re2::RE2, RegexDeleter> regex_;
 };
 
 extern const LazyPattern PAGE_ID_PATTERN;
