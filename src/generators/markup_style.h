@@ -1,0 +1,3 @@
+#pragma once
+
+namespace mivora { enum class MarkupStyle { Metronic, Basic }; }
