@@ -26,12 +26,19 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
+// A text inside a double-quoted JavaScript literal.
+std::string double_quoted(std::string_view text) {
+  return replace_all(replace_all(std::string(text), "\\", "\\\\"), "\"", "\\\"");
+}
+
 // The `select` body of a static lookup: the configured columns as compact JSON, or the
 // conventional "<resource>_id" / "<resource>_name" pair derived from the url.
 std::string select_text(const JsonValue& data_source, std::string_view url) {
   const JsonValue& select = member(data_source, "select");
   if (select.is_array() && !select.as_array().empty()) return json_display_text(select);
   std::string resource = replace_all(replace_all(std::string(url), "/lookup", ""), "-", "_");
+  // The resource comes from the payload's url, so it is escaped for the double quotes.
+  resource = double_quoted(resource);
   return "[\"" + resource + "_id\", \"" + resource + "_name\"]";
 }
 
