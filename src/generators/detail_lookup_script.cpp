@@ -47,7 +47,7 @@ std::string static_block(const JsonValue& field) {
   const JsonValue& data_source = member(field, "dataSource");
   const std::string_view url = text_of(data_source, "url");
   std::string out;
-  out += "// Lookup data for detail field: " + f.name + "\n";
+  out += "// Lookup data for detail field: " + comment_text(f.name) + "\n";
   out += "var " + f.camel + "LookupData = [];\n";
   out += "\n";
   out += "function load" + f.pascal + "Lookup(callback) {\n";
@@ -91,7 +91,7 @@ std::string dynamic_block(const ScriptContext& ctx, const JsonValue& field) {
   const std::string& P = ctx.names.pascal;
   const std::string& c = ctx.names.camel;
   std::string out;
-  out += "        // Dynamic Select2 AJAX for: " + f.name + "\n";
+  out += "        // Dynamic Select2 AJAX for: " + comment_text(f.name) + "\n";
   out += "        $('.select-" + f.kebab + "').each(function() {\n";
   out += "            if ($(this).hasClass('select2-hidden-accessible')) return;\n";
   out += "            var $el = $(this);\n";

@@ -40,8 +40,7 @@ std::string add_row_default(const JsonValue& field) {
   if (type == "checkbox") return truthy(field, "defaultValue") ? "true" : "false";
   if (type == "number") return "0";
   const JsonValue& data_source = member(field, "dataSource");
-  if (type == "select" && text_of(data_source, "type") == "static" &&
-      data_source.get("type") != nullptr) {
+  if (type == "select" && text_of(data_source, "type") == "static") {
     const JsonArray& options = array_of(data_source, "options");
     std::string_view first = options.empty() ? std::string_view() : text_of(options[0], "value");
     return "'" + js_text(first) + "'";
@@ -53,7 +52,7 @@ std::string add_row_default(const JsonValue& field) {
 
 std::string state_js(const ScriptContext& ctx) {
   const std::string& c = ctx.names.camel;
-  return "// ──── Detail State: " + ctx.names.title + " ────\n" + "var " + c + "Items = [];\n" + "var " + c +
+  return "// ──── Detail State: " + comment_text(ctx.names.title) + " ────\n" + "var " + c + "Items = [];\n" + "var " + c +
          "OriginalIds = [];\n";
 }
 

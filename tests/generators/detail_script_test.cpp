@@ -44,6 +44,15 @@ TEST(DetailScript, WithoutLookupsStartsWithEmptyPieceAndState) {
   EXPECT_TRUE(generate_detail_js(MarkupStyle::Basic, parse("{}")).starts_with("\n// ──── Detail State:  ────\n"));
 }
 
+TEST(DetailScript, LineBreaksCannotEndTheComments) {
+  const std::string js = generate_detail_js(
+      MarkupStyle::Basic,
+      parse(R"~({"detailId": "d", "detailTitle": "A\nB\r\nC\u2028D", "fields": [
+          {"name": "x\ny", "type": "select", "dataSource": {"type": "api"}}]})~"));
+  EXPECT_TRUE(contains(js, "\n// ──── Detail State: A B  C D ────\n"));
+  EXPECT_TRUE(js.starts_with("// Lookup data for detail field: x y\n"));
+}
+
 TEST(DetailScript, DerivedNames) {
   struct Case {
     const char* detail_id;
