@@ -1,0 +1,81 @@
+// A very small test runner: tests run one after another, each bounded in time, each in a
+// fresh browser context, each failed by any page fault its page collected. It prints one line
+// per test and the closing line "N passed, N failed" (", N skipped" when some were skipped).
+
+import { openPage } from './browser.mjs';
+
+const TEST_TIMEOUT_MS = 45000;
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not finish within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// env: { browser, mock, nodeModules, generated (origin or null), harness (origin), skipReason }
+export async function runTests(tests, env, { filter } = {}) {
+  const counts = { passed: 0, failed: 0, skipped: 0 };
+  const failures = [];
+  for (const test of tests) {
+    if (filter && !test.name.includes(filter)) continue;
+    if (test.needs === 'generated' && !env.generated) {
+      counts.skipped += 1;
+      console.log(`skip  ${test.name} (${env.skipReason})`);
+      continue;
+    }
+    env.mock.reset();
+    const started = Date.now();
+    let session;
+    let error = null;
+    try {
+      session = await openPage(env.browser, { nodeModules: env.nodeModules });
+      const t = {
+        ...session,
+        mock: env.mock,
+        app: env.generated,
+        harness: env.harness,
+      };
+      await withTimeout(Promise.resolve().then(() => test.run(t)), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);
+      // Scripts may still be finishing an answer; give late errors a moment to surface.
+      await session.page.waitForTimeout(100);
+      if (test.expectFaults) {
+        // Self-tests of the harness: each of these faults must have been caught.
+        for (const expected of test.expectFaults) {
+          if (!session.faults.some((f) => expected.test(f))) {
+            throw new Error(`expected a fault matching ${expected}, got: ${JSON.stringify(session.faults)}`);
+          }
+        }
+      } else if (session.faults.length > 0) {
+        throw new Error(`page faults:\n    ${session.faults.join('\n    ')}`);
+      }
+    } catch (err) {
+      error = err;
+      if (session && session.faults.length > 0 && !String(err.message).includes('page faults')) {
+        error = new Error(`${err.message}\n  page faults:\n    ${session.faults.join('\n    ')}`);
+        error.stack = err.stack;
+      }
+    } finally {
+      if (session) await session.context.close().catch(() => {});
+    }
+    const ms = Date.now() - started;
+    if (error) {
+      counts.failed += 1;
+      failures.push(test.name);
+      console.log(`FAIL  ${test.name} (${ms} ms)`);
+      console.log(indent(error.stack || String(error)));
+    } else {
+      counts.passed += 1;
+      console.log(`ok    ${test.name} (${ms} ms)`);
+    }
+  }
+  return { counts, failures };
+}
+
+function indent(text) {
+  return String(text)
+    .split('\n')
+    .map((l) => `    ${l}`)
+    .join('\n');
+}
