@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Browser tests of the generated front end.
 //
-//   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter TEXT] [--keep]
+//   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter REGEX] [--keep]
 //
 // Starts the mock back end, generates the fixture application with the real program (its
 // apiBaseUrl pointed at the mock), serves the output on 127.0.0.1, and drives headless
@@ -137,7 +137,7 @@ async function main() {
         generated,
         harness: harnessServer.origin,
         skipReason: gen.skip ?? gen.error ?? '',
-        generationFailed: Boolean(gen.error),
+        shotsDir: process.env.BROWSER_TEST_SHOTS || null,
       },
       { filter: args.filter },
     );

@@ -2,6 +2,9 @@
 // fresh browser context, each failed by any page fault its page collected. It prints one line
 // per test and the closing line "N passed, N failed" (", N skipped" when some were skipped).
 
+import fs from 'node:fs';
+import path from 'node:path';
+
 import { openPage } from './browser.mjs';
 
 const TEST_TIMEOUT_MS = 45000;
@@ -14,12 +17,13 @@ function withTimeout(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// env: { browser, mock, nodeModules, generated (origin or null), harness (origin), skipReason }
+// env: { browser, mock, nodeModules, generated (origin or null), harness (origin), skipReason,
+//        shotsDir (where failure screenshots go, or null) }
 export async function runTests(tests, env, { filter } = {}) {
   const counts = { passed: 0, failed: 0, skipped: 0 };
   const failures = [];
   for (const test of tests) {
-    if (filter && !test.name.includes(filter)) continue;
+    if (filter && !new RegExp(filter).test(test.name)) continue;
     if (test.needs === 'generated' && !env.generated) {
       counts.skipped += 1;
       console.log(`skip  ${test.name} (${env.skipReason})`);
@@ -29,6 +33,7 @@ export async function runTests(tests, env, { filter } = {}) {
     const started = Date.now();
     let session;
     let error = null;
+    let shot = null;
     try {
       session = await openPage(env.browser, { nodeModules: env.nodeModules });
       const t = {
@@ -56,6 +61,15 @@ export async function runTests(tests, env, { filter } = {}) {
         error = new Error(`${err.message}\n  page faults:\n    ${session.faults.join('\n    ')}`);
         error.stack = err.stack;
       }
+      if (session && env.shotsDir) {
+        fs.mkdirSync(env.shotsDir, { recursive: true });
+        // A picture of the page as the failure left it, for whoever reads the log.
+        const file = path.join(env.shotsDir, `${test.name.replace(/[^A-Za-z0-9]+/g, '_').slice(0, 80)}.png`);
+        await session.page
+          .screenshot({ path: file, fullPage: true, timeout: 5000 })
+          .then(() => (shot = file))
+          .catch(() => {});
+      }
     } finally {
       if (session) await session.context.close().catch(() => {});
     }
@@ -65,6 +79,7 @@ export async function runTests(tests, env, { filter } = {}) {
       failures.push(test.name);
       console.log(`FAIL  ${test.name} (${ms} ms)`);
       console.log(indent(error.stack || String(error)));
+      if (shot) console.log(`    screenshot: ${shot}`);
     } else {
       counts.passed += 1;
       console.log(`ok    ${test.name} (${ms} ms)`);
