@@ -1,12 +1,56 @@
 #include "cli/app.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/arg_parser.h"
+#include "cli/cli_definition.h"
+#include "cli/dispatch.h"
+#include "cli/extract_command.h"
+#include "cli/handler_result.h"
+#include "cli/help_text.h"
 
 namespace mivora {
+namespace {
 
-int run_main(int, char**) {
-  std::puts("mivora-dedadiza 1.4.5");
-  return 0;
+void write(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+int run_main(int argc, char** argv) {
+  using namespace cli;
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  EnvLookup env = process_environment();
+
+  ArgMatches matches;
+  {
+    CommandDef definition = build_cli();
+    ParseOutcome outcome = parse_command_line(definition, args, env);
+    if (auto* exit = std::get_if<ParseExit>(&outcome)) {
+      write(exit->to_stderr ? stderr : stdout, exit->text);
+      return exit->code;
+    }
+    matches = std::move(std::get<ArgMatches>(outcome));
+  }
+
+  auto plugins_dir = matches.remove_one<std::filesystem::path>("plugins_dir");
+  if (!plugins_dir) fail_on_mismatch(plugins_dir.error());
+
+  auto command = extract_command(matches);
+  if (!command) {
+    CommandDef definition = build_cli();
+    UsageError error = std::move(command).error();
+    error.usage = usage_line({&definition});
+    write(stderr, render_usage_error(error));
+    return USAGE_EXIT_CODE;
+  }
+
+  Cli cli{std::move(*plugins_dir), std::move(*command)};
+  return finish_run(dispatch(cli), stderr);
 }
 
 }  // namespace mivora

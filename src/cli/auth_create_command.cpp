@@ -1,0 +1,11 @@
+#include "cli/auth_create_command.h"
+
+#include "cli/not_available.h"
+
+namespace mivora::cli {
+
+HandlerResult run_auth_create(const AuthArgs& /*args*/, const std::string& /*project*/) {
+  return report_not_available("auth");
+}
+
+}  // namespace mivora::cli

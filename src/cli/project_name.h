@@ -1,0 +1,19 @@
+#pragma once
+
+// The project name given with --project becomes a folder under the frontend path, so it must
+// stay one plain folder name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mivora::cli {
+
+// Nothing when the (already trimmed) name is acceptable, else the message to show after
+// "ERROR: ". Checked in this order: "..", a path separator, an absolute path.
+std::optional<std::string> check_project_name(std::string_view name);
+
+// The text without Unicode white space at both ends.
+std::string trim_unicode_whitespace(std::string_view text);
+
+}  // namespace mivora::cli

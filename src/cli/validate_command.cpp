@@ -1,0 +1,12 @@
+#include "cli/validate_command.h"
+
+#include "cli/not_available.h"
+
+namespace mivora::cli {
+
+HandlerResult run_validate(const std::filesystem::path& /*payload*/,
+                           std::optional<std::filesystem::path> /*plugins_dir*/) {
+  return report_not_available("validate");
+}
+
+}  // namespace mivora::cli
