@@ -8,7 +8,6 @@
 // Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
 // 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
 
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -19,6 +18,7 @@ import { MockBackend } from './lib/mock_backend.mjs';
 import { runTests } from './lib/runner.mjs';
 import { StaticServer } from './lib/static_server.mjs';
 import { backendData } from './fixture/backend_data.mjs';
+import { generateFixtureApp } from './lib/fixture_app.mjs';
 
 const SKIP = 77;
 // The whole run, browser start and generation included, must end well inside ctest's limit.
@@ -46,31 +46,6 @@ function parseArgs(argv) {
 function skip(reason) {
   console.log(`browser tests skipped: ${reason}`);
   process.exit(SKIP);
-}
-
-// Runs `generate` on the fixture payload with the back end's address in it. Returns null on
-// success, or the reason the generated scenarios cannot run.
-function generateFixtureApp(binary, apiBaseUrl, workDir) {
-  const payload = JSON.parse(fs.readFileSync(path.join(here, 'fixture', 'app.json'), 'utf8'));
-  payload.appConfig.apiBaseUrl = apiBaseUrl;
-  const payloadFile = path.join(workDir, 'app.json');
-  fs.writeFileSync(payloadFile, JSON.stringify(payload, null, 2));
-  const outDir = path.join(workDir, 'out');
-  try {
-    execFileSync(binary, ['generate', '-p', payloadFile, '-o', outDir], {
-      cwd: workDir,
-      timeout: 60000,
-      stdio: ['ignore', 'pipe', 'pipe'],
-      env: { ...process.env, NO_COLOR: '1', CLICOLOR: '0' },
-    });
-  } catch (err) {
-    const text = `${err.stdout ?? ''}${err.stderr ?? ''}`;
-    // Until the generate command exists the program says so; the scenarios over its output
-    // are then reported as skipped, everything else still runs.
-    if (/generate is not available yet/.test(text)) return { skip: 'generate is not available in this build' };
-    return { error: `generate failed (exit ${err.status}):\n${text}` };
-  }
-  return { outDir };
 }
 
 async function loadTests() {

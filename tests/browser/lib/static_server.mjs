@@ -25,10 +25,11 @@ export function contentTypeOf(file) {
 }
 
 export class StaticServer {
-  constructor(root) {
+  // port 0 lets the system choose a free one (what the tests use).
+  constructor(root, port = 0) {
     this.root = path.resolve(root);
     this.server = null;
-    this.port = 0;
+    this.port = port;
   }
 
   get origin() {
@@ -56,7 +57,7 @@ export class StaticServer {
     this.server.keepAliveTimeout = 1000;
     return new Promise((resolve, reject) => {
       this.server.once('error', reject);
-      this.server.listen(0, '127.0.0.1', () => {
+      this.server.listen(this.port, '127.0.0.1', () => {
         this.port = this.server.address().port;
         resolve(this);
       });
