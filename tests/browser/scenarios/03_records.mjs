@@ -144,4 +144,43 @@ export const tests = [
       assert.equal(releaseAfterDelete.body.lock_token, 'lock-2');
     },
   },
+  {
+    name: 'a record locked by someone else is not opened for editing',
+    needs: 'generated',
+    async run(t) {
+      const { page, mock } = t;
+      // The refused request is logged by the browser; that one console error is expected.
+      t.allowConsoleError(/status of 409/);
+      mock.override('/lock/acquire', () => ({
+        status: 409,
+        body: { success: false, message: 'locked', data: { locked_by: 'Budi' } },
+      }));
+      await openList(t, 'orders');
+      await rowAction(page, 'orders', 0, 'Edit');
+      const dialog = page.locator('.swal2-popup');
+      await dialog.waitFor();
+      assert.equal((await dialog.locator('.swal2-title').textContent()).trim(), 'Lock Conflict');
+      assert.equal(
+        (await dialog.locator('.swal2-html-container').textContent()).trim(),
+        'Record is being processed by Budi',
+      );
+      assert.equal(mock.requestsTo('/orders/first').length, 0);
+      assert.equal(await page.locator('#orders-modal.visible').count(), 0);
+    },
+  },
+  {
+    name: 'a list request that fails tells the user and leaves an empty table',
+    needs: 'generated',
+    async run(t) {
+      const { page, mock } = t;
+      t.allowConsoleError(/status of 500|DataTables AJAX Error/);
+      mock.override('/orders/datatables', () => ({ status: 500, body: { success: false, message: 'boom' } }));
+      await page.goto(`${t.app}/orders.html`);
+      await waitForNotification(page, 'Failed to load data. Ensure the server is running.');
+      assert.equal(
+        (await page.locator('#orders-table tbody td').first().textContent()).trim(),
+        'No orders data available',
+      );
+    },
+  },
 ];
