@@ -4,7 +4,7 @@
 #   bash bench/run_template_bench.sh [renders]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-renders=${1:-3000}
+renders=${1:-5000}
 build=${BUILD:-build}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target bench_template -j "${JOBS:-3}" >/dev/null
