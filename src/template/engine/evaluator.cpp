@@ -696,7 +696,8 @@ class Renderer {
           std::int64_t n = std::max<std::int64_t>(0, count->is_bool() ? count->as_bool() : count->as_int());
           if (seq->is_string()) {
             std::size_t size = seq->str().size();
-            if (size && static_cast<std::uint64_t>(n) > limits_.max_string / size)
+            if (size == 0) return *seq;  // nothing to repeat, however often
+            if (static_cast<std::uint64_t>(n) > limits_.max_string / size)
               fail(line, ErrorKind::LimitExceeded, "text is too long");
             std::string s;
             s.reserve(size * static_cast<std::size_t>(n));
@@ -704,7 +705,8 @@ class Renderer {
             return Value::from_string(std::move(s), seq->is_safe());
           }
           std::size_t size = seq->items().size();
-          if (size && static_cast<std::uint64_t>(n) > kMaxRange / size)
+          if (size == 0) return *seq;
+          if (static_cast<std::uint64_t>(n) > kMaxRange / size)
             fail(line, ErrorKind::LimitExceeded, "list is too long");
           std::vector<Value> items;
           for (std::int64_t i = 0; i < n; ++i)
