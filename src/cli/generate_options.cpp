@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cli/payload_report.h"
 #include "cli/project_name.h"
 #include "cli/report.h"
 #include "payload/payload_path.h"
@@ -44,10 +45,7 @@ std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {
 
   auto payload_file = resolve_payload_path(args.payload);
   if (!payload_file) {
-    PayloadNotFoundReport report = payload_not_found_report(args.payload.string(), payload_file.error());
-    print_error_styled_line(report.error_line);
-    print_error_styled_line(report.heading);
-    for (const auto& line : report.location_lines) print_plain_error_stream_line(line);
+    print_payload_not_found(args.payload.string(), payload_file.error());
     return std::nullopt;
   }
 
