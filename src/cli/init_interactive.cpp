@@ -128,4 +128,18 @@ InteractiveOutcome run_init_dialogue(const std::vector<InitPluginChoice>& regist
   return std::move(*settings);
 }
 
+InteractiveOutcome run_interactive_init(std::optional<std::filesystem::path> plugins_dir) {
+  std::string header = console::style_bold("Interactive Init Mode") + "\n" + console::style_dim("Press Ctrl+C to cancel.\n") + "\n";
+  std::fwrite(header.data(), 1, header.size(), stdout);
+  std::fflush(stdout);
+
+  std::vector<InitPluginChoice> registered;
+  (void)plugins_dir;
+  return run_init_dialogue(registered, []() -> Expected<std::unique_ptr<console::TerminalIo>, std::string> {
+    auto terminal = console::RawTerminal::open();
+    if (!terminal) return unexpected(terminal.error());
+    return std::unique_ptr<console::TerminalIo>(std::move(*terminal));
+  });
+}
+
 }  // namespace mivora::cli
