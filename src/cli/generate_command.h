@@ -12,19 +12,12 @@
 #include "cli/args.h"
 #include "cli/handler_result.h"
 #include "core/command_error.h"
-#include "core/expected.h"
-#include "json/json_value.h"
 #include "validator/validation_result.h"
 
 namespace mivora::cli {
 
 HandlerResult run_generate(const GenerateArgs& args,
                            std::optional<std::filesystem::path> plugins_dir);
-
-// The plugin of a run: the override when given (even empty), else the payload's
-// appConfig.plugin when it is a string, else MissingArgument.
-Expected<std::string, CommandError> resolve_plugin_id(const JsonValue& payload,
-                                                      const std::optional<std::string>& plugin_override);
 
 // A failed folder creation as a command error: "I/O error at '{}': {}".
 CommandError io_error_at(const std::filesystem::path& path, const std::error_code& error);

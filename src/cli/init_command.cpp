@@ -3,15 +3,24 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <fmt/format.h>
+
+#include "cli/generate_summary.h"
 #include "cli/init_interactive.h"
+#include "cli/init_project.h"
 #include "cli/init_settings.h"
 #include "cli/report.h"
 #include "cli/temp_file.h"
+#include "console/box.h"
 #include "console/style.h"
+#include "console/table.h"
 #include "json/json_writer.h"
+#include "plugins/registry/plugin_registry.h"
 
 namespace mivora::cli {
 namespace {
+
+constexpr const char* TITLE = "Mivora Dedadiza Init";
 
 // The settings of the run, or the exit code of a run that ended while settling them.
 using SettlingOutcome = std::variant<ProjectSettings, HandlerResult>;
@@ -62,6 +71,33 @@ Expected<TempFile, AppError> stage_starter_payload(const ProjectSettings& settin
   return std::move(*file);
 }
 
+void print_init_success(const GenerateResult& result, const ProjectSettings& settings) {
+  const std::string output = settings.output.string();
+  std::string body = fmt::format(
+      "{}\nPlugin   : {}\nOutput   : {}\nApp Name : {}\nApp Code : {}\nFiles    : {} file(s)\nDuration : {}ms\n\n"
+      "Next steps:\n"
+      "  1. Create a JSON payload file containing the page definitions\n"
+      "  2. Run {} \n"
+      "  3. Open {} to start the application",
+      console::style_success("Project initialized successfully"), console::style_cyan(result.plugin_id),
+      console::style_cyan(result.output_dir), console::style_cyan(settings.app_name),
+      console::style_cyan(settings.app_code), result.files_written.size(), result.duration_ms,
+      console::style_cyan(fmt::format("mivora-dedadiza generate --payload=payload.json --output={} --overwrite", output)),
+      console::style_cyan(fmt::format("{}/app-start.bat", output)));
+  console::print_box(body, TITLE, "green");
+  console::print_table(std::nullopt, {"#", "File"}, numbered_rows(result.files_written));
+  std::fflush(stdout);
+}
+
+void print_init_failure(const std::vector<std::string>& errors) {
+  console::print_box(console::style_error("Init failed"), TITLE, "red");
+  for (const auto& error : errors) {
+    std::string line = "  " + console::style_error("ERROR: " + error) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path> plugins_dir) {
@@ -80,9 +116,24 @@ HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path
   auto payload_file = stage_starter_payload(settings);
   if (!payload_file) return std::move(payload_file).error();
 
-  print_error_line("Plugin '" + settings.plugin + "' does not support the init feature.");
-  print_warning_line("Built-in plugins that support init: `vanilla-js-auth`, `vanilla-js-custom`.");
-  return HandlerResult::reported_failure();
+  PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
+  if (!plugin_supports_init(registry, settings.plugin)) {
+    print_error_line("Plugin '" + settings.plugin + "' does not support the init feature.");
+    print_warning_line("Built-in plugins that support init: `vanilla-js-auth`, `vanilla-js-custom`.");
+    return HandlerResult::reported_failure();
+  }
+
+  auto outcome = init_project(registry, payload_file->path(), settings.output, settings.plugin);
+  if (!outcome) {
+    print_error_line(command_error_message(outcome.error()));
+    return HandlerResult::reported_failure();
+  }
+  if (!outcome->success) {
+    print_init_failure(outcome->errors);
+    return HandlerResult::reported_failure();
+  }
+  print_init_success(*outcome, settings);
+  return HandlerResult::success();
 }
 
 }  // namespace mivora::cli

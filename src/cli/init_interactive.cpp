@@ -10,6 +10,7 @@
 #include "console/box.h"
 #include "console/prompts.h"
 #include "console/style.h"
+#include "plugins/registry/plugin_registry.h"
 
 namespace mivora::cli {
 namespace {
@@ -133,8 +134,11 @@ InteractiveOutcome run_interactive_init(std::optional<std::filesystem::path> plu
   std::fwrite(header.data(), 1, header.size(), stdout);
   std::fflush(stdout);
 
+  PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
   std::vector<InitPluginChoice> registered;
-  (void)plugins_dir;
+  for (const PluginMeta& meta : list_plugins(registry)) {
+    registered.push_back({meta.id, meta.version, meta.description, plugin_supports_init(registry, meta.id)});
+  }
   return run_init_dialogue(registered, []() -> Expected<std::unique_ptr<console::TerminalIo>, std::string> {
     auto terminal = console::RawTerminal::open();
     if (!terminal) return unexpected(terminal.error());
