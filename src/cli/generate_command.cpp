@@ -86,10 +86,13 @@ ValidationScope validation_scope_of(const std::string& scope) {
 HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesystem::path> plugins_dir) {
   auto target = check_generate_options(args);
   if (!target) return HandlerResult::reported_failure();
-
   PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
+  return run_generation(args, *target, registry);
+}
+
+HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry) {
   auto spinner = start_spinner("Generating...");
-  RunOutcome outcome = generate_after_checks(args, *target, registry, Clock::now());
+  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now());
   spinner->finish_and_clear();
 
   if (!outcome) {
