@@ -117,13 +117,18 @@ HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path
   if (!payload_file) return std::move(payload_file).error();
 
   PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
+  return init_with_registry(settings, payload_file->path(), registry);
+}
+
+HandlerResult init_with_registry(const ProjectSettings& settings, const std::filesystem::path& payload_file,
+                                 const PluginRegistry& registry) {
   if (!plugin_supports_init(registry, settings.plugin)) {
     print_error_line("Plugin '" + settings.plugin + "' does not support the init feature.");
     print_warning_line("Built-in plugins that support init: `vanilla-js-auth`, `vanilla-js-custom`.");
     return HandlerResult::reported_failure();
   }
 
-  auto outcome = init_project(registry, payload_file->path(), settings.output, settings.plugin);
+  auto outcome = init_project(registry, payload_file, settings.output, settings.plugin);
   if (!outcome) {
     print_error_line(command_error_message(outcome.error()));
     return HandlerResult::reported_failure();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/generate_command.h"
+#include "cli/init_command.h"
 #include "cli/init_project.h"
 #include "json/json_writer.h"
 #include "manifest/project_manifest.h"
@@ -250,6 +251,93 @@ TEST_F(InitProject, UnknownPluginAndBlockedFolder) {
   auto blocked = init();
   ASSERT_FALSE(blocked.has_value());
   EXPECT_TRUE(command_error_message(blocked.error()).starts_with("I/O error at '" + out_.string() + "': "));
+}
+
+// init summaries --------------------------------------------------------------------------
+
+class InitSummary : public Handlers {
+ protected:
+  Printed init(const std::string& plugin_id) {
+    InitArgs args;
+    args.plugin = plugin_id;
+    args.output = "./new app";
+    args.app_name = "Shop Front";
+    ProjectSettings settings = settings_from_options(args);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    HandlerResult result = init_with_registry(settings, payload_file_, registry_);
+    return Printed{result.is_error() ? -1 : result.code(), testing::internal::GetCapturedStdout(),
+                   testing::internal::GetCapturedStderr()};
+  }
+  void TearDown() override {
+    std::filesystem::remove_all("./new app");
+    Handlers::TearDown();
+  }
+};
+
+TEST_F(InitSummary, SuccessBoxNamesTheNextStepsWithTheOutputAsGiven) {
+  plugin_->on_init = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
+    GenerateResult r = plugin_->success_result(out, {"index.html", "app-start.bat"});
+    r.output_dir = "shown/as/result";
+    r.duration_ms = 0;
+    return PluginResult<GenerateResult>(r);
+  };
+  Printed p = init("scripted");
+  EXPECT_EQ(p.code, 0) << p.err;
+  EXPECT_EQ(p.err, "");
+  std::string out = p.out;
+  // The duration is measured: check its line, then leave it out of the comparison.
+  auto duration = out.find("│ Duration : ");
+  ASSERT_NE(duration, std::string::npos);
+  auto line_end = out.find('\n', duration);
+  EXPECT_NE(out.substr(duration, line_end - duration).find("ms "), std::string::npos);
+  out.erase(duration, line_end - duration + 1);
+  EXPECT_EQ(out,
+            "╭── Mivora Dedadiza Init ──────────────────────────────────────────────────────────────────╮\n"
+            "│ Project initialized successfully                                                         │\n"
+            "│ Plugin   : scripted                                                                      │\n"
+            "│ Output   : shown/as/result                                                               │\n"
+            "│ App Name : Shop Front                                                                    │\n"
+            "│ App Code : shop-front                                                                    │\n"
+            "│ Files    : 2 file(s)                                                                     │\n"
+            "│                                                                                          │\n"
+            "│ Next steps:                                                                              │\n"
+            "│   1. Create a JSON payload file containing the page definitions                          │\n"
+            "│   2. Run mivora-dedadiza generate --payload=payload.json --output=./new app --overwrite  │\n"
+            "│   3. Open ./new app/app-start.bat to start the application                               │\n"
+            "╰──────────────────────────────────────────────────────────────────────────────────────────╯\n"
+            "┌───┬───────────────┐\n"
+            "│ # ┆ File          │\n"
+            "╞═══╪═══════════════╡\n"
+            "│ 1 ┆ index.html    │\n"
+            "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+            "│ 2 ┆ app-start.bat │\n"
+            "└───┴───────────────┘\n");
+}
+
+TEST_F(InitSummary, FailedResultAndUnsupportedPlugin) {
+  plugin_->on_init = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
+    GenerateResult r = plugin_->success_result(out, {"index.html"});
+    r.success = false;
+    r.errors = {"one", "two"};
+    return PluginResult<GenerateResult>(r);
+  };
+  Printed failed = init("scripted");
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.out,
+            "╭── Mivora Dedadiza Init ──╮\n"
+            "│ Init failed              │\n"
+            "╰──────────────────────────╯\n"
+            "  ERROR: one\n"
+            "  ERROR: two\n");
+
+  plugin_->init_supported = false;
+  Printed refused = init("scripted");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "ERROR: Plugin 'scripted' does not support the init feature.\n"
+            "Built-in plugins that support init: `vanilla-js-auth`, `vanilla-js-custom`.\n");
 }
 
 }  // namespace
