@@ -59,7 +59,7 @@ struct LineEditor {
   }
 
   std::string text() const { return join(0, chars.size()); }
-  std::string tail() const { return join(cursor, chars.size()); }
+  std::string before_cursor() const { return join(0, cursor); }
 
  private:
   std::string join(std::size_t from, std::size_t to) const {
@@ -107,24 +107,37 @@ std::size_t Prompter::rows_of(std::string_view line) const {
   return width == 0 ? 1 : (width + columns - 1) / columns;
 }
 
-void Prompter::draw(const std::vector<std::string>& lines, std::size_t cursor_back) {
+void Prompter::draw(const std::vector<std::string>& lines, std::optional<Cursor> cursor) {
   std::string out;
-  if (rows_drawn_ > 1) out += fmt::format("\x1b[{}A", rows_drawn_ - 1);
+  if (cursor_row_ > 0) out += fmt::format("\x1b[{}A", cursor_row_);
   out += "\r\x1b[J";
-  rows_drawn_ = 0;
+  std::size_t total_rows = 0;
+  std::size_t rows_before_cursor_line = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\n";
     out += lines[i];
-    rows_drawn_ += rows_of(lines[i]);
+    if (cursor && i == cursor->line) rows_before_cursor_line = total_rows;
+    total_rows += rows_of(lines[i]);
   }
-  if (cursor_back > 0) out += fmt::format("\x1b[{}D", cursor_back);
+  if (!cursor) {
+    cursor_row_ = total_rows - 1;
+  } else {
+    // From the end of the last line back to the cursor's place.
+    const std::size_t columns = std::max<std::size_t>(io_.columns(), 1);
+    std::size_t target_row = rows_before_cursor_line + cursor->column / columns;
+    std::size_t up = (total_rows - 1) - std::min(target_row, total_rows - 1);
+    if (up > 0) out += fmt::format("\x1b[{}A", up);
+    out += "\r";
+    if (cursor->column % columns > 0) out += fmt::format("\x1b[{}C", cursor->column % columns);
+    cursor_row_ = std::min(target_row, total_rows - 1);
+  }
   io_.write(out);
 }
 
 void Prompter::finish(const std::string& answered_line) {
   draw({answered_line});
   io_.write("\n");
-  rows_drawn_ = 0;
+  cursor_row_ = 0;
 }
 
 Expected<std::string, std::string> Prompter::text(std::string_view prompt, std::string_view default_text) {
@@ -133,7 +146,7 @@ Expected<std::string, std::string> Prompter::text(std::string_view prompt, std::
   if (!default_text.empty()) head += " " + paint_if(fmt::format("({})", default_text), "", false, true);
   head += " " + paint_if("›", "", false, true) + " ";
   for (;;) {
-    draw({head + editor.text()}, display_width(editor.tail()));
+    draw({head + editor.text()}, Cursor{0, display_width(head + editor.before_cursor())});
     auto key = io_.read_key();
     if (!key) return unexpected(key.error());
     if (key->kind == Key::Kind::Enter) {
@@ -168,12 +181,12 @@ Expected<std::uint16_t, std::string> Prompter::number_u16(std::string_view promp
   std::string head = question(prompt) + " " + paint_if(fmt::format("({})", default_text), "", false, true) + " " +
                      paint_if("›", "", false, true) + " ";
   LineEditor editor;
-  std::string error;  // the last refusal, shown above the prompt until the next answer
+  std::string error;  // the last refusal
   for (;;) {
-    std::vector<std::string> lines;
+    // The refusal stays under the prompt until the next answer.
+    std::vector<std::string> lines{head + editor.text()};
     if (!error.empty()) lines.push_back(paint_if("✘ " + error, RED));
-    lines.push_back(head + editor.text());
-    draw(lines, display_width(editor.tail()));
+    draw(lines, Cursor{0, display_width(head + editor.before_cursor())});
     auto key = io_.read_key();
     if (!key) return unexpected(key.error());
     if (key->kind != Key::Kind::Enter) {

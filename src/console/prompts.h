@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,14 @@ class Prompter {
                                             std::size_t default_index);
 
  private:
-  // Redraws the prompt's lines in place of the previous drawing; the cursor ends at the end
-  // of the last line, moved `cursor_back` columns to the left.
-  void draw(const std::vector<std::string>& lines, std::size_t cursor_back = 0);
+  // Where the cursor rests after a drawing: on line `line`, `column` display columns in.
+  struct Cursor {
+    std::size_t line;
+    std::size_t column;
+  };
+  // Redraws the prompt's lines in place of the previous drawing. Without a cursor it rests
+  // at the end of the last line.
+  void draw(const std::vector<std::string>& lines, std::optional<Cursor> cursor = std::nullopt);
   // Replaces the drawing by the one answered line and moves below it.
   void finish(const std::string& answered_line);
   std::size_t rows_of(std::string_view line) const;
@@ -59,7 +65,7 @@ class Prompter {
                        bool dim = false) const;
 
   TerminalIo& io_;
-  std::size_t rows_drawn_ = 0;  // rows of the current drawing; 0 when nothing is drawn
+  std::size_t cursor_row_ = 0;  // screen rows between the drawing's first row and the cursor
 };
 
 }  // namespace mivora::console

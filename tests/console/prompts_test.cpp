@@ -129,8 +129,25 @@ TEST(NumberPrompt, ExplainsABadAnswerAndAsksAgain) {
   Prompter prompter(terminal);
   auto answer = prompter.number_u16("Application port", 8080);
   ASSERT_FALSE(answer.has_value());  // the script ran out while asking again
-  EXPECT_EQ(terminal.screen(), (std::vector<std::string>{"✘ number too large to fit in target type",
-                                                         "? Application port (8080) › "}));
+  EXPECT_EQ(terminal.screen(), (std::vector<std::string>{"? Application port (8080) › ",
+                                                         "✘ number too large to fit in target type"}));
+}
+
+TEST(NumberPrompt, TypingAfterARefusalGoesIntoThePromptLine) {
+  ScriptedTerminal terminal("80a\r12");
+  Prompter prompter(terminal);
+  EXPECT_FALSE(prompter.number_u16("Application port", 8080).has_value());
+  EXPECT_EQ(terminal.screen(), (std::vector<std::string>{"? Application port (8080) › 12",
+                                                         "✘ invalid digit found in string"}));
+  EXPECT_EQ(terminal.cursor(), (std::pair<std::size_t, std::size_t>{0, 30}));
+}
+
+TEST(TextPrompt, CursorFollowsEditingInsideTheLine) {
+  ScriptedTerminal terminal(std::string("abc") + LEFT + LEFT);
+  Prompter prompter(terminal);
+  EXPECT_FALSE(prompter.text("Name", "").has_value());
+  EXPECT_EQ(terminal.screen(), std::vector<std::string>{"? Name › abc"});
+  EXPECT_EQ(terminal.cursor(), (std::pair<std::size_t, std::size_t>{0, 10}));  // before "b"
 }
 
 TEST(NumberPrompt, TheAnswerReplacesTheErrorLine) {

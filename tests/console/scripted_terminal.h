@@ -35,6 +35,8 @@ class ScriptedTerminal final : public TerminalIo {
   bool colours() const override { return false; }
 
   const std::string& written() const { return written_; }
+  // Row and column of the cursor on the screen model.
+  std::pair<std::size_t, std::size_t> cursor() const { return {row_, col_}; }
   bool all_keys_used() const { return position_ == keys_.size(); }
 
   // The visible lines, trailing empty lines dropped.
@@ -69,6 +71,7 @@ class ScriptedTerminal final : public TerminalIo {
         std::size_t n = params.empty() || params[0] == '?' ? 1 : std::stoul(params);
         if (final_byte == 'A') row_ = row_ >= n ? row_ - n : 0;
         if (final_byte == 'D') col_ = col_ >= n ? col_ - n : 0;
+        if (final_byte == 'C') col_ += n;
         if (final_byte == 'J') {
           ensure_row();
           rows_[row_].resize(std::min(rows_[row_].size(), col_));
