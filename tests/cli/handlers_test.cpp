@@ -269,10 +269,18 @@ class InitSummary : public Handlers {
     return Printed{result.is_error() ? -1 : result.code(), testing::internal::GetCapturedStdout(),
                    testing::internal::GetCapturedStderr()};
   }
+  // The summary shows the output as given, so the test runs from its own folder and gives
+  // a relative one.
+  void SetUp() override {
+    Handlers::SetUp();
+    previous_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
   void TearDown() override {
-    std::filesystem::remove_all("./new app");
+    std::filesystem::current_path(previous_cwd_);
     Handlers::TearDown();
   }
+  std::filesystem::path previous_cwd_;
 };
 
 TEST_F(InitSummary, SuccessBoxNamesTheNextStepsWithTheOutputAsGiven) {
