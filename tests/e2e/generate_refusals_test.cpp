@@ -76,6 +76,9 @@ TEST(GenerateRefusals, ExistingOutputFolderNeedsOverwriteInAppScope) {
   EXPECT_EQ(r.err, "Output directory already exists: out\nUse --overwrite to replace existing files.\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(read_file(dir.path() / "out/keep.txt"), "mine");
+
+  RunResult again = run_program({"generate", "-p", "app.json", "-o", "out", "--overwrite"}, {.cwd = dir.path()});
+  EXPECT_EQ(again.err.find("Output directory already exists"), std::string::npos) << again.err;
 }
 
 TEST(GenerateRefusals, ProjectNameIsTrimmedAndPlacedUnderTheFrontendPath) {
