@@ -1,12 +1,35 @@
 #include "cli/validate_command.h"
 
-#include "cli/not_available.h"
+#include "cli/payload_report.h"
+#include "cli/report.h"
+#include "payload/payload_loader.h"
+#include "payload/payload_path.h"
+#include "validator/payload_validator.h"
 
 namespace mivora::cli {
 
-HandlerResult run_validate(const std::filesystem::path& /*payload*/,
-                           std::optional<std::filesystem::path> /*plugins_dir*/) {
-  return report_not_available("validate");
+HandlerResult run_validate(const std::filesystem::path& payload,
+                           std::optional<std::filesystem::path> plugins_dir) {
+  auto found = resolve_payload_path(payload);
+  if (!found) {
+    print_payload_not_found(payload.string(), found.error());
+    return HandlerResult::reported_failure();
+  }
+
+  // Plugin discovery runs here only for its warnings about skipped plugin folders (on
+  // standard error, before the verdict); the registry itself is not used by validate.
+  // Seam: build_plugin_registry(plugins_dir) goes here once the registry exists.
+  (void)plugins_dir;
+
+  auto loaded = load_payload(*found);
+  if (!loaded) {
+    print_error_line(command_error_message(loaded.error()));
+    return HandlerResult::reported_failure();
+  }
+
+  const ValidationResult result = validate_payload(*loaded, ValidationScope::App);
+  print_validation_report(result);
+  return result.is_valid ? HandlerResult::success() : HandlerResult::reported_failure();
 }
 
 }  // namespace mivora::cli

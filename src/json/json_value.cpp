@@ -29,6 +29,14 @@ JsonValue& JsonObject::set(std::string key, JsonValue value) {
   return members_.back().second;
 }
 
+JsonValue& JsonObject::append_unique(std::string key, JsonValue value) {
+  members_.emplace_back(std::move(key), std::move(value));
+  return members_.back().second;
+}
+
+JsonValue& JsonObject::value_at(std::size_t index) { return members_[index].second; }
+const JsonValue& JsonObject::value_at(std::size_t index) const { return members_[index].second; }
+
 JsonValue& JsonObject::operator[](std::string_view key) {
   if (JsonValue* existing = find(key)) return *existing;
   members_.emplace_back(std::string(key), JsonValue());

@@ -34,8 +34,8 @@ class JsonObject {
   JsonObject() = default;
   JsonObject(std::initializer_list<Member> members);
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
+  std::size_t size() const;
+  bool empty() const;
 
   // nullptr when absent.
   const JsonValue* find(std::string_view key) const;
@@ -49,10 +49,18 @@ class JsonObject {
   // Swap-remove: the last member takes the erased member's place. False when absent.
   bool erase(std::string_view key);
 
-  iterator begin() { return members_.begin(); }
-  iterator end() { return members_.end(); }
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
+  // Appends without looking for the key first: for builders (the reader) that already know
+  // the key is new. A repeated key here would make lookups see only the first member.
+  JsonValue& append_unique(std::string key, JsonValue value);
+  // The value of the member at `index` (insertion order); the index must be in range.
+  JsonValue& value_at(std::size_t index);
+  const JsonValue& value_at(std::size_t index) const;
+  void reserve(std::size_t n);
+
+  iterator begin();
+  iterator end();
+  const_iterator begin() const;
+  const_iterator end() const;
   const std::vector<Member>& members() const { return members_; }
 
   bool operator==(const JsonObject& other) const;
@@ -137,6 +145,15 @@ class JsonValue {
                JsonObject>
       v_;
 };
+
+// JsonObject's inline members need JsonValue complete (clang instantiates them eagerly).
+inline std::size_t JsonObject::size() const { return members_.size(); }
+inline bool JsonObject::empty() const { return members_.empty(); }
+inline void JsonObject::reserve(std::size_t n) { members_.reserve(n); }
+inline JsonObject::iterator JsonObject::begin() { return members_.begin(); }
+inline JsonObject::iterator JsonObject::end() { return members_.end(); }
+inline JsonObject::const_iterator JsonObject::begin() const { return members_.begin(); }
+inline JsonObject::const_iterator JsonObject::end() const { return members_.end(); }
 
 // The truthiness rule for payload flags: null is false, a boolean is itself, a number is
 // true when non-zero, a string, array or object when non-empty.

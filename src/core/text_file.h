@@ -1,0 +1,28 @@
+#pragma once
+
+// Reading a whole file as UTF-8 text.
+//
+// Invalid UTF-8 is an I/O failure of the read, found before anyone parses the text, so that
+// a UTF-16 file is reported as unreadable rather than as bad JSON. Nothing is stripped: a
+// byte-order mark stays in the text.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/expected.h"
+
+namespace mivora {
+
+// The operating system's wording of why a read failed ("Is a directory", "Permission
+// denied"), or "stream did not contain valid UTF-8".
+struct ReadError {
+  std::string message;
+};
+
+Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path);
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace mivora

@@ -1,0 +1,82 @@
+#pragma once
+
+// Reading one master-detail section (an element of a page's `details`) and its fields, the
+// way the section markup, the section script and the lookup start-up calls all read them.
+// Every reader is lenient: a missing member, or one of the wrong JSON type, reads as its
+// default, because the payload validator has already rejected what generation cannot use.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json_value.h"
+
+namespace mivora {
+
+// The decimal places of the first field whose `name` equals `name` exactly; 0 when none
+// matches. The first match decides even when it has no usable `decimalPlaces`.
+std::int64_t field_decimal_places(const JsonArray& fields, std::string_view name);
+
+// ` style="width:{width}"` (leading blank, width HTML-escaped) when the field's `width` is
+// a non-empty text, else the empty text. Header cells and row cells of a column share it.
+std::string width_style_attr(const JsonValue& field);
+
+// The static lookup fields: selects fed by the back end (`dataSource.type` "api") whose
+// `lookupMode` is anything but "dynamic". Their options are fetched once at page start.
+std::vector<const JsonValue*> detail_lookup_fields(const JsonArray& fields);
+
+namespace detail_section {
+
+// The text of a member when it is a JSON string, else the empty text.
+std::string_view text_of(const JsonValue& object, std::string_view key);
+// `is_truthy` of a member; an absent member is false.
+bool truthy(const JsonValue& object, std::string_view key);
+// The member when it is an array, else an empty array.
+const JsonArray& array_of(const JsonValue& object, std::string_view key);
+// The member when it exists, else JSON null.
+const JsonValue& member(const JsonValue& object, std::string_view key);
+
+// `decimalPlaces` read as a signed 64-bit integer: signed integers as they are, unsigned
+// ones when they fit (else 0), anything else 0.
+std::int64_t decimal_places(const JsonValue& field);
+
+// `type` "select" with `dataSource.type` "api".
+bool is_api_select(const JsonValue& field);
+// An api select whose `dataSource.lookupMode` is "dynamic": searched through Select2 AJAX.
+bool is_dynamic_lookup(const JsonValue& field);
+// The row key that keeps a dynamic lookup's shown text: the second entry of
+// `dataSource.select` when that array has one and it is a text; empty otherwise.
+std::string_view dynamic_display_key(const JsonValue& field);
+
+// Names derived once per section.
+struct SectionNames {
+  std::string pascal;  // function names: renderOrderItemsTable
+  std::string camel;   // state variables: orderItemsItems
+  std::string kebab;   // element ids: order-items-body
+  std::string drawer;  // drawer id part: kt_items_drawer
+  std::string title;   // detailTitle, else detailId
+  std::string primary_key;
+};
+SectionNames section_names(const JsonValue& detail);
+
+// Names derived per field.
+struct FieldNames {
+  std::string name;    // row key, as written in the payload
+  std::string kebab;   // class suffixes: cell-unit-price, select-product-id
+  std::string pascal;  // function names: loadProductIdLookup
+  std::string camel;   // variables: productIdLookupData
+};
+FieldNames field_names(const JsonValue& field);
+
+// A payload text placed inside a single-quoted JavaScript literal.
+std::string js_text(std::string_view text);
+// A payload text placed into a // comment: line breaks (CR, LF, U+2028, U+2029) become
+// blanks, since any of them would end the comment and turn the rest into code.
+std::string comment_text(std::string_view text);
+// A payload text placed into markup that itself sits inside a single-quoted JavaScript
+// literal: HTML-escaped first (no apostrophe survives that), then backslashes doubled.
+std::string js_html_text(std::string_view text);
+
+}  // namespace detail_section
+}  // namespace mivora

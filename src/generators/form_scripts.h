@@ -1,0 +1,31 @@
+#pragma once
+
+// The field-by-field statements of a CRUD page's form script: required checks inside
+// validateForm(), copying the form into the save request, and filling the form from a loaded
+// record. Controls are addressed by field_element_id(), record values by the field's `name`.
+// Payload texts placed between single quotes go through js_quote_escape().
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "json/json_value.h"
+
+namespace mivora {
+
+// One check per required, visible, editable non-checkbox field; blocks apart by an empty line.
+std::string generate_validation_js(std::span<const JsonValue> fields);
+
+// One assignment per field into `request_var` ("payload" or "requestData"); hidden fields
+// send their configured default.
+std::string generate_save_fields_js(std::span<const JsonValue> fields, std::string_view request_var);
+
+// The primary-key line, then the statements that fill each visible field from `item`.
+std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key);
+
+// Selects the record's value in a select loaded from the back end, adding it as an option
+// marked data-injected="1" when the lookup left it out (an inactive entry, for example).
+// Lines at 16 spaces; `display_key` names the record member shown as the option's caption.
+std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key);
+
+}  // namespace mivora

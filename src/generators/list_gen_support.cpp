@@ -1,0 +1,50 @@
+#include "generators/list_gen_support.h"
+
+namespace mivora::listgen {
+
+const std::string* text_member(const JsonValue& value, std::string_view key) {
+  const JsonValue* member = value.get(key);
+  return member ? member->get_string() : nullptr;
+}
+
+std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback) {
+  const std::string* text = text_member(value, key);
+  return text ? *text : std::string(fallback);
+}
+
+std::string column_key(const JsonValue& field) {
+  if (const std::string* table_field = text_member(field, "tableField")) return *table_field;
+  return text_or(field, "name", "");
+}
+
+ReadonlyView read_readonly_config(const JsonValue& config) {
+  ReadonlyView view{text_or(config, "status_field", "status"), {}};
+  const JsonValue* statuses = config.get("readonly_statuses");
+  if (const JsonArray* items = statuses ? statuses->get_array() : nullptr) {
+    for (const JsonValue& item : *items)
+      if (const std::string* text = item.get_string()) view.statuses.push_back(*text);
+  }
+  return view;
+}
+
+std::string quoted_list(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ", ";
+    out += '\'';
+    out += items[i];
+    out += '\'';
+  }
+  return out;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+}  // namespace mivora::listgen

@@ -1,0 +1,36 @@
+#pragma once
+
+// Small readers shared by the list, workflow, export and navigation generators. Payload
+// members of the wrong kind count as absent everywhere, so every reader here answers with a
+// default instead of failing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json_value.h"
+
+namespace mivora::listgen {
+
+// The member's text when `value` is an object holding `key` as a string; nullptr otherwise.
+const std::string* text_member(const JsonValue& value, std::string_view key);
+
+// The member's text, or `fallback` when it is absent or not a string.
+std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback);
+
+// The record member a list column shows: `tableField`, else `name`, else "".
+std::string column_key(const JsonValue& field);
+
+// A ReadonlyStatusConfig as the column generators read it.
+struct ReadonlyView {
+  std::string status_field;           // "status" unless the config names one
+  std::vector<std::string> statuses;  // only the text elements of readonly_statuses
+};
+ReadonlyView read_readonly_config(const JsonValue& config);
+
+// Each item wrapped in apostrophes and joined with ", ": 'Draft', 'Submitted'.
+std::string quoted_list(const std::vector<std::string>& items);
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+
+}  // namespace mivora::listgen

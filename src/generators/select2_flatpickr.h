@@ -1,0 +1,20 @@
+#pragma once
+
+// The page-script functions initFormSelect2() and initFormFlatpickr(). Each is the empty text
+// when no field needs it, and the page then neither defines nor calls the function.
+
+#include <span>
+#include <string>
+
+#include "json/json_value.h"
+
+namespace mivora {
+
+// Select2 on every visible select; selects with an "api" data source first load their
+// options from "/{resource}/lookup". The generated code relies on the page's escapeHtml().
+std::string generate_select2_init_js(std::span<const JsonValue> fields);
+
+// A flatpickr on every date, time and timestamp input, storing ISO values.
+std::string generate_flatpickr_init_js(std::span<const JsonValue> fields);
+
+}  // namespace mivora

@@ -1,0 +1,303 @@
+#include "generators/action_generator.h"
+
+#include <vector>
+
+#include "generators/js_value_writer.h"
+#include "generators/list_gen_support.h"
+
+namespace mivora {
+
+namespace {
+
+using listgen::text_member;
+using listgen::text_or;
+
+std::string replace_all(std::string text, std::string_view token, std::string_view value) {
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+    text.replace(at, token.size(), value);
+  return text;
+}
+
+std::string section_rule() {
+  std::string rule = "// ";
+  for (int i = 0; i < 4; ++i) rule += "\u2500";
+  rule += " Workflow Actions ";
+  for (int i = 0; i < 37; ++i) rule += "\u2500";
+  return rule;
+}
+
+// The action's payload with every member that is exactly "$primaryKey" replaced by the marker
+// the script swaps for the record id; nested values are left as they are.
+JsonValue api_payload(const JsonValue* api) {
+  const JsonValue* payload = api ? api->get("payload") : nullptr;
+  JsonObject result;
+  if (!payload || !payload->is_object()) return result;
+  for (const auto& [name, value] : payload->as_object()) {
+    const std::string* text = value.get_string();
+    result.set(name, text && *text == "$primaryKey" ? JsonValue("__PK__") : value);
+  }
+  return result;
+}
+
+std::string action_entry(const JsonValue& action, const std::string& api_path,
+                         const std::string& primary_key) {
+  const JsonValue* api = action.get("api");
+  const std::string* endpoint = api ? text_member(*api, "endpoint") : nullptr;
+  const JsonValue* on_success = action.get("onSuccess");
+  const JsonValue* notification = on_success ? on_success->get("notification") : nullptr;
+  const JsonValue* confirm = action.get("confirm");
+
+  std::vector<std::string> fields{
+      "label: '" + text_or(action, "label", "") + "'",
+      "icon: '" + text_or(action, "icon", "") + "'",
+      "style: '" + text_or(action, "style", "primary") + "'",
+  };
+  if (confirm && is_truthy(*confirm)) fields.push_back("confirm: " + js_value_text(*confirm));
+  fields.push_back("apiPayload: " + js_value_text(api_payload(api)));
+  fields.push_back("primaryKeyField: '" + primary_key + "'");
+  fields.push_back("endpoint: '" + (endpoint ? *endpoint : api_path + "/change-status") + "'");
+  fields.push_back("notification: " +
+                   (notification ? js_value_text(*notification) : std::string("{}")));
+  return "    '" + text_or(action, "actionId", "") + "': { " + listgen::join(fields, ", ") + " },";
+}
+
+constexpr std::string_view METRONIC_FUNCTIONS = R"JS(var workflowModal = null;
+var workflowRecordId = null;
+
+function initWorkflowModal() {
+    var modalEl = document.getElementById('kt_@PAGE_ID@_workflow_modal');
+    if (modalEl) {
+        workflowModal = new bootstrap.Modal(modalEl);
+        $('#kt_@PAGE_ID@_workflow_close').on('click', function () {
+            workflowModal.hide();
+        });
+    }
+}
+
+function openWorkflowModal(id, currentStatus, displayName) {
+    workflowRecordId = id;
+    $('#workflow-display-name').text(displayName || '');
+    $('#workflow-current-status').text(currentStatus || '');
+
+    var allowedTransitions = WORKFLOW_TRANSITIONS[currentStatus] || [];
+    var $container = $('#workflow-buttons-container');
+    $container.empty();
+
+    if (allowedTransitions.length === 0) {
+        $container.html('<p class="text-muted fs-6">No transitions available for this status.</p>');
+    } else {
+        allowedTransitions.forEach(function (targetStatus) {
+            var action = WORKFLOW_ACTIONS[targetStatus];
+            if (!action) return;
+            var iconHtml = action.icon ? '<i class="ki-outline ki-' + action.icon + ' fs-4 me-2"></i>' : '';
+            var $btn = $('<button type="button" class="btn btn-' + action.style + '">' + iconHtml + action.label + '</button>');
+            $btn.on('click', function () {
+                executeWorkflowAction(targetStatus);
+            });
+            $container.append($btn);
+        });
+    }
+
+    workflowModal.show();
+}
+
+function executeWorkflowAction(targetStatus) {
+    var action = WORKFLOW_ACTIONS[targetStatus];
+    if (!action) return;
+
+    if (action.confirm) {
+        var confirmConfig = action.confirm;
+        Swal.fire({
+            title: confirmConfig.title || 'Confirm?',
+            html: confirmConfig.message ? '<p class="text-muted">' + confirmConfig.message + '</p>' : '',
+            icon: 'warning',
+            showCancelButton: true,
+            buttonsStyling: false,
+            confirmButtonText: confirmConfig.confirmButton || 'Yes, Proceed',
+            cancelButtonText: confirmConfig.cancelButton || 'Cancel',
+            customClass: {
+                confirmButton: 'btn fw-bold btn-' + action.style,
+                cancelButton: 'btn fw-bold btn-active-light-primary'
+            }
+        }).then(function (result) {
+            if (result.isConfirmed) {
+                doWorkflowChangeStatus(targetStatus, action);
+            }
+        });
+    } else {
+        doWorkflowChangeStatus(targetStatus, action);
+    }
+}
+
+function doWorkflowChangeStatus(targetStatus, action) {
+    workflowModal.hide();
+    showLoading(true);
+
+    // Build payload from action config
+)JS";
+
+constexpr std::string_view BASIC_FUNCTIONS = R"JS(var workflowRecordId = null;
+var $workflowModal = null;
+
+var WORKFLOW_BUTTON_VARIANT_MAP = {
+    'primary': 'submit',
+    'success': 'approve',
+    'danger': 'reject',
+    'secondary': 'cancel',
+    'info': 'submit',
+    'warning': 'cancel'
+};
+
+var SWEETALERT_BUTTON_CLASS_MAP = {
+    'primary': 'btn-primary',
+    'success': 'btn-success',
+    'danger': 'btn-danger',
+    'secondary': 'btn-secondary',
+    'info': 'btn-primary',
+    'warning': 'btn-secondary'
+};
+
+function initWorkflowModal() {
+    $workflowModal = $('#@PAGE_ID@-workflow-modal');
+    $('#btn-workflow-close').on('click', closeWorkflowModal);
+    $workflowModal.on('click', function (e) {
+        if (e.target === this) closeWorkflowModal();
+    });
+}
+
+function closeWorkflowModal() {
+    if ($workflowModal) $workflowModal.removeClass('visible');
+}
+
+function openWorkflowModal(id, currentStatus, displayName) {
+    workflowRecordId = id;
+    $('#workflow-display-name').text(displayName || '');
+    $('#workflow-current-status').text(currentStatus || '');
+
+    var allowedTransitions = WORKFLOW_TRANSITIONS[currentStatus] || [];
+    var $container = $('#workflow-buttons-container');
+    $container.empty();
+
+    if (allowedTransitions.length === 0) {
+        $container.html('<p style="color:var(--color-gray-500); font-size:var(--font-size-sm);">No transitions available for this status.</p>');
+    } else {
+        allowedTransitions.forEach(function (targetStatus) {
+            var action = WORKFLOW_ACTIONS[targetStatus];
+            if (!action) return;
+            var variant = WORKFLOW_BUTTON_VARIANT_MAP[action.style] || 'submit';
+            var iconHtml = action.icon ? '<i class="icon icon-' + action.icon + '"></i>' : '';
+            var $btn = $('<button type="button" class="workflow-button workflow-button--' + variant + '">' + iconHtml + ' ' + action.label + '</button>');
+            $btn.on('click', function () {
+                executeWorkflowAction(targetStatus);
+            });
+            $container.append($btn);
+        });
+    }
+
+    if ($workflowModal) $workflowModal.addClass('visible');
+}
+
+function executeWorkflowAction(targetStatus) {
+    var action = WORKFLOW_ACTIONS[targetStatus];
+    if (!action) return;
+
+    if (action.confirm) {
+        var confirmConfig = action.confirm;
+        Swal.fire({
+            title: confirmConfig.title || 'Confirm?',
+            html: confirmConfig.message ? '<p>' + confirmConfig.message + '</p>' : '',
+            icon: 'warning',
+            showCancelButton: true,
+            buttonsStyling: false,
+            confirmButtonText: confirmConfig.confirmButton || 'Yes, Proceed',
+            cancelButtonText: confirmConfig.cancelButton || 'Cancel',
+            customClass: {
+                confirmButton: 'btn ' + (SWEETALERT_BUTTON_CLASS_MAP[action.style] || 'btn-primary'),
+                cancelButton: 'btn btn-secondary'
+            }
+        }).then(function (result) {
+            if (result.isConfirmed) {
+                doWorkflowChangeStatus(targetStatus, action);
+            }
+        });
+    } else {
+        doWorkflowChangeStatus(targetStatus, action);
+    }
+}
+
+function doWorkflowChangeStatus(targetStatus, action) {
+    closeWorkflowModal();
+    showLoading(true);
+
+)JS";
+
+// The request and its reporting, the same in both markups.
+constexpr std::string_view CHANGE_STATUS_REQUEST = R"JS(    var payload = {};
+    var apiPayload = action.apiPayload || {};
+    Object.keys(apiPayload).forEach(function (key) {
+        var val = apiPayload[key];
+        payload[key] = (val === '__PK__') ? workflowRecordId : val;
+    });
+
+    $.ajax({
+        url: API_BASE_URL + '/' + action.endpoint,
+        type: 'POST',
+        contentType: 'application/json',
+        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders() : {},
+        data: JSON.stringify(payload),
+        success: function (response) {
+            showLoading(false);
+            if (response.success) {
+                dataTable.ajax.reload(null, false);
+                var notification = action.notification || {};
+                showNotification(notification.type || 'success', 'Success', notification.message || response.message || 'Status updated.');
+            } else {
+                showNotification('error', 'Error', response.message || 'Action failed.');
+            }
+        },
+        error: function (xhr) {
+            showLoading(false);
+            var message = (xhr.responseJSON && xhr.responseJSON.message) || 'Action failed.';
+            showNotification('error', 'Error', message);
+        }
+    });
+})JS";
+
+}  // namespace
+
+std::string generate_workflow_actions_js(MarkupStyle style, const JsonValue& page) {
+  const JsonValue* actions = page.get("workflowActions");
+  if (!actions || !actions->is_array() || actions->as_array().empty()) return "";
+
+  const JsonValue* workflow = page.get("workflow");
+  const JsonValue* transitions = workflow ? workflow->get("transitions") : nullptr;
+  const std::string api_path = text_or(page, "apiPath", "");
+  const std::string primary_key = text_or(page, "primaryKey", "");
+  const std::string page_id = text_or(page, "pageId", "");
+
+  std::vector<std::string> lines{
+      section_rule(),
+      "",
+      "const API_CHANGE_STATUS_URL = API_BASE_URL + '/" + api_path + "/change-status';",
+      "",
+      "var WORKFLOW_TRANSITIONS = {",
+  };
+  if (transitions && transitions->is_object()) {
+    for (const auto& [status, targets] : transitions->as_object())
+      lines.push_back("    '" + status + "': " + js_value_text(targets) + ",");
+  }
+  lines.insert(lines.end(), {"};", "", "var WORKFLOW_ACTIONS = {"});
+  for (const JsonValue& action : actions->as_array())
+    lines.push_back(action_entry(action, api_path, primary_key));
+  lines.insert(lines.end(), {"};", ""});
+
+  std::string script = listgen::join(lines, "\n");
+  script += '\n';
+  const std::string_view functions =
+      style == MarkupStyle::Metronic ? METRONIC_FUNCTIONS : BASIC_FUNCTIONS;
+  script += replace_all(std::string(functions), "@PAGE_ID@", page_id);
+  script += CHANGE_STATUS_REQUEST;
+  return script;
+}
+
+}  // namespace mivora

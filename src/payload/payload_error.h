@@ -1,0 +1,52 @@
+#pragma once
+
+// The payload loader's own error. Only its message leaves the loader: load_payload wraps it
+// into CommandError::LoadPayload, which prints it after "Failed to load payload: ".
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "json/json_reader.h"
+
+namespace mivora {
+
+class PayloadError {
+ public:
+  struct NotFound {
+    std::filesystem::path path;
+  };
+  struct InvalidJson {
+    std::filesystem::path path;
+    JsonError error;
+  };
+  struct CircularInclude {
+    std::string include;  // as written in the payload
+  };
+  struct InvalidInclude {
+    std::string include;  // as written, or "include (non-string)" / "extends (non-string)"
+  };
+  struct Io {
+    std::filesystem::path path;
+    std::string source;  // the operating system's wording
+  };
+  // Includes that fan out (two elements including a file that includes another twice, and
+  // so on) would otherwise grow the payload exponentially.
+  struct ExpansionLimit {
+    std::size_t limit;
+  };
+  using Variant = std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit>;
+
+  PayloadError(Variant v) : v_(std::move(v)) {}
+
+  const Variant& variant() const { return v_; }
+  template <class T>
+  const T* as() const { return std::get_if<T>(&v_); }
+
+  std::string message() const;
+
+ private:
+  Variant v_;
+};
+
+}  // namespace mivora

@@ -1,0 +1,30 @@
+#pragma once
+
+// Reading one payload file and the lexical path rules of the loader.
+
+#include <filesystem>
+
+#include "core/expected.h"
+#include "json/json_value.h"
+#include "payload/payload_error.h"
+
+namespace mivora {
+
+// The file's JSON value, of whatever kind. A path whose information cannot be read is
+// NotFound; a file that cannot be read as UTF-8 text (a folder, invalid UTF-8) is Io; bad
+// JSON is InvalidJson. The text goes to the reader exactly as read (a byte-order mark stays
+// and is refused there).
+Expected<JsonValue, PayloadError> read_payload_file(const std::filesystem::path& path);
+
+// Lexical normalisation: "." dropped, ".." pops whatever is on top (a name, the root) or
+// nothing; never looks at the disk.
+std::filesystem::path normalize_path(const std::filesystem::path& path);
+
+// Component-wise equality, where "a/./b", "a//b" and "a/b/" all equal "a/b" (a leading "."
+// counts); case matters.
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The parent folder, or "." for a path without one.
+std::filesystem::path parent_or_current(const std::filesystem::path& path);
+
+}  // namespace mivora

@@ -1,0 +1,43 @@
+#include "payload/payload_path.h"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+namespace mivora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Links are followed; a path whose information cannot be read is no file.
+bool names_regular_file(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::status(p, ec)) && !ec;
+}
+
+}  // namespace
+
+Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) {
+  if ((payload.is_absolute() || !payload.parent_path().empty()) && names_regular_file(payload)) return payload;
+
+  std::error_code ec;
+  fs::path current = fs::current_path(ec);
+  if (ec) current = ".";
+
+  PayloadSearch search;
+  search.searched = {current / "payload" / payload, current / payload};
+  for (const fs::path& candidate : search.searched)
+    if (names_regular_file(candidate)) return candidate;
+  return unexpected(std::move(search));
+}
+
+PayloadNotFoundReport payload_not_found_report(std::string_view payload_as_typed, const PayloadSearch& search) {
+  PayloadNotFoundReport report;
+  report.error_line = fmt::format("ERROR: Payload file is not found: {}", payload_as_typed);
+  report.heading = "Searched locations:";
+  for (const fs::path& p : search.searched) report.location_lines.push_back(fmt::format("  - {}", p.string()));
+  return report;
+}
+
+}  // namespace mivora

@@ -1,0 +1,35 @@
+#pragma once
+
+// Finding the payload file the user named with --payload.
+//
+// A path with a folder part (or an absolute one) that names a regular file is used as given;
+// anything else is looked for as payload/<path> under the current folder, then as <path>
+// under the current folder. When nothing is found, the caller reports the places searched.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/expected.h"
+
+namespace mivora {
+
+// The locations looked at, in the order searched, when no file was found.
+struct PayloadSearch {
+  std::vector<std::filesystem::path> searched;
+};
+
+Expected<std::filesystem::path, PayloadSearch> resolve_payload_path(const std::filesystem::path& payload);
+
+// The lines of the not-found report, unstyled: the error line and the heading (both shown
+// as errors), then one line per searched location.
+struct PayloadNotFoundReport {
+  std::string error_line;  // "ERROR: Payload file is not found: {as typed}"
+  std::string heading;     // "Searched locations:"
+  std::vector<std::string> location_lines;  // "  - {location}"
+};
+
+PayloadNotFoundReport payload_not_found_report(std::string_view payload_as_typed, const PayloadSearch& search);
+
+}  // namespace mivora

@@ -1,0 +1,884 @@
+#include "template/engine/evaluator.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "template/engine/escape.h"
+
+namespace mivora::template_engine {
+
+namespace {
+
+// Thrown inside the evaluator only; run_template turns it into a Result. Every failure
+// ends the whole render, so nothing below restores state on the way out.
+struct Failure {
+  Error error;
+};
+
+// One scope of variables. Lookups walk the parent chain; the module frame of the main
+// template also sees the render's context.
+struct Frame {
+  Frame* parent = nullptr;
+  const Value* context = nullptr;
+  std::vector<std::pair<std::string_view, Value>> vars;
+
+  Value* find_local(std::string_view name) {
+    // Names are short and mostly differ in length or first letter: check those before
+    // comparing bytes.
+    for (auto& [k, v] : vars)
+      if (k.size() == name.size() && k[0] == name[0] && k == name) return &v;
+    return nullptr;
+  }
+  void set(std::string_view name, Value v) {
+    if (Value* p = find_local(name))
+      *p = std::move(v);
+    else
+      vars.emplace_back(name, std::move(v));
+  }
+};
+
+// A macro closes over the top-level frame of the template that defined it (its module), so
+// it sees that template's macros and imports (recursion included) wherever it is called.
+// Module frames live until the render ends, so the pointer cannot dangle.
+struct MacroObject final : Object {
+  const MacroStmt* node;
+  const Template* tmpl;
+  Frame* module;
+};
+
+struct Module {
+  std::shared_ptr<const Template> tmpl;
+  std::unique_ptr<Frame> frame;
+  bool ready = false;
+};
+
+constexpr std::int64_t kMaxRange = 1000000;
+
+class Renderer {
+ public:
+  Renderer(Environment& env, std::string& out)
+      : env_(env), limits_(env.limits()), out_(&out), fuel_(limits_.fuel) {}
+
+  void render_main(const Template& tmpl, const Value& context) {
+    Frame root;
+    root.context = &context;
+    tmpl_ = &tmpl;
+    frame_ = &root;
+    module_ = &root;
+    exec_body(tmpl.body());
+  }
+
+ private:
+  // ------------------------------------------------------------------ failures
+
+  [[noreturn]] void fail(std::uint32_t line, ErrorKind kind, std::string detail) {
+    throw Failure{Error{kind, std::move(detail), tmpl_->name(), line}};
+  }
+  [[noreturn]] void fail(std::uint32_t line, Error e) {
+    if (e.name.empty()) {
+      e.name = tmpl_->name();
+      e.line = line;
+    }
+    throw Failure{std::move(e)};
+  }
+  void spend(std::uint32_t line) {
+    if (limits_.fuel && fuel_-- == 0)
+      fail(line, ErrorKind::LimitExceeded, "render took too many steps");
+    if (limits_.max_output && out_->size() > limits_.max_output)
+      fail(line, ErrorKind::LimitExceeded, "output is too large");
+  }
+  void check_string(std::size_t size, std::uint32_t line) {
+    if (size > limits_.max_string) fail(line, ErrorKind::LimitExceeded, "text is too long");
+  }
+
+  // ------------------------------------------------------------------ output
+
+  void write_value(const Value& v) {
+    switch (v.kind()) {
+      case ValueKind::Undefined: return;
+      case ValueKind::String:
+        if (tmpl_->autoescape() && !v.is_safe())
+          append_html_escaped(*out_, v.str());
+        else
+          out_->append(v.str());
+        return;
+      case ValueKind::Int: {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v.as_int());
+        out_->append(buf, r.ptr);
+        return;
+      }
+      default: {
+        std::string text;
+        append_value_text(text, v, env_.float_formatter());
+        if (tmpl_->autoescape())
+          append_html_escaped(*out_, text);
+        else
+          out_->append(text);
+      }
+    }
+  }
+
+  std::string to_text(const Value& v) {
+    if (v.is_string()) return std::string(v.str());
+    std::string s;
+    append_value_text(s, v, env_.float_formatter());
+    return s;
+  }
+
+  // ------------------------------------------------------------------ statements
+
+  void exec_body(const Body& body) {
+    for (const auto& s : body) exec(*s);
+  }
+
+  void exec(const Stmt& s) {
+    switch (s.kind) {
+      case StmtKind::Text: out_->append(static_cast<const TextStmt&>(s).text); return;
+      case StmtKind::Output: write_value(eval(*static_cast<const OutputStmt&>(s).expr)); return;
+      case StmtKind::If: {
+        const auto& x = static_cast<const IfStmt&>(s);
+        for (const auto& [cond, body] : x.branches) {
+          if (eval(*cond).truthy()) {
+            exec_body(body);
+            return;
+          }
+        }
+        exec_body(x.otherwise);
+        return;
+      }
+      case StmtKind::For: exec_for(static_cast<const ForStmt&>(s)); return;
+      case StmtKind::Set: {
+        const auto& x = static_cast<const SetStmt&>(s);
+        Value v = eval(*x.value);
+        if (x.targets.size() == 1)
+          frame_->set(x.targets[0], std::move(v));
+        else
+          unpack(x.targets, v, *frame_, x.line);
+        return;
+      }
+      case StmtKind::SetAttr: {
+        const auto& x = static_cast<const SetAttrStmt&>(s);
+        Value target = lookup(x.object);
+        if (target.kind() != ValueKind::Namespace)
+          fail(x.line, ErrorKind::InvalidOperation,
+               "cannot assign attribute on a " + std::string(target.kind_name()) +
+                   " (only on a namespace)");
+        target.ns()->set(x.attr, eval(*x.value));
+        return;
+      }
+      case StmtKind::SetBlock: {
+        const auto& x = static_cast<const SetBlockStmt&>(s);
+        std::string buf;
+        std::string* saved = out_;
+        out_ = &buf;
+        exec_body(x.body);
+        out_ = saved;
+        frame_->set(x.target, Value::from_string(std::move(buf), tmpl_->autoescape()));
+        return;
+      }
+      case StmtKind::Macro: {
+        const auto& x = static_cast<const MacroStmt&>(s);
+        auto* m = new MacroObject;
+        m->node = &x;
+        m->tmpl = tmpl_;
+        m->module = module_;
+        frame_->set(x.name, Value::from_object(ValueKind::Macro, m));
+        return;
+      }
+      case StmtKind::FromImport: {
+        const auto& x = static_cast<const FromImportStmt&>(s);
+        Module& m = load_module(*x.template_name, x.line);
+        for (const auto& [name, alias] : x.names) {
+          Value* v = m.frame->find_local(name);
+          if (!v)
+            fail(x.line, ErrorKind::InvalidOperation,
+                 "template \"" + m.tmpl->name() + "\" does not export \"" + name + "\"");
+          frame_->set(alias, *v);
+        }
+        return;
+      }
+      case StmtKind::Import: {
+        const auto& x = static_cast<const ImportStmt&>(s);
+        Module& m = load_module(*x.template_name, x.line);
+        std::vector<std::pair<Value, Value>> entries;
+        for (const auto& [k, v] : m.frame->vars) entries.emplace_back(Value::from_string_view(k), v);
+        frame_->set(x.alias, Value::from_map(std::move(entries)));
+        return;
+      }
+      case StmtKind::Include: exec_include(static_cast<const IncludeStmt&>(s)); return;
+    }
+  }
+
+  // Items of an iterable value: a list's items, a map's keys (sorted), a string's
+  // characters; undefined iterates as nothing.
+  std::span<const Value> iterate(const Value& v, std::vector<Value>& storage, std::uint32_t line) {
+    switch (v.kind()) {
+      case ValueKind::List: return v.items();
+      case ValueKind::Undefined: return storage;
+      case ValueKind::Map:
+        storage.reserve(v.map().entries.size());
+        for (const auto& [k, item] : v.map().entries) storage.push_back(k);
+        return storage;
+      case ValueKind::String: {
+        std::string_view s = v.str();
+        for (std::size_t i = 0; i < s.size();) {
+          std::size_t n = 1;
+          while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+          storage.push_back(Value::from_string(std::string(s.substr(i, n))));
+          i += n;
+        }
+        return storage;
+      }
+      default:
+        fail(line, ErrorKind::InvalidOperation,
+             std::string("cannot iterate over a ") + v.kind_name());
+    }
+  }
+
+  void unpack(const std::vector<std::string>& targets, const Value& v, Frame& frame, std::uint32_t line) {
+    std::vector<Value> storage;
+    auto items = iterate(v, storage, line);
+    if (items.size() != targets.size())
+      fail(line, ErrorKind::InvalidOperation,
+           "cannot unpack " + std::to_string(items.size()) + " values into " +
+               std::to_string(targets.size()) + " names");
+    for (std::size_t i = 0; i < targets.size(); ++i) frame.set(targets[i], items[i]);
+  }
+
+  void exec_for(const ForStmt& s) {
+    Value iterable = eval(*s.iterable);
+    std::vector<Value> storage;
+    std::span<const Value> items = iterate(iterable, storage, s.line);
+
+    Frame frame;
+    frame.parent = frame_;
+    Frame* saved = frame_;
+    frame_ = &frame;
+    auto* loop = new LoopObject;
+    frame.vars.emplace_back("loop", Value::from_object(ValueKind::Loop, loop));
+    bool single = s.targets.size() == 1;
+    if (single) frame.vars.emplace_back(s.targets[0], Value());
+
+    std::vector<Value> filtered;
+    if (s.filter) {
+      for (const auto& item : items) {
+        spend(s.line);
+        if (single) frame.vars[1].second = item;
+        else unpack(s.targets, item, frame, s.line);
+        if (eval(*s.filter).truthy()) filtered.push_back(item);
+      }
+      items = filtered;
+    }
+
+    loop->length = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      spend(s.line);
+      loop->index0 = i;
+      if (single) frame.vars[1].second = items[i];
+      else unpack(s.targets, items[i], frame, s.line);
+      exec_body(s.body);
+    }
+    frame_ = saved;
+    if (items.empty()) exec_body(s.otherwise);
+  }
+
+  // Runs a template's top level once per render and keeps its frame, whose names
+  // {% from %} and {% import %} take.
+  Module& load_module(const Expr& name_expr, std::uint32_t line) {
+    Value name = eval(name_expr);
+    if (!name.is_string())
+      fail(line, ErrorKind::InvalidOperation, "template name must be a string");
+    std::string key(name.str());
+    auto it = modules_.find(key);
+    if (it != modules_.end()) {
+      if (!it->second->ready)
+        fail(line, ErrorKind::InvalidOperation, "template \"" + key + "\" imports itself");
+      return *it->second;
+    }
+    auto tmpl = fetch(key, line);
+    auto module = std::make_unique<Module>();
+    module->tmpl = tmpl;
+    module->frame = std::make_unique<Frame>();
+    Module& m = *module;
+    modules_.emplace(key, std::move(module));
+
+    enter_call(line);
+    std::string discard;
+    const Template* saved_tmpl = tmpl_;
+    Frame* saved_frame = frame_;
+    Frame* saved_module = module_;
+    std::string* saved_out = out_;
+    tmpl_ = tmpl.get();
+    frame_ = m.frame.get();
+    module_ = m.frame.get();
+    out_ = &discard;
+    exec_body(tmpl->body());
+    tmpl_ = saved_tmpl;
+    frame_ = saved_frame;
+    module_ = saved_module;
+    out_ = saved_out;
+    --call_depth_;
+    m.ready = true;
+    return m;
+  }
+
+  std::shared_ptr<const Template> fetch(const std::string& name, std::uint32_t line) {
+    auto t = env_.get_template(name);
+    if (!t) fail(line, t.error());
+    return *t;
+  }
+
+  void exec_include(const IncludeStmt& s) {
+    Value name = eval(*s.template_name);
+    if (!name.is_string())
+      fail(s.line, ErrorKind::InvalidOperation, "template name must be a string");
+    auto t = env_.get_template(name.str());
+    if (!t) {
+      if (s.ignore_missing && t.error().kind == ErrorKind::TemplateNotFound) return;
+      fail(s.line, t.error());
+    }
+    kept_.push_back(*t);
+    // The included template sees the variables visible here; its own top level is a
+    // frame of the render, so macros it defines stay valid.
+    auto frame = std::make_unique<Frame>();
+    frame->parent = frame_;
+    Frame* f = frame.get();
+    include_frames_.push_back(std::move(frame));
+    enter_call(s.line);
+    const Template* saved_tmpl = tmpl_;
+    Frame* saved_frame = frame_;
+    Frame* saved_module = module_;
+    tmpl_ = t->get();
+    frame_ = f;
+    module_ = f;
+    exec_body((*t)->body());
+    tmpl_ = saved_tmpl;
+    frame_ = saved_frame;
+    module_ = saved_module;
+    --call_depth_;
+  }
+
+  void enter_call(std::uint32_t line) {
+    if (++call_depth_ > limits_.max_call_depth)
+      fail(line, ErrorKind::LimitExceeded, "calls nest too deeply");
+    spend(line);
+  }
+
+  // ------------------------------------------------------------------ expressions
+
+  Value lookup(std::string_view name) {
+    for (Frame* f = frame_; f; f = f->parent) {
+      if (Value* v = f->find_local(name)) return *v;
+      if (f->context && f->context->is_map())
+        if (const Value* v = f->context->map().find(name)) return *v;
+    }
+    if (const Value* g = env_.find_global(name)) return *g;
+    return {};
+  }
+
+  CallArgs eval_args(const Args& a) {
+    CallArgs args;
+    args.positional.reserve(a.positional.size());
+    for (const auto& e : a.positional) args.positional.push_back(eval(*e));
+    for (const auto& [k, e] : a.keyword) args.keyword.emplace_back(k, eval(*e));
+    return args;
+  }
+
+  Value eval(const Expr& e) {
+    switch (e.kind) {
+      case ExprKind::Const: return static_cast<const ConstExpr&>(e).value;
+      case ExprKind::Name: return lookup(static_cast<const NameExpr&>(e).name);
+      case ExprKind::Attr: {
+        const auto& x = static_cast<const AttrExpr&>(e);
+        return eval(*x.object).attr(x.name);
+      }
+      case ExprKind::Item: {
+        const auto& x = static_cast<const ItemExpr&>(e);
+        Value obj = eval(*x.object);
+        return obj.item(eval(*x.key));
+      }
+      case ExprKind::Not: return Value::from_bool(!eval(*static_cast<const UnaryExpr&>(e).operand).truthy());
+      case ExprKind::Neg:
+      case ExprKind::Pos: return eval_unary(static_cast<const UnaryExpr&>(e));
+      case ExprKind::And: {
+        const auto& x = static_cast<const BinaryExpr&>(e);
+        Value l = eval(*x.left);
+        if (!l.truthy()) return l;
+        return eval(*x.right);
+      }
+      case ExprKind::Or: {
+        const auto& x = static_cast<const BinaryExpr&>(e);
+        Value l = eval(*x.left);
+        if (l.truthy()) return l;
+        return eval(*x.right);
+      }
+      case ExprKind::Binary: {
+        const auto& x = static_cast<const BinaryExpr&>(e);
+        Value l = eval(*x.left);
+        Value r = eval(*x.right);
+        return binary(x.op, l, r, x.line);
+      }
+      case ExprKind::Compare: return eval_compare(static_cast<const CompareExpr&>(e));
+      case ExprKind::Cond: {
+        const auto& x = static_cast<const CondExpr&>(e);
+        if (eval(*x.cond).truthy()) return eval(*x.then);
+        if (x.otherwise) return eval(*x.otherwise);
+        return {};
+      }
+      case ExprKind::Test: {
+        const auto& x = static_cast<const TestExpr&>(e);
+        Value subject = eval(*x.subject);
+        CallArgs args = eval_args(x.args);
+        auto r = x.test->fn(subject, args);
+        if (!r) fail(x.line, std::move(r.error()));
+        return Value::from_bool(*r != x.negated);
+      }
+      case ExprKind::Filter: {
+        const auto& x = static_cast<const FilterExpr&>(e);
+        Value subject = eval(*x.subject);
+        CallArgs args = eval_args(x.args);
+        FilterState state{tmpl_->autoescape(), env_.float_formatter(), limits_.max_string};
+        auto r = x.filter->fn(state, subject, args);
+        if (!r) fail(x.line, std::move(r.error()));
+        return std::move(*r);
+      }
+      case ExprKind::Call: return eval_call(static_cast<const CallExpr&>(e));
+      case ExprKind::List: {
+        const auto& x = static_cast<const ListExpr&>(e);
+        std::vector<Value> items;
+        items.reserve(x.items.size());
+        for (const auto& i : x.items) items.push_back(eval(*i));
+        Value v = Value::from_list(std::move(items));
+        check_depth(v, x.line);
+        return v;
+      }
+      case ExprKind::Map: {
+        const auto& x = static_cast<const MapExpr&>(e);
+        std::vector<std::pair<Value, Value>> entries;
+        entries.reserve(x.entries.size());
+        for (const auto& [k, val] : x.entries) {
+          Value key = eval(*k);
+          if (!key.is_string())
+            fail(k->line, ErrorKind::InvalidOperation,
+                 std::string("map keys must be strings, not ") + key.kind_name());
+          entries.emplace_back(std::move(key), eval(*val));
+        }
+        Value v = Value::from_map(std::move(entries));
+        check_depth(v, x.line);
+        return v;
+      }
+    }
+    return {};
+  }
+
+  void check_depth(const Value& v, std::uint32_t line) {
+    if (v.nesting_depth() > limits_.max_value_depth)
+      fail(line, ErrorKind::LimitExceeded, "value nests too deeply");
+  }
+
+  Value eval_call(const CallExpr& x) {
+    Value callee = eval(*x.callee);
+    switch (callee.kind()) {
+      case ValueKind::Macro:
+        return call_macro(*static_cast<const MacroObject*>(callee.object()), eval_args(x.args), x.line);
+      case ValueKind::Function: {
+        auto which = static_cast<const FunctionObject*>(callee.object())->which;
+        CallArgs args = eval_args(x.args);
+        return which == BuiltinFunction::Range ? call_range(args, x.line) : call_namespace(args, x.line);
+      }
+      case ValueKind::Undefined:
+        if (x.callee->kind == ExprKind::Name)
+          fail(x.line, ErrorKind::UnknownFunction,
+               "'" + static_cast<const NameExpr&>(*x.callee).name + "' is undefined");
+        fail(x.line, ErrorKind::InvalidOperation, "cannot call an undefined value");
+      default:
+        fail(x.line, ErrorKind::InvalidOperation,
+             std::string("a ") + callee.kind_name() + " is not callable");
+    }
+  }
+
+  Value call_macro(const MacroObject& m, CallArgs args, std::uint32_t line) {
+    const MacroStmt& node = *m.node;
+    const auto& params = node.params;
+    if (args.positional.size() > params.size())
+      fail(line, ErrorKind::TooManyArguments,
+           "macro '" + node.name + "' takes at most " + std::to_string(params.size()) +
+               " argument" + (params.size() == 1 ? "" : "s"));
+    enter_call(line);
+    Frame frame;
+    frame.parent = m.module;
+    frame.vars.reserve(params.size() + 2);
+    std::vector<bool> bound(params.size(), false);
+    for (std::size_t i = 0; i < args.positional.size(); ++i) {
+      frame.vars.emplace_back(params[i].name, std::move(args.positional[i]));
+      bound[i] = true;
+    }
+    for (auto& [k, v] : args.keyword) {
+      std::size_t i = 0;
+      while (i < params.size() && params[i].name != k) ++i;
+      if (i == params.size())
+        fail(line, ErrorKind::TooManyArguments,
+             "macro '" + node.name + "' has no argument named '" + std::string(k) + "'");
+      if (bound[i])
+        fail(line, ErrorKind::InvalidOperation,
+             "macro '" + node.name + "' got argument '" + std::string(k) + "' twice");
+      frame.vars.emplace_back(params[i].name, std::move(v));
+      bound[i] = true;
+    }
+
+    std::string buf;
+    buf.reserve(node.output_hint);
+    const Template* saved_tmpl = tmpl_;
+    Frame* saved_frame = frame_;
+    Frame* saved_module = module_;
+    std::string* saved_out = out_;
+    tmpl_ = m.tmpl;
+    frame_ = &frame;
+    module_ = m.module;
+    out_ = &buf;
+    // Defaults are evaluated at call time, in the macro's scope, so they may refer to
+    // the arguments before them.
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (bound[i]) continue;
+      Value d = params[i].default_value ? eval(*params[i].default_value) : Value();
+      frame.vars.emplace_back(params[i].name, std::move(d));
+    }
+    exec_body(node.body);
+    node.output_hint = std::max(node.output_hint, buf.size());
+    bool safe = tmpl_->autoescape();
+    tmpl_ = saved_tmpl;
+    frame_ = saved_frame;
+    module_ = saved_module;
+    out_ = saved_out;
+    --call_depth_;
+    // A macro of an escaping template already escaped what it printed: its result is
+    // safe, so a caller never escapes it a second time.
+    return Value::from_string(std::move(buf), safe);
+  }
+
+  std::int64_t int_arg(const Value& v, std::uint32_t line, const char* what) {
+    if (v.kind() == ValueKind::Int) return v.as_int();
+    if (v.kind() == ValueKind::Bool) return v.as_bool();
+    fail(line, ErrorKind::InvalidOperation, std::string(what) + " expects integers");
+  }
+
+  Value call_range(const CallArgs& args, std::uint32_t line) {
+    if (!args.keyword.empty())
+      fail(line, ErrorKind::TooManyArguments, "range() takes no keyword arguments");
+    std::size_t n = args.positional.size();
+    if (n == 0) fail(line, ErrorKind::MissingArgument, "range() expects at least 1 argument");
+    if (n > 3) fail(line, ErrorKind::TooManyArguments, "range() takes at most 3 arguments");
+    std::int64_t start = 0, stop, step = 1;
+    if (n == 1) {
+      stop = int_arg(args.positional[0], line, "range()");
+    } else {
+      start = int_arg(args.positional[0], line, "range()");
+      stop = int_arg(args.positional[1], line, "range()");
+      if (n == 3) step = int_arg(args.positional[2], line, "range()");
+    }
+    if (step == 0) fail(line, ErrorKind::InvalidOperation, "range() step must not be zero");
+    __int128 count = 0;
+    if (step > 0 && stop > start) count = ((__int128)stop - start + step - 1) / step;
+    if (step < 0 && stop < start) count = ((__int128)start - stop - step - 1) / -step;
+    if (count > kMaxRange)
+      fail(line, ErrorKind::LimitExceeded, "range() would hold more than 1000000 numbers");
+    std::vector<Value> items;
+    items.reserve(static_cast<std::size_t>(count));
+    for (__int128 i = 0, v = start; i < count; ++i, v += step)
+      items.push_back(Value::from_int(static_cast<std::int64_t>(v)));
+    return Value::from_list(std::move(items));
+  }
+
+  Value call_namespace(const CallArgs& args, std::uint32_t line) {
+    if (args.positional.size() > 1)
+      fail(line, ErrorKind::TooManyArguments, "namespace() takes at most 1 positional argument");
+    auto ns = std::make_unique<NamespaceObject>();
+    if (!args.positional.empty()) {
+      const Value& init = args.positional[0];
+      if (!init.is_map())
+        fail(line, ErrorKind::InvalidOperation, "namespace() expects a map");
+      for (const auto& [k, v] : init.map().entries) ns->set(k.str(), v);
+    }
+    for (const auto& [k, v] : args.keyword) ns->set(k, v);
+    NamespaceObject* raw = ns.get();
+    namespaces_.push_back(std::move(ns));
+    return Value::from_namespace(raw);
+  }
+
+  // ------------------------------------------------------------------ operators
+
+  Value eval_unary(const UnaryExpr& x) {
+    Value v = eval(*x.operand);
+    bool neg = x.kind == ExprKind::Neg;
+    switch (v.kind()) {
+      case ValueKind::Float: return Value::from_float(neg ? -v.as_float() : v.as_float());
+      case ValueKind::Int:
+      case ValueKind::BigInt:
+      case ValueKind::Bool: {
+        __int128 i = as_i128(v);
+        return int_result(neg ? -i : i, x.line);
+      }
+      default:
+        fail(x.line, ErrorKind::InvalidOperation,
+             std::string("cannot apply unary ") + (neg ? "-" : "+") + " to a " + v.kind_name());
+    }
+  }
+
+  static bool is_numeric(const Value& v) { return v.is_number() || v.is_bool(); }
+  static __int128 as_i128(const Value& v) {
+    switch (v.kind()) {
+      case ValueKind::Bool: return v.as_bool();
+      case ValueKind::Int: return v.as_int();
+      case ValueKind::BigInt: return v.as_big();
+      default: return 0;
+    }
+  }
+  Value int_result(__int128 r, std::uint32_t line) {
+    if (r >= INT64_MIN && r <= INT64_MAX) return Value::from_int(static_cast<std::int64_t>(r));
+    if (r > 0 && r <= static_cast<__int128>(UINT64_MAX)) return Value::from_uint(static_cast<std::uint64_t>(r));
+    fail(line, ErrorKind::InvalidOperation, "integer overflow");
+  }
+
+  [[noreturn]] void bad_operands(const char* op, const Value& a, const Value& b, std::uint32_t line) {
+    fail(line, ErrorKind::InvalidOperation,
+         std::string("unsupported operand types for ") + op + ": " + a.kind_name() + " and " +
+             b.kind_name());
+  }
+
+  // Joins two texts. In an escaping template a text that is not safe is escaped first and
+  // the result is safe, so it is printed as it is; elsewhere texts join as they are.
+  Value join_texts(const Value& a, const Value& b, bool force_escape_mode, std::uint32_t line) {
+    bool escaping = tmpl_->autoescape() && force_escape_mode;
+    std::string s;
+    auto add = [&](const Value& v) {
+      if (v.is_string()) {
+        if (escaping && !v.is_safe()) append_html_escaped(s, v.str());
+        else s += v.str();
+      } else {
+        std::string t;
+        append_value_text(t, v, env_.float_formatter());
+        if (escaping) append_html_escaped(s, t);
+        else s += t;
+      }
+    };
+    add(a);
+    add(b);
+    check_string(s.size(), line);
+    return Value::from_string(std::move(s), escaping);
+  }
+
+  Value binary(BinaryOp op, const Value& a, const Value& b, std::uint32_t line) {
+    if (op == BinaryOp::Concat) return join_texts(a, b, true, line);
+    if (is_numeric(a) && is_numeric(b)) return arithmetic(op, a, b, line);
+    switch (op) {
+      case BinaryOp::Add:
+        if (a.is_string() && b.is_string()) {
+          // Like Jinja's markup: adding to a safe text escapes the other operand.
+          bool markup = a.is_safe() || b.is_safe();
+          if (markup && tmpl_->autoescape()) return join_texts(a, b, true, line);
+          Value r = join_texts(a, b, false, line);
+          return markup && a.is_safe() && b.is_safe() ? r.as_safe() : r;
+        }
+        if (a.is_list() && b.is_list()) {
+          std::vector<Value> items(a.items().begin(), a.items().end());
+          items.insert(items.end(), b.items().begin(), b.items().end());
+          return Value::from_list(std::move(items));
+        }
+        bad_operands("+", a, b, line);
+      case BinaryOp::Mul: {
+        const Value* seq = a.is_string() || a.is_list() ? &a : &b;
+        const Value* count = seq == &a ? &b : &a;
+        if ((seq->is_string() || seq->is_list()) && (count->kind() == ValueKind::Int || count->is_bool())) {
+          std::int64_t n = std::max<std::int64_t>(0, count->is_bool() ? count->as_bool() : count->as_int());
+          if (seq->is_string()) {
+            std::size_t size = seq->str().size();
+            if (size && static_cast<std::uint64_t>(n) > limits_.max_string / size)
+              fail(line, ErrorKind::LimitExceeded, "text is too long");
+            std::string s;
+            s.reserve(size * static_cast<std::size_t>(n));
+            for (std::int64_t i = 0; i < n; ++i) s += seq->str();
+            return Value::from_string(std::move(s), seq->is_safe());
+          }
+          std::size_t size = seq->items().size();
+          if (size && static_cast<std::uint64_t>(n) > kMaxRange / size)
+            fail(line, ErrorKind::LimitExceeded, "list is too long");
+          std::vector<Value> items;
+          for (std::int64_t i = 0; i < n; ++i)
+            items.insert(items.end(), seq->items().begin(), seq->items().end());
+          return Value::from_list(std::move(items));
+        }
+        bad_operands("*", a, b, line);
+      }
+      default: {
+        static const char* names[] = {"+", "-", "*", "/", "//", "%", "**", "~"};
+        bad_operands(names[static_cast<int>(op)], a, b, line);
+      }
+    }
+  }
+
+  Value arithmetic(BinaryOp op, const Value& a, const Value& b, std::uint32_t line) {
+    bool floats = a.kind() == ValueKind::Float || b.kind() == ValueKind::Float;
+    if (op == BinaryOp::Div) {
+      double y = b.to_double();
+      if (y == 0) fail(line, ErrorKind::InvalidOperation, "division by zero");
+      return Value::from_float(a.to_double() / y);
+    }
+    if (floats) {
+      double x = a.to_double(), y = b.to_double();
+      switch (op) {
+        case BinaryOp::Add: return Value::from_float(x + y);
+        case BinaryOp::Sub: return Value::from_float(x - y);
+        case BinaryOp::Mul: return Value::from_float(x * y);
+        case BinaryOp::FloorDiv:
+          if (y == 0) fail(line, ErrorKind::InvalidOperation, "division by zero");
+          return Value::from_float(std::floor(x / y));
+        case BinaryOp::Mod: {
+          if (y == 0) fail(line, ErrorKind::InvalidOperation, "division by zero");
+          double r = std::fmod(x, y);
+          if (r != 0 && ((r < 0) != (y < 0))) r += y;
+          return Value::from_float(r);
+        }
+        case BinaryOp::Pow: return Value::from_float(std::pow(x, y));
+        default: break;
+      }
+      return {};
+    }
+    __int128 x = as_i128(a), y = as_i128(b);
+    switch (op) {
+      case BinaryOp::Add: return int_result(x + y, line);
+      case BinaryOp::Sub: return int_result(x - y, line);
+      case BinaryOp::Mul: {
+        // Both fit in 65 bits, so the product fits in 130: check before multiplying.
+        __int128 limit = static_cast<__int128>(UINT64_MAX);
+        if (x != 0 && (y > limit / (x < 0 ? -x : x) || y < -limit / (x < 0 ? -x : x)))
+          fail(line, ErrorKind::InvalidOperation, "integer overflow");
+        return int_result(x * y, line);
+      }
+      case BinaryOp::FloorDiv:
+      case BinaryOp::Mod: {
+        if (y == 0) fail(line, ErrorKind::InvalidOperation, "division by zero");
+        __int128 q = x / y, r = x % y;
+        if (r != 0 && ((r < 0) != (y < 0))) {
+          q -= 1;
+          r += y;
+        }
+        return int_result(op == BinaryOp::FloorDiv ? q : r, line);
+      }
+      case BinaryOp::Pow: {
+        if (y < 0) return Value::from_float(std::pow(static_cast<double>(x), static_cast<double>(y)));
+        if (x == 0) return Value::from_int(y == 0 ? 1 : 0);
+        if (x == 1) return Value::from_int(1);
+        if (x == -1) return Value::from_int(y % 2 ? -1 : 1);
+        // |x| >= 2: the result passes 64 bits within 64 steps.
+        const __int128 limit = static_cast<__int128>(UINT64_MAX);
+        __int128 result = 1;
+        for (__int128 e = 0; e < y; ++e) {
+          result *= x;
+          if (result > limit || result < -limit) fail(line, ErrorKind::InvalidOperation, "integer overflow");
+        }
+        return int_result(result, line);
+      }
+      default: break;
+    }
+    return {};
+  }
+
+  Value eval_compare(const CompareExpr& x) {
+    Value left = eval(*x.first);
+    for (const auto& [op, expr] : x.rest) {
+      Value right = eval(*expr);
+      if (!compare(op, left, right, x.line)) return Value::from_bool(false);
+      left = std::move(right);
+    }
+    return Value::from_bool(true);
+  }
+
+  bool compare(CompareOp op, const Value& a, const Value& b, std::uint32_t line) {
+    switch (op) {
+      case CompareOp::Eq: return values_equal(a, b);
+      case CompareOp::Ne: return !values_equal(a, b);
+      case CompareOp::In: return contains(b, a, line);
+      case CompareOp::NotIn: return !contains(b, a, line);
+      default: break;
+    }
+    int c;
+    if (is_numeric(a) && is_numeric(b)) {
+      if (a.kind() == ValueKind::Float || b.kind() == ValueKind::Float) {
+        double x = a.to_double(), y = b.to_double();
+        if (std::isnan(x) || std::isnan(y)) return false;
+        c = x < y ? -1 : x > y ? 1 : 0;
+      } else {
+        __int128 x = as_i128(a), y = as_i128(b);
+        c = x < y ? -1 : x > y ? 1 : 0;
+      }
+    } else if (a.is_string() && b.is_string()) {
+      int r = a.str().compare(b.str());
+      c = r < 0 ? -1 : r > 0 ? 1 : 0;
+    } else {
+      fail(line, ErrorKind::InvalidOperation,
+           std::string("cannot compare ") + a.kind_name() + " with " + b.kind_name());
+    }
+    switch (op) {
+      case CompareOp::Lt: return c < 0;
+      case CompareOp::Le: return c <= 0;
+      case CompareOp::Gt: return c > 0;
+      case CompareOp::Ge: return c >= 0;
+      default: return false;
+    }
+  }
+
+  bool contains(const Value& container, const Value& item, std::uint32_t line) {
+    switch (container.kind()) {
+      case ValueKind::Undefined: return false;
+      case ValueKind::String:
+        if (!item.is_string())
+          fail(line, ErrorKind::InvalidOperation,
+               std::string("'in <string>' needs a string on the left, not a ") + item.kind_name());
+        return container.str().find(item.str()) != std::string_view::npos;
+      case ValueKind::List:
+        for (const auto& v : container.items())
+          if (values_equal(v, item)) return true;
+        return false;
+      case ValueKind::Map:
+        return item.is_string() && container.map().find(item.str()) != nullptr;
+      case ValueKind::Namespace:
+        return item.is_string() && container.ns()->find(item.str()) != nullptr;
+      default:
+        fail(line, ErrorKind::InvalidOperation,
+             std::string("cannot look for a value in a ") + container.kind_name());
+    }
+  }
+
+  Environment& env_;
+  const Limits limits_;
+  std::string* out_;
+  const Template* tmpl_ = nullptr;
+  Frame* frame_ = nullptr;
+  Frame* module_ = nullptr;
+  std::uint32_t call_depth_ = 0;
+  std::uint64_t fuel_;
+  std::unordered_map<std::string, std::unique_ptr<Module>> modules_;
+  std::vector<std::unique_ptr<Frame>> include_frames_;
+  std::vector<std::shared_ptr<const Template>> kept_;
+  // Every namespace of the render; values refer to them without counting.
+  std::vector<std::unique_ptr<NamespaceObject>> namespaces_;
+};
+
+}  // namespace
+
+Result<Done> run_template(Environment& env, const Template& tmpl, const Value& context,
+                          std::string& out) {
+  try {
+    Renderer r(env, out);
+    r.render_main(tmpl, context);
+  } catch (Failure& f) {
+    return std::move(f.error);
+  }
+  return Done{};
+}
+
+}  // namespace mivora::template_engine

@@ -1,0 +1,128 @@
+#include "template/template_env.h"
+
+#include <unordered_map>
+
+#include "json/json_writer.h"
+#include "template/template_filters.h"
+
+namespace mivora {
+
+namespace te = template_engine;
+
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
+    else return false;
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    static constexpr std::uint32_t min_for[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < min_for[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p += n + 1;
+  }
+  return true;
+}
+
+void append_json_float(std::string& out, double d) { out += format_json_float(d); }
+
+}  // namespace
+
+std::string TemplateError::to_string() const { return "template render error: " + message; }
+
+AutoEscape auto_escape_for(std::string_view name) {
+  if (name.ends_with(".html") || name.ends_with(".html.j2")) return AutoEscape::Html;
+  return AutoEscape::None;
+}
+
+te::Result<std::optional<std::string>> load_checked_template(const TemplateSource& source,
+                                                             std::string_view name) {
+  std::optional<std::string> text = source(name);
+  if (text && !is_valid_utf8(*text))
+    return te::make_error(te::ErrorKind::InvalidOperation,
+                          "embedded template '" + std::string(name) + "' is not valid UTF-8");
+  return text;
+}
+
+TemplateEnv::TemplateEnv(TemplateSource source)
+    : engine_(std::make_unique<te::Environment>()) {
+  engine_->set_loader([source = std::move(source)](std::string_view name) {
+    return load_checked_template(source, name);
+  });
+  engine_->set_keep_trailing_newline(true);
+  engine_->set_auto_escape(
+      [](std::string_view name) { return auto_escape_for(name) == AutoEscape::Html; });
+  engine_->set_float_formatter(append_json_float);
+  register_program_filters(*engine_);
+}
+
+TemplateEnv create_template_env(TemplateSource source) { return TemplateEnv(std::move(source)); }
+
+namespace {
+
+// Payload objects repeat the same member names (every field has "name", "label", ...):
+// one shared key value per distinct name saves most of the allocations of a conversion.
+using KeyCache = std::unordered_map<std::string_view, te::Value>;
+
+te::Value convert(const JsonValue& v, KeyCache& keys) {
+  switch (v.kind()) {
+    case JsonKind::Null: return te::Value::none();
+    case JsonKind::Bool: return te::Value::from_bool(v.as_bool());
+    case JsonKind::Unsigned: return te::Value::from_uint(v.as_unsigned());
+    case JsonKind::Signed: return te::Value::from_int(v.as_signed());
+    case JsonKind::Float: return te::Value::from_float(v.as_float());
+    case JsonKind::String: return te::Value::from_string_view(v.as_string());
+    case JsonKind::Array: {
+      std::vector<te::Value> items;
+      items.reserve(v.as_array().size());
+      for (const auto& item : v.as_array()) items.push_back(convert(item, keys));
+      return te::Value::from_list(std::move(items));
+    }
+    case JsonKind::Object: {
+      std::vector<std::pair<te::Value, te::Value>> entries;
+      entries.reserve(v.as_object().size());
+      for (const auto& [k, item] : v.as_object()) {
+        auto [it, added] = keys.try_emplace(k);
+        if (added) it->second = te::Value::from_string_view(k);
+        entries.emplace_back(it->second, convert(item, keys));
+      }
+      return te::Value::from_map(std::move(entries));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+te::Value json_to_template_value(const JsonValue& v) {
+  KeyCache keys;
+  return convert(v, keys);
+}
+
+Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
+                                                     const JsonValue& context) {
+  auto tmpl = env.engine().get_template(name);
+  if (!tmpl) return unexpected(TemplateError{TemplateError::Kind::Render, tmpl.error().to_string()});
+  te::Value root = json_to_template_value(context);
+  std::string out;
+  auto r = env.engine().render_to(**tmpl, root, out);
+  if (!r) return unexpected(TemplateError{TemplateError::Kind::Render, r.error().to_string()});
+  return out;
+}
+
+}  // namespace mivora

@@ -1,0 +1,54 @@
+#pragma once
+
+// Small helpers shared by the individual checks: reading members the way every check
+// reads them, and writing values into messages.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json_value.h"
+
+namespace mivora {
+
+// What one check contributes: errors and warnings, each in check order.
+struct CheckMessages {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+
+  void append(CheckMessages&& other);
+};
+
+// The member `key` of `v`; nullptr when `v` is not an object or has no such member.
+inline const JsonValue* member(const JsonValue& v, std::string_view key) { return v.get(key); }
+// Absent, or present as null: the checks that treat null as absent use this.
+inline bool absent_or_null(const JsonValue* v) { return v == nullptr || v->is_null(); }
+inline bool truthy(const JsonValue* v) { return v != nullptr && is_truthy(*v); }
+// The member when it is a string.
+inline const std::string* string_member(const JsonValue& v, std::string_view key) {
+  const JsonValue* m = v.get(key);
+  return m ? m->get_string() : nullptr;
+}
+inline bool is_non_empty_string(const JsonValue* v) {
+  return v && v->is_string() && !v->as_string().empty();
+}
+
+// The integer value of an integral JSON number, when it fits 64-bit signed.
+std::optional<std::int64_t> integer_value(const JsonValue& v);
+bool integer_in_range(const JsonValue& v, std::int64_t min, std::int64_t max);
+// The decimal text of an integral number (with its minus sign when negative).
+std::string integer_text(const JsonValue& v);
+
+// The compact JSON text of a value ("true", "12", "[1,2]").
+std::string compact_json(const JsonValue& v);
+
+// A field's or page's name in messages: its `name` when a string, else "?".
+std::string name_text(const JsonValue& field);
+
+// The label that names a page in messages: its `pageId` when a string (even empty), else
+// "page[{index}]".
+std::string page_label(const JsonValue& page, std::size_t index);
+
+}  // namespace mivora

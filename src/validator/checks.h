@@ -1,0 +1,69 @@
+#pragma once
+
+// The individual checks under validate_payload, exposed for tests and for the few callers
+// that need one of them alone. Each returns its messages; none fails.
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/json_value.h"
+#include "validator/check_support.h"
+#include "validator/validation_result.h"
+
+namespace mivora {
+
+// ---- Application ----
+std::vector<std::string> validate_app_config(const JsonValue& payload);
+CheckMessages validate_live_sync(const JsonValue& payload);
+CheckMessages validate_homepage(const JsonValue& payload, ValidationScope scope);
+std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScope scope,
+                                        std::string_view page_id);
+
+// ---- Navigation ----
+// The entry checks on `navigation` itself, then the items. Nothing when absent or null.
+CheckMessages validate_navigation(const JsonValue& payload, ValidationScope scope);
+void validate_nav_items(const JsonArray& items, const std::set<std::string>& page_ids, int depth,
+                        const std::string& path, std::vector<std::string>& errors,
+                        std::vector<std::string>& warnings, ValidationScope scope);
+
+// ---- Pages ----
+CheckMessages validate_pages(const JsonValue& payload);
+// One warning per pageId that more than one page uses (their output files collide).
+std::vector<std::string> duplicate_page_id_warnings(const JsonValue& payload);
+
+// First written form of each group label, keyed by its lower-case form.
+using GroupForms = std::map<std::string, std::string>;
+using CaseClashes = std::vector<std::pair<std::string, std::string>>;  // (written, first seen)
+std::vector<std::string> validate_page_group(const JsonValue& page, const std::string& label,
+                                             GroupForms& forms, CaseClashes& clashes);
+std::vector<std::string> validate_display_field(const JsonValue& page, const std::string& label);
+
+// ---- Fields of a CRUD page (messages without the page label) ----
+CheckMessages validate_crud_fields(const JsonValue& page);
+// `type` is the field's `type` when a string, else nullptr.
+std::vector<std::string> validate_idgen_default(const JsonValue& field, const std::string& name,
+                                                const std::string* type);
+std::vector<std::string> reserve_field_names(const JsonArray& fields);
+
+// ---- Sections of a CRUD page ----
+std::vector<std::string> validate_field_rows(const JsonValue& page);  // without the label
+std::vector<std::string> validate_details(const JsonValue& page, const std::string& label);
+CheckMessages validate_workflow_actions(const JsonValue& page, const std::string& label);
+std::vector<std::string> validate_field_states(const JsonValue& page, const std::string& label);
+// Export filters (`exportFeatures.filters`): no rule yet. This is the place for checks on
+// filter names that must be usable as JavaScript identifiers; its messages are errors that
+// already carry the page label, appended after the fieldStates errors.
+std::vector<std::string> validate_export_filters(const JsonValue& page, const std::string& label);
+
+// ---- Dashboard pages ----
+CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& label);
+// Where each widgetId was first defined on the page: widgetId -> widget label.
+using WidgetIdRegister = std::map<std::string, std::string>;
+CheckMessages validate_widget(const JsonValue& widget, const std::string& label,
+                              const std::set<std::string>& data_source_names,
+                              WidgetIdRegister& widget_ids);
+
+}  // namespace mivora

@@ -1,0 +1,21 @@
+#pragma once
+
+// The two Unicode-aware text operations the checks need. Payload texts are UTF-8; a byte
+// that is not part of valid UTF-8 is never white space, and lower-casing turns it into
+// U+FFFD (only ever used as a comparison key, never printed).
+
+#include <string>
+#include <string_view>
+
+namespace mivora {
+
+// The text without leading and trailing code points that have the Unicode White_Space
+// property (so U+00A0 and U+3000 count, a zero-width space does not).
+std::string_view trim_unicode_space(std::string_view s);
+bool is_blank(std::string_view s);  // empty after trimming
+
+// The full Unicode lower-case mapping of the whole text (language-neutral, so "İ" becomes
+// "i̇" and a word-final capital sigma becomes "ς").
+std::string unicode_lower(std::string_view s);
+
+}  // namespace mivora

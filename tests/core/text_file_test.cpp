@@ -1,0 +1,60 @@
+#include "core/text_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace mivora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("md_text_file_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path write(const std::string& name, const std::string& bytes) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  fs::path dir_;
+};
+
+TEST_F(TextFileTest, ReadsUtf8AsIs) {
+  const std::string text = "\xEF\xBB\xBF{\"a\":\"\xC3\xA4\xF0\x9F\x98\x80\"}\r\n";
+  auto r = read_utf8_file(write("ok.json", text));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, text);
+  auto empty = read_utf8_file(write("empty.json", ""));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(*empty, "");
+}
+
+TEST_F(TextFileTest, Failures) {
+  auto utf16 = read_utf8_file(write("utf16.json", std::string("\xFF\xFE{\0}\0", 6)));
+  ASSERT_FALSE(utf16);
+  EXPECT_EQ(utf16.error().message, "stream did not contain valid UTF-8");
+
+  auto folder = read_utf8_file(dir_);
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().message, "Is a directory");
+
+  auto missing = read_utf8_file(dir_ / "missing.json");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message, "No such file or directory");
+}
+
+TEST(Utf8, Validity) {
+  EXPECT_TRUE(is_valid_utf8("plain \xC3\xA4 \xE2\x82\xAC \xF4\x8F\xBF\xBF"));
+  const char* bad[] = {"\x80", "\xC0\xAF", "\xC3", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF"};
+  for (const char* b : bad) EXPECT_FALSE(is_valid_utf8(b)) << b;
+}
+
+}  // namespace
+}  // namespace mivora

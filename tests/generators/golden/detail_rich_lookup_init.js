@@ -1,0 +1,2 @@
+        loadProductIdLookup();
+        loadWarehouseCodeLookup();

@@ -1,0 +1,66 @@
+#include "payload/payload_path.h"
+
+#include <gtest/gtest.h>
+
+#include "payload_fixture.h"
+
+namespace mivora {
+namespace {
+
+namespace fs = std::filesystem;
+using PayloadPath = testing_support::TempFolderTest;
+
+TEST_F(PayloadPath, BareNamePrefersThePayloadFolder) {
+  write("payload/app.json", "{}");
+  write("app.json", "{}");
+  auto found = resolve_payload_path("app.json");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, root_ / "payload" / "app.json");
+
+  fs::remove(root_ / "payload" / "app.json");
+  found = resolve_payload_path("app.json");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, root_ / "app.json");
+}
+
+TEST_F(PayloadPath, PathWithFolderPartIsUsedAsGiven) {
+  write("sub/app.json", "{}");
+  auto found = resolve_payload_path("sub/app.json");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, fs::path("sub/app.json"));
+
+  write("payload/other/app.json", "{}");
+  found = resolve_payload_path("other/app.json");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, root_ / "payload" / "other" / "app.json");
+
+  const fs::path absolute = root_ / "sub" / "app.json";
+  found = resolve_payload_path(absolute);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, absolute);
+}
+
+TEST_F(PayloadPath, NotFoundListsBothLocationsInOrder) {
+  auto missing = resolve_payload_path("sub/app.json");
+  ASSERT_FALSE(missing);
+  ASSERT_EQ(missing.error().searched.size(), 2u);
+  EXPECT_EQ(missing.error().searched[0], root_ / "payload" / "sub" / "app.json");
+  EXPECT_EQ(missing.error().searched[1], root_ / "sub" / "app.json");
+
+  const PayloadNotFoundReport report = payload_not_found_report("sub/app.json", missing.error());
+  EXPECT_EQ(report.error_line, "ERROR: Payload file is not found: sub/app.json");
+  EXPECT_EQ(report.heading, "Searched locations:");
+  ASSERT_EQ(report.location_lines.size(), 2u);
+  EXPECT_EQ(report.location_lines[0], "  - " + (root_ / "payload/sub/app.json").string());
+  EXPECT_EQ(report.location_lines[1], "  - " + (root_ / "sub/app.json").string());
+}
+
+TEST_F(PayloadPath, FolderIsNotAFile) {
+  fs::create_directories(root_ / "payload" / "app.json");
+  fs::create_directories(root_ / "app.json");
+  EXPECT_FALSE(resolve_payload_path("app.json"));
+  EXPECT_FALSE(resolve_payload_path("./app.json"));
+}
+
+}  // namespace
+}  // namespace mivora

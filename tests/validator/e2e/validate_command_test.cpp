@@ -1,0 +1,101 @@
+// The `validate` command end to end: the verdict box, errors, warnings, exit codes.
+
+#include <gtest/gtest.h>
+
+#include "../../e2e/run_helper.h"
+
+namespace mivora::test {
+namespace {
+
+const std::string VALID_BOX =
+    "╭── Mivora Dedadiza Validate ──╮\n"
+    "│ Payload is valid             │\n"
+    "╰──────────────────────────────╯\n";
+const std::string INVALID_BOX =
+    "╭── Mivora Dedadiza Validate ──╮\n"
+    "│ Payload is invalid           │\n"
+    "╰──────────────────────────────╯\n";
+
+const std::string APP_CONFIG =
+    R"("appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"})";
+
+TEST(ValidateCommand, BundledExampleIsValidWithoutWarnings) {
+  RunResult r = run_program({"validate", "-p", std::string(MD_SOURCE_DIR) + "/examples/app.json"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, VALID_BOX);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ValidateCommand, WarningsOnlyIsValid) {
+  TempDir dir;
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"a","displayField":"x"},{"pageId":"a"}]})");
+  RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, VALID_BOX +
+                       "\n"
+                       "Warnings:\n"
+                       "  WARN: [a] displayField 'x' is not found in the 'fields' definition\n"
+                       "  WARN: Duplicate pageId 'a': a later page overwrites the files of an earlier one\n");
+}
+
+TEST(ValidateCommand, InvalidPayloadListsErrorsThenWarnings) {
+  TempDir dir;
+  dir.write("payload/bad.json", R"({"pages":[{"pageId":"a b"}],"liveSync":{"url":"wss://x","apiKey":"k"}})");
+  RunResult r = run_program({"validate", "-p", "bad.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, INVALID_BOX +
+                       "  ERROR: appConfig is not defined in the payload\n"
+                       "  ERROR: [a b] pageId 'a b' is invalid. Must match pattern ^[a-zA-Z0-9_-]+$ (letters, digits, "
+                       "hyphen, underscore only; no path separators)\n"
+                       "\n"
+                       "Warnings:\n"
+                       "  WARN: liveSync block is defined but no page has features.enableLiveSync enabled\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ValidateCommand, InvalidWithoutWarningsPrintsNoWarningsHeading) {
+  TempDir dir;
+  dir.write("app.json", R"({"pages":[]})");
+  RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, INVALID_BOX +
+                       "  ERROR: appConfig is not defined in the payload\n"
+                       "  ERROR: pages is not defined or the array is empty\n");
+}
+
+TEST(ValidateCommand, MissingFileListsTheSearchedLocations) {
+  TempDir dir;
+  RunResult r = run_program({"validate", "-p", "nowhere.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string cwd = std::filesystem::canonical(dir.path()).string();
+  // The locations are printed as the program names them; compare their shape and order.
+  EXPECT_TRUE(r.err.starts_with("ERROR: Payload file is not found: nowhere.json\nSearched locations:\n  - ")) << r.err;
+  const auto payload_pos = r.err.find("payload/nowhere.json\n");
+  const auto plain_pos = r.err.rfind("  - ");
+  ASSERT_NE(payload_pos, std::string::npos) << r.err;
+  EXPECT_LT(payload_pos, plain_pos);
+  EXPECT_TRUE(r.err.ends_with("nowhere.json\n"));
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 4) << r.err;
+}
+
+TEST(ValidateCommand, UnreadablePayloadIsAnErrorLine) {
+  TempDir dir;
+  dir.write("app.json", R"({"appConfig": )");
+  RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("ERROR: Failed to load payload: ")) << r.err;
+}
+
+TEST(ValidateCommand, ColoursFollowTheForcedDecision) {
+  TempDir dir;
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"a","displayField":"x"}]})");
+  RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path(), .env = {{"CLICOLOR_FORCE", "1"}}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("\x1b[38;5;11mWarnings:\x1b[0m\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  \x1b[38;5;11mWARN: [a] displayField"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace mivora::test
