@@ -194,6 +194,31 @@ TEST(BasicOperations, AppRunWithoutPagesWritesSharedAndAppFiles) {
   EXPECT_NE(out.read("app-start.bat").find("npx serve . -l 8080"), std::string::npos);
 }
 
+// JSON null where a setting is optional takes the setting's default, like an absent member,
+// and odd shapes of optional lists render as empty lists.
+TEST(BasicOperations, NullSettingsTakeTheirDefaults) {
+  VanillaJsBasicPlugin plugin;
+  ScratchDir out;
+  auto result = plugin.generate(fixture("null_settings.json"), out.path());
+  ASSERT_TRUE(result) << load_failed_message(result.error());
+  EXPECT_NE(out.read("app-start.bat").find("npx serve . -l 8080\n"), std::string::npos);
+  EXPECT_NE(out.read("js/common.js").find("var NUMBER_LOCALE = 'en-US';"), std::string::npos);
+  EXPECT_EQ(out.read("index.html").find("icon-none"), std::string::npos);
+  EXPECT_NE(out.read("a.html").find("<i class=\"icon icon-table icon-xl\"></i>"), std::string::npos);
+
+  // statusFilter.options null: the select holds "All" alone.
+  const std::string a = out.read("a.html");
+  const std::size_t status = a.find("id=\"filter-status\"");
+  ASSERT_NE(status, std::string::npos);
+  EXPECT_EQ(a.substr(a.find('>', status) + 1, a.find("</select>", status) - a.find('>', status) - 1),
+            "\n                                <option value=\"\">All</option>\n                            ");
+
+  // A status filter switched on with "true" (text) shows the group but has no settings.
+  const std::string b = out.read("b.html");
+  EXPECT_NE(b.find("<label class=\"filter-label\" for=\"filter-status\">:</label>"), std::string::npos);
+  EXPECT_NE(out.read("js/b.js").find("where.push({ key: \"\", value: statusValue });"), std::string::npos);
+}
+
 TEST(BasicOperations, StylesheetIsCopiedByteForByte) {
   VanillaJsBasicPlugin plugin;
   ScratchDir out;
