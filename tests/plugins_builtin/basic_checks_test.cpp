@@ -65,9 +65,15 @@ TEST(BasicChecks, FilterNamesThatCollideWithPageIds) {
   EXPECT_EQ(errors_of(with_filters("false", R"([{"name": "dropdown_panel"}])")),
             Messages{"dataFilters name 'dropdown_panel' of page 'orders' gives the element id "
                      "'filter-dropdown-panel', which the page already uses"});
-  EXPECT_EQ(errors_of(with_filters("false", R"([{"name": "order_date"}, {"name": "order-date"}])")),
-            Messages{"dataFilters names 'order_date' and 'order-date' of page 'orders' give the same element id "
+  EXPECT_EQ(errors_of(with_filters("false", R"([{"name": "order_date"}, {"name": "order__date"}, {"name": "order_date"}])")),
+            Messages{"dataFilters names 'order_date' and 'order_date' of page 'orders' give the same element id "
                      "'filter-order-date'"});
+  const char* not_identifiers = R"([{"name": "order-date"}, {"name": "2nd"}, {"label": "no name"}, {"name": "a b"}])";
+  const Messages refused = errors_of(with_filters("false", not_identifiers));
+  ASSERT_EQ(refused.size(), 4u);
+  EXPECT_EQ(refused[0], "dataFilters name 'order-date' of page 'orders' must be letters, digits and underscores, "
+                        "not starting with a digit");
+  EXPECT_NE(refused[2].find("name '' of page"), std::string::npos);
   EXPECT_TRUE(errors_of(with_filters("true", R"([{"name": "region"}, {"name": "warehouse_id"}])")).empty());
 }
 

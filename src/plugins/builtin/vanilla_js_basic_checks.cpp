@@ -21,8 +21,20 @@ std::string page_label(const JsonValue& page) {
 
 bool present(const JsonValue& page, std::string_view key) { return page.get(key) != nullptr; }
 
-// Element ids the page template gives fixed meanings that a data filter's "filter-{name}"
-// id could take over: the status select and the "More Filters" panel.
+// The page script names a variable and a change handler after each filter, so the name
+// must be usable inside a JavaScript identifier.
+bool is_identifier(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Data filter names: each becomes part of script identifiers and of the element id
+// "filter-{name}", which must not take over the ids the page template gives fixed meanings
+// (the status select, the "More Filters" panel) or the id of another filter.
 void check_filter_ids(const JsonValue& page, const std::string& label, std::vector<std::string>& errors) {
   const JsonValue* features = page.get("features");
   if (!features) return;
@@ -39,6 +51,12 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
     const JsonValue filter = basic_page::data_filter_object(element);
     const std::string& name = filter.get("name")->as_string();
     const std::string& html_id = filter.get("html_id")->as_string();
+    if (!is_identifier(name)) {
+      errors.push_back(fmt::format(
+          "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
+          name, label));
+      continue;
+    }
     if (html_id == "filter-dropdown-panel" || (status_shown && html_id == "filter-status")) {
       errors.push_back(fmt::format(
           "dataFilters name '{}' of page '{}' gives the element id '{}', which the page already uses", name,
