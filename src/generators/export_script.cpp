@@ -1,3 +1,6 @@
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <vector>
 
 #include "generators/export_dialog.h"
@@ -22,10 +25,14 @@ struct Script {
   void blank() { out += '\n'; }
 };
 
-std::string ascii_lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
+// Full Unicode lower-casing: the operator is sent in this form, and only a result of exactly
+// "like" makes a LIKE condition.
+std::string unicode_lower(std::string_view text) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
 }
 
 std::string replace_char(std::string text, char from, char to) {
@@ -235,7 +242,7 @@ std::string write_export_filter_conditions(std::span<const JsonValue> filters) {
     const std::string operator_text = text_or(filter, "operator", "=");
     const std::string id = export_filter_element_id(name);
     const std::string variable = "_ef_" + replace_char(name, '-', '_');
-    const std::string lowered = ascii_lower(operator_text);
+    const std::string lowered = unicode_lower(operator_text);
 
     if (type && *type == "select") {
       s.add(4, "// Filter: " + name + " (select)");

@@ -4,35 +4,6 @@
 
 namespace mivora {
 
-namespace {
-
-void write_js_string(std::string_view text, std::string& out) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += HEX[(c >> 4) & 0xF];
-          out += HEX[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
-}  // namespace
-
 void write_js_value(const JsonValue& value, std::string& out) {
   switch (value.kind()) {
     case JsonKind::Null: out += "null"; break;
@@ -40,7 +11,7 @@ void write_js_value(const JsonValue& value, std::string& out) {
     case JsonKind::Unsigned: out += std::to_string(value.as_unsigned()); break;
     case JsonKind::Signed: out += std::to_string(value.as_signed()); break;
     case JsonKind::Float: out += format_json_float(value.as_float()); break;
-    case JsonKind::String: write_js_string(value.as_string(), out); break;
+    case JsonKind::String: append_json_string(out, value.as_string()); break;
     case JsonKind::Array: {
       out += '[';
       bool first = true;
@@ -58,7 +29,7 @@ void write_js_value(const JsonValue& value, std::string& out) {
       for (const auto& [name, member] : value.as_object()) {
         if (!first) out += ", ";
         first = false;
-        write_js_string(name, out);
+        append_json_string(out, name);
         out += ": ";
         write_js_value(member, out);
       }

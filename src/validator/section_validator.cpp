@@ -196,6 +196,23 @@ std::vector<std::string> validate_field_states(const JsonValue& page, const std:
   return errors;
 }
 
-std::vector<std::string> validate_export_filters(const JsonValue&, const std::string&) { return {}; }
+// An export filter's name becomes part of a JavaScript variable, an element id and a
+// single-quoted literal in the page's export script, so only identifier characters may pass.
+std::vector<std::string> validate_export_filters(const JsonValue& page, const std::string& label) {
+  std::vector<std::string> errors;
+  const JsonValue* features = member(page, "exportFeatures");
+  const JsonValue* filters = features ? member(*features, "filters") : nullptr;
+  const JsonArray* list = filters ? filters->get_array() : nullptr;
+  if (!list) return errors;
+  for (std::size_t k = 0; k < list->size(); ++k) {
+    const std::string* name = string_member((*list)[k], "name");
+    if (name && !PAGE_ID_PATTERN.matches(*name))
+      errors.push_back(fmt::format(
+          "[{}].exportFeatures.filters[{}] name '{}' is invalid. Must match pattern {} (letters, digits, "
+          "hyphen, underscore only)",
+          label, k, *name, PAGE_ID_PATTERN.text()));
+  }
+  return errors;
+}
 
 }  // namespace mivora

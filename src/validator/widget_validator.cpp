@@ -160,14 +160,14 @@ void check_shape(const JsonValue& widget, const JsonValue& chart, const std::str
         id, s, semi_circle_fallback(s)));
 }
 
-void check_format_location(const std::string& label, const std::string& location, const JsonValue& spec,
+void check_format_location(const std::string& label, const std::string& location, const JsonValue& settings,
                            CheckMessages& out) {
-  if (!spec.is_object()) {
+  if (!settings.is_object()) {
     out.errors.push_back(fmt::format("{}.chart.format.{} must be an object when provided, got {}", label, location,
-                                     json_type_name(spec)));
+                                     json_type_name(settings)));
     return;
   }
-  for (const auto& [key, value] : spec.as_object()) {
+  for (const auto& [key, value] : settings.as_object()) {
     if (!list_contains(CHART_FORMAT_KEYS, key)) {
       out.warnings.push_back(fmt::format("{}.chart.format.{} has unknown key '{}' and will be ignored. Allowed keys: {}.",
                                          label, location, key, format_quoted_list(CHART_FORMAT_KEYS)));
@@ -198,13 +198,13 @@ void check_format(const JsonValue& chart, const std::string& label, const std::s
         fmt::format("{}.chart.format must be an object when provided, got {}", label, json_type_name(*format)));
     return;
   }
-  for (const auto& [location, spec] : format->as_object()) {
+  for (const auto& [location, settings] : format->as_object()) {
     if (!list_contains(CHART_FORMAT_LOCATIONS, location))
       out.warnings.push_back(fmt::format(
           "{}.chart.format.{} is an unknown format location and will be ignored. Allowed locations: {}", label,
           location, join_words(CHART_FORMAT_LOCATIONS)));
     else
-      check_format_location(label, location, spec, out);
+      check_format_location(label, location, settings, out);
   }
 }
 

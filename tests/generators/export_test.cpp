@@ -159,6 +159,18 @@ TEST(ExportConditions, BlocksByKindAndOperator) {
        "    if (_ef_status) {\n"
        "        _conditions.push({ key: 'status', operator: '=', value: _ef_status, sensitive: true });\n"
        "    }\n\n"},
+      {R"({"name": "city", "operator": "ÄHNLICH"})",
+       "    // Filter: city (text, \xC3\x84HNLICH)\n"
+       "    var _ef_city = document.getElementById('export-filter-city').value.trim();\n"
+       "    if (_ef_city) {\n"
+       "        _conditions.push({ key: 'city', operator: '\xC3\xA4hnlich', value: _ef_city, sensitive: false });\n"
+       "    }\n\n"},
+      {R"({"name": "k", "operator": "LIKE"})",
+       "    // Filter: k (text, LIKE)\n"
+       "    var _ef_k = document.getElementById('export-filter-k').value.trim();\n"
+       "    if (_ef_k) {\n"
+       "        _conditions.push({ key: 'k', operator: 'like', value: '%' + _ef_k + '%', sensitive: false });\n"
+       "    }\n\n"},
       {"7",
        "    // Filter:  (text, =)\n"
        "    var _ef_ = document.getElementById('export-filter-').value.trim();\n"

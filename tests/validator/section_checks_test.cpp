@@ -114,6 +114,24 @@ TEST(FieldStateChecks, MessageTable) {
   for (const auto& c : cases) expect_messages(page(c.input), c);
 }
 
+TEST(ExportFilterChecks, NamesMustBeIdentifiers) {
+  const std::string pattern_note = " is invalid. Must match pattern ^[a-zA-Z0-9_-]+$ (letters, digits, hyphen, underscore only)";
+  const std::vector<MessageCase> cases = {
+      {"identifier names pass", R"("exportFeatures":{"filters":[{"name":"status"},{"name":"created-at"},{"name":"a_1"}]})",
+       {}, {}},
+      {"blank, dot and quote are refused",
+       R"("exportFeatures":{"filters":[{"name":"first name"},{"name":"a.b"},{"name":"x'y"},{"name":"ok"}]})",
+       {"[p].exportFeatures.filters[0] name 'first name'" + pattern_note,
+        "[p].exportFeatures.filters[1] name 'a.b'" + pattern_note,
+        "[p].exportFeatures.filters[2] name 'x'y'" + pattern_note},
+       {}},
+      {"a trailing line break is refused", R"("exportFeatures":{"filters":[{"name":"a\n"}]})",
+       {"[p].exportFeatures.filters[0] name 'a\n'" + pattern_note}, {}},
+      {"filters that are not a list are left alone", R"("exportFeatures":{"filters":{"name":"a b"}})", {}, {}},
+  };
+  for (const auto& c : cases) expect_messages(page(c.input), c);
+}
+
 TEST(CrudPageChecks, OrderOfOnePagesContributions) {
   ValidationResult r = page(
       R"("fields":[{"name":"a","label":"A","type":"select","inTable":true}],"displayField":"zz",

@@ -69,14 +69,11 @@ TEST(ValidateCommand, MissingFileListsTheSearchedLocations) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
   const std::string cwd = std::filesystem::canonical(dir.path()).string();
-  // The locations are printed as the program names them; compare their shape and order.
-  EXPECT_TRUE(r.err.starts_with("ERROR: Payload file is not found: nowhere.json\nSearched locations:\n  - ")) << r.err;
-  const auto payload_pos = r.err.find("payload/nowhere.json\n");
-  const auto plain_pos = r.err.rfind("  - ");
-  ASSERT_NE(payload_pos, std::string::npos) << r.err;
-  EXPECT_LT(payload_pos, plain_pos);
-  EXPECT_TRUE(r.err.ends_with("nowhere.json\n"));
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 4) << r.err;
+  EXPECT_EQ(r.err,
+            "ERROR: Payload file is not found: nowhere.json\n"
+            "Searched locations:\n"
+            "  - " + cwd + "/payload/nowhere.json\n"
+            "  - " + cwd + "/nowhere.json\n");
 }
 
 TEST(ValidateCommand, UnreadablePayloadIsAnErrorLine) {
