@@ -154,9 +154,10 @@ TEST(BasicPageScript, ParsesForEveryFeatureOnAndOff) {
     EXPECT_EQ(check.exit_code, 0) << check.output;
   }
 
+  // The shared script that every page loads first.
+  ASSERT_TRUE(VanillaJsBasicPlugin().generate_shared_files(payload_with(base_page()), out.path()));
   const auto common = basic_test::node_check_file(out.path() / "js/common.js");
-  // The page operation alone writes no common.js; the shared files come from their own step.
-  if (out.exists("js/common.js")) EXPECT_EQ(common.exit_code, 0) << common.output;
+  EXPECT_EQ(common.exit_code, 0) << common.output;
 }
 
 TEST(BasicPageScript, OptionalSectionsFollowTheirSwitches) {
