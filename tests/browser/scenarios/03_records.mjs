@@ -58,7 +58,13 @@ export const tests = [
       await page.click('#btn-save');
       const update = await mock.waitForRequest('/orders/update', { fromIndex: before });
       assertJsonRequest(update);
-      const { order_items: _items, ...fields } = update.body;
+      const { order_items: items, ...fields } = update.body;
+      // An update sends the stored rows apart from new and removed ones.
+      assert.deepEqual(items, {
+        update: [{ product_name: 'Widget', quantity: 2, unit_price: 1500.25, line_total: 3000.5, line_number: 1, item_id: 11 }],
+        insert: [],
+        delete: [],
+      });
       assert.deepEqual(fields, {
         order_id: '1',
         order_no: 'ORD-202603-0001',

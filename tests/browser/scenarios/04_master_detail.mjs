@@ -108,4 +108,24 @@ export const tests = [
       assert.equal(await text(page.locator('#order-items-summary-total-items')), '2');
     },
   },
+  {
+    name: 'an order without lines is not saved and the user is told why',
+    needs: 'generated',
+    async run(t) {
+      const { page, mock } = t;
+      await openList(t, 'orders');
+      await page.click('#btn-new');
+      await panelIsOpen(page, 'orders');
+      await chooseSelect2(page, 'customer-id', 'Acme Ltd');
+      await typeDate(page, 'order-date', '07/03/2026');
+      await chooseSelect2(page, 'status', 'Draft');
+      await page.click('#btn-save');
+      await page
+        .locator('#notification-container .notification', { hasText: 'At least 1 order items must be added.' })
+        .waitFor();
+      await page.waitForTimeout(200);
+      assert.equal(mock.requestsTo('/orders/create').length, 0);
+      assert.ok(await page.locator('#orders-modal.visible').isVisible());
+    },
+  },
 ];
