@@ -10,7 +10,8 @@ namespace {
 
 const std::string PAYLOAD =
     R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"demo-plugin","apiBaseUrl":"http://x/api"},)"
-    R"("pages":[{"pageId":"orders","pageTitle":"Orders","fields":[{"name":"code","type":"text","label":"Code"}]}]})";
+    R"("pages":[{"pageId":"orders","pageTitle":"Orders","primaryKey":"id","displayField":"code","apiPath":"orders",)"
+    R"("fields":[{"name":"code","type":"text","label":"Code"}]}]})";
 
 TEST(GeneratePlugins, ScaffoldedExternalPluginPassesTheChecksThenFailsToGenerate) {
   TempDir dir;
