@@ -99,10 +99,8 @@ async function main() {
     }
     browser = await launchBrowser(playwright, chromiumPath);
     const tests = await loadTests();
-    if (gen.error) {
-      // A failed generation fails every scenario that needs its output, loudly.
-      console.log(gen.error);
-    }
+    // A failed generation fails every scenario that needs its output, loudly.
+    if (gen.error) console.log(gen.error);
     result = await runTests(
       tests,
       {
@@ -111,16 +109,10 @@ async function main() {
         nodeModules,
         generated,
         harness: harnessServer.origin,
-        skipReason: gen.skip ?? gen.error ?? '',
         shotsDir: process.env.BROWSER_TEST_SHOTS || null,
       },
       { filter: args.filter },
     );
-    if (gen.error) {
-      const n = result.counts.skipped;
-      result.counts.skipped = 0;
-      result.counts.failed += n;
-    }
   } finally {
     if (browser) await browser.close().catch(() => {});
     for (const s of servers) await s.stop();
@@ -129,8 +121,10 @@ async function main() {
     else fs.rmSync(workDir, { recursive: true, force: true });
     clearTimeout(watchdog);
   }
-  const { passed, failed, skipped } = result.counts;
-  console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''}`);
+  const { passed, failed } = result.counts;
+  if (passed + failed === 0) console.log(`no test matches --filter ${args.filter}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  if (passed + failed === 0) process.exit(1);
   process.exit(failed > 0 ? 1 : 0);
 }
 

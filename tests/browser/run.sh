@@ -5,7 +5,12 @@ if ! command -v node >/dev/null 2>&1; then
   echo "browser tests skipped: node is not installed"
   exit 77
 fi
-if [ -z "${CHROMIUM_PATH:-}" ] && [ ! -x /usr/bin/chromium ] && [ ! -x /usr/bin/chromium-browser ]; then
+if [ -n "${CHROMIUM_PATH:-}" ]; then
+  if [ ! -x "$CHROMIUM_PATH" ]; then
+    echo "browser tests skipped: CHROMIUM_PATH ($CHROMIUM_PATH) is not an executable"
+    exit 77
+  fi
+elif [ ! -x /usr/bin/chromium ] && [ ! -x /usr/bin/chromium-browser ]; then
   echo "browser tests skipped: no Chromium found (install the Debian package chromium)"
   exit 77
 fi

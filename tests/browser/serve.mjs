@@ -29,7 +29,7 @@ const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'md-fixture-app-'));
 const mock = await new MockBackend(backendData()).start();
 const gen = generateFixtureApp(path.resolve(binary), mock.baseUrl, workDir);
 if (!gen.outDir) {
-  console.error(gen.skip ?? gen.error);
+  console.error(gen.error);
   await mock.stop();
   process.exit(1);
 }

@@ -18,9 +18,12 @@ export const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
+// CHROMIUM_PATH, when set, is the only browser tried (so another build can be tested, and a
+// wrong path reports the run skipped rather than quietly using the system's).
 export function findChromium() {
-  const candidates = [process.env.CHROMIUM_PATH, '/usr/bin/chromium', '/usr/bin/chromium-browser'];
-  return candidates.find((p) => p && fs.existsSync(p)) ?? null;
+  const chosen = process.env.CHROMIUM_PATH;
+  if (chosen) return fs.existsSync(chosen) ? chosen : null;
+  return ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p)) ?? null;
 }
 
 // Launches the browser. playwright-core starts Chromium with a fresh temporary --user-data-dir

@@ -9,8 +9,7 @@ import { fileURLToPath } from 'node:url';
 const FIXTURE_PAYLOAD = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'fixture', 'app.json');
 
 // Runs `generate` on the fixture payload with the back end's address in it, into
-// workDir/out. Returns { outDir } on success, { skip } when this build has no generate
-// command yet, or { error } with the program's output.
+// workDir/out. Returns { outDir } on success, or { error } with the program's output.
 export function generateFixtureApp(binary, apiBaseUrl, workDir) {
   const payload = JSON.parse(fs.readFileSync(FIXTURE_PAYLOAD, 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
@@ -26,9 +25,6 @@ export function generateFixtureApp(binary, apiBaseUrl, workDir) {
     });
   } catch (err) {
     const text = `${err.stdout ?? ''}${err.stderr ?? ''}`;
-    // Until the generate command exists the program says so; the scenarios over its output
-    // are then reported as skipped, everything else still runs.
-    if (/generate is not available yet/.test(text)) return { skip: 'generate is not available in this build' };
     return { error: `generate failed (exit ${err.status}):\n${text}` };
   }
   return { outDir };

@@ -1,6 +1,6 @@
 // A very small test runner: tests run one after another, each bounded in time, each in a
 // fresh browser context, each failed by any page fault its page collected. It prints one line
-// per test and the closing line "N passed, N failed" (", N skipped" when some were skipped).
+// per test and leaves the closing line "N passed, N failed" to the caller.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,16 +17,17 @@ function withTimeout(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// env: { browser, mock, nodeModules, generated (origin or null), harness (origin), skipReason,
-//        shotsDir (where failure screenshots go, or null) }
+// env: { browser, mock, nodeModules, generated (origin, or null when generation failed),
+//        harness (origin), shotsDir (where failure screenshots go, or null) }
 export async function runTests(tests, env, { filter } = {}) {
-  const counts = { passed: 0, failed: 0, skipped: 0 };
+  const counts = { passed: 0, failed: 0 };
   const failures = [];
   for (const test of tests) {
     if (filter && !new RegExp(filter).test(test.name)) continue;
     if (test.needs === 'generated' && !env.generated) {
-      counts.skipped += 1;
-      console.log(`skip  ${test.name} (${env.skipReason})`);
+      counts.failed += 1;
+      failures.push(test.name);
+      console.log(`FAIL  ${test.name} (the fixture application was not generated)`);
       continue;
     }
     env.mock.reset();
