@@ -69,6 +69,7 @@ export class MockBackend {
     this.overrides.clear();
     this.nextId = 1000;
     this.lockSeq = 0;
+    this.reserveSeq = 0;
   }
 
   get baseUrl() {
@@ -170,6 +171,12 @@ export class MockBackend {
     }
     if (path === '/lock/release') return { body: { success: true } };
     if (path.startsWith('/idgen/')) {
+      // A reservation hands out a value with a token that the page later confirms or cancels.
+      if (path === '/idgen/reserve') {
+        this.reserveSeq += 1;
+        const value = `${body?.prefix ?? 'ID'}-${String(this.reserveSeq).padStart(6, '0')}`;
+        return { body: { success: true, data: { value, token: `rsv-${this.reserveSeq}` } } };
+      }
       if (path.startsWith('/idgen/reserve/')) return { body: { success: true } };
       return { body: { success: true, data: { value: `${body?.prefix ?? 'ID'}-000001` } } };
     }
