@@ -16,6 +16,9 @@ export const CHROMIUM_ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  // Preconnect hints (the font service's) open sockets without a request that routing could
+  // catch: no name but the loopback ones resolves, so nothing leaves the machine.
+  '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1, EXCLUDE localhost',
 ];
 
 // CHROMIUM_PATH, when set, is the only browser tried (so another build can be tested, and a
