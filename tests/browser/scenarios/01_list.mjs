@@ -10,6 +10,7 @@ import {
   header,
   nextListRequest,
   openList,
+  waitForDraw,
 } from '../lib/app_helpers.mjs';
 
 export const tests = [
@@ -126,6 +127,23 @@ export const tests = [
         (await t.page.locator('#orders-table_info').textContent()).trim(),
         'Showing 11 - 12 of 12 records',
       );
+    },
+  },
+  {
+    name: 'the landing page lists every page and its cards open them',
+    needs: 'generated',
+    async run(t) {
+      const { page, mock } = t;
+      await page.goto(`${t.app}/index.html`);
+      const titles = await page.locator('.page-card-title').allTextContents();
+      assert.deepEqual(titles.map((s) => s.trim()), ['Orders', `Tom's "Notes" <b>bold</b>`]);
+      await page.locator('.page-card-link', { hasText: 'Orders' }).click();
+      await page.waitForURL(/\/orders\.html$/);
+      await mock.waitForRequest('/orders/datatables');
+      await waitForDraw(page, 'orders');
+      // And back through the breadcrumb.
+      await page.locator('.breadcrumb a', { hasText: 'Home' }).click();
+      await page.waitForURL(/\/index\.html$/);
     },
   },
 ];
