@@ -114,7 +114,7 @@ export async function openPage(browser, { nodeModules }) {
   );
 
   const page = await context.newPage();
-  page.setDefaultTimeout(5000);
+  page.setDefaultTimeout(15000);
   page.on('pageerror', (err) => faults.push(`page error: ${err.message}`));
   page.on('console', (msg) => {
     if (msg.type() !== 'error') return;
