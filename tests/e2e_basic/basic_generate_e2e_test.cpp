@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "../e2e/run_helper.h"
+#include "../support/node_check.h"
 
 namespace mivora {
 namespace {
@@ -72,10 +72,9 @@ TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
   for (const std::string& path : kTwoPageRun) EXPECT_TRUE(fs::is_regular_file(p.out / path)) << path;
   EXPECT_FALSE(fs::exists(p.out / ".mivora-dedadiza-manifest.json"));
 
-  if (std::system("node --version > /dev/null 2>&1") == 0) {
+  if (test_support::node_available()) {
     for (const char* script : {"js/common.js", "js/customers.js", "js/orders.js"}) {
-      const std::string command = "node --check '" + (p.out / script).string() + "' > /dev/null 2>&1";
-      EXPECT_EQ(std::system(command.c_str()), 0) << script;
+      EXPECT_EQ(test_support::node_check_file(p.out / script).exit_code, 0) << script;
     }
   }
 }
