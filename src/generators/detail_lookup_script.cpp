@@ -8,23 +8,17 @@
 #include "generators/detail_script_parts.h"
 #include "generators/escaping.h"
 #include "generators/export_scripts.h"
+#include "generators/list_gen_support.h"
 
 namespace mivora::detail_section {
 
 namespace {
 
+using listgen::replace_all;
+
 std::string auth_headers(std::string_view mode) {
   std::string extra = "{ 'x-request-mode': '" + std::string(mode) + "' }";
   return "(window.Auth && Auth.authHeaders) ? Auth.authHeaders(" + extra + ") : " + extra;
-}
-
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-  return text;
 }
 
 // A text inside a double-quoted JavaScript literal.

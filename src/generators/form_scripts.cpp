@@ -6,6 +6,7 @@
 #include "generators/escaping.h"
 #include "generators/field_reading.h"
 #include "generators/line_list.h"
+#include "generators/list_gen_support.h"
 
 namespace mivora {
 
@@ -103,9 +104,7 @@ std::string generate_save_fields_js(std::span<const JsonValue> fields, std::stri
 
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key) {
   LineList lines;
-  std::string key_id(primary_key);
-  for (char& c : key_id)
-    if (c == '_') c = '-';
+  const std::string key_id = listgen::replace_char(std::string(primary_key), '_', '-');
   lines.add(16, fmt::format("$('#{}').val(item['{}']);", key_id, primary_key));
 
   for (const JsonValue& field : fields) {

@@ -33,4 +33,11 @@ std::string quoted_list(const std::vector<std::string>& items);
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
+// Every occurrence of `from` (not empty) replaced by `to`, left to right; replaced text is not
+// searched again.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
+
+// Every `from` character made `to`.
+std::string replace_char(std::string text, char from, char to);
+
 }  // namespace mivora::listgen
