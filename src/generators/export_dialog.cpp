@@ -22,14 +22,7 @@ FilterKind filter_kind(const JsonValue& filter) {
   return source_type && *source_type == "api" ? FilterKind::ApiSelect : FilterKind::StaticSelect;
 }
 
-struct Html {
-  std::string out;
-  void add(int indent, std::string_view text) {
-    out.append(static_cast<std::size_t>(indent), ' ');
-    out += text;
-    out += '\n';
-  }
-};
+using Html = listgen::IndentedText;
 
 std::span<const JsonValue> export_filters(const JsonValue& features) {
   const JsonValue* filters = features.get("filters");

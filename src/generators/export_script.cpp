@@ -15,15 +15,7 @@ using listgen::replace_char;
 using listgen::text_member;
 using listgen::text_or;
 
-struct Script {
-  std::string out;
-  void add(int indent, std::string_view text) {
-    if (!text.empty()) out.append(static_cast<std::size_t>(indent), ' ');
-    out += text;
-    out += '\n';
-  }
-  void blank() { out += '\n'; }
-};
+using Script = listgen::IndentedText;
 
 // The `sensitive` flag of a select condition as a script expression. A JSON boolean is its
 // own literal and the texts "true" and "false" keep their meaning; any other text is sent as

@@ -47,6 +47,12 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
   return out;
 }
 
+void IndentedText::add(int indent, std::string_view text) {
+  if (!text.empty()) out.append(static_cast<std::size_t>(indent), ' ');
+  out += text;
+  out += '\n';
+}
+
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);

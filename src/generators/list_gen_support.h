@@ -31,6 +31,14 @@ ReadonlyView read_readonly_config(const JsonValue& config);
 // Each item wrapped in apostrophes and joined with ", ": 'Draft', 'Submitted'.
 std::string quoted_list(const std::vector<std::string>& items);
 
+// Generated text built a line at a time, each line ending in "\n". An empty line gets no
+// indent, so the generated files carry no trailing blanks.
+struct IndentedText {
+  std::string out;
+  void add(int indent, std::string_view text);
+  void blank() { out += '\n'; }
+};
+
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
 // Every occurrence of `from` (not empty) replaced by `to`, left to right; replaced text is not

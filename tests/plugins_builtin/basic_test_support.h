@@ -13,6 +13,7 @@
 #include "../support/json_fixture.h"
 #include "../support/node_check.h"
 #include "../support/process.h"
+#include "../support/text.h"
 #include "json/json_value.h"
 #include "plugins/builtin/vanilla_js_basic.h"
 
@@ -21,6 +22,7 @@ namespace mivora::basic_test {
 namespace fs = std::filesystem;
 
 using RunResult = test_support::CommandRun;
+using test_support::count_of;
 using test_support::node_available;
 using test_support::node_check_file;
 using test_support::read_file;
@@ -47,12 +49,6 @@ inline std::string load_failed_message(const PluginError& error) {
   if (!failed) return "<not LoadFailed>";
   EXPECT_EQ(failed->plugin_id, "vanilla-js-basic");
   return failed->message;
-}
-
-inline std::size_t count_of(std::string_view text, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + 1)) ++n;
-  return n;
 }
 
 }  // namespace mivora::basic_test
