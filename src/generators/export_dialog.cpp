@@ -24,12 +24,6 @@ FilterKind filter_kind(const JsonValue& filter) {
 
 using Html = listgen::IndentedText;
 
-std::span<const JsonValue> export_filters(const JsonValue& features) {
-  const JsonValue* filters = features.get("filters");
-  if (const JsonArray* list = filters ? filters->get_array() : nullptr) return *list;
-  return {};
-}
-
 void add_static_options(Html& h, int indent, const JsonValue& filter) {
   const JsonValue* options = filter.get("options");
   if (!options || !options->is_array()) return;
@@ -224,7 +218,7 @@ std::string generate_export_modal_html(MarkupStyle style, const JsonValue& page)
   const JsonValue* features = page.get("exportFeatures");
   if (!features || !is_truthy(*features)) return "";
   const std::string page_id = text_or(page, "pageId", "");
-  const std::span<const JsonValue> filters = export_filters(*features);
+  const std::span<const JsonValue> filters = listgen::list_member(*features, "filters");
   return style == MarkupStyle::Metronic ? metronic_dialogs(page_id, filters)
                                         : basic_dialogs(page_id, filters);
 }

@@ -11,6 +11,7 @@ namespace mivora {
 
 namespace {
 
+using listgen::list_member;
 using listgen::replace_char;
 using listgen::text_member;
 using listgen::text_or;
@@ -30,12 +31,6 @@ std::string sensitive_expression(const JsonValue& filter) {
     return js_value_text(*sensitive);
   }
   return "true";
-}
-
-std::span<const JsonValue> list_member(const JsonValue& object, std::string_view key) {
-  const JsonValue* value = object.get(key);
-  if (const JsonArray* list = value ? value->get_array() : nullptr) return *list;
-  return {};
 }
 
 std::string ordering_text(std::span<const JsonValue> sort_entries) {

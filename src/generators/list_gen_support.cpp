@@ -7,6 +7,12 @@ const std::string* text_member(const JsonValue& value, std::string_view key) {
   return member ? member->get_string() : nullptr;
 }
 
+std::span<const JsonValue> list_member(const JsonValue& value, std::string_view key) {
+  const JsonValue* member = value.get(key);
+  if (const JsonArray* list = member ? member->get_array() : nullptr) return *list;
+  return {};
+}
+
 std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback) {
   const std::string* text = text_member(value, key);
   return text ? *text : std::string(fallback);

@@ -4,6 +4,7 @@
 // members of the wrong kind count as absent everywhere, so every reader here answers with a
 // default instead of failing.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace mivora::listgen {
 
 // The member's text when `value` is an object holding `key` as a string; nullptr otherwise.
 const std::string* text_member(const JsonValue& value, std::string_view key);
+
+// The member's elements when `value` is an object holding `key` as an array; none otherwise.
+std::span<const JsonValue> list_member(const JsonValue& value, std::string_view key);
 
 // The member's text, or `fallback` when it is absent or not a string.
 std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback);
