@@ -19,10 +19,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../support/files.h"
@@ -33,6 +35,24 @@ namespace mivora::test {
 
 using test_support::read_file;
 using test_support::TempDir;
+
+// This process's environment for a child, without the variables that change the program's
+// behaviour, without those in `also_dropped` and without those the caller sets itself.
+inline std::vector<std::string> inherited_environment(const std::map<std::string, std::string>& overridden,
+                                                      std::initializer_list<std::string_view> also_dropped = {}) {
+  static const char* const CLEARED[] = {"MIVORA_DEDADIZA_PLUGINS_DIR", "CLICOLOR", "CLICOLOR_FORCE",
+                                        "NO_COLOR"};
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool drop = overridden.count(name) > 0;
+    for (const char* cleared : CLEARED) drop = drop || name == cleared;
+    for (std::string_view dropped : also_dropped) drop = drop || name == dropped;
+    if (!drop) entries.push_back(entry);
+  }
+  return entries;
+}
 
 struct RunOptions {
   std::filesystem::path cwd = {};               // empty: a fresh temporary folder
@@ -55,16 +75,7 @@ inline RunResult run_program(const std::vector<std::string>& args, const RunOpti
     cwd = scratch->path();
   }
 
-  std::vector<std::string> env_strings;
-  static const char* const CLEARED[] = {"MIVORA_DEDADIZA_PLUGINS_DIR", "CLICOLOR", "CLICOLOR_FORCE",
-                                        "NO_COLOR"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    bool drop = options.env.count(name) > 0;
-    for (const char* cleared : CLEARED) drop = drop || name == cleared;
-    if (!drop) env_strings.push_back(entry);
-  }
+  std::vector<std::string> env_strings = inherited_environment(options.env);
   for (const auto& [name, value] : options.env) env_strings.push_back(name + "=" + value);
 
   std::vector<char*> argv;
