@@ -12,11 +12,16 @@ namespace mivora {
 namespace {
 
 using listgen::list_member;
-using listgen::replace_char;
 using listgen::text_member;
 using listgen::text_or;
 
 using Script = listgen::IndentedText;
+
+std::string replace_char(std::string text, char from, char to) {
+  for (char& c : text)
+    if (c == from) c = to;
+  return text;
+}
 
 // The `sensitive` flag of a select condition as a script expression. A JSON boolean is its
 // own literal and the texts "true" and "false" keep their meaning; any other text is sent as

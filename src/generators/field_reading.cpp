@@ -1,7 +1,7 @@
 #include "generators/field_reading.h"
 
+#include "core/text_case.h"
 #include "generators/escaping.h"
-#include "generators/list_gen_support.h"
 
 namespace mivora {
 namespace form_support {
@@ -92,7 +92,7 @@ std::span<const JsonValue> page_fields(const JsonValue& page) {
 }  // namespace form_support
 
 std::string field_element_id(const JsonValue& field) {
-  return listgen::replace_char(form_support::member_text(field, "name"), '_', '-');
+  return snake_to_kebab(form_support::member_text(field, "name"));
 }
 
 }  // namespace mivora

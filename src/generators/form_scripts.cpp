@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "core/text_case.h"
 #include "generators/date_expressions.h"
 #include "generators/escaping.h"
 #include "generators/field_reading.h"
 #include "generators/line_list.h"
-#include "generators/list_gen_support.h"
 
 namespace mivora {
 
@@ -104,7 +104,7 @@ std::string generate_save_fields_js(std::span<const JsonValue> fields, std::stri
 
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key) {
   LineList lines;
-  const std::string key_id = listgen::replace_char(std::string(primary_key), '_', '-');
+  const std::string key_id = snake_to_kebab(primary_key);
   lines.add(16, fmt::format("$('#{}').val(item['{}']);", key_id, primary_key));
 
   for (const JsonValue& field : fields) {

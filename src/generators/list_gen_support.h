@@ -49,7 +49,4 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 // searched again.
 std::string replace_all(std::string text, std::string_view from, std::string_view to);
 
-// Every `from` character made `to`.
-std::string replace_char(std::string text, char from, char to);
-
 }  // namespace mivora::listgen
