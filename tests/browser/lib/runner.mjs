@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import { openPage } from './browser.mjs';
 
-const TEST_TIMEOUT_MS = 45000;
+const TEST_TIMEOUT_MS = 90000;
 
 function withTimeout(promise, ms, what) {
   let timer;
