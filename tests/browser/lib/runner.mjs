@@ -35,6 +35,7 @@ export async function runTests(tests, env, { filter } = {}) {
     let session;
     let error = null;
     let shot = null;
+    let faultsSeen = [];
     try {
       session = await openPage(env.browser, { nodeModules: env.nodeModules });
       const t = {
@@ -58,9 +59,9 @@ export async function runTests(tests, env, { filter } = {}) {
       }
     } catch (err) {
       error = err;
+      // A failed step is often the consequence of a page fault: show those too.
       if (session && session.faults.length > 0 && !String(err.message).includes('page faults')) {
-        error = new Error(`${err.message}\n  page faults:\n    ${session.faults.join('\n    ')}`);
-        error.stack = err.stack;
+        faultsSeen = session.faults;
       }
       if (session && env.shotsDir) {
         fs.mkdirSync(env.shotsDir, { recursive: true });
@@ -80,6 +81,7 @@ export async function runTests(tests, env, { filter } = {}) {
       failures.push(test.name);
       console.log(`FAIL  ${test.name} (${ms} ms)`);
       console.log(indent(error.stack || String(error)));
+      if (faultsSeen.length > 0) console.log(indent(`page faults:\n    ${faultsSeen.join('\n    ')}`));
       if (shot) console.log(`    screenshot: ${shot}`);
     } else {
       counts.passed += 1;
