@@ -21,12 +21,10 @@ function withTimeout(promise, ms, what) {
 //        harness (origin), shotsDir (where failure screenshots go, or null) }
 export async function runTests(tests, env, { filter } = {}) {
   const counts = { passed: 0, failed: 0 };
-  const failures = [];
   for (const test of tests) {
     if (filter && !new RegExp(filter).test(test.name)) continue;
     if (test.needs === 'generated' && !env.generated) {
       counts.failed += 1;
-      failures.push(test.name);
       console.log(`FAIL  ${test.name} (the fixture application was not generated)`);
       continue;
     }
@@ -78,7 +76,6 @@ export async function runTests(tests, env, { filter } = {}) {
     const ms = Date.now() - started;
     if (error) {
       counts.failed += 1;
-      failures.push(test.name);
       console.log(`FAIL  ${test.name} (${ms} ms)`);
       console.log(indent(error.stack || String(error)));
       if (faultsSeen.length > 0) console.log(indent(`page faults:\n    ${faultsSeen.join('\n    ')}`));
@@ -88,7 +85,7 @@ export async function runTests(tests, env, { filter } = {}) {
       console.log(`ok    ${test.name} (${ms} ms)`);
     }
   }
-  return { counts, failures };
+  return { counts };
 }
 
 function indent(text) {
