@@ -114,8 +114,8 @@ export async function openPage(browser, { nodeModules }) {
   );
 
   const page = await context.newPage();
-  // Generous: these only bound how long a failing step waits, and a loaded machine running
-  // several browsers side by side is slow to start pages.
+  // Generous: these only bound how long a failing step waits, and a loaded machine is slow
+  // to start pages.
   page.setDefaultTimeout(15000);
   page.setDefaultNavigationTimeout(30000);
   page.on('pageerror', (err) => faults.push(`page error: ${err.message}`));
