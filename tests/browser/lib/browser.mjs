@@ -114,7 +114,10 @@ export async function openPage(browser, { nodeModules }) {
   );
 
   const page = await context.newPage();
+  // Generous: these only bound how long a failing step waits, and a loaded machine is slow
+  // to start pages.
   page.setDefaultTimeout(15000);
+  page.setDefaultNavigationTimeout(30000);
   page.on('pageerror', (err) => faults.push(`page error: ${err.message}`));
   page.on('console', (msg) => {
     if (msg.type() !== 'error') return;

@@ -93,7 +93,7 @@ export class MockBackend {
 
   // Resolves with the first request to `path` recorded after `fromIndex`, or rejects after
   // `timeoutMs`: pages send asynchronously, so tests wait for the request itself.
-  async waitForRequest(path, { fromIndex = 0, timeoutMs = 5000 } = {}) {
+  async waitForRequest(path, { fromIndex = 0, timeoutMs = 15000 } = {}) {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
       const hit = this.requests

@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import { openPage } from './browser.mjs';
 
-const TEST_TIMEOUT_MS = 45000;
+const TEST_TIMEOUT_MS = 90000;
 
 function withTimeout(promise, ms, what) {
   let timer;
@@ -21,12 +21,10 @@ function withTimeout(promise, ms, what) {
 //        harness (origin), shotsDir (where failure screenshots go, or null) }
 export async function runTests(tests, env, { filter } = {}) {
   const counts = { passed: 0, failed: 0 };
-  const failures = [];
   for (const test of tests) {
     if (filter && !new RegExp(filter).test(test.name)) continue;
     if (test.needs === 'generated' && !env.generated) {
       counts.failed += 1;
-      failures.push(test.name);
       console.log(`FAIL  ${test.name} (the fixture application was not generated)`);
       continue;
     }
@@ -35,6 +33,7 @@ export async function runTests(tests, env, { filter } = {}) {
     let session;
     let error = null;
     let shot = null;
+    let faultsSeen = [];
     try {
       session = await openPage(env.browser, { nodeModules: env.nodeModules });
       const t = {
@@ -58,9 +57,9 @@ export async function runTests(tests, env, { filter } = {}) {
       }
     } catch (err) {
       error = err;
+      // A failed step is often the consequence of a page fault: show those too.
       if (session && session.faults.length > 0 && !String(err.message).includes('page faults')) {
-        error = new Error(`${err.message}\n  page faults:\n    ${session.faults.join('\n    ')}`);
-        error.stack = err.stack;
+        faultsSeen = session.faults;
       }
       if (session && env.shotsDir) {
         fs.mkdirSync(env.shotsDir, { recursive: true });
@@ -77,16 +76,16 @@ export async function runTests(tests, env, { filter } = {}) {
     const ms = Date.now() - started;
     if (error) {
       counts.failed += 1;
-      failures.push(test.name);
       console.log(`FAIL  ${test.name} (${ms} ms)`);
       console.log(indent(error.stack || String(error)));
+      if (faultsSeen.length > 0) console.log(indent(`page faults:\n    ${faultsSeen.join('\n    ')}`));
       if (shot) console.log(`    screenshot: ${shot}`);
     } else {
       counts.passed += 1;
       console.log(`ok    ${test.name} (${ms} ms)`);
     }
   }
-  return { counts, failures };
+  return { counts };
 }
 
 function indent(text) {
