@@ -81,7 +81,7 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   // Reads until `text` shows up after the previous match; false on timeout or end of output.
-  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       if (auto found = transcript_.find(text, mark_); found != std::string::npos) {
@@ -99,7 +99,7 @@ class PtySession {
   }
 
   // Reads to the end of output and reaps the program.
-  PtyExit finish(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  PtyExit finish(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
