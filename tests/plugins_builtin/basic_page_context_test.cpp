@@ -37,8 +37,8 @@ TEST(BasicPageContext, KeysInTheirFixedOrder) {
                 "idgen_reserve_cancel_js", "idgen_reserve_confirm_js", "idgen_reserve_helpers_js",
                 "checkbox_handlers_js", "checkbox_bindings_js", "column_mapping_js", "columns_js",
                 "duplicate_fields_js", "select2_init_js", "flatpickr_init_js", "text_case_init_js",
-                "numeric_init_js", "detail_sections_html", "detail_js", "status_filter", "data_filters",
-                "inline_data_filters", "overflow_data_filters", "distributed_lock", "detail_lock"}));
+                "numeric_init_js", "detail_sections_html", "detail_js", "detail_lookup_init_js", "status_filter",
+                "data_filters", "inline_data_filters", "overflow_data_filters", "distributed_lock", "detail_lock"}));
   EXPECT_EQ(*ctx.get("appConfig"), parse(R"({"appName": "A"})"));
   EXPECT_TRUE(ctx.get("status_filter")->is_null());
   EXPECT_TRUE(ctx.get("data_filters")->is_null());
@@ -180,6 +180,22 @@ TEST(BasicPageContext, DetailsAreJoinedByOneLineFeed) {
   EXPECT_LT(html.find("id=\"a-items-table\""), html.find("id=\"b-items-table\""));
   EXPECT_NE(ctx.get("detail_js")->as_string().find("function loadBItemsItems"), std::string::npos);
   EXPECT_TRUE(context_for(R"({"details": []})").get("detail_js")->as_string().empty());
+}
+
+TEST(BasicPageContext, DetailLookupStartUpCallsSkipDetailsWithoutLookups) {
+  // Only preloaded api lookups need a start-up call: static options are in the markup and a
+  // dynamic lookup asks as the user types.
+  const JsonValue ctx = context_for(R"({"details": [
+      {"detailId": "notes", "fields": [{"name": "text", "type": "text"}]},
+      {"detailId": "lines", "fields": [
+        {"name": "unit", "type": "select", "dataSource": {"type": "static", "options": []}},
+        {"name": "product_id", "type": "select", "dataSource": {"type": "api", "url": "products/lookup"}},
+        {"name": "tax_code", "type": "select", "dataSource": {"type": "api", "url": "taxes/lookup", "lookupMode": "dynamic"}},
+        {"name": "cost_center", "type": "select", "dataSource": {"type": "api", "url": "cost-centers/lookup"}}]}]})");
+  EXPECT_EQ(ctx.get("detail_lookup_init_js")->as_string(),
+            "        loadProductIdLookup();\n        loadCostCenterLookup();");
+  EXPECT_EQ(context_for(R"({"details": [{"detailId": "a"}]})").get("detail_lookup_init_js")->as_string(), "");
+  EXPECT_EQ(context_for(R"({"details": "x"})").get("detail_lookup_init_js")->as_string(), "");
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ const Feature kFeatures[] = {
             "fields": [{"name": "qty", "label": "Qty", "type": "number", "required": true}],
             "summary": {"totalItems": true, "totalQtyField": "qty"}},
            {"detailId": "payments", "detailTitle": "Payments", "primaryKey": "payment_id",
-            "fields": [{"name": "paid_on", "label": "Paid on", "type": "date"}]}])"));
+            "fields": [{"name": "paid_on", "label": "Paid on", "type": "date"},
+                       {"name": "method_id", "label": "Method", "type": "select",
+                        "dataSource": {"type": "api", "url": "payment-methods/lookup"}}]}])"));
      }},
     {"duplicate", [](JsonValue& p) { features_of(p).set("duplicateAllowed", true); }},
     {"idgen",
@@ -167,7 +169,7 @@ TEST(BasicPageScript, OptionalSectionsFollowTheirSwitches) {
             std::string::npos);
   for (const char* absent : {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock",
                              "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE",
-                             "idgenReservationToken"})
+                             "idgenReservationToken", "Lookup();"})
     EXPECT_EQ(plain.script.find(absent), std::string::npos) << absent;
 
   JsonValue all = base_page();
@@ -177,8 +179,23 @@ TEST(BasicPageScript, OptionalSectionsFollowTheirSwitches) {
        {"function initToolbarSelect2", "initToolbarFilters(initDataTable);", "function acquireLock",
         "function acquireDetailLock", "function duplicateRecord", "onSearchInputKeyup", "onFilterWarehouseIdChange",
         "var warehouseIdFilter", "clearOrderItemsItems();", "applyPaymentsViewMode();", "idgenReservationToken",
-        "function confirmIdgenReservation"})
+        "function confirmIdgenReservation", "function loadMethodIdLookup"})
     EXPECT_NE(rich.script.find(present), std::string::npos) << present;
+}
+
+TEST(BasicPageScript, DetailLookupsAreLoadedAtStartUp) {
+  ScratchDir out;
+  JsonValue page = base_page();
+  kFeatures[6].on(page);  // details, the second with a preloaded lookup column
+  kFeatures[2].on(page);  // a data filter, which starts the table
+  const Generated g = generate(out, page);
+  // Once the libraries are there, after the form's own initialisers and before the list.
+  EXPECT_NE(g.script.find("        initNumericInput();\n"
+                          "        loadMethodIdLookup();\n"
+                          "        initToolbarFilters(initDataTable);\n"),
+            std::string::npos)
+      << g.script;
+  EXPECT_EQ(count_of(g.script, "loadMethodIdLookup();"), 1u);
 }
 
 TEST(BasicPageScript, ApiFiltersDelayTheTableUntilTheirOptionsArrive) {
@@ -254,9 +271,22 @@ TEST(BasicPageHtml, TitleIsEscapedForHtmlAndForScriptStrings) {
   EXPECT_NE(g.html.find("<h1 class=\"page-title\">A&#x2f;B &amp; C</h1>"), std::string::npos);
   EXPECT_NE(g.html.find("Add New A&#x2f;B &amp; C</h2>"), std::string::npos);
   EXPECT_EQ(g.html.find("A/B & C"), std::string::npos);
-  EXPECT_NE(g.script.find("$('#panel-title').text('Edit A/B \\u0026amp; C');"), std::string::npos);
+  // Where the script shows the title as plain text it decodes the entities first; where the
+  // text is read as HTML (DataTables' texts, SweetAlert2's title) it stays escaped.
+  EXPECT_NE(g.script.find("$('#panel-title').text(decodeHtmlEntities('Edit A/B \\u0026amp; C'));"),
+            std::string::npos);
+  EXPECT_NE(g.script.find("showNotification('success', 'Success', isEdit ? "
+                          "decodeHtmlEntities('A/B \\u0026amp; C successfully updated.') : "
+                          "decodeHtmlEntities('A/B \\u0026amp; C successfully added.'));"),
+            std::string::npos);
   EXPECT_NE(g.script.find("emptyTable: 'No a/b \\u0026amp; c data available'"), std::string::npos);
+  EXPECT_NE(g.script.find("title: 'Delete A/B \\u0026amp; C?',"), std::string::npos);
   EXPECT_EQ(g.script.find("A/B & C"), std::string::npos);
+
+  // A title without those characters has nothing to decode and is written as it is.
+  const Generated plain = generate(out, base_page());
+  EXPECT_NE(plain.script.find("$('#panel-title').text('Edit Orders');"), std::string::npos);
+  EXPECT_EQ(plain.script.find("decodeHtmlEntities"), std::string::npos);
 }
 
 // The text after `marker` up to `end` (the end of its line by default), evaluated by node as one expression;

@@ -8,6 +8,7 @@
 #include "generators/checkbox_scripts.h"
 #include "generators/column_mapping.h"
 #include "generators/default_values.h"
+#include "generators/detail_lookup.h"
 #include "generators/detail_script.h"
 #include "generators/detail_section.h"
 #include "generators/form_layout.h"
@@ -203,12 +204,18 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page) {
 
   std::vector<std::string> sections;
   std::vector<std::string> scripts;
+  // The detail scripts only define the loaders of their preloaded lookup columns; the page
+  // calls them once at start-up, else those selects never get their options.
+  std::vector<std::string> lookup_inits;
   for (const JsonValue& detail : array_span(member(page, "details"))) {
     sections.push_back(generate_detail_section_html(basic, detail));
     scripts.push_back(generate_detail_js(basic, detail));
+    std::string lookup_init = generate_detail_lookup_init_js(detail);
+    if (!lookup_init.empty()) lookup_inits.push_back(std::move(lookup_init));
   }
   ctx.set("detail_sections_html", join_lines(sections));
   ctx.set("detail_js", join_lines(scripts));
+  ctx.set("detail_lookup_init_js", join_lines(lookup_inits));
 
   const bool status_on = is_true(features, "enableStatusFilter");
   ctx.set("status_filter", status_on ? status_filter_object(member(features, "statusFilter")) : JsonValue());

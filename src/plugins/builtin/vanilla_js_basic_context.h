@@ -13,7 +13,8 @@
 namespace mivora::basic_page {
 
 // The whole context, keys in their fixed order: appConfig, page, table_fields, the form,
-// list and detail fragments, status_filter, data_filters, inline_data_filters,
+// list and detail fragments (with detail_lookup_init_js, the start-up calls of the detail
+// lookups, after detail_js), status_filter, data_filters, inline_data_filters,
 // overflow_data_filters, distributed_lock, detail_lock.
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
 

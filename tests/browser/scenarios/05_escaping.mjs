@@ -67,14 +67,11 @@ export const tests = [
       await page.click('#btn-cancel');
       await panelIsClosed(page, 'notes');
 
-      // The add panel: the heading is set by the script from its HTML-escaped copy of the
-      // title and shown as plain text, so the entities are what the user reads there.
+      // The add panel: the script holds the title HTML-escaped and decodes it before it
+      // sets the heading as plain text, so the user reads the title as typed, not markup.
       await page.click('#btn-new');
       await panelIsOpen(page, 'notes');
-      assert.equal(
-        await text(page.locator('#panel-title')),
-        `Add New Tom's "Notes" &lt;b&gt;bold&lt;/b&gt;`,
-      );
+      assert.equal(await text(page.locator('#panel-title')), `Add New ${TITLE}`);
       assert.equal(await page.locator('#title').getAttribute('placeholder'), `It's "here" <b>`);
       await noMarkupFromData(page);
     },
@@ -88,6 +85,7 @@ export const tests = [
       await rowAction(page, 'notes', 0, 'Delete');
       const dialog = page.locator('.swal2-popup');
       await dialog.waitFor();
+      assert.equal(await text(dialog.locator('.swal2-title')), `Delete ${TITLE}?`);
       assert.equal(await text(dialog.locator('.swal2-html-container strong')), NOTE_1.title);
       await noMarkupFromData(page);
       await dialog.locator('.swal2-confirm').click();

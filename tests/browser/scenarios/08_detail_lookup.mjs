@@ -1,0 +1,86 @@
+// A lookup column inside the lines of a master-detail form: the page asks the back end for
+// its options once at start-up, every new line offers them, and a loaded line shows its
+// stored choice.
+
+import assert from 'node:assert/strict';
+import { COST_CENTERS } from '../fixture/backend_data.mjs';
+import {
+  assertJsonRequest,
+  header,
+  openList,
+  panelIsClosed,
+  panelIsOpen,
+  rowAction,
+} from '../lib/app_helpers.mjs';
+
+// The cost-centre select of line `index` (0-based).
+function costCenterSelect(page, index) {
+  return page.locator('#budget-lines-body tr').nth(index).locator('select');
+}
+
+async function optionsOf(select) {
+  return select.locator('option').evaluateAll((opts) => opts.map((o) => [o.value, o.textContent]));
+}
+
+// Opens the budgets page and waits until the start-up lookup request has been answered.
+async function openBudgets(t) {
+  const answered = t.page.waitForResponse((r) => r.url().endsWith('/api/cost-centers/lookup'));
+  await openList(t, 'budgets');
+  await (await answered).finished();
+}
+
+export const tests = [
+  {
+    name: 'a new line offers the cost centres that the page loaded at start-up',
+    needs: 'generated',
+    async run(t) {
+      const { page, mock } = t;
+      await openBudgets(t);
+      const lookups = mock.requestsTo('/cost-centers/lookup');
+      assert.equal(lookups.length, 1);
+      assertJsonRequest(lookups[0]);
+      assert.equal(header(lookups[0], 'x-request-mode'), 'static');
+      assert.deepEqual(lookups[0].body, { select: ['cost_center_id', 'cost_center_name'] });
+
+      await page.click('#btn-new');
+      await panelIsOpen(page, 'budgets');
+      await page.locator('#budget-name').fill('Pilot plant');
+      await page.click('#btn-add-budget-lines');
+      await page.click('#btn-add-budget-lines');
+      const expected = [['', '-- Select --'], ...COST_CENTERS.map((c) => [c.id, c.text])];
+      assert.deepEqual(await optionsOf(costCenterSelect(page, 0)), expected);
+      assert.deepEqual(await optionsOf(costCenterSelect(page, 1)), expected);
+      // Option texts are text: "<b>" from the back end makes no element.
+      assert.equal(await page.locator('#budget-lines-body b').count(), 0);
+
+      await costCenterSelect(page, 0).selectOption('CC2');
+      await costCenterSelect(page, 1).selectOption('CC1');
+      // Choosing a value re-draws no line: the choice stays on screen.
+      assert.equal(await costCenterSelect(page, 0).inputValue(), 'CC2');
+      const before = mock.requests.length;
+      await page.click('#btn-save');
+      const created = await mock.waitForRequest('/budgets/create', { fromIndex: before });
+      assert.deepEqual(
+        created.body.budget_lines.map((l) => l.cost_center),
+        ['CC2', 'CC1'],
+      );
+      await panelIsClosed(page, 'budgets');
+      // Opening the panel again asks for nothing more: the options were loaded once.
+      assert.equal(mock.requestsTo('/cost-centers/lookup').length, 1);
+    },
+  },
+  {
+    name: 'a stored line shows its cost centre when the record is opened',
+    needs: 'generated',
+    async run(t) {
+      const { page } = t;
+      await openBudgets(t);
+      await rowAction(page, 'budgets', 0, 'Edit');
+      await panelIsOpen(page, 'budgets');
+      await page.locator('#budget-lines-body tr').first().waitFor();
+      const select = costCenterSelect(page, 0);
+      assert.equal(await select.inputValue(), 'CC2');
+      assert.equal(await select.locator('option:checked').textContent(), 'Lab <b>2</b>');
+    },
+  },
+];
