@@ -6,7 +6,7 @@ the file system (copying the same output tree with `cp -r`) and against `validat
                       [--validate-only]
 
 Each figure is the best of --runs runs (the first run also warms the page cache). Peak
-memory is the child's own maximum resident set, read with wait4, so runs never mix.
+memory is the child's own maximum resident set, as /usr/bin/time reports it.
 --validate-only times `validate` alone, for use before `generate` exists.
 """
 
@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,15 +32,19 @@ class Run:
 
 
 def run_child(argv):
-    """Runs argv with its output discarded; wall time and the child's own peak memory."""
-    start = time.perf_counter()
-    child = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    stderr = child.stderr.read()
-    _, status, usage = os.wait4(child.pid, 0)
-    seconds = time.perf_counter() - start
-    child.returncode = os.waitstatus_to_exitcode(status)
-    child.stderr.close()
-    return Run(seconds, usage.ru_maxrss, child.returncode, stderr.decode(errors="replace"))
+    """Runs argv with its output discarded; wall time and the child's own peak memory.
+
+    Linux carries a process's peak resident size across exec, so a child forked straight
+    from this (large) Python process would report our memory, not its own: /usr/bin/time,
+    a small C program, forks it instead and writes the child's peak to a file."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        child = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + argv,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        seconds = time.perf_counter() - start
+        lines = report.read().split()
+    peak_kb = int(lines[-1]) if lines and lines[-1].isdigit() else 0
+    return Run(seconds, peak_kb, child.returncode, child.stderr.decode(errors="replace"))
 
 
 def best_of(runs, make_run):
