@@ -11,8 +11,11 @@ build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The built-in plugins' sources live in ./plugins; so that the program does not take them
+# for external plugin folders, `make run` points it at an empty plugins folder of its own.
 run: build
-	./$(BUILD)/mivora-dedadiza $(ARGS)
+	@mkdir -p $(BUILD)/plugins
+	MIVORA_DEDADIZA_PLUGINS_DIR=$(BUILD)/plugins ./$(BUILD)/mivora-dedadiza $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

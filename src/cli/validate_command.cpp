@@ -4,6 +4,7 @@
 #include "cli/report.h"
 #include "payload/payload_loader.h"
 #include "payload/payload_path.h"
+#include "plugins/registry/plugin_registry.h"
 #include "validator/payload_validator.h"
 
 namespace mivora::cli {
@@ -18,8 +19,7 @@ HandlerResult run_validate(const std::filesystem::path& payload,
 
   // Plugin discovery runs here only for its warnings about skipped plugin folders (on
   // standard error, before the verdict); the registry itself is not used by validate.
-  // Seam: build_plugin_registry(plugins_dir) goes here once the registry exists.
-  (void)plugins_dir;
+  build_plugin_registry(std::move(plugins_dir));
 
   auto loaded = load_payload(*found);
   if (!loaded) {

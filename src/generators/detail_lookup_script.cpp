@@ -7,6 +7,7 @@
 
 #include "generators/detail_script_parts.h"
 #include "generators/escaping.h"
+#include "generators/export_scripts.h"
 
 namespace mivora::detail_section {
 
@@ -133,12 +134,11 @@ std::string dynamic_block(const ScriptContext& ctx, const JsonValue& field) {
 std::string lookup_section_js(const ScriptContext& ctx) {
   std::vector<std::string> parts;
   std::vector<std::string> dynamic_blocks;
-  for (const JsonValue& field : ctx.fields) {
-    if (!field.is_object() || !is_api_select(field)) continue;
-    if (is_dynamic_lookup(field)) {
-      dynamic_blocks.push_back(dynamic_block(ctx, field));
+  for (const JsonValue* field : api_select_fields(ctx.fields)) {
+    if (is_dynamic_lookup(*field)) {
+      dynamic_blocks.push_back(dynamic_block(ctx, *field));
     } else {
-      parts.push_back(static_block(field));
+      parts.push_back(static_block(*field));
     }
   }
   if (!dynamic_blocks.empty()) {

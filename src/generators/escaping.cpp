@@ -94,10 +94,13 @@ std::string js_quote_escape(const JsonValue& value) {
   std::string out;
   out.reserve(text.size());
   // Backslashes first are doubled, then apostrophes get one backslash; done in one pass the
-  // backslash put before an apostrophe is never doubled.
+  // backslash put before an apostrophe is never doubled. A raw line break would end the
+  // literal and turn the page script into a syntax error, so CR and LF become \r and \n.
   for (char c : text) {
     if (c == '\\') out += "\\\\";
     else if (c == '\'') out += "\\'";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
     else out += c;
   }
   return out;

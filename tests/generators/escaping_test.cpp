@@ -80,7 +80,9 @@ TEST(JsQuoteEscape, EscapesBackslashThenApostrophe) {
       {"'", "\\'"},
       {"\\'", "\\\\\\'"},
       {"Jum'at", "Jum\\'at"},
-      {"say \"x\"\nnext </script>", "say \"x\"\nnext </script>"},
+      // Line breaks would end the literal; other characters pass as they are.
+      {"say \"x\"\nnext </script>", "say \"x\"\\nnext </script>"},
+      {"a\r\nb", "a\\r\\nb"},
       {42, "42"},
   };
   for (const auto& c : cases) EXPECT_EQ(js_quote_escape(c.in), c.out) << c.out;

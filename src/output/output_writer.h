@@ -1,0 +1,22 @@
+#pragma once
+
+// Writing one generated file under the output folder.
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/expected.h"
+#include "output/output_error.h"
+
+namespace mivora {
+
+// Checks `relative` with check_relative_path, creates the missing parent folders (and the
+// base folder itself), then creates or truncates the file and writes `bytes`. Never
+// archives: a caller that wants the previous file kept calls archive_existing_file first.
+// Returns the canonical path of the written file (or the joined path when that cannot be
+// had); callers normally only look at success or failure.
+Expected<std::filesystem::path, OutputError> write_output_file(const std::filesystem::path& base,
+                                                               std::string_view relative,
+                                                               std::string_view bytes);
+
+}  // namespace mivora
