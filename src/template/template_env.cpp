@@ -116,11 +116,18 @@ te::Value json_to_template_value(const JsonValue& v) {
 
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
                                                      const JsonValue& context) {
+  // A template that cannot be loaded fails before the context is converted.
   auto tmpl = env.engine().get_template(name);
   if (!tmpl) return unexpected(TemplateError{TemplateError::Kind::Render, tmpl.error().to_string()});
-  te::Value root = json_to_template_value(context);
+  return render_template(env, name, json_to_template_value(context));
+}
+
+Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
+                                                     const te::Value& context) {
+  auto tmpl = env.engine().get_template(name);
+  if (!tmpl) return unexpected(TemplateError{TemplateError::Kind::Render, tmpl.error().to_string()});
   std::string out;
-  auto r = env.engine().render_to(**tmpl, root, out);
+  auto r = env.engine().render_to(**tmpl, context, out);
   if (!r) return unexpected(TemplateError{TemplateError::Kind::Render, r.error().to_string()});
   return out;
 }

@@ -69,6 +69,10 @@ TemplateEnv create_template_env(TemplateSource source);
 // the template's variables). No partial output on failure.
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
                                                      const JsonValue& context);
+// The same with a context already converted by json_to_template_value: several templates
+// rendered with one context (a page and its script) convert it once, not once per render.
+Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
+                                                     const template_engine::Value& context);
 
 enum class AutoEscape { None, Html };
 
