@@ -14,8 +14,8 @@ build: setup
 # The built-in plugins' sources live in ./plugins; so that the program does not take them
 # for external plugin folders, `make run` points it at an empty plugins folder of its own.
 run: build
-	@mkdir -p $(BUILD)/plugins
-	MIVORA_DEDADIZA_PLUGINS_DIR=$(BUILD)/plugins ./$(BUILD)/mivora-dedadiza $(ARGS)
+	@mkdir -p $(BUILD)/run-plugins
+	MIVORA_DEDADIZA_PLUGINS_DIR=$(BUILD)/run-plugins ./$(BUILD)/mivora-dedadiza $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -42,14 +42,19 @@ def main():
         ctx = json.load(f, object_pairs_hook=lambda pairs: dict(sorted(pairs)))
     tmpl = env.get_template(page)
     out = tmpl.render(ctx)
-    t0 = time.perf_counter()
-    size = 0
-    for _ in range(renders):
-        size += len(tmpl.render(ctx).encode("utf-8"))
-    elapsed = time.perf_counter() - t0
-    print("jinja2 output bytes per render: %d" % len(out.encode("utf-8")))
-    print("jinja2: %d renders in %.3f s = %.1f us/render, %.1f MB/s" % (renders, elapsed, elapsed / renders * 1e6, size / elapsed / 1e6))
-    print("us_per_render=%.3f" % (elapsed / renders * 1e6))
+    size = len(out.encode("utf-8"))
+    # The best of several batches, as the C++ side measures.
+    batches = 5
+    per_batch = renders // batches + 1
+    best = float("inf")
+    for _ in range(batches):
+        t0 = time.perf_counter()
+        for _ in range(per_batch):
+            tmpl.render(ctx)
+        best = min(best, (time.perf_counter() - t0) / per_batch)
+    print("jinja2 output bytes per render: %d" % size)
+    print("jinja2: %.1f us/render, %.1f MB/s" % (best * 1e6, size / best / 1e6))
+    print("us_per_render=%.3f" % (best * 1e6))
 
 
 if __name__ == "__main__":

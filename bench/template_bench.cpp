@@ -3,6 +3,7 @@
 //
 //   bench_template <template-folder> <page-template> <context.json> [renders] [--write out]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -61,32 +62,46 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!write_to.empty()) std::ofstream(write_to, std::ios::binary) << *first;
-  std::size_t bytes = 0;
-  auto t0 = clock::now();
-  for (int i = 0; i < renders; ++i) bytes += render_template(env, page, *context)->size();
-  double cached = std::chrono::duration<double>(clock::now() - t0).count();
-
+  // The best of several batches: the machine may be shared, and the fastest batch is the
+  // one least disturbed.
+  auto best_of = [&](int batches, int per_batch, auto&& body) {
+    double best = 1e100;
+    for (int b = 0; b < batches; ++b) {
+      auto t = clock::now();
+      for (int i = 0; i < per_batch; ++i) body();
+      best = std::min(best, std::chrono::duration<double>(clock::now() - t).count() / per_batch);
+    }
+    return best;
+  };
+  const int batches = 5;
+  const int per_batch = renders / batches + 1;
+  double cached = best_of(batches, per_batch, [&] { (void)render_template(env, page, *context); });
   // A fresh environment per render: loading and compiling included, as each plugin
   // operation does.
-  int fresh_renders = renders / 4 + 1;
-  auto t1 = clock::now();
-  for (int i = 0; i < fresh_renders; ++i) {
+  double fresh = best_of(batches, per_batch / 4 + 1, [&] {
     TemplateEnv e = create_template_env(source);
     (void)render_template(e, page, *context);
-  }
-  double fresh = std::chrono::duration<double>(clock::now() - t1).count();
+  });
 
   // The share of the JSON context's conversion into template values, paid by every render.
-  auto t2 = clock::now();
-  for (int i = 0; i < renders; ++i) (void)json_to_template_value(*context);
-  double convert = std::chrono::duration<double>(clock::now() - t2).count();
+  double convert = best_of(batches, per_batch, [&] { (void)json_to_template_value(*context); });
+
+  // The engine alone, given the converted context.
+  template_engine::Value root = json_to_template_value(*context);
+  auto tmpl = env.engine().get_template(page);
+  double engine_only = best_of(batches, per_batch, [&] {
+    std::string out;
+    (void)env.engine().render_to(**tmpl, root, out);
+  });
 
   std::printf("output bytes per render: %zu\n", first->size());
-  std::printf("of which converting the JSON context: %.1f us/render\n", convert / renders * 1e6);
-  std::printf("ours cached: %d renders in %.3f s = %.1f us/render, %.1f MB/s\n", renders, cached,
-              cached / renders * 1e6, bytes / cached / 1e6);
-  std::printf("ours fresh env: %.1f us/render, %.1f MB/s\n", fresh / fresh_renders * 1e6,
-              first->size() * fresh_renders / fresh / 1e6);
-  std::printf("us_per_render=%.3f\n", cached / renders * 1e6);
+  double size = static_cast<double>(first->size());
+  std::printf("render_template: %.1f us/render, %.1f MB/s\n", cached * 1e6, size / cached / 1e6);
+  std::printf("  of which converting the JSON context: %.1f us\n", convert * 1e6);
+  std::printf("engine alone (context converted once): %.1f us/render, %.1f MB/s\n", engine_only * 1e6,
+              size / engine_only / 1e6);
+  std::printf("fresh environment per render (load and compile included): %.1f us/render, %.1f MB/s\n",
+              fresh * 1e6, size / fresh / 1e6);
+  std::printf("us_per_render=%.3f\n", cached * 1e6);
   return 0;
 }

@@ -10,9 +10,14 @@ mkdir -p "$out" fuzz/corpus-work
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -Ifuzz \
   fuzz/template_fuzz.cpp fuzz/fuzz_setup.cpp src/template/engine/*.cpp \
   -licuuc -o "$out/template_fuzz"
-# Seed with the corpus templates.
+# Seed with the corpus templates: one file per template section (the leading "\001" byte
+# chooses the escaping name).
 for f in tests/template/corpus/*.cases; do
-  awk '/^=== template/{n++; next} /^=== /{n=0} n{print > "fuzz/corpus-work/seed-" FILENAME "-" NR}' "$f" 2>/dev/null || true
+  base=$(basename "$f" .cases)
+  awk -v dir=fuzz/corpus-work -v base="$base" '
+    /^=== template/ { out = sprintf("%s/seed-%s-%d", dir, base, NR); printf "\001" > out; next }
+    /^=== / { out = ""; next }
+    out != "" { print >> out }' "$f"
 done
 "$out/template_fuzz" fuzz/corpus-work fuzz/regressions -max_total_time="$seconds" -timeout=10 \
   -rss_limit_mb=2048 -max_len=4096 -artifact_prefix=fuzz/regressions/ -print_final_stats=1

@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte picks the template's name, so both escaping and plain output run.
   std::string name = (data[0] & 1) ? "fuzz.html.j2" : "fuzz.js.j2";
   std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
-  render_fuzz_input(name, source);
+  (void)render_fuzz_input(name, source);
   return 0;
 }

@@ -1,12 +1,112 @@
 #include "cli/generate_command.h"
 
-#include "cli/not_available.h"
+#include <chrono>
+
+#include "cli/form_scope.h"
+#include "cli/generate_options.h"
+#include "cli/generate_summary.h"
+#include "cli/overlay_keeping.h"
+#include "cli/plugin_id.h"
+#include "cli/progress.h"
+#include "cli/report.h"
+#include "payload/payload_loader.h"
+#include "plugins/registry/plugin_registry.h"
+#include "validator/payload_validator.h"
 
 namespace mivora::cli {
+namespace {
 
-HandlerResult run_generate(const GenerateArgs& /*args*/,
-                           std::optional<std::filesystem::path> /*plugins_dir*/) {
-  return report_not_available("generate");
+using Clock = std::chrono::steady_clock;
+
+// A run that got as far as a result (the plugin's, or a failed validation's) or stopped
+// on a command error.
+using RunOutcome = Expected<GenerateResult, CommandError>;
+
+GenerateResult validation_failure(std::vector<std::string> errors) {
+  GenerateResult failed;
+  failed.errors = std::move(errors);
+  failed.success = false;
+  return failed;
+}
+
+// Everything between the spinner's start and the report.
+RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget& target,
+                                 const PluginRegistry& registry, Clock::time_point start) {
+  auto payload = load_payload(target.payload_file);
+  if (!payload) return unexpected(std::move(payload).error());
+
+  ValidationResult validation =
+      validate_payload(*payload, validation_scope_of(args.scope), args.page.value_or(std::string()));
+  if (!validation.is_valid) return validation_failure(std::move(validation.errors));
+
+  auto plugin_id = resolve_plugin_id(*payload, args.plugin);
+  if (!plugin_id) return unexpected(std::move(plugin_id).error());
+  auto plugin = get_plugin(registry, *plugin_id);
+  if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
+
+  ValidationResult plugin_validation = (*plugin)->validate(*payload);
+  if (!plugin_validation.is_valid) return validation_failure(std::move(plugin_validation.errors));
+
+  std::error_code error;
+  std::filesystem::create_directories(target.output, error);
+  if (error) return unexpected(io_error_at(target.output, error));
+
+  const bool single_page = args.scope == "form";
+  auto result = generate_keeping_overlay(*payload, target.output, [&]() -> RunOutcome {
+    if (single_page) {
+      return generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
+    }
+    auto whole = (*plugin)->generate(*payload, target.output);
+    if (!whole) return unexpected(CommandError(std::move(whole).error()));
+    return std::move(*whole);
+  });
+  if (!result) return result;
+
+  std::vector<std::string> warnings = std::move(validation.warnings);
+  warnings.insert(warnings.end(), result->warnings.begin(), result->warnings.end());
+  result->warnings = std::move(warnings);
+  result->duration_ms = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return result;
+}
+
+}  // namespace
+
+CommandError io_error_at(const std::filesystem::path& path, const std::error_code& error) {
+  return CommandError::io(path, error);
+}
+
+ValidationScope validation_scope_of(const std::string& scope) {
+  if (scope == "form") return ValidationScope::Form;
+  if (scope == "datatable") return ValidationScope::Datatable;
+  if (scope == "shared") return ValidationScope::Shared;
+  return ValidationScope::App;
+}
+
+HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesystem::path> plugins_dir) {
+  auto target = check_generate_options(args);
+  if (!target) return HandlerResult::reported_failure();
+  PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
+  return run_generation(args, *target, registry);
+}
+
+HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry) {
+  auto spinner = start_spinner("Generating...");
+  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now());
+  spinner->finish_and_clear();
+
+  if (!outcome) {
+    print_error_line(command_error_message(outcome.error()));
+    return HandlerResult::reported_failure();
+  }
+  const GenerateResult& result = *outcome;
+  if (!result.success) {
+    print_generate_failure(result.errors);
+    return HandlerResult::reported_failure();
+  }
+  print_generate_success({result.plugin_id, result.output_dir, result.files_written, result.archived,
+                          result.warnings, result.duration_ms});
+  return HandlerResult::success();
 }
 
 }  // namespace mivora::cli

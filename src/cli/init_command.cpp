@@ -1,12 +1,144 @@
 #include "cli/init_command.h"
 
-#include "cli/not_available.h"
+#include <cstdlib>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "cli/generate_summary.h"
+#include "cli/init_interactive.h"
+#include "cli/init_project.h"
+#include "cli/init_settings.h"
+#include "cli/report.h"
+#include "cli/temp_file.h"
+#include "console/box.h"
+#include "console/style.h"
+#include "console/table.h"
+#include "json/json_writer.h"
+#include "plugins/registry/plugin_registry.h"
 
 namespace mivora::cli {
+namespace {
 
-HandlerResult run_init(const InitArgs& /*args*/,
-                       std::optional<std::filesystem::path> /*plugins_dir*/) {
-  return report_not_available("init");
+constexpr const char* TITLE = "Mivora Dedadiza Init";
+
+// The settings of the run, or the exit code of a run that ended while settling them.
+using SettlingOutcome = std::variant<ProjectSettings, HandlerResult>;
+
+SettlingOutcome settle_settings(const InitArgs& args, const std::optional<std::filesystem::path>& plugins_dir) {
+  if (!args.plugin && !args.output) {
+    InteractiveOutcome outcome = run_interactive_init(plugins_dir);
+    if (std::holds_alternative<InitCancelled>(outcome)) {
+      std::string line = console::style_warning("Init cancelled by user.") + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
+      return HandlerResult::reported_failure();
+    }
+    if (auto* error = std::get_if<InteractiveError>(&outcome)) {
+      print_error_styled_line("Interactive error: " + error->message);
+      return HandlerResult::reported_failure();
+    }
+    return settings_from_answers(std::get<InitSettings>(std::move(outcome)), args);
+  }
+  if (!args.plugin || !args.output) {
+    print_error_line("--plugin and --output are both required in non-interactive mode.");
+    print_warning_line("Hint: run `mivora-dedadiza init` without arguments for interactive mode.");
+    return HandlerResult::reported_failure();
+  }
+  return settings_from_options(args);
+}
+
+// The system's temporary folder as configured, even when it does not exist: creating the
+// file there then fails with a message that names the path.
+std::filesystem::path temporary_folder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (!error) return folder;
+  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "/tmp";
+}
+
+Expected<TempFile, AppError> stage_starter_payload(const ProjectSettings& settings) {
+  std::filesystem::path folder = temporary_folder();
+  auto file = TempFile::create_in(folder);
+  if (!file) return unexpected(AppError(file.error()));
+  if (auto written = file->write_all(to_json_pretty(build_starter_payload(settings))); !written) {
+    return unexpected(AppError(written.error()));
+  }
+  return std::move(*file);
+}
+
+void print_init_success(const GenerateResult& result, const ProjectSettings& settings) {
+  const std::string output = settings.output.string();
+  std::string body = fmt::format(
+      "{}\nPlugin   : {}\nOutput   : {}\nApp Name : {}\nApp Code : {}\nFiles    : {} file(s)\nDuration : {}ms\n\n"
+      "Next steps:\n"
+      "  1. Create a JSON payload file containing the page definitions\n"
+      "  2. Run {} \n"
+      "  3. Open {} to start the application",
+      console::style_success("Project initialized successfully"), console::style_cyan(result.plugin_id),
+      console::style_cyan(result.output_dir), console::style_cyan(settings.app_name),
+      console::style_cyan(settings.app_code), result.files_written.size(), result.duration_ms,
+      console::style_cyan(fmt::format("mivora-dedadiza generate --payload=payload.json --output={} --overwrite", output)),
+      console::style_cyan(fmt::format("{}/app-start.bat", output)));
+  console::print_box(body, TITLE, "green");
+  console::print_table(std::nullopt, {"#", "File"}, numbered_rows(result.files_written));
+  std::fflush(stdout);
+}
+
+void print_init_failure(const std::vector<std::string>& errors) {
+  console::print_box(console::style_error("Init failed"), TITLE, "red");
+  for (const auto& error : errors) {
+    std::string line = "  " + console::style_error("ERROR: " + error) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path> plugins_dir) {
+  SettlingOutcome settled = settle_settings(args, plugins_dir);
+  if (auto* ended = std::get_if<HandlerResult>(&settled)) return *ended;
+  const ProjectSettings& settings = std::get<ProjectSettings>(settled);
+
+  std::error_code ignored;
+  if (std::filesystem::is_directory(settings.output, ignored) && !settings.overwrite) {
+    print_warning_line("Output directory already exists: " + settings.output.string());
+    print_warning_line("Use --overwrite to replace existing files.");
+    return HandlerResult::reported_failure();
+  }
+
+  // Removed when this function returns, whichever way it does.
+  auto payload_file = stage_starter_payload(settings);
+  if (!payload_file) return std::move(payload_file).error();
+
+  PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
+  return init_with_registry(settings, payload_file->path(), registry);
+}
+
+HandlerResult init_with_registry(const ProjectSettings& settings, const std::filesystem::path& payload_file,
+                                 const PluginRegistry& registry) {
+  if (!plugin_supports_init(registry, settings.plugin)) {
+    print_error_line("Plugin '" + settings.plugin + "' does not support the init feature.");
+    print_warning_line("Built-in plugins that support init: `vanilla-js-auth`, `vanilla-js-custom`.");
+    return HandlerResult::reported_failure();
+  }
+
+  auto outcome = init_project(registry, payload_file, settings.output, settings.plugin);
+  if (!outcome) {
+    print_error_line(command_error_message(outcome.error()));
+    return HandlerResult::reported_failure();
+  }
+  if (!outcome->success) {
+    print_init_failure(outcome->errors);
+    return HandlerResult::reported_failure();
+  }
+  print_init_success(*outcome, settings);
+  return HandlerResult::success();
 }
 
 }  // namespace mivora::cli

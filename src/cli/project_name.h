@@ -10,7 +10,8 @@
 namespace mivora::cli {
 
 // Nothing when the (already trimmed) name is acceptable, else the message to show after
-// "ERROR: ". Checked in this order: "..", a path separator, an absolute path.
+// "ERROR: ". Checked in this order: "..", a path separator, an absolute path (any ":" counts
+// as one, being a drive prefix on Windows).
 std::optional<std::string> check_project_name(std::string_view name);
 
 // The text without Unicode white space at both ends.

@@ -23,4 +23,6 @@ void print_error_line(std::string_view message) {
 
 void print_warning_line(std::string_view text) { write_stderr_line(console::style_warning(text)); }
 
+void print_error_styled_line(std::string_view text) { write_stderr_line(console::style_error(text)); }
+
 }  // namespace mivora::cli

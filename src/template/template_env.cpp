@@ -75,43 +75,64 @@ TemplateEnv create_template_env(TemplateSource source) { return TemplateEnv(std:
 
 namespace {
 
-// Payload objects repeat the same member names (every field has "name", "label", ...):
-// one shared key value per distinct name saves most of the allocations of a conversion.
-using KeyCache = std::unordered_map<std::string_view, te::Value>;
-
-te::Value convert(const JsonValue& v, KeyCache& keys) {
-  switch (v.kind()) {
-    case JsonKind::Null: return te::Value::none();
-    case JsonKind::Bool: return te::Value::from_bool(v.as_bool());
-    case JsonKind::Unsigned: return te::Value::from_uint(v.as_unsigned());
-    case JsonKind::Signed: return te::Value::from_int(v.as_signed());
-    case JsonKind::Float: return te::Value::from_float(v.as_float());
-    case JsonKind::String: return te::Value::from_string_view(v.as_string());
-    case JsonKind::Array: {
-      std::vector<te::Value> items;
-      items.reserve(v.as_array().size());
-      for (const auto& item : v.as_array()) items.push_back(convert(item, keys));
-      return te::Value::from_list(std::move(items));
-    }
-    case JsonKind::Object: {
-      std::vector<std::pair<te::Value, te::Value>> entries;
-      entries.reserve(v.as_object().size());
-      for (const auto& [k, item] : v.as_object()) {
-        auto [it, added] = keys.try_emplace(k);
-        if (added) it->second = te::Value::from_string_view(k);
-        entries.emplace_back(it->second, convert(item, keys));
+// Converts a whole context. Payload objects repeat the same member names (every field has
+// "name", "label", ...), so one key value is shared per distinct name. Containers are built
+// on shared stacks and moved into their objects at once: no vector per array or object.
+class Converter {
+ public:
+  te::Value convert(const JsonValue& v) {
+    switch (v.kind()) {
+      case JsonKind::Null: return te::Value::none();
+      case JsonKind::Bool: return te::Value::from_bool(v.as_bool());
+      case JsonKind::Unsigned: return te::Value::from_uint(v.as_unsigned());
+      case JsonKind::Signed: return te::Value::from_int(v.as_signed());
+      case JsonKind::Float: return te::Value::from_float(v.as_float());
+      case JsonKind::String: return te::Value::from_string_view(v.as_string());
+      case JsonKind::Array: {
+        std::size_t start = items_.size();
+        for (const auto& item : v.as_array()) {
+          te::Value converted = convert(item);
+          items_.push_back(std::move(converted));
+        }
+        te::Value list = te::Value::from_list_moving(std::span(items_).subspan(start));
+        items_.resize(start);
+        return list;
       }
-      return te::Value::from_map(std::move(entries));
+      case JsonKind::Object: {
+        std::size_t start = entries_.size();
+        for (const auto& [k, item] : v.as_object()) {
+          te::Value value = convert(item);
+          entries_.emplace_back(key(k), std::move(value));
+        }
+        // Keys of one object are distinct: order them in place (objects are small).
+        for (std::size_t i = start + 1; i < entries_.size(); ++i)
+          for (std::size_t j = i; j > start && entries_[j].first.str() < entries_[j - 1].first.str(); --j)
+            entries_[j].swap(entries_[j - 1]);
+        te::Value map = te::Value::from_sorted_map_moving(std::span(entries_).subspan(start));
+        entries_.resize(start);
+        return map;
+      }
     }
+    return {};
   }
-  return {};
-}
+
+ private:
+  const te::Value& key(const std::string& k) {
+    auto [it, added] = keys_.try_emplace(k);
+    if (added) it->second = te::Value::from_string_view(k);
+    return it->second;
+  }
+
+  std::unordered_map<std::string_view, te::Value> keys_;
+  std::vector<te::Value> items_;
+  std::vector<std::pair<te::Value, te::Value>> entries_;
+};
 
 }  // namespace
 
 te::Value json_to_template_value(const JsonValue& v) {
-  KeyCache keys;
-  return convert(v, keys);
+  Converter c;
+  return c.convert(v);
 }
 
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,

@@ -21,6 +21,10 @@ TEST(ProjectName, Checks) {
       {"a/b", "--project 'a/b' must not contain a path separator ('/' or '\\')."},
       {"a\\b", "--project 'a\\b' must not contain a path separator ('/' or '\\')."},
       {"/abs", "--project '/abs' must not contain a path separator ('/' or '\\')."},
+      // A drive prefix escapes the frontend folder on Windows even without a separator.
+      {"C:app", "--project 'C:app' must not be an absolute path."},
+      {"C:", "--project 'C:' must not be an absolute path."},
+      {"shop:1", "--project 'shop:1' must not be an absolute path."},
   };
   for (const auto& c : cases) EXPECT_EQ(check_project_name(c.name), c.message) << c.name;
 }

@@ -77,13 +77,12 @@ TEST(PluginRegistry, BuiltinAnswers) {
   ASSERT_FALSE(wrong_case.has_value());
   EXPECT_EQ(plugin_error_message(wrong_case.error()), "Plugin 'Vanilla-JS-Basic' is not found in the registry");
 
-  // Until their generators exist, the built-ins refuse to generate in a plain way.
+  // The registry hands out the working basic plugin, which creates no projects.
   auto basic = get_plugin(registry, "vanilla-js-basic");
   ASSERT_TRUE(basic.has_value());
   auto preview = (*basic)->preview_files(JsonObject{});
-  ASSERT_FALSE(preview.has_value());
-  EXPECT_EQ(plugin_error_message(preview.error()),
-            "Failed to load plugin 'vanilla-js-basic': preview_files() is not available yet");
+  ASSERT_TRUE(preview.has_value());
+  EXPECT_EQ(*preview, (std::vector<std::string>{"js/common.js", "css/global-list.css", "index.html", "app-start.bat"}));
   EXPECT_EQ(plugin_error_message((*basic)->init(JsonObject{}, tmp.path()).error()),
             "Failed to load plugin 'vanilla-js-basic': This plugin does not yet support the init feature");
 }

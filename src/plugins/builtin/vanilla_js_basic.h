@@ -1,23 +1,58 @@
 #pragma once
 
-// The built-in plugin "vanilla-js-basic" ("Vanilla JS Basic", version 1.0.0).
+// The built-in plugin "vanilla-js-basic" ("Vanilla JS Basic", version 1.0.0): a plain static
+// front end on jQuery and DataTables. It writes js/common.js and css/global-list.css (the
+// shared files), index.html and app-start.bat (the application files) and, for every page,
+// "{pageId}.html" with its script "js/{pageId}.js". Every template and the stylesheet are
+// embedded in the program.
 
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "plugins/builtin/pending_plugin.h"
+#include "json/json_value.h"
+#include "plugins/plugin.h"
+#include "template/template_env.h"
 
 namespace mivora {
 
-class VanillaJsBasicPlugin : public PendingPlugin {
+class VanillaJsBasicPlugin : public Plugin {
  public:
   VanillaJsBasicPlugin();
 
-  // No init of its own: init and supports_init keep the interface defaults.
+  PluginResult<GenerateResult> generate(const JsonValue& payload,
+                                        const std::filesystem::path& output_dir) const override;
+  ValidationResult validate(const JsonValue& payload) const override;
+  PluginResult<PathList> preview_files(const JsonValue& payload) const override;
+  PluginResult<GenerateResult> generate_scoped(const JsonValue& payload, const std::filesystem::path& output_dir,
+                                               const GenerateScope& scope) const override;
+  PluginResult<PathList> generate_shared_files(const JsonValue& payload,
+                                               const std::filesystem::path& output_dir) const override;
+  PluginResult<PathList> generate_app_files(const JsonValue& payload,
+                                            const std::filesystem::path& output_dir) const override;
+  PluginResult<PathList> generate_page_files(const JsonValue& payload, const JsonValue& page,
+                                             const std::filesystem::path& output_dir) const override;
+  PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
+  // init, supports_init and archive_page_files keep the interface defaults: this plugin
+  // creates no projects of its own.
 
  private:
-  // Archived paths collected during a run; generate_scoped empties the list at its start.
+  // A template environment over the embedded templates folder; one per file operation.
+  static TemplateEnv make_env();
+  // "render '{name}' failed: {template error}" on failure.
+  PluginResult<std::string> render(TemplateEnv& env, std::string_view name, const JsonValue& context) const;
+  // "write '{relative}' failed: {output error}" on failure.
+  PluginResult<Unit> write(const std::filesystem::path& output_dir, std::string_view relative,
+                           std::string_view text) const;
+
+  void clear_archived() const;
+  void add_archived(std::string path) const;
+  std::vector<std::string> archived_copy() const;
+
+  // Archive paths of the page files that the current generation moved aside. The plugin is
+  // shared read-only, so the list that a run collects sits behind its own lock.
   mutable std::mutex archived_mutex_;
   mutable std::vector<std::string> archived_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
@@ -354,6 +355,112 @@ Result<Value> select_by_attr(const Environment& env, const Value& v, const CallA
   return Value::from_list(std::move(out));
 }
 
+Result<Value> filter_map(const Environment& env, const FilterState& st, const Value& v, const CallArgs& a) {
+  auto items = iterable_arg(v, "map");
+  if (!items) return items.error();
+  std::vector<Value> out;
+  out.reserve(items->size());
+  if (const Value* attr = a.get(99, "attribute")) {
+    // map(attribute='a.b', default=x)
+    if (auto e = a.check("map", 0, {"attribute", "default"})) return *e;
+    if (!attr->is_string()) return invalid("map filter expects the attribute name as a string");
+    const Value* def = a.get(99, "default");
+    for (const auto& item : *items) {
+      Value x = follow_path(item, attr->str());
+      out.push_back(x.is_undefined() && def ? *def : x);
+    }
+    return Value::from_list(std::move(out));
+  }
+  // map('filter', args...)
+  if (a.positional.empty() || !a.positional[0].is_string())
+    return make_error(ErrorKind::MissingArgument, "map filter expects a filter name or attribute=");
+  const FilterEntry* f = env.find_filter(a.positional[0].str());
+  if (!f) return make_error(ErrorKind::UnknownFilter, "no filter named '" + std::string(a.positional[0].str()) + "'");
+  CallArgs rest;
+  rest.positional.assign(a.positional.begin() + 1, a.positional.end());
+  rest.keyword = a.keyword;
+  for (const auto& item : *items) {
+    auto r = f->fn(st, item, rest);
+    if (!r) return r.error();
+    out.push_back(std::move(*r));
+  }
+  return Value::from_list(std::move(out));
+}
+
+// Orders like the comparison operators; texts ignore ASCII case unless asked not to.
+Result<Value> filter_sort(const FilterState&, const Value& v, const CallArgs& a) {
+  if (auto e = a.check("sort", 2, {"reverse", "case_sensitive", "attribute"})) return *e;
+  const Value* rev = a.get(0, "reverse");
+  const Value* cs = a.get(1, "case_sensitive");
+  const Value* attr = a.get(99, "attribute");
+  bool reverse = rev && rev->truthy();
+  bool case_sensitive = cs && cs->truthy();
+  auto items = iterable_arg(v, "sort");
+  if (!items) return items.error();
+  std::vector<std::pair<Value, Value>> keyed;  // sort key, item
+  for (const auto& item : *items) {
+    Value key = attr && attr->is_string() ? follow_path(item, attr->str()) : item;
+    if (key.is_string() && !case_sensitive) key = Value::from_string(change_case(key.str(), false));
+    keyed.emplace_back(std::move(key), item);
+  }
+  std::optional<Error> failure;
+  auto less = [&](const std::pair<Value, Value>& x, const std::pair<Value, Value>& y) {
+    const Value& p = x.first;
+    const Value& q = y.first;
+    bool pn = p.is_number() || p.is_bool(), qn = q.is_number() || q.is_bool();
+    if (pn && qn) return p.to_double() < q.to_double();
+    if (p.is_string() && q.is_string()) return p.str() < q.str();
+    if (!failure)
+      failure = invalid(std::string("sort filter cannot compare ") + p.kind_name() + " with " + q.kind_name());
+    return false;
+  };
+  std::stable_sort(keyed.begin(), keyed.end(), less);
+  if (failure) return *failure;
+  std::vector<Value> out;
+  for (auto& [k, item] : keyed) out.push_back(std::move(item));
+  if (reverse) std::reverse(out.begin(), out.end());
+  return Value::from_list(std::move(out));
+}
+
+Result<Value> filter_unique(const FilterState&, const Value& v, const CallArgs& a) {
+  if (auto e = a.check("unique", 0)) return *e;
+  auto items = iterable_arg(v, "unique");
+  if (!items) return items.error();
+  std::vector<Value> out;
+  for (const auto& item : *items) {
+    bool seen = false;
+    for (const auto& o : out) seen = seen || values_equal(o, item);
+    if (!seen) out.push_back(item);
+  }
+  return Value::from_list(std::move(out));
+}
+
+Result<Value> filter_abs(const FilterState&, const Value& v, const CallArgs& a) {
+  if (auto e = a.check("abs", 0)) return *e;
+  if (v.kind() == ValueKind::Float) return Value::from_float(std::fabs(v.as_float()));
+  if (v.kind() == ValueKind::Int) {
+    if (v.as_int() == INT64_MIN) return Value::from_uint(static_cast<std::uint64_t>(INT64_MAX) + 1);
+    return Value::from_int(v.as_int() < 0 ? -v.as_int() : v.as_int());
+  }
+  if (v.kind() == ValueKind::BigInt) return v;
+  return invalid(std::string("abs filter expects a number, not a ") + v.kind_name());
+}
+
+Result<Value> filter_title(const FilterState& st, const Value& v, const CallArgs& a) {
+  if (auto e = a.check("title", 0)) return *e;
+  std::string s = text_of(v, st.float_format);
+  bool start = true;
+  for (char& c : s) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter) {
+      if (start && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (!start && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    start = !(letter || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80 || c == '\'');
+  }
+  return Value::from_string(std::move(s), v.is_safe());
+}
+
 // ---------------------------------------------------------------- tests
 
 Result<bool> one_arg(const CallArgs& a, const char* name, const Value** out) {
@@ -405,6 +512,13 @@ void register_builtins(Environment& env, std::map<std::string, Value, std::less<
   env.add_filter("dictsort", filter_items);  // map keys are already sorted
   env.add_filter("string", filter_string);
   env.add_filter("int", filter_int);
+  env.add_filter("map", [&env](const FilterState& st, const Value& v, const CallArgs& a) {
+    return filter_map(env, st, v, a);
+  });
+  env.add_filter("sort", filter_sort);
+  env.add_filter("unique", filter_unique);
+  env.add_filter("abs", filter_abs);
+  env.add_filter("title", filter_title);
   env.add_filter("selectattr", [&env](const FilterState&, const Value& v, const CallArgs& a) {
     return select_by_attr(env, v, a, "selectattr", true);
   });

@@ -120,13 +120,9 @@ void append_html_escaped(std::string& out, std::string_view text) {
 }
 
 Result<Done> append_html_safe_json(std::string& out, const Value& v, FloatFormatter fmt_float) {
-  std::size_t start = out.size();
-  auto r = append_json_value(out, v, fmt_float);
-  if (!r) return r;
-  // Floats and the texts of the formatter never hold < > & ', and strings were escaped
-  // while being written; nothing is left to replace.
-  (void)start;
-  return Done{};
+  // Strings escape < > & ' while being written and numbers never hold them, so the text
+  // needs no second pass.
+  return append_json_value(out, v, fmt_float);
 }
 
 }  // namespace mivora::template_engine

@@ -29,7 +29,7 @@ struct Frame {
     // Names are short and mostly differ in length or first letter: check those before
     // comparing bytes.
     for (auto& [k, v] : vars)
-      if (k.size() == name.size() && k[0] == name[0] && k == name) return &v;
+      if (k.size() == name.size() && (name.empty() || k[0] == name[0]) && k == name) return &v;
     return nullptr;
   }
   void set(std::string_view name, Value v) {
@@ -89,6 +89,18 @@ class Renderer {
       fail(line, ErrorKind::LimitExceeded, "render took too many steps");
     if (limits_.max_output && out_->size() > limits_.max_output)
       fail(line, ErrorKind::LimitExceeded, "output is too large");
+  }
+  // Work proportional to what an operation built: a step per list element, per KB of text.
+  // Keeps renders with a step budget short even when each step builds big values.
+  void spend_bulk(std::size_t units, std::uint32_t line) {
+    if (!limits_.fuel) return;
+    if (units > fuel_) fail(line, ErrorKind::LimitExceeded, "render took too many steps");
+    fuel_ -= units;
+  }
+  void spend_for(const Value& v, std::uint32_t line) {
+    if (!limits_.fuel) return;
+    if (v.is_string()) spend_bulk(v.str().size() / 1024, line);
+    else if (v.is_list()) spend_bulk(v.items().size() / 16, line);
   }
   void check_string(std::size_t size, std::uint32_t line) {
     if (size > limits_.max_string) fail(line, ErrorKind::LimitExceeded, "text is too long");
@@ -420,7 +432,9 @@ class Renderer {
         const auto& x = static_cast<const BinaryExpr&>(e);
         Value l = eval(*x.left);
         Value r = eval(*x.right);
-        return binary(x.op, l, r, x.line);
+        Value result = binary(x.op, l, r, x.line);
+        spend_for(result, x.line);
+        return result;
       }
       case ExprKind::Compare: return eval_compare(static_cast<const CompareExpr&>(e));
       case ExprKind::Cond: {
@@ -444,6 +458,7 @@ class Renderer {
         FilterState state{tmpl_->autoescape(), env_.float_formatter(), limits_.max_string};
         auto r = x.filter->fn(state, subject, args);
         if (!r) fail(x.line, std::move(r.error()));
+        spend_for(*r, x.line);
         return std::move(*r);
       }
       case ExprKind::Call: return eval_call(static_cast<const CallExpr&>(e));
@@ -586,6 +601,7 @@ class Renderer {
     if (step < 0 && stop < start) count = ((__int128)start - stop - step - 1) / -step;
     if (count > kMaxRange)
       fail(line, ErrorKind::LimitExceeded, "range() would hold more than 1000000 numbers");
+    spend_bulk(static_cast<std::size_t>(count) / 16, line);
     std::vector<Value> items;
     items.reserve(static_cast<std::size_t>(count));
     for (__int128 i = 0, v = start; i < count; ++i, v += step)
@@ -696,7 +712,8 @@ class Renderer {
           std::int64_t n = std::max<std::int64_t>(0, count->is_bool() ? count->as_bool() : count->as_int());
           if (seq->is_string()) {
             std::size_t size = seq->str().size();
-            if (size && static_cast<std::uint64_t>(n) > limits_.max_string / size)
+            if (size == 0) return *seq;  // nothing to repeat, however often
+            if (static_cast<std::uint64_t>(n) > limits_.max_string / size)
               fail(line, ErrorKind::LimitExceeded, "text is too long");
             std::string s;
             s.reserve(size * static_cast<std::size_t>(n));
@@ -704,7 +721,8 @@ class Renderer {
             return Value::from_string(std::move(s), seq->is_safe());
           }
           std::size_t size = seq->items().size();
-          if (size && static_cast<std::uint64_t>(n) > kMaxRange / size)
+          if (size == 0) return *seq;
+          if (static_cast<std::uint64_t>(n) > kMaxRange / size)
             fail(line, ErrorKind::LimitExceeded, "list is too long");
           std::vector<Value> items;
           for (std::int64_t i = 0; i < n; ++i)

@@ -5,8 +5,9 @@ line end kept, lenient chainable undefined, HTML escaping by name, compact sorte
 map keys in sorted order). Run it by hand after adding cases, then review and commit the
 frozen texts: the test itself needs no Python.
 
-Cases where the dialect deliberately differs from jinja2 (none prints "none", booleans
-print lower-case, the HTML escaping table, error texts) carry hand-written expectations.
+Cases where the dialect deliberately differs from jinja2 (the HTML escaping table, printed
+lists and maps, a map key named like a dict method, js_str, error texts) carry
+hand-written expectations.
 
     python3 tests/template/corpus/freeze_with_jinja2.py tests/template/corpus/*.cases
 """
@@ -51,6 +52,10 @@ def render(case):
         finalize=lambda v: "none" if v is None else "true" if v is True else "false" if v is False else v,
     )
     env.policies["json.dumps_kwargs"] = {"sort_keys": True, "separators": (",", ":"), "ensure_ascii": False}
+    cap = lambda p: p[:1].upper() + p[1:].lower()
+    env.filters["snake_to_kebab"] = lambda s: s.replace("_", "-")
+    env.filters["snake_to_pascal"] = lambda s: "".join(cap(p) for p in s.split("_"))
+    env.filters["snake_to_camel"] = lambda s: (lambda ps: ps[0] + "".join(cap(p) for p in ps[1:]))(s.split("_"))
     ctx = json.loads(context, object_pairs_hook=lambda pairs: dict(sorted(pairs)))
     return env.get_template(first).render(ctx)
 

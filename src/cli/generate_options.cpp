@@ -1,0 +1,62 @@
+#include "cli/generate_options.h"
+
+#include <system_error>
+
+#include "cli/payload_report.h"
+#include "cli/project_name.h"
+#include "cli/report.h"
+#include "payload/payload_path.h"
+
+namespace mivora::cli {
+
+std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& args) {
+  if (!args.output && !args.project) {
+    print_error_line(
+        "exactly one of --output or --project is required.\n"
+        "Hint: mivora-dedadiza generate --payload=<file> --output=<dir> (or --project=<name>)");
+    return std::nullopt;
+  }
+  if (args.output && args.project) {
+    print_error_line("--output and --project are mutually exclusive; provide exactly one.");
+    return std::nullopt;
+  }
+  if (args.output) return *args.output;
+
+  std::string name = trim_unicode_whitespace(*args.project);
+  if (name.empty()) {
+    print_error_line("--project must not be empty.");
+    return std::nullopt;
+  }
+  if (auto refusal = check_project_name(name)) {
+    print_error_line(*refusal);
+    return std::nullopt;
+  }
+  return std::filesystem::path(args.frontend_path) / name;
+}
+
+std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {
+  auto output = choose_output_folder(args);
+  if (!output) return std::nullopt;
+
+  if (args.scope == "form" && !args.page) {
+    print_error_line("--page is required when --scope is form");
+    return std::nullopt;
+  }
+
+  auto payload_file = resolve_payload_path(args.payload);
+  if (!payload_file) {
+    print_payload_not_found(args.payload.string(), payload_file.error());
+    return std::nullopt;
+  }
+
+  // Only a whole-application run replaces a project; a single page goes into an existing one.
+  std::error_code ignored;
+  if (args.scope == "app" && std::filesystem::is_directory(*output, ignored) && !args.overwrite) {
+    print_warning_line("Output directory already exists: " + output->string());
+    print_warning_line("Use --overwrite to replace existing files.");
+    return std::nullopt;
+  }
+  return GenerateTarget{std::move(*output), std::move(*payload_file)};
+}
+
+}  // namespace mivora::cli

@@ -1,0 +1,129 @@
+// The look-only operations of vanilla-js-basic: its own payload checks and the preview of
+// the paths a generation would write. Neither touches the disk.
+
+#include <map>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "plugins/builtin/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_basic_context.h"
+
+namespace mivora {
+
+namespace {
+
+// The page's id for messages: its text `pageId`, else "?".
+std::string page_label(const JsonValue& page) {
+  const JsonValue* id = page.get("pageId");
+  return id && id->is_string() ? id->as_string() : std::string("?");
+}
+
+bool present(const JsonValue& page, std::string_view key) { return page.get(key) != nullptr; }
+
+// The page script names a variable and a change handler after each filter, so the name
+// must be usable inside a JavaScript identifier.
+bool is_identifier(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Data filter names: each becomes part of script identifiers and of the element id
+// "filter-{name}", which must not take over the ids the page template gives fixed meanings
+// (the status select, the "More Filters" panel) or the id of another filter.
+void check_filter_ids(const JsonValue& page, const std::string& label, std::vector<std::string>& errors) {
+  const JsonValue* features = page.get("features");
+  if (!features) return;
+  const JsonValue* enabled = features->get("enableDataFilter");
+  if (!enabled || !enabled->is_bool() || !enabled->as_bool()) return;
+  const JsonValue* list = features->get("dataFilters");
+  if (!list || !list->is_array()) return;
+
+  const JsonValue* status = features->get("enableStatusFilter");
+  const bool status_shown = status && is_truthy(*status);
+
+  std::map<std::string, std::string> seen;  // html id -> first filter name
+  for (const JsonValue& element : list->as_array()) {
+    const JsonValue filter = basic_page::data_filter_object(element);
+    const std::string& name = filter.get("name")->as_string();
+    const std::string& html_id = filter.get("html_id")->as_string();
+    if (!is_identifier(name)) {
+      errors.push_back(fmt::format(
+          "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
+          name, label));
+      continue;
+    }
+    if (html_id == "filter-dropdown-panel" || (status_shown && html_id == "filter-status")) {
+      errors.push_back(fmt::format(
+          "dataFilters name '{}' of page '{}' gives the element id '{}', which the page already uses", name,
+          label, html_id));
+      continue;
+    }
+    auto [it, inserted] = seen.emplace(html_id, name);
+    if (!inserted) {
+      errors.push_back(fmt::format("dataFilters names '{}' and '{}' of page '{}' give the same element id '{}'",
+                                   it->second, name, label, html_id));
+    }
+  }
+}
+
+}  // namespace
+
+ValidationResult VanillaJsBasicPlugin::validate(const JsonValue& payload) const {
+  std::vector<std::string> errors;
+  const JsonValue* pages = payload.get("pages");
+  if (!pages || !pages->is_array() || pages->as_array().empty()) {
+    errors.push_back("pages is required and must not be empty");
+    return ValidationResult::from(std::move(errors), {});
+  }
+
+  for (const JsonValue& page : pages->as_array()) {
+    const std::string label = page_label(page);
+    if (!present(page, "pageId")) errors.push_back("pageId is required for each page");
+    if (!present(page, "primaryKey")) errors.push_back(fmt::format("primaryKey is required for page '{}'", label));
+    if (!present(page, "displayField"))
+      errors.push_back(fmt::format("displayField is required for page '{}'", label));
+    if (!present(page, "apiPath")) errors.push_back(fmt::format("apiPath is required for page '{}'", label));
+    const JsonValue* fields = page.get("fields");
+    if (!fields || !fields->is_array() || fields->as_array().empty())
+      errors.push_back(fmt::format("fields is required and must not be empty for page '{}'", label));
+    check_filter_ids(page, label, errors);
+  }
+  return ValidationResult::from(std::move(errors), {});
+}
+
+PluginResult<PathList> VanillaJsBasicPlugin::preview_files(const JsonValue& payload) const {
+  return preview_files_scoped(payload, GenerateScope::app());
+}
+
+PluginResult<PathList> VanillaJsBasicPlugin::preview_files_scoped(const JsonValue& payload,
+                                                                  const GenerateScope& scope) const {
+  PathList paths;
+  if (!scope.skip_shared) {
+    paths.push_back("js/common.js");
+    paths.push_back("css/global-list.css");
+  }
+  if (scope.mode == "app") {
+    paths.push_back("index.html");
+    const JsonValue* pages = payload.get("pages");
+    if (pages && pages->is_array()) {
+      for (const JsonValue& page : pages->as_array()) {
+        const JsonValue* id = page.get("pageId");
+        if (!id || !id->is_string()) continue;
+        paths.push_back(fmt::format("{}.html", id->as_string()));
+        paths.push_back(fmt::format("js/{}.js", id->as_string()));
+      }
+    }
+    paths.push_back("app-start.bat");
+  } else if (scope.mode == "form" && scope.page_id) {
+    paths.push_back(fmt::format("{}.html", *scope.page_id));
+    paths.push_back(fmt::format("js/{}.js", *scope.page_id));
+  }
+  return paths;
+}
+
+}  // namespace mivora

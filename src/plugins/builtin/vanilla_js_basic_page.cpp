@@ -1,0 +1,43 @@
+// The page operation of vanilla-js-basic: one payload page becomes "{pageId}.html" and
+// "js/{pageId}.js".
+
+#include <fmt/format.h>
+
+#include "plugins/builtin/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_basic_context.h"
+
+namespace mivora {
+
+PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue& payload, const JsonValue& page,
+                                                                 const std::filesystem::path& output_dir) const {
+  TemplateEnv env = make_env();
+  const JsonValue context = basic_page::build_page_context(payload, page);
+
+  const JsonValue* id = page.get("pageId");
+  if (!id || !id->is_string()) return unexpected(fail("page.pageId missing"));
+  const std::string& page_id = id->as_string();
+  const std::string html_path = fmt::format("{}.html", page_id);
+  const std::string js_path = fmt::format("js/{}.js", page_id);
+
+  // Both files are rendered before anything on disk changes: a page whose templates fail
+  // keeps its previous files where they were, instead of having them moved aside with
+  // nothing written in their place.
+  auto html = render(env, "page.html.j2", context);
+  if (!html) return unexpected(std::move(html).error());
+  auto script = render(env, "page.js.j2", context);
+  if (!script) return unexpected(std::move(script).error());
+
+  auto archived = archive_page_files(output_dir, page_id);
+  if (!archived) return unexpected(fail(fmt::format("archive page files failed: {}", archived.error().message())));
+  for (std::string path : *archived) {
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    add_archived(std::move(path));
+  }
+
+  if (auto w = write(output_dir, html_path, *html); !w) return unexpected(std::move(w).error());
+  if (auto w = write(output_dir, js_path, *script); !w) return unexpected(std::move(w).error());
+  return PathList{html_path, js_path};
+}
+
+}  // namespace mivora

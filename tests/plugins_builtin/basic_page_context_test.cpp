@@ -1,0 +1,186 @@
+// The template context of a vanilla-js-basic page: its keys, the status filter, the list
+// filters with their toolbar budget and the record-lock settings.
+
+#include <gtest/gtest.h>
+
+#include "basic_test_support.h"
+#include "plugins/builtin/vanilla_js_basic_context.h"
+
+namespace mivora {
+namespace {
+
+using basic_test::parse;
+namespace bp = basic_page;
+
+JsonValue context_for(std::string_view page_json) {
+  return bp::build_page_context(parse(R"({"appConfig": {"appName": "A"}})"), parse(page_json));
+}
+
+std::vector<std::string> keys_of(const JsonValue& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
+  return keys;
+}
+
+std::vector<std::string> names_of(const JsonValue& list) {
+  std::vector<std::string> names;
+  for (const JsonValue& item : list.as_array()) names.push_back(item.get("name")->as_string());
+  return names;
+}
+
+TEST(BasicPageContext, KeysInTheirFixedOrder) {
+  const JsonValue ctx = context_for(R"({"pageId": "p", "fields": []})");
+  EXPECT_EQ(keys_of(ctx),
+            (std::vector<std::string>{
+                "appConfig", "page", "table_fields", "form_fields_html", "validation_js", "save_fields_js",
+                "load_fields_js", "default_values_js", "idgen_defaults_js", "idgen_reserve_state_js",
+                "idgen_reserve_cancel_js", "idgen_reserve_confirm_js", "idgen_reserve_helpers_js",
+                "checkbox_handlers_js", "checkbox_bindings_js", "column_mapping_js", "columns_js",
+                "duplicate_fields_js", "select2_init_js", "flatpickr_init_js", "text_case_init_js",
+                "numeric_init_js", "detail_sections_html", "detail_js", "status_filter", "data_filters",
+                "inline_data_filters", "overflow_data_filters", "distributed_lock", "detail_lock"}));
+  EXPECT_EQ(*ctx.get("appConfig"), parse(R"({"appName": "A"})"));
+  EXPECT_TRUE(ctx.get("status_filter")->is_null());
+  EXPECT_TRUE(ctx.get("data_filters")->is_null());
+  EXPECT_TRUE(ctx.get("inline_data_filters")->as_array().empty());
+  EXPECT_TRUE(ctx.get("distributed_lock")->is_null());
+  EXPECT_TRUE(ctx.get("detail_lock")->is_null());
+}
+
+TEST(BasicPageContext, TableFields) {
+  // Marked fields only, ordered by tableOrder; "true" and 1 do not mark a field.
+  const JsonValue marked = context_for(R"({"fields": [
+      {"name": "a", "inTable": true, "tableOrder": 2}, {"name": "b", "inTable": "true"},
+      {"name": "c", "inTable": true, "tableOrder": 1}, {"name": "d", "inTable": 1}, "junk"]})");
+  EXPECT_EQ(names_of(*marked.get("table_fields")), (std::vector<std::string>{"c", "a"}));
+
+  // No marked field: every field, in payload order, tableOrder ignored.
+  const JsonValue unmarked =
+      context_for(R"({"fields": [{"name": "a", "tableOrder": 2}, {"name": "b", "tableOrder": 1}]})");
+  EXPECT_EQ(names_of(*unmarked.get("table_fields")), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(BasicPageContext, SwitchesAreOnOnlyForJsonTrue) {
+  for (const char* value : {R"("true")", "1", "null"}) {
+    const std::string page = std::string(R"({"fields": [], "features": {"enableStatusFilter": )") + value +
+                             R"(, "enableDataFilter": )" + value + R"(, "enableDistributedLock": )" + value +
+                             R"(, "duplicateAllowed": )" + value + "}}";
+    const JsonValue ctx = context_for(page);
+    EXPECT_TRUE(ctx.get("status_filter")->is_null()) << value;
+    EXPECT_TRUE(ctx.get("data_filters")->is_null()) << value;
+    EXPECT_TRUE(ctx.get("distributed_lock")->is_null()) << value;
+  }
+  const JsonValue text_true = context_for(R"({"fields": [{"name": "a"}], "features": {"duplicateAllowed": "true"}})");
+  EXPECT_EQ(text_true.get("columns_js")->as_string().find("duplicateRecord"), std::string::npos);
+  const JsonValue real_true = context_for(R"({"fields": [{"name": "a"}], "features": {"duplicateAllowed": true}})");
+  EXPECT_NE(real_true.get("columns_js")->as_string().find("duplicateRecord"), std::string::npos);
+}
+
+TEST(BasicPageContext, StatusFilter) {
+  EXPECT_EQ(bp::status_filter_object(JsonValue()),
+            parse(R"({"field": "is_active", "label": "Status", "width": null, "options": [
+                {"value": "true", "text": "Active"}, {"value": "false", "text": "Inactive"}]})"));
+  EXPECT_EQ(bp::status_filter_object(parse(R"({"field": "", "label": 5, "width": "90px", "options": null})")),
+            parse(R"({"field": "", "label": "Status", "width": "90px", "options": null})"));
+  const JsonValue ctx =
+      context_for(R"({"features": {"enableStatusFilter": true, "statusFilter": {"field": "state"}}})");
+  EXPECT_EQ(ctx.get("status_filter")->get("field")->as_string(), "state");
+}
+
+TEST(BasicPageContext, FilterObjects) {
+  EXPECT_EQ(bp::data_filter_object(parse(R"({"name": "order_date", "label": "Date", "display": 3})")),
+            parse(R"({"name": "order_date", "label": "Date", "html_id": "filter-order-date", "width": null,
+                      "dataSource": {}, "display": null})"));
+  EXPECT_EQ(bp::data_filter_object(parse(R"("text")")),
+            parse(R"({"name": "", "label": null, "html_id": "filter-", "width": null, "dataSource": {},
+                      "display": null})"));
+}
+
+TEST(BasicPageContext, FilterPlacementAndBudget) {
+  struct Case {
+    const char* filters;
+    bool status_on;
+    std::vector<std::string> inline_names;
+    std::vector<std::string> overflow_names;
+  };
+  const Case cases[] = {
+      {R"([{"name": "a"}, {"name": "b"}, {"name": "c"}])", false, {"a", "b"}, {"c"}},
+      {R"([{"name": "a"}, {"name": "b"}, {"name": "c"}])", true, {"a"}, {"b", "c"}},
+      {R"([{"name": "a", "display": "inline"}, {"name": "b", "display": "inline"}, {"name": "c", "display": "inline"},
+           {"name": "d", "display": "inline"}])", true, {"a", "b", "c", "d"}, {}},
+      {R"([{"name": "a", "display": "dropdown"}, {"name": "b"}, {"name": "c", "display": "Inline"},
+           {"name": "d"}])", false, {"b", "c"}, {"a", "d"}},
+  };
+  for (const Case& c : cases) {
+    const std::string page = std::string(R"({"features": {"enableDataFilter": true, "enableStatusFilter": )") +
+                             (c.status_on ? "true" : "false") + R"(, "dataFilters": )" + c.filters + "}}";
+    const JsonValue ctx = context_for(page);
+    EXPECT_EQ(names_of(*ctx.get("inline_data_filters")), c.inline_names) << page;
+    EXPECT_EQ(names_of(*ctx.get("overflow_data_filters")), c.overflow_names) << page;
+    EXPECT_EQ(ctx.get("data_filters")->as_array().size(), c.inline_names.size() + c.overflow_names.size());
+  }
+  const JsonValue none = context_for(R"({"features": {"enableDataFilter": true}})");
+  EXPECT_TRUE(none.get("data_filters")->as_array().empty());
+}
+
+TEST(BasicPageContext, LockDefaultsComeFromThePage) {
+  const JsonValue ctx = context_for(R"({"pageId": "orders", "apiPath": "sales/orders", "primaryKey": "order_id",
+      "features": {"enableDistributedLock": true}})");
+  EXPECT_EQ(*ctx.get("distributed_lock"),
+            parse(R"({"resource": "sales/orders", "keyField": "order_id", "ttl": 300, "ownerPrefix": "orders",
+                      "infoMessage": ""})"));
+  EXPECT_TRUE(ctx.get("detail_lock")->is_null());
+}
+
+TEST(BasicPageContext, LockTtlAndMessage) {
+  struct Case {
+    const char* ttl;
+    std::uint64_t expected;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"-5", 300, "held 5 minutes, 5 minutes"}, {"2.5", 300, "held 5 minutes, 5 minutes"},
+      {R"("300")", 300, "held 5 minutes, 5 minutes"}, {"90", 90, "held 1 minute, 1 minute"},
+      {"1", 1, "held 1 second, 1 second"},          {"0", 0, "held 0 second, 0 second"},
+  };
+  for (const Case& c : cases) {
+    const JsonValue lock = bp::lock_object(
+        parse(std::string(R"({"ttl": )") + c.ttl + R"(, "infoMessage": "held {ttl}, {ttl}"})"), JsonValue(), "id",
+        "p");
+    EXPECT_EQ(lock.get("ttl")->as_unsigned(), c.expected) << c.ttl;
+    EXPECT_EQ(lock.get("infoMessage")->as_string(), c.message) << c.ttl;
+  }
+}
+
+TEST(BasicPageContext, DurationText) {
+  const std::pair<std::uint64_t, const char*> cases[] = {
+      {0, "0 second"},   {1, "1 second"},    {45, "45 seconds"}, {59, "59 seconds"},  {60, "1 minute"},
+      {119, "1 minute"}, {120, "2 minutes"}, {300, "5 minutes"}, {3600, "60 minutes"},
+  };
+  for (const auto& [ttl, text] : cases) EXPECT_EQ(bp::lock_duration_text(ttl), text) << ttl;
+}
+
+TEST(BasicPageContext, DetailLockNeedsDetailsAndTheSetting) {
+  const char* lock_on = R"("features": {"enableDistributedLock": true, "distributedLock": {"detailLock": {}}})";
+  const JsonValue without_details = context_for(std::string("{") + lock_on + R"(, "details": []})");
+  EXPECT_TRUE(without_details.get("detail_lock")->is_null());
+
+  const JsonValue with_details = context_for(std::string("{") + lock_on + R"(, "details": [{"detailId": "d"}]})");
+  EXPECT_EQ(*with_details.get("detail_lock"), parse(R"({"resource": "", "keyField": ""})"));
+
+  const JsonValue no_setting = context_for(
+      R"({"features": {"enableDistributedLock": true}, "details": [{"detailId": "d"}]})");
+  EXPECT_TRUE(no_setting.get("detail_lock")->is_null());
+}
+
+TEST(BasicPageContext, DetailsAreJoinedByOneLineFeed) {
+  const JsonValue ctx = context_for(R"({"details": [{"detailId": "a_items"}, {"detailId": "b_items"}]})");
+  const std::string& html = ctx.get("detail_sections_html")->as_string();
+  EXPECT_NE(html.find("id=\"a-items-table\""), std::string::npos);
+  EXPECT_LT(html.find("id=\"a-items-table\""), html.find("id=\"b-items-table\""));
+  EXPECT_NE(ctx.get("detail_js")->as_string().find("function loadBItemsItems"), std::string::npos);
+  EXPECT_TRUE(context_for(R"({"details": []})").get("detail_js")->as_string().empty());
+}
+
+}  // namespace
+}  // namespace mivora
