@@ -30,15 +30,22 @@ bool is_existing_regular_file(const std::filesystem::path& path) {
 VanillaJsBasicPlugin::VanillaJsBasicPlugin()
     : Plugin(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0")) {}
 
-TemplateEnv VanillaJsBasicPlugin::make_env() {
-  return create_template_env([](std::string_view name) {
-    return load_embedded_text(embedded::vanilla_js_basic_templates(), name);
-  });
+TemplateEnv& VanillaJsBasicPlugin::env() const {
+  if (!env_) {
+    env_ = std::make_unique<TemplateEnv>(create_template_env([](std::string_view name) {
+      return load_embedded_text(embedded::vanilla_js_basic_templates(), name);
+    }));
+  }
+  return *env_;
 }
 
-PluginResult<std::string> VanillaJsBasicPlugin::render(TemplateEnv& env, std::string_view name,
-                                                       const JsonValue& context) const {
-  auto text = render_template(env, name, context);
+PluginResult<std::string> VanillaJsBasicPlugin::render(std::string_view name, const JsonValue& context) const {
+  return render(name, json_to_template_value(context));
+}
+
+PluginResult<std::string> VanillaJsBasicPlugin::render(std::string_view name,
+                                                       const template_engine::Value& context) const {
+  auto text = render_template(env(), name, context);
   if (!text) return unexpected(fail(fmt::format("render '{}' failed: {}", name, text.error().to_string())));
   return std::move(*text);
 }
@@ -125,11 +132,10 @@ PluginResult<GenerateResult> VanillaJsBasicPlugin::generate_scoped(const JsonVal
 
 PluginResult<PathList> VanillaJsBasicPlugin::generate_shared_files(const JsonValue& payload,
                                                                    const std::filesystem::path& output_dir) const {
-  TemplateEnv env = make_env();
   JsonObject context;
   context.set("appConfig", member_or_null(payload, "appConfig"));
 
-  auto common = render(env, "common.js.j2", context);
+  auto common = render("common.js.j2", context);
   if (!common) return unexpected(std::move(common).error());
   if (auto w = write(output_dir, "js/common.js", *common); !w) return unexpected(std::move(w).error());
 
@@ -143,16 +149,19 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_shared_files(const JsonVal
 
 PluginResult<PathList> VanillaJsBasicPlugin::generate_app_files(const JsonValue& payload,
                                                                 const std::filesystem::path& output_dir) const {
-  TemplateEnv env = make_env();
   const JsonValue& app_config = member_or_null(payload, "appConfig");
   PathList written;
 
   // A landing page that exists is the user's: it is never replaced.
   if (!is_existing_regular_file(output_dir / "index.html")) {
-    JsonObject context;
-    context.set("appConfig", app_config);
-    context.set("pages", member_or_null(payload, "pages"));
-    auto index = render(env, "index.html.j2", context);
+    // Converted straight from the payload: a copy of every page first would double the work
+    // on the biggest value of the run.
+    namespace te = template_engine;
+    const te::Value context = te::Value::from_map({
+        {te::Value::from_string_view("appConfig"), json_to_template_value(app_config)},
+        {te::Value::from_string_view("pages"), json_to_template_value(member_or_null(payload, "pages"))},
+    });
+    auto index = render("index.html.j2", context);
     if (!index) return unexpected(std::move(index).error());
     if (auto w = write(output_dir, "index.html", *index); !w) return unexpected(std::move(w).error());
     written.push_back("index.html");
@@ -160,7 +169,7 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_app_files(const JsonValue&
 
   JsonObject context;
   context.set("appConfig", app_config);
-  auto start = render(env, "app-start.bat.j2", context);
+  auto start = render("app-start.bat.j2", context);
   if (!start) return unexpected(std::move(start).error());
   if (auto w = write(output_dir, "app-start.bat", *start); !w) return unexpected(std::move(w).error());
   written.push_back("app-start.bat");
