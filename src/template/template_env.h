@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,5 +88,18 @@ template_engine::Result<std::optional<std::string>> load_checked_template(
 // The engine value of a JSON value: null is none, numbers keep their kind, arrays become
 // lists and objects maps with sorted keys.
 template_engine::Value json_to_template_value(const JsonValue& v);
+
+// A member of a context whose value the caller has converted already.
+struct ConvertedMember {
+  std::string_view name;
+  template_engine::Value value;
+};
+
+// json_to_template_value of an object context, except that members named in `given` take
+// the given values instead of being converted (a member not in the context is not added).
+// Values are shared, never copied: parts of the payload that every page's context repeats
+// (the page itself, appConfig) are converted once per run, not once per page.
+template_engine::Value json_context_to_template_value(const JsonValue& context,
+                                                      std::span<const ConvertedMember> given);
 
 }  // namespace mivora

@@ -195,3 +195,22 @@ TEST(TemplateEnv, AConvertedContextRendersLikeTheJsonOne) {
   EXPECT_EQ(missing.error().to_string(),
             "template render error: template not found: template \"nope.j2\" does not exist");
 }
+
+// Members converted beforehand are taken as given (shared, not converted again); the others
+// are converted as json_to_template_value would; a given member the context lacks is not added.
+TEST(TemplateEnv, AContextTakesMembersConvertedBeforehand) {
+  Folder f;
+  f.files["t.txt"] = "{{ page.title }}|{{ n }}|{{ extra is defined }}|{{ ctx_keys }}";
+  TemplateEnv env = f.env();
+  const JsonValue context = json(R"({"page": {"title": "copied"}, "n": [1, {"b": 2}], "ctx_keys": "k"})");
+  const JsonValue original_page = json(R"({"title": "from the payload"})");
+  const ConvertedMember given[] = {{"page", json_to_template_value(original_page)},
+                                   {"extra", json_to_template_value(JsonValue(1))}};
+  auto r = render_template(env, "t.txt", json_context_to_template_value(context, given));
+  ASSERT_TRUE(r) << r.error().to_string();
+  EXPECT_EQ(*r, "from the payload|[1, {\"b\": 2}]|false|k");
+
+  auto plain = render_template(env, "t.txt", json_context_to_template_value(context, {}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(*plain, *render_template(env, "t.txt", context));
+}

@@ -57,6 +57,27 @@ PluginResult<Unit> VanillaJsBasicPlugin::write(const std::filesystem::path& outp
   return Unit{};
 }
 
+template_engine::Value VanillaJsBasicPlugin::converted_app_config(const JsonValue& payload) const {
+  const JsonValue& app_config = member_or_null(payload, "appConfig");
+  if (converted_.app_config == &app_config) return converted_.app_config_value;
+  return json_to_template_value(app_config);
+}
+
+template_engine::Value VanillaJsBasicPlugin::converted_pages(const JsonValue& payload) const {
+  const JsonValue& pages = member_or_null(payload, "pages");
+  if (converted_.pages == &pages) return converted_.pages_value;
+  return json_to_template_value(pages);
+}
+
+template_engine::Value VanillaJsBasicPlugin::converted_page(const JsonValue& payload, const JsonValue& page) const {
+  const JsonValue* pages = payload.get("pages");
+  const JsonArray* list = pages ? pages->get_array() : nullptr;
+  if (list && converted_.pages == pages && !list->empty() && &page >= list->data() &&
+      &page < list->data() + list->size())
+    return converted_.pages_value.items()[static_cast<std::size_t>(&page - list->data())];
+  return json_to_template_value(page);
+}
+
 void VanillaJsBasicPlugin::clear_archived() const {
   std::lock_guard lock(archived_mutex_);
   archived_.clear();
@@ -82,6 +103,18 @@ PluginResult<GenerateResult> VanillaJsBasicPlugin::generate_scoped(const JsonVal
                                                                    const GenerateScope& scope) const {
   clear_archived();
   PathList written;
+  // A whole application converts appConfig and the pages once for all its templates; the
+  // values go when the run ends, so no later call can meet them.
+  struct ForgetConverted {
+    ConvertedPayload& converted;
+    ~ForgetConverted() { converted = ConvertedPayload{}; }
+  } forget{converted_};
+  if (scope.mode == "app") {
+    converted_.app_config = &member_or_null(payload, "appConfig");
+    converted_.app_config_value = json_to_template_value(*converted_.app_config);
+    converted_.pages = &member_or_null(payload, "pages");
+    converted_.pages_value = json_to_template_value(*converted_.pages);
+  }
   auto append = [&written](PathList paths) {
     for (std::string& p : paths) written.push_back(std::move(p));
   };
@@ -154,12 +187,12 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_app_files(const JsonValue&
 
   // A landing page that exists is the user's: it is never replaced.
   if (!is_existing_regular_file(output_dir / "index.html")) {
-    // Converted straight from the payload: a copy of every page first would double the work
-    // on the biggest value of the run.
+    // Converted straight from the payload (once per run): a copy of every page first would
+    // double the work on the biggest value of the run.
     namespace te = template_engine;
     const te::Value context = te::Value::from_map({
-        {te::Value::from_string_view("appConfig"), json_to_template_value(app_config)},
-        {te::Value::from_string_view("pages"), json_to_template_value(member_or_null(payload, "pages"))},
+        {te::Value::from_string_view("appConfig"), converted_app_config(payload)},
+        {te::Value::from_string_view("pages"), converted_pages(payload)},
     });
     auto index = render("index.html.j2", context);
     if (!index) return unexpected(std::move(index).error());

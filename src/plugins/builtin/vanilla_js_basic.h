@@ -59,6 +59,23 @@ class VanillaJsBasicPlugin : public Plugin {
   mutable std::mutex archived_mutex_;
   // Generation drives the plugin from one thread; the environment serves that thread.
   mutable std::unique_ptr<TemplateEnv> env_;
+
+  // The payload's appConfig and pages converted to template values once for a whole
+  // application run and shared by the landing page and every page context, instead of being
+  // converted again for each. Only generate_scoped fills it, and it empties it again before
+  // returning; users find their value by the address of the payload's own member.
+  struct ConvertedPayload {
+    const JsonValue* app_config = nullptr;
+    template_engine::Value app_config_value;
+    const JsonValue* pages = nullptr;
+    template_engine::Value pages_value;
+  };
+  mutable ConvertedPayload converted_;
+  // appConfig (the payload's member, or null) and a page as template values, from
+  // converted_ when it holds them.
+  template_engine::Value converted_app_config(const JsonValue& payload) const;
+  template_engine::Value converted_pages(const JsonValue& payload) const;
+  template_engine::Value converted_page(const JsonValue& payload, const JsonValue& page) const;
   mutable std::vector<std::string> archived_;
 };
 

@@ -10,8 +10,12 @@ namespace mivora {
 
 PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue& payload, const JsonValue& page,
                                                                  const std::filesystem::path& output_dir) const {
-  // One conversion serves both renders.
-  const template_engine::Value context = json_to_template_value(basic_page::build_page_context(payload, page));
+  // One conversion serves both renders; the page and appConfig come converted already when
+  // the whole application is being generated.
+  const ConvertedMember given[] = {{"appConfig", converted_app_config(payload)},
+                                   {"page", converted_page(payload, page)}};
+  const template_engine::Value context =
+      json_context_to_template_value(basic_page::build_page_context(payload, page), given);
 
   const JsonValue* id = page.get("pageId");
   if (!id || !id->is_string()) return unexpected(fail("page.pageId missing"));
