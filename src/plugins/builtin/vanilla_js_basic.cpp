@@ -52,7 +52,7 @@ PluginResult<std::string> VanillaJsBasicPlugin::render(std::string_view name,
 
 PluginResult<Unit> VanillaJsBasicPlugin::write(const std::filesystem::path& output_dir, std::string_view relative,
                                                std::string_view text) const {
-  auto written = write_output_file(output_dir, relative, text);
+  auto written = write_output_bytes(output_dir, relative, text);
   if (!written) return unexpected(fail(fmt::format("write '{}' failed: {}", relative, written.error().message())));
   return Unit{};
 }
