@@ -24,8 +24,9 @@ import make_payload  # noqa: E402
 
 
 class Run:
-    def __init__(self, seconds, peak_kb, code, stderr):
+    def __init__(self, seconds, cpu, peak_kb, code, stderr):
         self.seconds = seconds
+        self.cpu = cpu
         self.peak_kb = peak_kb
         self.code = code
         self.stderr = stderr
@@ -44,12 +45,15 @@ def run_child(argv):
     a small C program, forks it instead and writes the child's peak to a file."""
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
-        child = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + argv,
+        child = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M %U %S"] + argv,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=CHILD_ENV)
         seconds = time.perf_counter() - start
-        lines = report.read().split()
-    peak_kb = int(lines[-1]) if lines and lines[-1].isdigit() else 0
-    return Run(seconds, peak_kb, child.returncode, child.stderr.decode(errors="replace"))
+        fields = report.read().split()[-3:]
+    try:
+        peak_kb, cpu = int(fields[0]), float(fields[1]) + float(fields[2])
+    except (ValueError, IndexError):
+        peak_kb, cpu = 0, float("nan")
+    return Run(seconds, cpu, peak_kb, child.returncode, child.stderr.decode(errors="replace"))
 
 
 def best_of(runs, make_run):
@@ -119,22 +123,25 @@ def main():
             fresh(copy)
         rows.append(row)
 
-    print(f"plugin {args.plugin}, best of {args.runs} runs, one core, "
-          f"{os.uname().sysname} {os.uname().machine}")
+    load = os.getloadavg()[0]
+    print(f"plugin {args.plugin}, best of {args.runs} runs (wall time; cpu = user + system of "
+          f"that run), one thread, {os.cpu_count()} cores, load average {load:.1f}")
     if args.validate_only:
-        print(f"{'pages':>6} {'payload MB':>10} {'validate s':>10} {'peak MB':>8}")
+        print(f"{'pages':>6} {'payload MB':>10} {'validate s':>10} {'cpu s':>6} {'peak MB':>8}")
         for r in rows:
             v = r["validate"]
-            print(f"{r['n']:>6} {mb(r['payload']):>10.2f} {v.seconds:>10.3f} {v.peak_kb * 1024 / 1e6:>8.1f}")
+            print(f"{r['n']:>6} {mb(r['payload']):>10.2f} {v.seconds:>10.3f} {v.cpu:>6.2f} "
+                  f"{v.peak_kb * 1024 / 1e6:>8.1f}")
         return
 
     print(f"{'pages':>6} {'payload MB':>10} {'files':>6} {'output MB':>9} {'generate s':>10} "
-          f"{'MB/s':>7} {'peak MB':>8} {'cp -r s':>8} {'gen/cp':>7} {'validate s':>10}")
+          f"{'cpu s':>6} {'MB/s':>7} {'peak MB':>8} {'cp -r s':>8} {'gen/cp':>7} {'validate s':>10}")
     for r in rows:
         g, c, v = r["generate"], r["cp"], r["validate"]
         print(f"{r['n']:>6} {mb(r['payload']):>10.2f} {r['files']:>6} {mb(r['bytes']):>9.2f} "
-              f"{g.seconds:>10.3f} {mb(r['bytes']) / g.seconds:>7.1f} {g.peak_kb * 1024 / 1e6:>8.1f} "
-              f"{c.seconds:>8.3f} {g.seconds / c.seconds:>7.2f} {v.seconds:>10.3f}")
+              f"{g.seconds:>10.3f} {g.cpu:>6.2f} {mb(r['bytes']) / g.seconds:>7.1f} "
+              f"{g.peak_kb * 1024 / 1e6:>8.1f} {c.seconds:>8.3f} {g.seconds / c.seconds:>7.2f} "
+              f"{v.seconds:>10.3f}")
 
     # The targets, as ratios measured in this one run.
     big = max(rows, key=lambda r: r["n"])
