@@ -1,6 +1,6 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
-ARGS ?= validate -p examples/app.json
+ARGS ?= generate -p examples/app.json -o out --overwrite
 
 .PHONY: setup build run test clean
 

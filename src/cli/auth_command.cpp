@@ -3,6 +3,7 @@
 #include "cli/auth_create_command.h"
 #include "cli/auth_remove_command.h"
 #include "cli/project_name.h"
+#include "core/unicode_text.h"
 #include "cli/report.h"
 
 namespace mivora::cli {
@@ -20,7 +21,7 @@ HandlerResult run_auth(const AuthArgs& args) {
         "Hint: mivora-dedadiza auth --create --project=<name> (or --remove --project=<name>)");
     return HandlerResult::reported_failure();
   }
-  std::string project = trim_unicode_whitespace(args.project);
+  std::string project = std::string(trim_unicode_space(args.project));
   if (project.empty()) {
     print_error_line("--project is required and must not be empty.");
     return HandlerResult::reported_failure();

@@ -4,6 +4,7 @@
 
 #include "cli/payload_report.h"
 #include "cli/project_name.h"
+#include "core/unicode_text.h"
 #include "cli/report.h"
 #include "payload/payload_path.h"
 
@@ -22,7 +23,7 @@ std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& ar
   }
   if (args.output) return *args.output;
 
-  std::string name = trim_unicode_whitespace(*args.project);
+  std::string name = std::string(trim_unicode_space(*args.project));
   if (name.empty()) {
     print_error_line("--project must not be empty.");
     return std::nullopt;

@@ -14,7 +14,4 @@ namespace mivora::cli {
 // as one, being a drive prefix on Windows).
 std::optional<std::string> check_project_name(std::string_view name);
 
-// The text without Unicode white space at both ends.
-std::string trim_unicode_whitespace(std::string_view text);
-
 }  // namespace mivora::cli

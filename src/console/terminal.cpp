@@ -18,6 +18,7 @@ namespace {
 // The mode to put back, kept where a signal handler can reach it. Only one raw terminal
 // exists at a time (prompts run one after another on the main thread).
 struct termios g_saved_mode;
+struct termios g_raw_mode;
 volatile std::sig_atomic_t g_raw_active = 0;
 
 constexpr int RESTORING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -41,6 +42,33 @@ void restore_and_reraise(int signal_number) {
   ::raise(signal_number);
 }
 
+struct sigaction g_previous_suspend_action;
+
+// Ctrl+Z: the shell gets its terminal back as it was; when the program is continued, the
+// prompt gets its raw mode back. Async-signal-safe calls only.
+void suspend_and_resume(int signal_number) {
+  int saved_errno = errno;
+  const bool was_raw = g_raw_active != 0;
+  if (was_raw) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
+    ssize_t ignored = ::write(STDERR_FILENO, SHOW_CURSOR, sizeof SHOW_CURSOR - 1);
+    (void)ignored;
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours;
+  ::sigaction(signal_number, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(signal_number);  // stops here until continued
+  ::sigaction(signal_number, &ours, nullptr);
+  if (was_raw && g_raw_active != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode);
+  errno = saved_errno;
+}
+
 void install_signal_handlers() {
   struct sigaction action {};
   action.sa_handler = restore_and_reraise;
@@ -48,12 +76,17 @@ void install_signal_handlers() {
   for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
     ::sigaction(RESTORING_SIGNALS[i], &action, &g_previous_actions[i]);
   }
+  struct sigaction suspend {};
+  suspend.sa_handler = suspend_and_resume;
+  sigemptyset(&suspend.sa_mask);
+  ::sigaction(SIGTSTP, &suspend, &g_previous_suspend_action);
 }
 
 void remove_signal_handlers() {
   for (std::size_t i = 0; i < SIGNAL_COUNT; ++i) {
     ::sigaction(RESTORING_SIGNALS[i], &g_previous_actions[i], nullptr);
   }
+  ::sigaction(SIGTSTP, &g_previous_suspend_action, nullptr);
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -155,6 +188,7 @@ Expected<std::unique_ptr<RawTerminal>, std::string> RawTerminal::open() {
   raw.c_cc[VTIME] = 0;
 
   g_saved_mode = saved;
+  g_raw_mode = raw;
   install_signal_handlers();
   g_raw_active = 1;
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {

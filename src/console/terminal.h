@@ -6,7 +6,8 @@
 // Raw mode here means no line buffering and no echo; signals stay on, so Ctrl+C still
 // interrupts the program. While raw mode is on, the usual termination signals first put the
 // terminal back as it was (mode and cursor) and are then raised again with their default
-// action, so an interrupted prompt never leaves the shell without echo.
+// action, so an interrupted prompt never leaves the shell without echo. Ctrl+Z likewise
+// hands the shell its terminal as it was, and raw mode returns when the program continues.
 
 #include <cstddef>
 #include <memory>

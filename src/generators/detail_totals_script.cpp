@@ -2,27 +2,16 @@
 // page moves a record's rows in and out (collect for saving, load, validate, clear, view
 // mode) plus the Add Item binding.
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <string_view>
 
+#include "core/unicode_text.h"
 #include "generators/detail_script_parts.h"
 #include "generators/escaping.h"
 
 namespace mivora::detail_section {
 
 namespace {
-
-// Full Unicode lower-case mapping, so that titles in any script read naturally inside a
-// sentence ("At least 1 order items must be added.").
-std::string unicode_lower(std::string_view text) {
-  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  s.toLower(icu::Locale::getRoot());
-  std::string out;
-  s.toUTF8String(out);
-  return out;
-}
 
 bool is_number_field(const JsonValue& field) { return text_of(field, "type") == "number"; }
 

@@ -1,8 +1,7 @@
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <vector>
 
+#include "core/unicode_text.h"
 #include "generators/export_dialog.h"
 #include "generators/export_scripts.h"
 #include "generators/js_value_writer.h"
@@ -24,16 +23,6 @@ struct Script {
   }
   void blank() { out += '\n'; }
 };
-
-// Full Unicode lower-casing: the operator is sent in this form, and only a result of exactly
-// "like" makes a LIKE condition.
-std::string unicode_lower(std::string_view text) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
 
 std::string replace_char(std::string text, char from, char to) {
   for (char& c : text)

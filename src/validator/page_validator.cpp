@@ -7,7 +7,7 @@
 #include <map>
 
 #include "validator/checks.h"
-#include "validator/unicode_text.h"
+#include "core/unicode_text.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {

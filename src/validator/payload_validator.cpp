@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "validator/checks.h"
-#include "validator/unicode_text.h"
+#include "core/unicode_text.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {

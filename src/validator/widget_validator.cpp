@@ -5,7 +5,7 @@
 #include <fmt/ranges.h>
 
 #include "validator/checks.h"
-#include "validator/unicode_text.h"
+#include "core/unicode_text.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {

@@ -2,6 +2,7 @@
 
 #include "cli/catalog_command.h"
 #include "cli/project_name.h"
+#include "core/unicode_text.h"
 #include "cli/suggest.h"
 
 namespace mivora::cli {
@@ -30,11 +31,11 @@ TEST(ProjectName, Checks) {
 }
 
 TEST(ProjectName, TrimsUnicodeWhiteSpace) {
-  EXPECT_EQ(trim_unicode_whitespace("  shop \t\n"), "shop");
-  EXPECT_EQ(trim_unicode_whitespace("\u3000\u00a0shop app\u2003"), "shop app");
-  EXPECT_EQ(trim_unicode_whitespace(" \t "), "");
-  EXPECT_EQ(trim_unicode_whitespace(""), "");
-  EXPECT_EQ(trim_unicode_whitespace("x"), "x");
+  EXPECT_EQ(trim_unicode_space("  shop \t\n"), "shop");
+  EXPECT_EQ(trim_unicode_space("\u3000\u00a0shop app\u2003"), "shop app");
+  EXPECT_EQ(trim_unicode_space(" \t "), "");
+  EXPECT_EQ(trim_unicode_space(""), "");
+  EXPECT_EQ(trim_unicode_space("x"), "x");
 }
 
 TEST(Suggest, ClosestDeclaredName) {

@@ -10,8 +10,24 @@ namespace {
 
 const std::string PAYLOAD =
     R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"demo-plugin","apiBaseUrl":"http://x/api"},)"
-    R"("pages":[{"pageId":"orders","pageTitle":"Orders","primaryKey":"id","displayField":"code","apiPath":"orders",)"
+    R"("pages":[{"pageId":"orders","pageTitle":"Orders","apiPath":"orders","primaryKey":"id","displayField":"code",)"
     R"("fields":[{"name":"code","type":"text","label":"Code"}]}]})";
+
+// Two pages for the basic plugin; the first one draws a validator warning.
+const std::string BASIC_PAYLOAD =
+    R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
+    R"("pages":[{"pageId":"orders","pageTitle":"Orders","apiPath":"orders","primaryKey":"id","displayField":"code",)"
+    R"("fields":[{"name":"code","type":"text","label":"Code","inTable":true}]},)"
+    R"({"pageId":"items","pageTitle":"Items","apiPath":"items","primaryKey":"id","displayField":"name",)"
+    R"("fields":[{"name":"name","type":"text","label":"Name"}]}]})";
+const std::string BASIC_WARNING = "[orders] Field 'code' has inTable:true but no tableOrder is defined";
+
+std::string without_duration(std::string out) {
+  auto at = out.find("│ Duration : ");
+  if (at == std::string::npos) return out;
+  auto end = out.find('\n', at);
+  return out.erase(at, end - at + 1);
+}
 
 TEST(GeneratePlugins, ScaffoldedExternalPluginPassesTheChecksThenFailsToGenerate) {
   TempDir dir;
@@ -85,6 +101,88 @@ TEST(GeneratePlugins, FormScopeValidatesThePage) {
   EXPECT_TRUE(r.out.starts_with("╭── Mivora Dedadiza Generate ──╮\n│ Generate failed ")) << r.out;
   EXPECT_NE(r.out.find("  ERROR: "), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+}
+
+TEST(GenerateBasic, WholeApplicationSummaryThenArchivesOnOverwrite) {
+  TempDir dir;
+  dir.write("app.json", BASIC_PAYLOAD);
+  RunResult first = run_program({"generate", "-p", "app.json", "-o", "out"}, {.cwd = dir.path()});
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  const std::string files_table =
+      "┌───┬─────────────────────┐\n"
+      "│ # ┆ File                │\n"
+      "╞═══╪═════════════════════╡\n"
+      "│ 1 ┆ js/common.js        │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 2 ┆ css/global-list.css │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 3 ┆ index.html          │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 4 ┆ app-start.bat       │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 5 ┆ orders.html         │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 6 ┆ js/orders.js        │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 7 ┆ items.html          │\n"
+      "├╌╌╌┼╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌╌┤\n"
+      "│ 8 ┆ js/items.js         │\n"
+      "└───┴─────────────────────┘\n";
+  EXPECT_EQ(without_duration(first.out),
+            "╭── Mivora Dedadiza Generate ──╮\n"
+            "│ Generate successful          │\n"
+            "│ Plugin   : vanilla-js-basic  │\n"
+            "│ Output   : out               │\n"
+            "│ Files    : 8 file(s)         │\n"
+            "╰──────────────────────────────╯\n" +
+                files_table + "\nWarnings:\n  WARN: " + BASIC_WARNING + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out/.mivora-dedadiza-manifest.json"));
+
+  RunResult again = run_program({"generate", "-p", "app.json", "-o", "out", "--overwrite"}, {.cwd = dir.path()});
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_NE(again.out.find("┘\n"
+                           "\nArchived 4 file(s):\n"
+                           "┌───┬──────────────────────────┐\n"
+                           "│ # ┆ Archived File            │\n"),
+            std::string::npos)
+      << again.out;
+  EXPECT_NE(again.out.find("│ 4 ┆ js/items.js.archive.000  │\n"), std::string::npos) << again.out;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "out/orders.html.archive.000"));
+}
+
+TEST(GenerateBasic, SinglePagesAreRecordedInTheManifest) {
+  TempDir dir;
+  dir.write("app.json", BASIC_PAYLOAD);
+  RunResult items = run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "items"},
+                                {.cwd = dir.path()});
+  ASSERT_EQ(items.exit_code, 0) << items.err;
+  EXPECT_NE(items.out.find("│ Files    : 4 file(s) "), std::string::npos) << items.out;
+  RunResult orders = run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "orders",
+                                  "--skip-shared"},
+                                 {.cwd = dir.path()});
+  ASSERT_EQ(orders.exit_code, 0) << orders.err;
+  EXPECT_NE(orders.out.find("│ Files    : 2 file(s) "), std::string::npos) << orders.out;
+
+  std::string manifest = read_file(dir.path() / "out/.mivora-dedadiza-manifest.json");
+  EXPECT_TRUE(manifest.starts_with("{\n  \"version\": \"1.0.0\",\n  \"pluginId\": \"vanilla-js-basic\",\n")) << manifest;
+  const auto items_at = manifest.find("\"pageId\": \"items\",\n      \"pageTitle\": \"Items\"");
+  const auto orders_at = manifest.find("\"pageId\": \"orders\",\n      \"pageTitle\": \"Orders\"");
+  ASSERT_NE(items_at, std::string::npos) << manifest;
+  ASSERT_NE(orders_at, std::string::npos) << manifest;
+  EXPECT_LT(items_at, orders_at);
+  EXPECT_NE(manifest.find("\"files\": [\n        \"orders.html\",\n        \"js/orders.js\"\n      ]"),
+            std::string::npos)
+      << manifest;
+  EXPECT_FALSE(manifest.ends_with("\n"));
+
+  // The same page again keeps its place in the list.
+  RunResult items_again = run_program(
+      {"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "items"}, {.cwd = dir.path()});
+  ASSERT_EQ(items_again.exit_code, 0) << items_again.err;
+  std::string after = read_file(dir.path() / "out/.mivora-dedadiza-manifest.json");
+  EXPECT_LT(after.find("\"pageId\": \"items\""), after.find("\"pageId\": \"orders\""));
+  EXPECT_EQ(after.find("\"pageId\": \"items\""), after.rfind("\"pageId\": \"items\""));
 }
 
 }  // namespace

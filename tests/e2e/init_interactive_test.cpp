@@ -46,7 +46,7 @@ TEST(InitInteractive, DefaultsReviewAndProceed) {
                            "App Code     : my-application",
                            "API Base URL : http://localhost:3032/api/my-application", "Port         : 8080",
                            "Use Auth     : yes", "Overwrite    : no"}) {
-    EXPECT_NE(session.transcript().find(line), std::string::npos) << line << "\n" << session.transcript();
+    EXPECT_TRUE(session.wait_for(line)) << line << "\n" << session.transcript();
   }
   ASSERT_TRUE(session.wait_for("? Proceed with the settings above? (Y/n)"));
   session.send("\r");

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "validator/unicode_text.h"
+#include "core/unicode_text.h"
 #include "validator/vocabulary.h"
 #include "validator_test_support.h"
 

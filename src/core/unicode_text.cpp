@@ -1,4 +1,4 @@
-#include "validator/unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>

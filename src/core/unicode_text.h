@@ -1,8 +1,8 @@
 #pragma once
 
-// The two Unicode-aware text operations the checks need. Payload texts are UTF-8; a byte
-// that is not part of valid UTF-8 is never white space, and lower-casing turns it into
-// U+FFFD (only ever used as a comparison key, never printed).
+// Unicode-aware trimming and lower-casing of UTF-8 texts (payload texts, command-line names).
+// A byte that is not part of valid UTF-8 is never white space, and lower-casing turns it into
+// U+FFFD: callers that print the result check the text's UTF-8 first.
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,153 @@
+// The real program generating a vanilla-js-basic application: what it writes, what it
+// prints, what it keeps and what it archives.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../e2e/run_helper.h"
+
+namespace mivora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunResult;
+using test::TempDir;
+
+const fs::path kFixtures = fs::path(MD_TEST_DATA_DIR) / "../plugins_builtin/fixtures";
+
+// The cells of the last column of every table row printed, top to bottom, without headers.
+std::vector<std::string> table_cells(const std::string& out, std::size_t from = 0, std::size_t to = std::string::npos) {
+  std::vector<std::string> cells;
+  const std::string text = out.substr(from, to == std::string::npos ? std::string::npos : to - from);
+  std::size_t pos = 0;
+  while ((pos = text.find("│ ", pos)) != std::string::npos) {
+    const std::size_t line_end = text.find('\n', pos);
+    const std::string line = text.substr(pos, line_end - pos);
+    pos = line_end;
+    const std::size_t sep = line.rfind("┆ ");
+    if (sep == std::string::npos) continue;
+    std::string cell = line.substr(sep + std::string("┆ ").size());
+    cell = cell.substr(0, cell.find(" │"));
+    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+    if (cell != "File" && cell != "Archived File" && cell != "File Path") cells.push_back(cell);
+  }
+  return cells;
+}
+
+struct Project {
+  TempDir dir;
+  fs::path payload;
+  fs::path out;
+  Project() {
+    payload = dir.write("app.json", test::read_file(kFixtures / "two_pages.json"));
+    out = dir.path() / "out";
+  }
+  RunResult run(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"generate", "-p", payload.string(), "--output", out.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return test::run_program(args, {.cwd = dir.path()});
+  }
+  std::string read(const std::string& relative) const { return test::read_file(out / relative); }
+};
+
+const std::vector<std::string> kTwoPageRun = {"js/common.js",   "css/global-list.css", "index.html",  "app-start.bat",
+                                              "customers.html", "js/customers.js",     "orders.html", "js/orders.js"};
+
+TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
+  Project p;
+  const RunResult r = p.run();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Mivora Dedadiza Generate"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Generate successful"), std::string::npos);
+  EXPECT_NE(r.out.find("Plugin   : vanilla-js-basic"), std::string::npos);
+  EXPECT_NE(r.out.find("Files    : 8 file(s)"), std::string::npos);
+  EXPECT_EQ(table_cells(r.out), kTwoPageRun);
+  EXPECT_EQ(r.out.find("Archived"), std::string::npos);
+  for (const std::string& path : kTwoPageRun) EXPECT_TRUE(fs::is_regular_file(p.out / path)) << path;
+  EXPECT_FALSE(fs::exists(p.out / ".mivora-dedadiza-manifest.json"));
+
+  if (std::system("node --version > /dev/null 2>&1") == 0) {
+    for (const char* script : {"js/common.js", "js/customers.js", "js/orders.js"}) {
+      const std::string command = "node --check '" + (p.out / script).string() + "' > /dev/null 2>&1";
+      EXPECT_EQ(std::system(command.c_str()), 0) << script;
+    }
+  }
+}
+
+TEST(BasicGenerateE2E, PreviewListsTheSamePaths) {
+  Project p;
+  const RunResult preview = test::run_program({"preview", "-p", p.payload.string()}, {.cwd = p.dir.path()});
+  ASSERT_EQ(preview.exit_code, 0) << preview.err;
+  const RunResult generate = p.run();
+  ASSERT_EQ(generate.exit_code, 0) << generate.err;
+  std::vector<std::string> previewed = table_cells(preview.out);
+  std::vector<std::string> written = table_cells(generate.out);
+  std::sort(previewed.begin(), previewed.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(previewed, written);
+}
+
+TEST(BasicGenerateE2E, ExistingLandingPageIsKeptAndOverwriteArchivesPageFiles) {
+  Project p;
+  ASSERT_EQ(p.run().exit_code, 0);
+  std::ofstream(p.out / "index.html", std::ios::binary) << "my landing page";
+
+  const RunResult refused = p.run();
+  EXPECT_EQ(refused.exit_code, 1);
+
+  const RunResult r = p.run({"--overwrite"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(p.read("index.html"), "my landing page");
+  const std::size_t archived_at = r.out.find("Archived 4 file(s):");
+  ASSERT_NE(archived_at, std::string::npos) << r.out;
+  std::vector<std::string> written = table_cells(r.out, 0, archived_at);
+  EXPECT_EQ(std::count(written.begin(), written.end(), "index.html"), 0);
+  const std::vector<std::string> archived = table_cells(r.out, archived_at);
+  ASSERT_EQ(archived.size(), 4u);
+  for (const char* name : {"customers.html", "js/customers.js", "orders.html", "js/orders.js"}) {
+    EXPECT_TRUE(fs::is_regular_file(p.out / (std::string(name) + ".archive.000"))) << name;
+    bool listed = false;
+    for (const std::string& a : archived) listed = listed || a.ends_with(std::string(name) + ".archive.000");
+    EXPECT_TRUE(listed) << name;
+  }
+  EXPECT_FALSE(fs::exists(p.out / "js/common.js.archive.000"));
+}
+
+TEST(BasicGenerateE2E, FormScopeWithSkipSharedWritesOnlyThePage) {
+  Project p;
+  const RunResult r = p.run({"--scope", "form", "--page", "orders", "--skip-shared"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(table_cells(r.out), (std::vector<std::string>{"orders.html", "js/orders.js"}));
+  std::vector<std::string> on_disk;
+  for (const auto& entry : fs::recursive_directory_iterator(p.out))
+    if (entry.is_regular_file()) on_disk.push_back(fs::relative(entry.path(), p.out).generic_string());
+  std::sort(on_disk.begin(), on_disk.end());
+  EXPECT_EQ(on_disk, (std::vector<std::string>{".mivora-dedadiza-manifest.json", "js/orders.js", "orders.html"}));
+}
+
+TEST(BasicGenerateE2E, RenderFailureKeepsThePreviousPageFiles) {
+  Project p;
+  ASSERT_EQ(p.run().exit_code, 0);
+  const std::string old_html = p.read("orders.html");
+  std::string payload = test::read_file(p.payload);
+  const std::string key = R"("primaryKey": "order_id")";
+  payload.replace(payload.find(key), key.size(), R"("primaryKey": 42)");
+  std::ofstream(p.payload, std::ios::binary) << payload;
+
+  const RunResult r = p.run({"--overwrite"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("ERROR: Failed to load plugin 'vanilla-js-basic': render 'page.html.j2' failed: "),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(p.read("orders.html"), old_html);
+  EXPECT_FALSE(fs::exists(p.out / "orders.html.archive.000"));
+}
+
+}  // namespace
+}  // namespace mivora
