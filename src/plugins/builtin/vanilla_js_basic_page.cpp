@@ -15,7 +15,8 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue
   const ConvertedMember given[] = {{"appConfig", converted_app_config(payload)},
                                    {"page", converted_page(payload, page)}};
   const template_engine::Value context =
-      json_context_to_template_value(basic_page::build_page_context(payload, page), given);
+      json_context_to_template_value(
+          basic_page::build_page_context(payload, page, basic_page::PayloadCopies::LeftOut), given);
 
   const JsonValue* id = page.get("pageId");
   if (!id || !id->is_string()) return unexpected(fail("page.pageId missing"));
