@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build make pkg-config libfmt-dev libicu-dev libre2-dev libgtest-dev nodejs)
+packages=(g++ cmake ninja-build make pkg-config libfmt-dev libicu-dev libre2-dev libgtest-dev nodejs
+  # The browser tests drive Debian's own Chromium; no browser is ever downloaded.
+  chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,14 +18,6 @@ constexpr std::size_t kInputAttr = 7;     // under the first attribute of "<inpu
 constexpr std::size_t kTextareaAttr = 10;  // under the first attribute of "<textarea "
 constexpr std::size_t kSelectAttr = 8;     // under the first attribute of "<select "
 
-std::string display_of(const JsonValue& field, std::string_view key) {
-  return json_display_text(member_of(field, key));
-}
-
-bool present_not_null(const JsonValue& field, std::string_view key) {
-  return !member_of(field, key).is_null();
-}
-
 std::string number_input(const JsonValue& field, std::string_view element_id, std::string_view indent) {
   LineList lines{std::string(indent)};
   lines.add(0, R"(<input type="text")");

@@ -13,11 +13,6 @@ using namespace form_support;
 
 namespace {
 
-bool is_checkbox(const JsonValue& field) {
-  const std::string* type = member_of(field, "type").get_string();
-  return type && *type == "checkbox";
-}
-
 // Must match what the templates' snake_to_pascal filter gives, as the bindings call it.
 std::string handler_name(const JsonValue& field) {
   return fmt::format("on{}Change", snake_to_pascal(member_text(field, "name")));
@@ -28,7 +23,7 @@ std::string handler_name(const JsonValue& field) {
 std::string generate_checkbox_handlers_js(std::span<const JsonValue> fields, std::string_view style) {
   std::string out;
   for (const JsonValue& field : fields) {
-    if (!is_checkbox(field)) continue;
+    if (!type_is(field, "checkbox")) continue;
     const CheckboxCaptions captions = checkbox_captions(field);
     const std::string checked = js_quote_escape(JsonValue(captions.checked));
     const std::string unchecked = js_quote_escape(JsonValue(captions.unchecked));
@@ -53,7 +48,7 @@ std::string generate_checkbox_handlers_js(std::span<const JsonValue> fields, std
 std::string generate_checkbox_bindings_js(std::span<const JsonValue> fields) {
   LineList lines;
   for (const JsonValue& field : fields)
-    if (is_checkbox(field))
+    if (type_is(field, "checkbox"))
       lines.add(4, fmt::format("$('#{}').on('change', {});", field_element_id(field), handler_name(field)));
   return lines.joined();
 }

@@ -25,11 +25,6 @@ const JsonArray& array_of(const JsonValue& object, std::string_view key) {
   return a ? *a : empty;
 }
 
-const JsonValue& member(const JsonValue& object, std::string_view key) {
-  const JsonValue* v = object.get(key);
-  return v ? *v : json_null();
-}
-
 std::int64_t decimal_places(const JsonValue& field) {
   const JsonValue* v = field.get("decimalPlaces");
   if (!v || !v->is_integer()) return 0;
@@ -38,15 +33,15 @@ std::int64_t decimal_places(const JsonValue& field) {
 }
 
 bool is_api_select(const JsonValue& field) {
-  return text_of(field, "type") == "select" && text_of(member(field, "dataSource"), "type") == "api";
+  return text_of(field, "type") == "select" && text_of(member_of(field, "dataSource"), "type") == "api";
 }
 
 bool is_dynamic_lookup(const JsonValue& field) {
-  return is_api_select(field) && text_of(member(field, "dataSource"), "lookupMode") == "dynamic";
+  return is_api_select(field) && text_of(member_of(field, "dataSource"), "lookupMode") == "dynamic";
 }
 
 std::string_view dynamic_display_key(const JsonValue& field) {
-  const JsonArray& select = array_of(member(field, "dataSource"), "select");
+  const JsonArray& select = array_of(member_of(field, "dataSource"), "select");
   if (select.size() < 2) return {};
   const std::string* key = select[1].get_string();
   return key ? std::string_view(*key) : std::string_view();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generators/field_reading.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -34,8 +35,8 @@ std::string_view text_of(const JsonValue& object, std::string_view key);
 bool truthy(const JsonValue& object, std::string_view key);
 // The member when it is an array, else an empty array.
 const JsonArray& array_of(const JsonValue& object, std::string_view key);
-// The member when it exists, else JSON null.
-const JsonValue& member(const JsonValue& object, std::string_view key);
+// The member when it exists, else JSON null: the form generators' reader.
+using form_support::member_of;
 
 // `decimalPlaces` read as a signed 64-bit integer: signed integers as they are, unsigned
 // ones when they fit (else 0), anything else 0.

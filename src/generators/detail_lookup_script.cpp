@@ -8,23 +8,17 @@
 #include "generators/detail_script_parts.h"
 #include "generators/escaping.h"
 #include "generators/export_scripts.h"
+#include "generators/list_gen_support.h"
 
 namespace mivora::detail_section {
 
 namespace {
 
+using listgen::replace_all;
+
 std::string auth_headers(std::string_view mode) {
   std::string extra = "{ 'x-request-mode': '" + std::string(mode) + "' }";
   return "(window.Auth && Auth.authHeaders) ? Auth.authHeaders(" + extra + ") : " + extra;
-}
-
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
-  return text;
 }
 
 // A text inside a double-quoted JavaScript literal.
@@ -35,7 +29,7 @@ std::string double_quoted(std::string_view text) {
 // The `select` body of a static lookup: the configured columns as compact JSON, or the
 // conventional "<resource>_id" / "<resource>_name" pair derived from the url.
 std::string select_text(const JsonValue& data_source, std::string_view url) {
-  const JsonValue& select = member(data_source, "select");
+  const JsonValue& select = member_of(data_source, "select");
   if (select.is_array() && !select.as_array().empty()) return json_display_text(select);
   std::string resource = replace_all(replace_all(std::string(url), "/lookup", ""), "-", "_");
   // The resource comes from the payload's url, so it is escaped for the double quotes.
@@ -45,7 +39,7 @@ std::string select_text(const JsonValue& data_source, std::string_view url) {
 
 std::string static_block(const JsonValue& field) {
   const FieldNames f = field_names(field);
-  const JsonValue& data_source = member(field, "dataSource");
+  const JsonValue& data_source = member_of(field, "dataSource");
   const std::string_view url = text_of(data_source, "url");
   std::string out;
   out += "// Lookup data for detail field: " + comment_text(f.name) + "\n";
@@ -86,7 +80,7 @@ std::string static_block(const JsonValue& field) {
 
 std::string dynamic_block(const ScriptContext& ctx, const JsonValue& field) {
   const FieldNames f = field_names(field);
-  const std::string_view url = text_of(member(field, "dataSource"), "url");
+  const std::string_view url = text_of(member_of(field, "dataSource"), "url");
   std::string_view display = dynamic_display_key(field);
   if (display.empty()) display = "text";
   const std::string& P = ctx.names.pascal;

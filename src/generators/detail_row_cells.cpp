@@ -31,7 +31,7 @@ std::string calculated_cell_class(MarkupStyle style, const FieldNames& f) {
 std::string static_options_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f,
                                 const std::string& w) {
   std::string options = "'<option value=\"\">-- Select --</option>' + ";
-  for (const JsonValue& option : array_of(member(field, "dataSource"), "options")) {
+  for (const JsonValue& option : array_of(member_of(field, "dataSource"), "options")) {
     std::string_view value = text_of(option, "value");
     options += "'<option value=\"" + js_html_text(value) + "\"' + (String(item." + f.name + ") === '" +
                js_text(value) + "' ? ' selected' : '') + '>" + js_html_text(text_of(option, "text")) +
@@ -103,7 +103,7 @@ std::string text_case_attrs(std::string_view text_case) {
 }
 
 std::string maxlength_attr(const JsonValue& field) {
-  const JsonValue& v = member(field, "maxlength");
+  const JsonValue& v = member_of(field, "maxlength");
   if (v.is_number() && is_truthy(v)) return " maxlength=\"" + json_display_text(v) + "\"";
   if (v.is_string() && !v.as_string().empty()) return " maxlength=\"" + js_html_text(v.as_string()) + "\"";
   return {};

@@ -39,7 +39,7 @@ std::string add_row_default(const JsonValue& field) {
   std::string_view type = text_of(field, "type");
   if (type == "checkbox") return truthy(field, "defaultValue") ? "true" : "false";
   if (type == "number") return "0";
-  const JsonValue& data_source = member(field, "dataSource");
+  const JsonValue& data_source = member_of(field, "dataSource");
   if (type == "select" && text_of(data_source, "type") == "static") {
     const JsonArray& options = array_of(data_source, "options");
     std::string_view first = options.empty() ? std::string_view() : text_of(options[0], "value");

@@ -151,7 +151,7 @@ std::string generate_detail_section_html(MarkupStyle style, const JsonValue& det
   const std::string title = html_escape(names.title);
   const std::string cells = header_cells(detail);
 
-  const JsonValue& summary = member(detail, "summary");
+  const JsonValue& summary = member_of(detail, "summary");
   std::string footer;
   if (is_truthy(summary)) {
     SummaryRows rows = summary_rows(summary);

@@ -46,7 +46,7 @@ std::string recalculate_totals_js(const ScriptContext& ctx) {
   const std::string& P = ctx.names.pascal;
   const std::string& c = ctx.names.camel;
   const std::string& k = ctx.names.kebab;
-  const JsonValue& summary = member(ctx.detail, "summary");
+  const JsonValue& summary = member_of(ctx.detail, "summary");
   std::string out;
   out += "function recalculate" + P + "Totals() {\n";
   out += "    var totalItems = " + c + "Items.length;\n";

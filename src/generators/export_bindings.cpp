@@ -7,9 +7,8 @@ namespace {
 
 std::span<const JsonValue> export_filter_list(const JsonValue& page) {
   const JsonValue* features = page.get("exportFeatures");
-  const JsonValue* filters = features ? features->get("filters") : nullptr;
-  if (const JsonArray* list = filters ? filters->get_array() : nullptr) return *list;
-  return {};
+  if (!features) return {};
+  return listgen::list_member(*features, "filters");
 }
 
 }  // namespace

@@ -22,20 +22,7 @@ FilterKind filter_kind(const JsonValue& filter) {
   return source_type && *source_type == "api" ? FilterKind::ApiSelect : FilterKind::StaticSelect;
 }
 
-struct Html {
-  std::string out;
-  void add(int indent, std::string_view text) {
-    out.append(static_cast<std::size_t>(indent), ' ');
-    out += text;
-    out += '\n';
-  }
-};
-
-std::span<const JsonValue> export_filters(const JsonValue& features) {
-  const JsonValue* filters = features.get("filters");
-  if (const JsonArray* list = filters ? filters->get_array() : nullptr) return *list;
-  return {};
-}
+using Html = listgen::IndentedText;
 
 void add_static_options(Html& h, int indent, const JsonValue& filter) {
   const JsonValue* options = filter.get("options");
@@ -231,7 +218,7 @@ std::string generate_export_modal_html(MarkupStyle style, const JsonValue& page)
   const JsonValue* features = page.get("exportFeatures");
   if (!features || !is_truthy(*features)) return "";
   const std::string page_id = text_or(page, "pageId", "");
-  const std::span<const JsonValue> filters = export_filters(*features);
+  const std::span<const JsonValue> filters = listgen::list_member(*features, "filters");
   return style == MarkupStyle::Metronic ? metronic_dialogs(page_id, filters)
                                         : basic_dialogs(page_id, filters);
 }

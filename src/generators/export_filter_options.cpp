@@ -7,14 +7,7 @@ namespace mivora {
 
 namespace {
 
-struct Script {
-  std::string out;
-  void add(int indent, std::string_view text) {
-    out.append(static_cast<std::size_t>(indent), ' ');
-    out += text;
-    out += '\n';
-  }
-};
+using Script = listgen::IndentedText;
 
 void add_lookup_block(Script& s, const JsonValue& filter) {
   const JsonValue* source = filter.get("dataSource");

@@ -11,18 +11,11 @@ namespace mivora {
 
 namespace {
 
+using listgen::list_member;
 using listgen::text_member;
 using listgen::text_or;
 
-struct Script {
-  std::string out;
-  void add(int indent, std::string_view text) {
-    if (!text.empty()) out.append(static_cast<std::size_t>(indent), ' ');
-    out += text;
-    out += '\n';
-  }
-  void blank() { out += '\n'; }
-};
+using Script = listgen::IndentedText;
 
 std::string replace_char(std::string text, char from, char to) {
   for (char& c : text)
@@ -43,12 +36,6 @@ std::string sensitive_expression(const JsonValue& filter) {
     return js_value_text(*sensitive);
   }
   return "true";
-}
-
-std::span<const JsonValue> list_member(const JsonValue& object, std::string_view key) {
-  const JsonValue* value = object.get(key);
-  if (const JsonArray* list = value ? value->get_array() : nullptr) return *list;
-  return {};
 }
 
 std::string ordering_text(std::span<const JsonValue> sort_entries) {

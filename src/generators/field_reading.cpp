@@ -1,5 +1,8 @@
 #include "generators/field_reading.h"
 
+#include "core/text_case.h"
+#include "generators/escaping.h"
+
 namespace mivora {
 namespace form_support {
 
@@ -19,6 +22,12 @@ std::optional<std::string> non_empty_string_member(const JsonValue& object, std:
   const std::string* s = member_of(object, key).get_string();
   if (!s || s->empty()) return std::nullopt;
   return *s;
+}
+
+bool present_not_null(const JsonValue& object, std::string_view key) { return !member_of(object, key).is_null(); }
+
+std::string display_of(const JsonValue& object, std::string_view key) {
+  return json_display_text(member_of(object, key));
 }
 
 bool member_is_true(const JsonValue& object, std::string_view key) {
@@ -42,6 +51,11 @@ std::optional<std::string> positive_integer_text(const JsonValue& object, std::s
 std::string field_type(const JsonValue& field) {
   const std::string* s = member_of(field, "type").get_string();
   return s ? *s : std::string("text");
+}
+
+bool type_is(const JsonValue& field, std::string_view type) {
+  const std::string* s = member_of(field, "type").get_string();
+  return s && *s == type;
 }
 
 bool has_editor_mode(const JsonValue& field, std::string_view mode) {
@@ -78,10 +92,7 @@ std::span<const JsonValue> page_fields(const JsonValue& page) {
 }  // namespace form_support
 
 std::string field_element_id(const JsonValue& field) {
-  std::string id = form_support::member_text(field, "name");
-  for (char& c : id)
-    if (c == '_') c = '-';
-  return id;
+  return snake_to_kebab(form_support::member_text(field, "name"));
 }
 
 }  // namespace mivora

@@ -30,6 +30,12 @@ std::string member_text(const JsonValue& object, std::string_view key);
 // The member when it is a non-empty string.
 std::optional<std::string> non_empty_string_member(const JsonValue& object, std::string_view key);
 
+// The member is there and is not JSON null.
+bool present_not_null(const JsonValue& object, std::string_view key);
+// The member as a control shows it (json_display_text: texts as they are, other values as
+// JSON); the empty text when absent.
+std::string display_of(const JsonValue& object, std::string_view key);
+
 // The member is the JSON boolean true (a truthy string or number does not count).
 bool member_is_true(const JsonValue& object, std::string_view key);
 
@@ -40,6 +46,9 @@ std::optional<std::string> positive_integer_text(const JsonValue& object, std::s
 
 // The `type` string, "text" when absent.
 std::string field_type(const JsonValue& field);
+// `type` equals the given text exactly. Unlike field_type, an absent `type` matches nothing,
+// not "text".
+bool type_is(const JsonValue& field, std::string_view type);
 // `editorMode` equals the given mode exactly.
 bool has_editor_mode(const JsonValue& field, std::string_view mode);
 

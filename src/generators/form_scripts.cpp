@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text_case.h"
 #include "generators/date_expressions.h"
 #include "generators/escaping.h"
 #include "generators/field_reading.h"
@@ -103,9 +104,7 @@ std::string generate_save_fields_js(std::span<const JsonValue> fields, std::stri
 
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key) {
   LineList lines;
-  std::string key_id(primary_key);
-  for (char& c : key_id)
-    if (c == '_') c = '-';
+  const std::string key_id = snake_to_kebab(primary_key);
   lines.add(16, fmt::format("$('#{}').val(item['{}']);", key_id, primary_key));
 
   for (const JsonValue& field : fields) {

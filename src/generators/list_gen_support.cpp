@@ -7,6 +7,12 @@ const std::string* text_member(const JsonValue& value, std::string_view key) {
   return member ? member->get_string() : nullptr;
 }
 
+std::span<const JsonValue> list_member(const JsonValue& value, std::string_view key) {
+  const JsonValue* member = value.get(key);
+  if (const JsonArray* list = member ? member->get_array() : nullptr) return *list;
+  return {};
+}
+
 std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback) {
   const std::string* text = text_member(value, key);
   return text ? *text : std::string(fallback);
@@ -45,6 +51,18 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     out += parts[i];
   }
   return out;
+}
+
+void IndentedText::add(int indent, std::string_view text) {
+  if (!text.empty()) out.append(static_cast<std::size_t>(indent), ' ');
+  out += text;
+  out += '\n';
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
 }
 
 }  // namespace mivora::listgen

@@ -4,6 +4,7 @@
 // members of the wrong kind count as absent everywhere, so every reader here answers with a
 // default instead of failing.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace mivora::listgen {
 
 // The member's text when `value` is an object holding `key` as a string; nullptr otherwise.
 const std::string* text_member(const JsonValue& value, std::string_view key);
+
+// The member's elements when `value` is an object holding `key` as an array; none otherwise.
+std::span<const JsonValue> list_member(const JsonValue& value, std::string_view key);
 
 // The member's text, or `fallback` when it is absent or not a string.
 std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback);
@@ -31,6 +35,18 @@ ReadonlyView read_readonly_config(const JsonValue& config);
 // Each item wrapped in apostrophes and joined with ", ": 'Draft', 'Submitted'.
 std::string quoted_list(const std::vector<std::string>& items);
 
+// Generated text built a line at a time, each line ending in "\n". An empty line gets no
+// indent, so the generated files carry no trailing blanks.
+struct IndentedText {
+  std::string out;
+  void add(int indent, std::string_view text);
+  void blank() { out += '\n'; }
+};
+
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
+
+// Every occurrence of `from` (not empty) replaced by `to`, left to right; replaced text is not
+// searched again.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
 
 }  // namespace mivora::listgen

@@ -15,14 +15,6 @@ namespace {
 
 constexpr std::size_t kInputAttr = 7;  // under the first attribute of "<input "
 
-std::string display_of(const JsonValue& field, std::string_view key) {
-  return json_display_text(member_of(field, key));
-}
-
-bool present_not_null(const JsonValue& field, std::string_view key) {
-  return !member_of(field, key).is_null();
-}
-
 // The date part of a placeholder: the field's own `dateFormat`, else the day-first default.
 std::string date_format_hint(const JsonValue& field) {
   return non_empty_string_member(field, "dateFormat").value_or("dd/mm/yyyy");

@@ -14,11 +14,6 @@ using namespace form_support;
 
 namespace {
 
-bool type_is(const JsonValue& field, std::string_view type) {
-  const std::string* t = member_of(field, "type").get_string();
-  return t && *t == type;
-}
-
 // The Select2 options shared by both blocks; a required select gets no clear button and
 // always shows its search box.
 void add_select2_options(LineList& lines, std::size_t indent, bool required) {

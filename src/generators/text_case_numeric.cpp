@@ -13,11 +13,6 @@ using namespace form_support;
 
 namespace {
 
-bool type_is(const JsonValue& field, std::string_view type) {
-  const std::string* t = member_of(field, "type").get_string();
-  return t && *t == type;
-}
-
 std::optional<std::string_view> case_expression(const JsonValue& field) {
   const std::string* text_case = member_of(field, "textCase").get_string();
   if (!text_case) return std::nullopt;

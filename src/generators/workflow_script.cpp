@@ -9,14 +9,9 @@ namespace mivora {
 
 namespace {
 
+using listgen::replace_all;
 using listgen::text_member;
 using listgen::text_or;
-
-std::string replace_all(std::string text, std::string_view token, std::string_view value) {
-  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-    text.replace(at, token.size(), value);
-  return text;
-}
 
 std::string section_rule() {
   std::string rule = "// ";

@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "../support/plain_colours.h"
 #include "cli/handler_result.h"
 
 namespace mivora::cli {
 namespace {
 
-// The colour decision is taken once per process; keep this binary's decision "off" whatever
-// the calling shell exports, so the ERROR line compares as plain text.
-const bool kColoursOff = [] {
-  ::unsetenv("CLICOLOR_FORCE");
-  ::setenv("CLICOLOR", "0", 1);
-  return true;
-}();
+using test_support::kColoursOff;
 
 std::string run_and_capture(const HandlerResult& result, int* code) {
   std::FILE* f = std::tmpfile();

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "../support/files.h"
 
 #include "json/json_reader.h"
 #include "json/json_writer.h"
@@ -35,12 +34,7 @@ class FormScope : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(out_); }
 
-  std::string manifest_text() const {
-    std::ifstream in(out_ / kManifestFileName, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string manifest_text() const { return test_support::read_file(out_ / kManifestFileName); }
   ProjectManifest manifest() const {
     auto loaded = load_manifest(out_);
     EXPECT_TRUE(loaded.has_value() && loaded->has_value());

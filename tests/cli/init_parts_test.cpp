@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
+#include "../support/files.h"
 #include "cli/app_code.h"
 #include "cli/init_settings.h"
 #include "cli/temp_file.h"
@@ -96,10 +95,7 @@ TEST(TempFile, NamedAsTmpAndSixCharactersAndRemovedWhenDropped) {
     EXPECT_EQ(name.substr(0, 4), ".tmp");
     for (char c : name.substr(4)) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << name;
     ASSERT_TRUE(file->write_all("{}").has_value());
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "{}");
+    EXPECT_EQ(test_support::read_file(path), "{}");
   }
   EXPECT_FALSE(std::filesystem::exists(path));
 }

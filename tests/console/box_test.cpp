@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "../support/plain_colours.h"
 #include "console/display_width.h"
 #include "console/style.h"
 
 namespace mivora::console {
 namespace {
 
-// The colour decision is taken once per process; make sure this binary decides "off"
-// whatever the calling shell exports, so boxes compare as plain text.
-const bool kColoursOff = [] {
-  ::unsetenv("CLICOLOR_FORCE");
-  ::setenv("CLICOLOR", "0", 1);
-  return true;
-}();
+using test_support::kColoursOff;
 
 std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;

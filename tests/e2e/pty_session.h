@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_helper.h"
 
 namespace mivora::test {
 
@@ -43,16 +43,7 @@ class PtySession {
   PtySession(const std::vector<std::string>& args, const PtyOptions& options) {
     // Variables that change colours or plugin lookup are dropped, so the screen is plain
     // text whatever the calling shell set.
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      std::string entry = *e;
-      std::string name = entry.substr(0, entry.find('='));
-      if (name == "MIVORA_DEDADIZA_PLUGINS_DIR" || name == "CLICOLOR" || name == "CLICOLOR_FORCE" ||
-          name == "NO_COLOR" || name == "TERM" || options.env.count(name) > 0) {
-        continue;
-      }
-      env_strings.push_back(entry);
-    }
+    std::vector<std::string> env_strings = inherited_environment(options.env, {"TERM"});
     env_strings.push_back("CLICOLOR=0");
     env_strings.push_back("TERM=xterm");
     for (const auto& [name, value] : options.env) env_strings.push_back(name + "=" + value);

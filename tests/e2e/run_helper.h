@@ -19,53 +19,39 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "../support/files.h"
 
 extern char** environ;
 
 namespace mivora::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "md-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+using test_support::read_file;
+using test_support::TempDir;
+
+// This process's environment for a child, without the variables that change the program's
+// behaviour, without those in `also_dropped` and without those the caller sets itself.
+inline std::vector<std::string> inherited_environment(const std::map<std::string, std::string>& overridden,
+                                                      std::initializer_list<std::string_view> also_dropped = {}) {
+  static const char* const CLEARED[] = {"MIVORA_DEDADIZA_PLUGINS_DIR", "CLICOLOR", "CLICOLOR_FORCE",
+                                        "NO_COLOR"};
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    bool drop = overridden.count(name) > 0;
+    for (const char* cleared : CLEARED) drop = drop || name == cleared;
+    for (std::string_view dropped : also_dropped) drop = drop || name == dropped;
+    if (!drop) entries.push_back(entry);
   }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes a file (creating its folders) relative to the folder; returns its full path.
-  std::filesystem::path write(const std::filesystem::path& relative,
-                              const std::string& content) const {
-    std::filesystem::path full = path_ / relative;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << content;
-    return full;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return entries;
 }
 
 struct RunOptions {
@@ -89,16 +75,7 @@ inline RunResult run_program(const std::vector<std::string>& args, const RunOpti
     cwd = scratch->path();
   }
 
-  std::vector<std::string> env_strings;
-  static const char* const CLEARED[] = {"MIVORA_DEDADIZA_PLUGINS_DIR", "CLICOLOR", "CLICOLOR_FORCE",
-                                        "NO_COLOR"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('='));
-    bool drop = options.env.count(name) > 0;
-    for (const char* cleared : CLEARED) drop = drop || name == cleared;
-    if (!drop) env_strings.push_back(entry);
-  }
+  std::vector<std::string> env_strings = inherited_environment(options.env);
   for (const auto& [name, value] : options.env) env_strings.push_back(name + "=" + value);
 
   std::vector<char*> argv;

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "../e2e/run_helper.h"
+#include "../support/node_check.h"
+#include "printed_table.h"
 
 namespace mivora {
 namespace {
@@ -20,25 +21,6 @@ using test::RunResult;
 using test::TempDir;
 
 const fs::path kFixtures = fs::path(MD_TEST_DATA_DIR) / "../plugins_builtin/fixtures";
-
-// The cells of the last column of every table row printed, top to bottom, without headers.
-std::vector<std::string> table_cells(const std::string& out, std::size_t from = 0, std::size_t to = std::string::npos) {
-  std::vector<std::string> cells;
-  const std::string text = out.substr(from, to == std::string::npos ? std::string::npos : to - from);
-  std::size_t pos = 0;
-  while ((pos = text.find("│ ", pos)) != std::string::npos) {
-    const std::size_t line_end = text.find('\n', pos);
-    const std::string line = text.substr(pos, line_end - pos);
-    pos = line_end;
-    const std::size_t sep = line.rfind("┆ ");
-    if (sep == std::string::npos) continue;
-    std::string cell = line.substr(sep + std::string("┆ ").size());
-    cell = cell.substr(0, cell.find(" │"));
-    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
-    if (cell != "File" && cell != "Archived File" && cell != "File Path") cells.push_back(cell);
-  }
-  return cells;
-}
 
 struct Project {
   TempDir dir;
@@ -72,10 +54,9 @@ TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
   for (const std::string& path : kTwoPageRun) EXPECT_TRUE(fs::is_regular_file(p.out / path)) << path;
   EXPECT_FALSE(fs::exists(p.out / ".mivora-dedadiza-manifest.json"));
 
-  if (std::system("node --version > /dev/null 2>&1") == 0) {
+  if (test_support::node_available()) {
     for (const char* script : {"js/common.js", "js/customers.js", "js/orders.js"}) {
-      const std::string command = "node --check '" + (p.out / script).string() + "' > /dev/null 2>&1";
-      EXPECT_EQ(std::system(command.c_str()), 0) << script;
+      EXPECT_EQ(test_support::node_check_file(p.out / script).exit_code, 0) << script;
     }
   }
 }

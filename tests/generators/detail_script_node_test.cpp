@@ -14,9 +14,6 @@ namespace {
 
 using namespace detail_test;
 
-#define SKIP_WITHOUT_NODE() \
-  if (!node_available()) GTEST_SKIP() << "node is not installed"
-
 TEST(DetailScriptNode, EveryGeneratedScriptParses) {
   SKIP_WITHOUT_NODE();
   const char* details[] = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/text.h"
 #include "detail_test_support.h"
 #include "generators/detail_fields.h"
 #include "generators/detail_lookup.h"
@@ -12,8 +13,7 @@ namespace {
 using detail_test::expect_golden;
 using detail_test::fixture;
 using detail_test::parse;
-
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 // A detail with one field, the given JSON object, and a primary key.
 JsonValue one_field(std::string_view field_json) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/text.h"
 #include "detail_test_support.h"
 
 namespace mivora {
@@ -10,8 +11,7 @@ namespace {
 using detail_test::expect_golden;
 using detail_test::fixture;
 using detail_test::parse;
-
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 TEST(DetailSectionHtml, RichSectionMatchesGoldenInBothMarkups) {
   const JsonValue detail = fixture("detail_rich.json");

@@ -2,6 +2,7 @@
 
 #include "generators/list_columns_basic.h"
 #include "generators/list_columns_metronic.h"
+#include "../support/text.h"
 #include "list_test_support.h"
 
 namespace mivora {
@@ -11,6 +12,7 @@ using testing_support::json;
 using testing_support::json_list;
 using testing_support::passes_node_check;
 using testing_support::run_node;
+using test_support::count_of;
 
 // The stand-ins for what the page and js/common.js define. escapeHtml escapes the five
 // characters the generated handlers rely on.
@@ -26,12 +28,6 @@ var CAN_CREATE = true, CAN_UPDATE = true, CAN_DELETE = true;
 
 std::string with_columns(const std::string& columns_js) {
   return std::string(PAGE_PRELUDE) + "var columns = [\n" + columns_js + "\n];\n";
-}
-
-std::size_t count(const std::string& text, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-  return n;
 }
 
 const char* const TYPED_FIELDS = R"([
@@ -60,9 +56,9 @@ TEST(BasicColumns, NoTableFieldsGivesRowNumberAndActions) {
             "                    return meta.row + meta.settings._iDisplayStart + 1;\n"
             "                }\n"
             "            }");
-  EXPECT_EQ(count(text, "},\n            {"), 1u);
+  EXPECT_EQ(count_of(text, "},\n            {"), 1u);
   EXPECT_EQ(text.back(), '}');
-  EXPECT_EQ(count(text, "Duplicate"), 0u);
+  EXPECT_EQ(count_of(text, "Duplicate"), 0u);
 }
 
 TEST(BasicColumns, FirstFieldIsTheLinkWhateverItsType) {
@@ -72,11 +68,11 @@ TEST(BasicColumns, FirstFieldIsTheLinkWhateverItsType) {
                       "                render: function (data, type, row) {\n"),
             std::string::npos);
   // One date renderer for ordered_on and one for stamp; the link column has none.
-  EXPECT_EQ(count(text, "var d = "), 2u);
-  EXPECT_EQ(count(text, "var hours"), 1u);
+  EXPECT_EQ(count_of(text, "var d = "), 2u);
+  EXPECT_EQ(count_of(text, "var hours"), 1u);
   // tableField "" wins over name; a number width and a non-object field give no width line.
   EXPECT_NE(text.find("                data: '',\n                render: function (data) {"), std::string::npos);
-  EXPECT_EQ(count(text, "width: "), 3u);
+  EXPECT_EQ(count_of(text, "width: "), 3u);
   EXPECT_NE(text.find("<span class=\"status-dot active\"></span> Yes</span>"), std::string::npos);
   EXPECT_NE(text.find("<span class=\"status-dot inactive\"></span> Inactive</span>"), std::string::npos);
   EXPECT_EQ(text.back(), '}');
@@ -151,7 +147,7 @@ TEST(BasicColumns, WorkflowActionsColumn) {
 
   const JsonValue shapeless = json(R"([1, 2])");
   const std::string without_statuses = generate_columns_js_basic({}, "id", "name", true, &shapeless);
-  EXPECT_EQ(count(without_statuses, "_isReadonly"), 0u);
+  EXPECT_EQ(count_of(without_statuses, "_isReadonly"), 0u);
   EXPECT_NE(without_statuses.find("var editBtn = '<button"), std::string::npos);
   EXPECT_NE(without_statuses.find("data['status'] || ''"), std::string::npos);
   EXPECT_NE(without_statuses.find("Change Status"), std::string::npos);

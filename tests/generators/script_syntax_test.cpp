@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/node_check.h"
 #include "generators/checkbox_scripts.h"
 #include "generators/default_values.h"
 #include "generators/form_scripts.h"
@@ -87,7 +86,7 @@ std::vector<std::string> script_fragments(const A& fields) {
 }
 
 TEST(ScriptSyntax, EveryFragmentOfARichPageIsValidJavaScript) {
-  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  SKIP_WITHOUT_NODE();
 
   const A fields = rich_fields();
   std::ostringstream script;
@@ -99,13 +98,8 @@ TEST(ScriptSyntax, EveryFragmentOfARichPageIsValidJavaScript) {
            << fragment << "\n}\n\n";
   }
 
-  const std::string path = testing::TempDir() + "generated_fragments.js";
-  {
-    std::ofstream out(path);
-    out << script.str();
-  }
-  const int status = std::system(("node --check '" + path + "' 2>&1").c_str());
-  EXPECT_EQ(status, 0) << script.str();
+  const test_support::CommandRun check = test_support::run_node(script.str(), "--check");
+  EXPECT_EQ(check.exit_code, 0) << check.output << script.str();
 }
 
 }  // namespace

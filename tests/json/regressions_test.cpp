@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "../support/files.h"
 #include "json/json_reader.h"
 #include "json/json_writer.h"
 
@@ -20,10 +19,7 @@ TEST(JsonRegressions, EveryKeptInputReadsBackOrFailsWithAPosition) {
   int seen = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
     SCOPED_TRACE(entry.path().filename().string());
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    auto parsed = parse_json(bytes.str());
+    auto parsed = parse_json(test_support::read_file(entry.path()));
     if (!parsed) {
       EXPECT_FALSE(parsed.error().message.empty());
       EXPECT_GE(parsed.error().line, 1u);

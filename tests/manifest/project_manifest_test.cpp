@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "../support/files.h"
 #include "core/utc_time.h"
 #include "json/json_reader.h"
 
@@ -28,12 +28,7 @@ class ManifestTest : public ::testing::Test {
   }
   fs::path manifest_path() const { return dir_ / kManifestFileName; }
   void write_manifest(const std::string& bytes) { std::ofstream(manifest_path(), std::ios::binary) << bytes; }
-  std::string read_manifest_file() const {
-    std::ifstream in(manifest_path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read_manifest_file() const { return test_support::read_file(manifest_path()); }
   // The error message of a failed load, or "" when it loaded.
   std::string load_error() {
     auto r = load_manifest(dir_);

@@ -2,9 +2,8 @@
 // value of a realistic payload by every kind of value must never crash it, and every run
 // must keep the result's invariants.
 
-#include <fstream>
-#include <sstream>
 
+#include "../support/files.h"
 #include "validator/checks.h"
 #include "validator_test_support.h"
 
@@ -12,10 +11,7 @@ namespace mivora::testing {
 namespace {
 
 JsonValue load_example() {
-  std::ifstream in(std::string(MD_SOURCE_DIR) + "/examples/app.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str());
+  return parse(test_support::read_file(std::string(MD_SOURCE_DIR) + "/examples/app.json"));
 }
 
 // Every value in the tree, by pointer, in document order (the root excluded).

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "json/json_reader.h"
+#include "../support/json_fixture.h"
 #include "json/json_value.h"
 #include "validator/payload_validator.h"
 
@@ -16,14 +16,7 @@ namespace mivora::testing {
 
 using Messages = std::vector<std::string>;
 
-inline JsonValue parse(const std::string& text) {
-  auto parsed = parse_json(text);
-  if (!parsed) {
-    ADD_FAILURE() << "fixture is not JSON: " << parsed.error().to_string() << "\n" << text;
-    return JsonValue();
-  }
-  return std::move(*parsed);
-}
+inline JsonValue parse(const std::string& text) { return test_support::parse_fixture(text); }
 
 inline const char* VALID_APP_CONFIG =
     R"({"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://localhost/api"})";

@@ -1,0 +1,238 @@
+// A stand-in for the REST back end that generated pages talk to. It listens on 127.0.0.1 on a
+// port the system picks, answers every endpoint family the pages call (list, first, create,
+// update, delete, lookups, record locks, identifier generation, export) from in-memory data,
+// and records each request so a test can assert exactly what the page sent.
+//
+// Pages are served from another origin, so the back end answers CORS like a real one must.
+
+import http from 'node:http';
+
+const API_PREFIX = '/api';
+
+function json(res, status, body) {
+  const text = JSON.stringify(body);
+  res.writeHead(status, {
+    'Content-Type': 'application/json; charset=utf-8',
+    'Content-Length': Buffer.byteLength(text),
+    ...corsHeaders(),
+  });
+  res.end(text);
+}
+
+function corsHeaders() {
+  return {
+    'Access-Control-Allow-Origin': '*',
+    'Access-Control-Allow-Methods': 'GET, POST, OPTIONS',
+    'Access-Control-Allow-Headers': 'Content-Type, Authorization, x-request-mode',
+    'Access-Control-Max-Age': '600',
+  };
+}
+
+function readBody(req) {
+  return new Promise((resolve, reject) => {
+    const chunks = [];
+    let size = 0;
+    req.on('data', (c) => {
+      size += c.length;
+      // Pages send small JSON bodies; anything this large is a fault worth stopping on.
+      if (size > 1 << 20) reject(new Error('request body over 1 MiB'));
+      else chunks.push(c);
+    });
+    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
+    req.on('error', reject);
+  });
+}
+
+// The value of the first `where` condition on `key`, as the page sends it for first/delete.
+function whereValue(body, key) {
+  const where = Array.isArray(body?.where) ? body.where : [];
+  const hit = where.find((w) => w && w.key === key) ?? where[0];
+  return hit ? hit.value : undefined;
+}
+
+export class MockBackend {
+  // resources: { name: { primaryKey, records: [...] } }; lookups: { resource: [{id, text}] }
+  constructor({ resources = {}, lookups = {} } = {}) {
+    this.initial = { resources, lookups };
+    this.requests = [];
+    this.overrides = new Map();
+    this.server = null;
+    this.port = 0;
+    this.reset();
+  }
+
+  // Back to the initial data, no recorded requests and no overrides: every test starts here.
+  reset() {
+    this.resources = structuredClone(this.initial.resources);
+    this.lookups = structuredClone(this.initial.lookups);
+    this.requests = [];
+    this.overrides.clear();
+    this.nextId = 1000;
+    this.lockSeq = 0;
+    this.reserveSeq = 0;
+  }
+
+  get baseUrl() {
+    return `http://127.0.0.1:${this.port}${API_PREFIX}`;
+  }
+
+  setRecords(resource, records) {
+    this.resources[resource].records = structuredClone(records);
+  }
+
+  // Replaces the answer of one path (below /api, e.g. "/orders/create"): handler(body, request)
+  // returns { status, body }.
+  override(path, handler) {
+    this.overrides.set(path, handler);
+  }
+
+  // Recorded requests whose path (below /api) equals `path` or matches it when it is a RegExp.
+  requestsTo(path) {
+    return this.requests.filter((r) => (path instanceof RegExp ? path.test(r.path) : r.path === path));
+  }
+
+  // Resolves with the first request to `path` recorded after `fromIndex`, or rejects after
+  // `timeoutMs`: pages send asynchronously, so tests wait for the request itself.
+  async waitForRequest(path, { fromIndex = 0, timeoutMs = 5000 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const hit = this.requests
+        .slice(fromIndex)
+        .find((r) => (path instanceof RegExp ? path.test(r.path) : r.path === path));
+      if (hit) return hit;
+      if (Date.now() > deadline) {
+        const seen = this.requests.slice(fromIndex).map((r) => r.path).join(', ') || 'none';
+        throw new Error(`no request to ${path} within ${timeoutMs} ms (seen: ${seen})`);
+      }
+      await new Promise((r) => setTimeout(r, 25));
+    }
+  }
+
+  start() {
+    this.server = http.createServer((req, res) => {
+      this.handle(req, res).catch((err) => json(res, 500, { success: false, message: String(err) }));
+    });
+    // Keep-alive sockets would hold the process open after the run; close idle ones quickly.
+    this.server.keepAliveTimeout = 1000;
+    return new Promise((resolve, reject) => {
+      this.server.once('error', reject);
+      this.server.listen(0, '127.0.0.1', () => {
+        this.port = this.server.address().port;
+        resolve(this);
+      });
+    });
+  }
+
+  stop() {
+    if (!this.server) return Promise.resolve();
+    const server = this.server;
+    this.server = null;
+    return new Promise((resolve) => {
+      server.close(() => resolve());
+      server.closeAllConnections?.();
+    });
+  }
+
+  async handle(req, res) {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, corsHeaders());
+      res.end();
+      return;
+    }
+    const text = await readBody(req);
+    let body = null;
+    if (text) {
+      try {
+        body = JSON.parse(text);
+      } catch {
+        body = { unparsed: text };
+      }
+    }
+    const path = url.pathname.startsWith(API_PREFIX) ? url.pathname.slice(API_PREFIX.length) : url.pathname;
+    const record = {
+      method: req.method,
+      path,
+      query: Object.fromEntries(url.searchParams),
+      headers: req.headers,
+      body,
+    };
+    this.requests.push(record);
+
+    const override = this.overrides.get(path);
+    const answer = override ? override(body, record) : this.answer(req.method, path, url, body);
+    json(res, answer.status ?? 200, answer.body);
+  }
+
+  answer(method, path, url, body) {
+    if (path === '/lock/acquire') {
+      this.lockSeq += 1;
+      return { body: { success: true, data: { lock_token: `lock-${this.lockSeq}`, owner: body?.owner ?? '' } } };
+    }
+    if (path === '/lock/release') return { body: { success: true } };
+    if (path.startsWith('/idgen/')) {
+      // A reservation hands out a value with a token that the page later confirms or cancels.
+      if (path === '/idgen/reserve') {
+        this.reserveSeq += 1;
+        const value = `${body?.prefix ?? 'ID'}-${String(this.reserveSeq).padStart(6, '0')}`;
+        return { body: { success: true, data: { value, token: `rsv-${this.reserveSeq}` } } };
+      }
+      if (path.startsWith('/idgen/reserve/')) return { body: { success: true } };
+      return { body: { success: true, data: { value: `${body?.prefix ?? 'ID'}-000001` } } };
+    }
+    if (path === '/export') return { body: { success: true, data: { job_id: 'job-1' } } };
+    if (path === '/export-status') {
+      return { body: { success: true, data: { job_id: url.searchParams.get('job_id'), status: 'completed' } } };
+    }
+    if (path === '/export-download') return { body: { success: true } };
+
+    const m = /^\/([^/]+)\/(datatables|first|create|update|delete|lookup)$/.exec(path);
+    if (!m) return { status: 404, body: { success: false, message: `no such endpoint: ${method} ${path}` } };
+    const [, resource, action] = m;
+    if (action === 'lookup') {
+      const items = this.lookups[resource];
+      if (!items) return { status: 404, body: { success: false, message: `no lookup for ${resource}` } };
+      return { body: { success: true, data: items } };
+    }
+    const table = this.resources[resource];
+    if (!table) return { status: 404, body: { success: false, message: `no resource ${resource}` } };
+    const key = table.primaryKey;
+    switch (action) {
+      case 'datatables': {
+        const start = Number(body?.start) || 0;
+        const length = Number(body?.length) || 10;
+        const rows = table.records;
+        return {
+          body: {
+            draw: body?.draw ?? 1,
+            recordsTotal: rows.length,
+            recordsFiltered: rows.length,
+            data: rows.slice(start, start + length),
+          },
+        };
+      }
+      case 'first': {
+        const id = whereValue(body, key);
+        const hit = table.records.find((r) => String(r[key]) === String(id));
+        return { body: { success: true, data: hit ? [hit] : [] } };
+      }
+      case 'create': {
+        const created = { ...body, [key]: String(this.nextId++) };
+        table.records.push(created);
+        return { body: { success: true, message: 'created', data: created } };
+      }
+      case 'update': {
+        const i = table.records.findIndex((r) => String(r[key]) === String(body?.[key]));
+        if (i < 0) return { status: 404, body: { success: false, message: 'not found' } };
+        table.records[i] = { ...table.records[i], ...body };
+        return { body: { success: true, message: 'updated' } };
+      }
+      case 'delete': {
+        const id = whereValue(body, key);
+        table.records = table.records.filter((r) => String(r[key]) !== String(id));
+        return { body: { success: true, message: 'deleted' } };
+      }
+    }
+    return { status: 404, body: { success: false, message: 'unreachable' } };
+  }
+}

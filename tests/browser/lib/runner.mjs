@@ -1,0 +1,97 @@
+// A very small test runner: tests run one after another, each bounded in time, each in a
+// fresh browser context, each failed by any page fault its page collected. It prints one line
+// per test and leaves the closing line "N passed, N failed" to the caller.
+
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { openPage } from './browser.mjs';
+
+const TEST_TIMEOUT_MS = 45000;
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not finish within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// env: { browser, mock, nodeModules, generated (origin, or null when generation failed),
+//        harness (origin), shotsDir (where failure screenshots go, or null) }
+export async function runTests(tests, env, { filter } = {}) {
+  const counts = { passed: 0, failed: 0 };
+  const failures = [];
+  for (const test of tests) {
+    if (filter && !new RegExp(filter).test(test.name)) continue;
+    if (test.needs === 'generated' && !env.generated) {
+      counts.failed += 1;
+      failures.push(test.name);
+      console.log(`FAIL  ${test.name} (the fixture application was not generated)`);
+      continue;
+    }
+    env.mock.reset();
+    const started = Date.now();
+    let session;
+    let error = null;
+    let shot = null;
+    try {
+      session = await openPage(env.browser, { nodeModules: env.nodeModules });
+      const t = {
+        ...session,
+        mock: env.mock,
+        app: env.generated,
+        harness: env.harness,
+      };
+      await withTimeout(Promise.resolve().then(() => test.run(t)), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);
+      // Scripts may still be finishing an answer; give late errors a moment to surface.
+      await session.page.waitForTimeout(100);
+      if (test.expectFaults) {
+        // Self-tests of the harness: each of these faults must have been caught.
+        for (const expected of test.expectFaults) {
+          if (!session.faults.some((f) => expected.test(f))) {
+            throw new Error(`expected a fault matching ${expected}, got: ${JSON.stringify(session.faults)}`);
+          }
+        }
+      } else if (session.faults.length > 0) {
+        throw new Error(`page faults:\n    ${session.faults.join('\n    ')}`);
+      }
+    } catch (err) {
+      error = err;
+      if (session && session.faults.length > 0 && !String(err.message).includes('page faults')) {
+        error = new Error(`${err.message}\n  page faults:\n    ${session.faults.join('\n    ')}`);
+        error.stack = err.stack;
+      }
+      if (session && env.shotsDir) {
+        fs.mkdirSync(env.shotsDir, { recursive: true });
+        // A picture of the page as the failure left it, for whoever reads the log.
+        const file = path.join(env.shotsDir, `${test.name.replace(/[^A-Za-z0-9]+/g, '_').slice(0, 80)}.png`);
+        await session.page
+          .screenshot({ path: file, fullPage: true, timeout: 5000 })
+          .then(() => (shot = file))
+          .catch(() => {});
+      }
+    } finally {
+      if (session) await session.context.close().catch(() => {});
+    }
+    const ms = Date.now() - started;
+    if (error) {
+      counts.failed += 1;
+      failures.push(test.name);
+      console.log(`FAIL  ${test.name} (${ms} ms)`);
+      console.log(indent(error.stack || String(error)));
+      if (shot) console.log(`    screenshot: ${shot}`);
+    } else {
+      counts.passed += 1;
+      console.log(`ok    ${test.name} (${ms} ms)`);
+    }
+  }
+  return { counts, failures };
+}
+
+function indent(text) {
+  return String(text)
+    .split('\n')
+    .map((l) => `    ${l}`)
+    .join('\n');
+}

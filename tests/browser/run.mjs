@@ -1,0 +1,135 @@
+#!/usr/bin/env node
+// Browser tests of the generated front end.
+//
+//   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter REGEX] [--keep]
+//
+// Starts the mock back end, generates the fixture application with the real program (its
+// apiBaseUrl pointed at the mock), serves the output on 127.0.0.1, and drives headless
+// Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
+// 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { findChromium, launchBrowser } from './lib/browser.mjs';
+import { MockBackend } from './lib/mock_backend.mjs';
+import { runTests } from './lib/runner.mjs';
+import { StaticServer } from './lib/static_server.mjs';
+import { backendData } from './fixture/backend_data.mjs';
+import { generateFixtureApp } from './lib/fixture_app.mjs';
+
+const SKIP = 77;
+// The whole run, browser start and generation included, must end well inside ctest's limit.
+const RUN_BUDGET_MS = 240000;
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repoRoot = path.resolve(here, '..', '..');
+const nodeModules = path.join(repoRoot, 'node_modules');
+
+function parseArgs(argv) {
+  const out = { binary: null, filter: null, keep: false };
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    if (a === '--binary') out.binary = argv[++i];
+    else if (a === '--filter') out.filter = argv[++i];
+    else if (a === '--keep') out.keep = true;
+    else {
+      console.error(`unknown argument: ${a}`);
+      process.exit(2);
+    }
+  }
+  return out;
+}
+
+function skip(reason) {
+  console.log(`browser tests skipped: ${reason}`);
+  process.exit(SKIP);
+}
+
+async function loadTests() {
+  const dir = path.join(here, 'scenarios');
+  const files = fs.readdirSync(dir).filter((f) => f.endsWith('.mjs')).sort();
+  const tests = [];
+  for (const f of files) {
+    const mod = await import(path.join(dir, f));
+    for (const t of mod.tests) tests.push({ ...t, name: `${path.basename(f, '.mjs')}: ${t.name}` });
+  }
+  return tests;
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const chromiumPath = findChromium();
+  if (!chromiumPath) skip('no Chromium found (install the Debian package chromium)');
+  let playwright;
+  try {
+    playwright = await import('playwright-core');
+  } catch {
+    skip('playwright-core is not installed (run scripts/setup.sh)');
+  }
+  if (!args.binary || !fs.existsSync(args.binary)) {
+    console.error(`--binary must name the built program (got ${args.binary})`);
+    process.exit(2);
+  }
+  const binary = path.resolve(args.binary);
+
+  const watchdog = setTimeout(() => {
+    console.log(`browser tests: the run exceeded ${RUN_BUDGET_MS} ms and was stopped`);
+    console.log('0 passed, 1 failed');
+    process.exit(1);
+  }, RUN_BUDGET_MS);
+
+  const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'md-browser-'));
+  const mock = new MockBackend(backendData());
+  const servers = [];
+  let browser = null;
+  let result;
+  try {
+    await mock.start();
+    const gen = generateFixtureApp(binary, mock.baseUrl, workDir);
+    const harnessServer = await new StaticServer(path.join(here, 'fixture', 'harness')).start();
+    servers.push(harnessServer);
+    let generated = null;
+    if (gen.outDir) {
+      const appServer = await new StaticServer(gen.outDir).start();
+      servers.push(appServer);
+      generated = appServer.origin;
+    }
+    browser = await launchBrowser(playwright, chromiumPath);
+    const tests = await loadTests();
+    // A failed generation fails every scenario that needs its output, loudly.
+    if (gen.error) console.log(gen.error);
+    result = await runTests(
+      tests,
+      {
+        browser,
+        mock,
+        nodeModules,
+        generated,
+        harness: harnessServer.origin,
+        shotsDir: process.env.BROWSER_TEST_SHOTS || null,
+      },
+      { filter: args.filter },
+    );
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    for (const s of servers) await s.stop();
+    await mock.stop();
+    if (args.keep) console.log(`kept ${workDir}`);
+    else fs.rmSync(workDir, { recursive: true, force: true });
+    clearTimeout(watchdog);
+  }
+  const { passed, failed } = result.counts;
+  if (passed + failed === 0) console.log(`no test matches --filter ${args.filter}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  if (passed + failed === 0) process.exit(1);
+  process.exit(failed > 0 ? 1 : 0);
+}
+
+main().catch((err) => {
+  console.log(err.stack || String(err));
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});

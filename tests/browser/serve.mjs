@@ -1,0 +1,48 @@
+#!/usr/bin/env node
+// Generates the fixture application and serves it with the mock back end, for a person to
+// click through in a browser:
+//
+//   node tests/browser/serve.mjs --binary build/mivora-dedadiza [--port 8080]
+//
+// Both servers listen on 127.0.0.1 only. The pages load their libraries from the public CDN,
+// so the browser needs the internet; the back end is the in-memory mock of the tests (its
+// data starts over at every start). Ctrl+C stops everything.
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { backendData } from './fixture/backend_data.mjs';
+import { generateFixtureApp } from './lib/fixture_app.mjs';
+import { MockBackend } from './lib/mock_backend.mjs';
+import { StaticServer } from './lib/static_server.mjs';
+
+const args = process.argv.slice(2);
+const binary = args[args.indexOf('--binary') + 1];
+const port = args.includes('--port') ? Number(args[args.indexOf('--port') + 1]) : 0;
+if (!args.includes('--binary') || !binary || !fs.existsSync(binary)) {
+  console.error('usage: node tests/browser/serve.mjs --binary build/mivora-dedadiza [--port 8080]');
+  process.exit(2);
+}
+
+const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'md-fixture-app-'));
+const mock = await new MockBackend(backendData()).start();
+const gen = generateFixtureApp(path.resolve(binary), mock.baseUrl, workDir);
+if (!gen.outDir) {
+  console.error(gen.error);
+  await mock.stop();
+  process.exit(1);
+}
+const site = await new StaticServer(gen.outDir, port).start();
+console.log(`generated into ${gen.outDir}`);
+console.log(`back end     ${mock.baseUrl}`);
+console.log(`open         ${site.origin}/index.html`);
+
+async function stop() {
+  await site.stop();
+  await mock.stop();
+  fs.rmSync(workDir, { recursive: true, force: true });
+  process.exit(0);
+}
+process.on('SIGINT', stop);
+process.on('SIGTERM', stop);
