@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace mivora {
@@ -34,21 +36,27 @@ Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& pat
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
 
+  // Read straight into the text, sized from the file's length: a payload of many megabytes
+  // is copied once, not once into a buffer and again into the text.
   std::string text;
   struct stat info {};
+  std::size_t expected = 0;
   if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    text.reserve(static_cast<std::size_t>(info.st_size));
-
-  char buffer[65536];
+    expected = static_cast<std::size_t>(info.st_size);
+  // One byte more than expected: the read that finds the end then needs no regrowing.
+  text.resize(expected + 1);
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (filled == text.size()) text.resize(text.size() + 65536);  // the file grew, or has no size
+    const ssize_t n = ::read(fd.get(), text.data() + filled, text.size() - filled);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return unexpected(ReadError{os_error_text(errno)});
     }
-    text.append(buffer, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
+  text.resize(filled);
   if (!is_valid_utf8(text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
   return text;
 }
@@ -57,6 +65,15 @@ bool is_valid_utf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
+    // Payloads are mostly ASCII: eight bytes at a time while none has its high bit set.
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        p += 8;
+        continue;
+      }
+    }
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;

@@ -21,16 +21,23 @@ class LineList {
   void add(std::size_t indent, std::string_view text);
   // An already indented line, or a multi-line block, taken as it is.
   void add_raw(std::string text);
-  void add_empty() { lines_.emplace_back(); }
+  void add_empty() { start_line(); }
   // Appends to the last line (" />", ">" and the like close a tag on its last attribute line).
   void append_to_last(std::string_view tail);
 
-  bool empty() const { return lines_.empty(); }
-  std::string joined() const;
+  bool empty() const { return count_ == 0; }
+  std::string joined() const { return text_; }
 
  private:
+  // The lines are kept joined as they come, in one buffer: the last line is always at its
+  // end, and a fragment of hundreds of lines costs no allocation per line.
+  void start_line() {
+    if (count_++ > 0) text_ += '\n';
+  }
+
   std::string base_indent_;
-  std::vector<std::string> lines_;
+  std::string text_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace mivora::form_support

@@ -1,7 +1,10 @@
 #include "json/json_parser.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -94,6 +97,20 @@ long long decimal_exponent(const char* p, const char* end) {
   return exponent;
 }
 
+// The bytes of `word` (eight bytes of text, the first in the lowest byte) that end a plain
+// run of a string: a quote, a backslash, a control character or a byte of a multi-byte
+// sequence. Each such byte has its high bit set in the answer; bytes after the first such one
+// may be marked wrongly, so only the lowest mark counts.
+std::uint64_t run_end_marks(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t quote = has_zero(word ^ (ones * '"'));
+  const std::uint64_t backslash = has_zero(word ^ (ones * '\\'));
+  const std::uint64_t control = (word - ones * 0x20) & ~word & highs;
+  return quote | backslash | control | (word & highs);
+}
+
 // Objects up to this size look for repeated keys by scanning; bigger ones keep an index so a
 // hostile text with many keys stays linear.
 constexpr std::size_t kLinearKeyScan = 16;
@@ -108,6 +125,11 @@ void JsonParser::skip_whitespace() {
     const char c = *pos_;
     if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
     ++pos_;
+    // A line end in an indented text is followed by its indentation: eight blanks at a time.
+    if (c == '\n') {
+      std::uint64_t word;
+      while (end_ - pos_ >= 8 && (std::memcpy(&word, pos_, 8), word == 0x2020202020202020ULL)) pos_ += 8;
+    }
   }
 }
 
@@ -180,20 +202,26 @@ bool JsonParser::parse_array(JsonValue& out, int depth) {
   if (!enter_container(depth)) return false;
   ++pos_;
   out = JsonValue(JsonArray());
-  JsonArray& items = out.as_array();
   skip_whitespace();
   if (peek() == ']') {
     ++pos_;
     return true;
   }
   if (at_end()) return fail_here("EOF while parsing a list");
+  const std::size_t base = item_stack_.size();
   for (;;) {
-    items.emplace_back();
-    if (!parse_value(items.back(), depth + 1)) return false;
+    // Parsed into a local first: nested containers grow the stack under a reference.
+    JsonValue item;
+    if (!parse_value(item, depth + 1)) return false;
+    item_stack_.push_back(std::move(item));
     skip_whitespace();
     const int c = peek();
     if (c == ']') {
       ++pos_;
+      JsonArray& items = out.as_array();
+      items.reserve(item_stack_.size() - base);
+      for (std::size_t i = base; i < item_stack_.size(); ++i) items.push_back(std::move(item_stack_[i]));
+      item_stack_.resize(base);
       return true;
     }
     if (c == -1) return fail_here("EOF while parsing a list");
@@ -208,8 +236,8 @@ bool JsonParser::parse_object(JsonValue& out, int depth) {
   if (!enter_container(depth)) return false;
   ++pos_;
   out = JsonValue(JsonObject());
-  JsonObject& members = out.as_object();
-  // Built only for big objects, see kLinearKeyScan.
+  const std::size_t base = member_stack_.size();
+  // Built only for big objects, see kLinearKeyScan: key -> position on the stack.
   std::unordered_map<std::string, std::size_t> index;
   std::string key;
   bool first = true;
@@ -227,27 +255,37 @@ bool JsonParser::parse_object(JsonValue& out, int depth) {
     if (!parse_colon()) return false;
 
     // A repeated key keeps its first position and takes the last value.
-    JsonValue* slot = nullptr;
+    std::size_t slot = member_stack_.size();
+    const std::size_t count = member_stack_.size() - base;
     if (index.empty()) {
-      if (members.size() <= kLinearKeyScan) {
-        slot = members.find(key);
+      if (count <= kLinearKeyScan) {
+        for (std::size_t i = base; i < member_stack_.size(); ++i)
+          if (member_stack_[i].first == key) slot = i;
       } else {
-        index.reserve(members.size() * 2);
-        for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members.members()[i].first, i);
+        index.reserve(count * 2);
+        for (std::size_t i = base; i < member_stack_.size(); ++i) index.emplace(member_stack_[i].first, i);
       }
     }
     if (!index.empty()) {
       auto found = index.find(key);
-      if (found != index.end()) slot = &members.value_at(found->second);
-      else index.emplace(key, members.size());
+      if (found != index.end()) slot = found->second;
+      else index.emplace(key, member_stack_.size());
     }
-    if (slot == nullptr) slot = &members.append_unique(std::move(key), JsonValue());
-    if (!parse_value(*slot, depth + 1)) return false;
+    // Parsed into a local first: nested objects grow the stack under a reference.
+    JsonValue value;
+    if (!parse_value(value, depth + 1)) return false;
+    if (slot == member_stack_.size()) member_stack_.emplace_back(std::move(key), std::move(value));
+    else member_stack_[slot].second = std::move(value);
 
     skip_whitespace();
     c = peek();
     if (c == '}') {
       ++pos_;
+      JsonObject& members = out.as_object();
+      members.reserve(member_stack_.size() - base);
+      for (std::size_t i = base; i < member_stack_.size(); ++i)
+        members.append_unique(std::move(member_stack_[i].first), std::move(member_stack_[i].second));
+      member_stack_.resize(base);
       return true;
     }
     if (c == -1) return fail_here("EOF while parsing an object");
@@ -276,6 +314,18 @@ bool JsonParser::parse_string(std::string& out) {
   for (;;) {
     const unsigned char* run = p;
     while (p < end) {
+      // Eight bytes at a time up to the first byte that needs a look (the lowest byte of a
+      // word is its first only on little-endian machines).
+      if (std::endian::native == std::endian::little && end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t marks = run_end_marks(word);
+        if (marks == 0) {
+          p += 8;
+          continue;
+        }
+        p += std::countr_zero(marks) / 8;
+      }
       const unsigned char c = *p;
       if (c == '"' || c == '\\' || c < 0x20) break;
       if (c < 0x80) {

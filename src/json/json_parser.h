@@ -3,7 +3,9 @@
 // The pull parser under parse_json and the record reader.
 //
 // It walks the text once, by pointer, and never allocates per character: strings are copied
-// in runs between escapes. Every failure stores one JsonError and makes the calling method
+// in runs between escapes. The elements of an array or object are gathered on a stack the
+// parser keeps for the whole text and moved into a container of exactly their number, so a
+// big payload costs no regrowing and no spare capacity. Every failure stores one JsonError and makes the calling method
 // return false; callers stop at the first false and hand `error()` on.
 //
 // Positions follow one rule: a failure names the 1-based line and column of the last byte
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json_reader.h"
 #include "json/json_value.h"
@@ -70,6 +73,9 @@ class JsonParser {
   const char* pos_;
   const char* end_;
   JsonError error_;
+  // The elements and members of the containers being parsed, innermost last.
+  std::vector<JsonValue> item_stack_;
+  std::vector<JsonObject::Member> member_stack_;
 };
 
 }  // namespace mivora::json_detail

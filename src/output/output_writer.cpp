@@ -5,13 +5,12 @@
 
 namespace mivora {
 
-Expected<std::filesystem::path, OutputError> write_output_file(const std::filesystem::path& base,
-                                                               std::string_view relative,
-                                                               std::string_view bytes) {
-  namespace fs = std::filesystem;
-  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+namespace {
 
-  const fs::path target = join_relative(base, relative);
+namespace fs = std::filesystem;
+
+// The missing folders above `target` and the base folder itself.
+Expected<Unit, OutputError> make_folders(const fs::path& base, const fs::path& target) {
   std::error_code ec;
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path(), ec);
@@ -23,12 +22,41 @@ Expected<std::filesystem::path, OutputError> write_output_file(const std::filesy
     fs::create_directories(base, ec);
     if (ec) return unexpected(OutputError::io(base, ec));
   }
+  return Unit{};
+}
+
+}  // namespace
+
+Expected<std::filesystem::path, OutputError> write_output_file(const std::filesystem::path& base,
+                                                               std::string_view relative,
+                                                               std::string_view bytes) {
+  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+
+  const fs::path target = join_relative(base, relative);
+  if (auto made = make_folders(base, target); !made) return unexpected(made.error());
   if (std::error_code written = write_whole_file(target, bytes)) {
     return unexpected(OutputError::io(target, written));
   }
+  std::error_code ec;
   fs::path canonical = fs::canonical(target, ec);
   if (ec) return target;
   return canonical;
+}
+
+Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base, std::string_view relative,
+                                               std::string_view bytes) {
+  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+
+  const fs::path target = join_relative(base, relative);
+  // Nearly every file goes into a folder that exists by then: open first, and make folders
+  // only when the open fails for want of one (then the errors are those of write_output_file).
+  std::error_code written = write_whole_file(target, bytes);
+  if (written == std::errc::no_such_file_or_directory || written == std::errc::not_a_directory) {
+    if (auto made = make_folders(base, target); !made) return unexpected(made.error());
+    written = write_whole_file(target, bytes);
+  }
+  if (written) return unexpected(OutputError::io(target, written));
+  return Unit{};
 }
 
 }  // namespace mivora

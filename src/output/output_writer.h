@@ -19,4 +19,10 @@ Expected<std::filesystem::path, OutputError> write_output_file(const std::filesy
                                                                std::string_view relative,
                                                                std::string_view bytes);
 
+// The same writing for callers that drop the returned path (the plugins write thousands of
+// files per run): no canonical path is worked out, and folders are only looked at and
+// created when the file cannot be opened for want of them. Same checks, same errors.
+Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base, std::string_view relative,
+                                               std::string_view bytes);
+
 }  // namespace mivora

@@ -135,13 +135,35 @@ te::Value json_to_template_value(const JsonValue& v) {
   return c.convert(v);
 }
 
+te::Value json_context_to_template_value(const JsonValue& context, std::span<const ConvertedMember> given) {
+  const JsonObject* members = context.get_object();
+  if (!members) return json_to_template_value(context);
+  Converter c;
+  std::vector<std::pair<te::Value, te::Value>> entries;
+  entries.reserve(members->size());
+  for (const auto& [name, value] : *members) {
+    const ConvertedMember* found = nullptr;
+    for (const ConvertedMember& m : given)
+      if (m.name == name) found = &m;
+    entries.emplace_back(te::Value::from_string_view(name), found ? found->value : c.convert(value));
+  }
+  return te::Value::from_map(std::move(entries));
+}
+
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
                                                      const JsonValue& context) {
+  // A template that cannot be loaded fails before the context is converted.
   auto tmpl = env.engine().get_template(name);
   if (!tmpl) return unexpected(TemplateError{TemplateError::Kind::Render, tmpl.error().to_string()});
-  te::Value root = json_to_template_value(context);
+  return render_template(env, name, json_to_template_value(context));
+}
+
+Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
+                                                     const te::Value& context) {
+  auto tmpl = env.engine().get_template(name);
+  if (!tmpl) return unexpected(TemplateError{TemplateError::Kind::Render, tmpl.error().to_string()});
   std::string out;
-  auto r = env.engine().render_to(**tmpl, root, out);
+  auto r = env.engine().render_to(**tmpl, context, out);
   if (!r) return unexpected(TemplateError{TemplateError::Kind::Render, r.error().to_string()});
   return out;
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,10 @@ TemplateEnv create_template_env(TemplateSource source);
 // the template's variables). No partial output on failure.
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
                                                      const JsonValue& context);
+// The same with a context already converted by json_to_template_value: several templates
+// rendered with one context (a page and its script) convert it once, not once per render.
+Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
+                                                     const template_engine::Value& context);
 
 enum class AutoEscape { None, Html };
 
@@ -83,5 +88,18 @@ template_engine::Result<std::optional<std::string>> load_checked_template(
 // The engine value of a JSON value: null is none, numbers keep their kind, arrays become
 // lists and objects maps with sorted keys.
 template_engine::Value json_to_template_value(const JsonValue& v);
+
+// A member of a context whose value the caller has converted already.
+struct ConvertedMember {
+  std::string_view name;
+  template_engine::Value value;
+};
+
+// json_to_template_value of an object context, except that members named in `given` take
+// the given values instead of being converted (a member not in the context is not added).
+// Values are shared, never copied: parts of the payload that every page's context repeats
+// (the page itself, appConfig) are converted once per run, not once per page.
+template_engine::Value json_context_to_template_value(const JsonValue& context,
+                                                      std::span<const ConvertedMember> given);
 
 }  // namespace mivora

@@ -45,6 +45,10 @@ TEST(JsonReader, AcceptedTexts) {
       {"{\"b\":1,\"a\":2}", "{\"b\":1,\"a\":2}"},
       // A repeated key keeps its first position and its last value.
       {"{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":3,\"b\":2}"},
+      // Containers inside containers, repeated keys at several levels: each container gets
+      // exactly its own elements, in order.
+      {"[{\"a\":[1,{\"a\":2,\"b\":[]},3],\"b\":{\"c\":[[],[4,5]],\"c\":[6]}},[7,[8,{}]],{\"a\":9,\"a\":{\"x\":[10]}}]",
+       "[{\"a\":[1,{\"a\":2,\"b\":[]},3],\"b\":{\"c\":[6]}},[7,[8,{}]],{\"a\":{\"x\":[10]}}]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.in));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "temp_dir.h"
 
 namespace mivora {
@@ -9,6 +11,27 @@ namespace mivora {
 using testing::read_file;
 using testing::TempDir;
 using testing::touch;
+
+// write_output_file and write_output_bytes differ only in what they return on success: both
+// run through the same checks, folders and errors.
+struct Writer {
+  const char* name;
+  std::optional<OutputError> (*write)(const std::filesystem::path&, std::string_view, std::string_view);
+};
+const Writer WRITERS[] = {
+    {"write_output_file",
+     [](const std::filesystem::path& b, std::string_view r, std::string_view t) -> std::optional<OutputError> {
+       auto w = write_output_file(b, r, t);
+       if (w) return std::nullopt;
+       return w.error();
+     }},
+    {"write_output_bytes",
+     [](const std::filesystem::path& b, std::string_view r, std::string_view t) -> std::optional<OutputError> {
+       auto w = write_output_bytes(b, r, t);
+       if (w) return std::nullopt;
+       return w.error();
+     }},
+};
 
 TEST(WriteOutputFile, CreatesBaseAndParentFolders) {
   TempDir tmp;
@@ -23,36 +46,57 @@ TEST(WriteOutputFile, CreatesBaseAndParentFolders) {
   EXPECT_EQ(read_file(base / "js" / "common.js"), "y");
 }
 
+TEST(WriteOutputFile, BytesOnlyCreateFoldersThatAreMissing) {
+  for (const Writer& w : WRITERS) {
+    SCOPED_TRACE(w.name);
+    TempDir tmp;
+    const auto base = tmp.path() / "new" / "out";
+    for (const char* relative : {"a.html", "js/a.js", "js/b.js", "css/deep/x.css", "b.html"}) {
+      auto e = w.write(base, relative, relative);
+      ASSERT_FALSE(e) << e->message();
+      EXPECT_EQ(read_file(base / relative), relative);
+    }
+    EXPECT_FALSE(w.write(base, "js/a.js", "again"));
+    EXPECT_EQ(read_file(base / "js" / "a.js"), "again");
+  }
+}
+
 TEST(WriteOutputFile, RefusedPathWritesNothing) {
-  TempDir tmp;
-  const auto base = tmp.path() / "out";
-  auto r = write_output_file(base, "../escape.txt", "x");
-  ASSERT_FALSE(r.has_value());
-  EXPECT_NE(r.error().as_invalid_filename(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "escape.txt"));
-  EXPECT_FALSE(std::filesystem::exists(base));
+  for (const Writer& w : WRITERS) {
+    SCOPED_TRACE(w.name);
+    TempDir tmp;
+    const auto base = tmp.path() / "out";
+    auto e = w.write(base, "../escape.txt", "x");
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->as_invalid_filename(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(base));
+  }
 }
 
 TEST(WriteOutputFile, OperatingSystemFailuresNameThePath) {
-  TempDir tmp;
-  const auto base = tmp.path();
-  std::filesystem::create_directories(base / "taken");
-  touch(base / "plain.txt", "x");
+  for (const Writer& w : WRITERS) {
+    SCOPED_TRACE(w.name);
+    TempDir tmp;
+    const auto base = tmp.path();
+    std::filesystem::create_directories(base / "taken");
+    touch(base / "plain.txt", "x");
 
-  // The target is a folder: the write itself fails.
-  auto r = write_output_file(base, "taken", "x");
-  ASSERT_FALSE(r.has_value());
-  ASSERT_NE(r.error().as_io(), nullptr);
-  EXPECT_EQ(r.error().as_io()->path, base / "taken");
-  EXPECT_EQ(r.error().message(), "I/O error at '" + (base / "taken").string() + "': " +
-                                     std::make_error_code(std::errc::is_a_directory).message());
-  ASSERT_NE(r.error().cause(), nullptr);
+    // The target is a folder: the write itself fails.
+    auto r = w.write(base, "taken", "x");
+    ASSERT_TRUE(r);
+    ASSERT_NE(r->as_io(), nullptr);
+    EXPECT_EQ(r->as_io()->path, base / "taken");
+    EXPECT_EQ(r->message(), "I/O error at '" + (base / "taken").string() + "': " +
+                                std::make_error_code(std::errc::is_a_directory).message());
+    ASSERT_NE(r->cause(), nullptr);
 
-  // The parent is a file: creating the parent folder fails.
-  auto p = write_output_file(base, "plain.txt/inner.js", "x");
-  ASSERT_FALSE(p.has_value());
-  ASSERT_NE(p.error().as_io(), nullptr);
-  EXPECT_EQ(p.error().as_io()->path, base / "plain.txt");
+    // The parent is a file: creating the parent folder fails.
+    auto p = w.write(base, "plain.txt/inner.js", "x");
+    ASSERT_TRUE(p);
+    ASSERT_NE(p->as_io(), nullptr);
+    EXPECT_EQ(p->as_io()->path, base / "plain.txt");
+  }
 }
 
 }  // namespace mivora

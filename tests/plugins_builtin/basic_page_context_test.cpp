@@ -47,6 +47,22 @@ TEST(BasicPageContext, KeysInTheirFixedOrder) {
   EXPECT_TRUE(ctx.get("detail_lock")->is_null());
 }
 
+// Left out, appConfig and the page keep their places as nulls and nothing else changes.
+TEST(BasicPageContext, PayloadCopiesLeftOut) {
+  const JsonValue payload = parse(R"({"appConfig": {"appName": "A"}})");
+  const JsonValue page = parse(R"({"pageId": "p", "features": {"enableStatusFilter": true},
+      "fields": [{"name": "a", "type": "text", "inTable": true}]})");
+  const JsonValue made = bp::build_page_context(payload, page);
+  JsonValue left = bp::build_page_context(payload, page, bp::PayloadCopies::LeftOut);
+  EXPECT_EQ(keys_of(left), keys_of(made));
+  EXPECT_TRUE(left.get("appConfig")->is_null());
+  EXPECT_TRUE(left.get("page")->is_null());
+  EXPECT_EQ(*made.get("page"), page);
+  left.as_object().set("appConfig", *made.get("appConfig"));
+  left.as_object().set("page", page);
+  EXPECT_EQ(left, made);
+}
+
 TEST(BasicPageContext, TableFields) {
   // Marked fields only, ordered by tableOrder; "true" and 1 do not mark a field.
   const JsonValue marked = context_for(R"({"fields": [

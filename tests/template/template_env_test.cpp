@@ -174,3 +174,43 @@ TEST(TemplateEnv, SyntaxErrorsCarryNameAndLine) {
   EXPECT_EQ(render_one("page.html.j2", "ok\n{% if %}"),
             "template render error: syntax error: unexpected end of block, expected expression (in page.html.j2:2)");
 }
+
+// A page and its script render from one converted context; it must give what each render
+// with the JSON context gives, escaping included, and may be reused any number of times.
+TEST(TemplateEnv, AConvertedContextRendersLikeTheJsonOne) {
+  Folder f;
+  f.files["page.html.j2"] = "<h1>{{ page.title }}</h1>{% for x in page.items %}[{{ x }}]{% endfor %}";
+  f.files["page.js.j2"] = "var t = '{{ page.title | js_str }}'; {{ page | tojson }}";
+  TemplateEnv env = f.env();
+  const JsonValue context = json(R"({"page": {"title": "A & <B>", "items": [1, "two", null]}})");
+  const template_engine::Value converted = json_to_template_value(context);
+  for (const char* name : {"page.html.j2", "page.js.j2", "page.html.j2"}) {
+    auto from_json = render_template(env, name, context);
+    auto from_value = render_template(env, name, converted);
+    ASSERT_TRUE(from_json && from_value);
+    EXPECT_EQ(*from_value, *from_json) << name;
+  }
+  auto missing = render_template(env, "nope.j2", converted);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().to_string(),
+            "template render error: template not found: template \"nope.j2\" does not exist");
+}
+
+// Members converted beforehand are taken as given (shared, not converted again); the others
+// are converted as json_to_template_value would; a given member the context lacks is not added.
+TEST(TemplateEnv, AContextTakesMembersConvertedBeforehand) {
+  Folder f;
+  f.files["t.txt"] = "{{ page.title }}|{{ n }}|{{ extra is defined }}|{{ ctx_keys }}";
+  TemplateEnv env = f.env();
+  const JsonValue context = json(R"({"page": {"title": "copied"}, "n": [1, {"b": 2}], "ctx_keys": "k"})");
+  const JsonValue original_page = json(R"({"title": "from the payload"})");
+  const ConvertedMember given[] = {{"page", json_to_template_value(original_page)},
+                                   {"extra", json_to_template_value(JsonValue(1))}};
+  auto r = render_template(env, "t.txt", json_context_to_template_value(context, given));
+  ASSERT_TRUE(r) << r.error().to_string();
+  EXPECT_EQ(*r, "from the payload|[1, {\"b\": 2}]|false|k");
+
+  auto plain = render_template(env, "t.txt", json_context_to_template_value(context, {}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(*plain, *render_template(env, "t.txt", context));
+}

@@ -30,24 +30,52 @@ bool is_existing_regular_file(const std::filesystem::path& path) {
 VanillaJsBasicPlugin::VanillaJsBasicPlugin()
     : Plugin(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0")) {}
 
-TemplateEnv VanillaJsBasicPlugin::make_env() {
-  return create_template_env([](std::string_view name) {
-    return load_embedded_text(embedded::vanilla_js_basic_templates(), name);
-  });
+TemplateEnv& VanillaJsBasicPlugin::env() const {
+  if (!env_) {
+    env_ = std::make_unique<TemplateEnv>(create_template_env([](std::string_view name) {
+      return load_embedded_text(embedded::vanilla_js_basic_templates(), name);
+    }));
+  }
+  return *env_;
 }
 
-PluginResult<std::string> VanillaJsBasicPlugin::render(TemplateEnv& env, std::string_view name,
-                                                       const JsonValue& context) const {
-  auto text = render_template(env, name, context);
+PluginResult<std::string> VanillaJsBasicPlugin::render(std::string_view name, const JsonValue& context) const {
+  return render(name, json_to_template_value(context));
+}
+
+PluginResult<std::string> VanillaJsBasicPlugin::render(std::string_view name,
+                                                       const template_engine::Value& context) const {
+  auto text = render_template(env(), name, context);
   if (!text) return unexpected(fail(fmt::format("render '{}' failed: {}", name, text.error().to_string())));
   return std::move(*text);
 }
 
 PluginResult<Unit> VanillaJsBasicPlugin::write(const std::filesystem::path& output_dir, std::string_view relative,
                                                std::string_view text) const {
-  auto written = write_output_file(output_dir, relative, text);
+  auto written = write_output_bytes(output_dir, relative, text);
   if (!written) return unexpected(fail(fmt::format("write '{}' failed: {}", relative, written.error().message())));
   return Unit{};
+}
+
+template_engine::Value VanillaJsBasicPlugin::converted_app_config(const JsonValue& payload) const {
+  const JsonValue& app_config = member_or_null(payload, "appConfig");
+  if (converted_.app_config == &app_config) return converted_.app_config_value;
+  return json_to_template_value(app_config);
+}
+
+template_engine::Value VanillaJsBasicPlugin::converted_pages(const JsonValue& payload) const {
+  const JsonValue& pages = member_or_null(payload, "pages");
+  if (converted_.pages == &pages) return converted_.pages_value;
+  return json_to_template_value(pages);
+}
+
+template_engine::Value VanillaJsBasicPlugin::converted_page(const JsonValue& payload, const JsonValue& page) const {
+  const JsonValue* pages = payload.get("pages");
+  const JsonArray* list = pages ? pages->get_array() : nullptr;
+  if (list && converted_.pages == pages && !list->empty() && &page >= list->data() &&
+      &page < list->data() + list->size())
+    return converted_.pages_value.items()[static_cast<std::size_t>(&page - list->data())];
+  return json_to_template_value(page);
 }
 
 void VanillaJsBasicPlugin::clear_archived() const {
@@ -75,6 +103,18 @@ PluginResult<GenerateResult> VanillaJsBasicPlugin::generate_scoped(const JsonVal
                                                                    const GenerateScope& scope) const {
   clear_archived();
   PathList written;
+  // A whole application converts appConfig and the pages once for all its templates; the
+  // values go when the run ends, so no later call can meet them.
+  struct ForgetConverted {
+    ConvertedPayload& converted;
+    ~ForgetConverted() { converted = ConvertedPayload{}; }
+  } forget{converted_};
+  if (scope.mode == "app") {
+    converted_.app_config = &member_or_null(payload, "appConfig");
+    converted_.app_config_value = json_to_template_value(*converted_.app_config);
+    converted_.pages = &member_or_null(payload, "pages");
+    converted_.pages_value = json_to_template_value(*converted_.pages);
+  }
   auto append = [&written](PathList paths) {
     for (std::string& p : paths) written.push_back(std::move(p));
   };
@@ -125,11 +165,10 @@ PluginResult<GenerateResult> VanillaJsBasicPlugin::generate_scoped(const JsonVal
 
 PluginResult<PathList> VanillaJsBasicPlugin::generate_shared_files(const JsonValue& payload,
                                                                    const std::filesystem::path& output_dir) const {
-  TemplateEnv env = make_env();
   JsonObject context;
   context.set("appConfig", member_or_null(payload, "appConfig"));
 
-  auto common = render(env, "common.js.j2", context);
+  auto common = render("common.js.j2", context);
   if (!common) return unexpected(std::move(common).error());
   if (auto w = write(output_dir, "js/common.js", *common); !w) return unexpected(std::move(w).error());
 
@@ -143,16 +182,19 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_shared_files(const JsonVal
 
 PluginResult<PathList> VanillaJsBasicPlugin::generate_app_files(const JsonValue& payload,
                                                                 const std::filesystem::path& output_dir) const {
-  TemplateEnv env = make_env();
   const JsonValue& app_config = member_or_null(payload, "appConfig");
   PathList written;
 
   // A landing page that exists is the user's: it is never replaced.
   if (!is_existing_regular_file(output_dir / "index.html")) {
-    JsonObject context;
-    context.set("appConfig", app_config);
-    context.set("pages", member_or_null(payload, "pages"));
-    auto index = render(env, "index.html.j2", context);
+    // Converted straight from the payload (once per run): a copy of every page first would
+    // double the work on the biggest value of the run.
+    namespace te = template_engine;
+    const te::Value context = te::Value::from_map({
+        {te::Value::from_string_view("appConfig"), converted_app_config(payload)},
+        {te::Value::from_string_view("pages"), converted_pages(payload)},
+    });
+    auto index = render("index.html.j2", context);
     if (!index) return unexpected(std::move(index).error());
     if (auto w = write(output_dir, "index.html", *index); !w) return unexpected(std::move(w).error());
     written.push_back("index.html");
@@ -160,7 +202,7 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_app_files(const JsonValue&
 
   JsonObject context;
   context.set("appConfig", app_config);
-  auto start = render(env, "app-start.bat.j2", context);
+  auto start = render("app-start.bat.j2", context);
   if (!start) return unexpected(std::move(start).error());
   if (auto w = write(output_dir, "app-start.bat", *start); !w) return unexpected(std::move(w).error());
   written.push_back("app-start.bat");

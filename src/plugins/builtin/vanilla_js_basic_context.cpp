@@ -166,6 +166,10 @@ JsonValue detail_lock_object(const JsonValue& source) {
 }
 
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page) {
+  return build_page_context(payload, page, PayloadCopies::Made);
+}
+
+JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
   const std::span<const JsonValue> fields = array_span(member(page, "fields"));
   const std::vector<JsonValue> table_fields = list_table_fields(fields);
   const std::string primary_key = text_or(page, "primaryKey", "");
@@ -178,8 +182,9 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page) {
   const MarkupStyle basic = MarkupStyle::Basic;
 
   JsonObject ctx;
-  ctx.set("appConfig", member(payload, "appConfig"));
-  ctx.set("page", page);
+  const bool made = copies == PayloadCopies::Made;
+  ctx.set("appConfig", made ? member(payload, "appConfig") : JsonValue());
+  ctx.set("page", made ? page : JsonValue());
   ctx.set("table_fields", copy_of(table_fields));
   ctx.set("form_fields_html", generate_form_fields_html(basic, page, horizontal));
   ctx.set("validation_js", generate_validation_js(fields));

@@ -18,6 +18,11 @@ namespace mivora::basic_page {
 // overflow_data_filters, distributed_lock, detail_lock.
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
 
+// Whether the context holds copies of appConfig and the page, or nulls in their places for a
+// caller that supplies them already converted (see json_context_to_template_value).
+enum class PayloadCopies { Made, LeftOut };
+JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies);
+
 // `statusFilter` of the features with its defaults (field "is_active", label "Status",
 // the Active/Inactive options); `source` may be of any kind.
 JsonValue status_filter_object(const JsonValue& source);

@@ -10,8 +10,13 @@ namespace mivora {
 
 PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue& payload, const JsonValue& page,
                                                                  const std::filesystem::path& output_dir) const {
-  TemplateEnv env = make_env();
-  const JsonValue context = basic_page::build_page_context(payload, page);
+  // One conversion serves both renders; the page and appConfig come converted already when
+  // the whole application is being generated.
+  const ConvertedMember given[] = {{"appConfig", converted_app_config(payload)},
+                                   {"page", converted_page(payload, page)}};
+  const template_engine::Value context =
+      json_context_to_template_value(
+          basic_page::build_page_context(payload, page, basic_page::PayloadCopies::LeftOut), given);
 
   const JsonValue* id = page.get("pageId");
   if (!id || !id->is_string()) return unexpected(fail("page.pageId missing"));
@@ -22,9 +27,9 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue
   // Both files are rendered before anything on disk changes: a page whose templates fail
   // keeps its previous files where they were, instead of having them moved aside with
   // nothing written in their place.
-  auto html = render(env, "page.html.j2", context);
+  auto html = render("page.html.j2", context);
   if (!html) return unexpected(std::move(html).error());
-  auto script = render(env, "page.js.j2", context);
+  auto script = render("page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
 
   auto archived = archive_page_files(output_dir, page_id);

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Times `generate` on synthetic payloads of growing size and sets it against the floor of
+the file system (copying the same output tree with `cp -r`) and against `validate`.
+
+    generate_bench.py <program> <work-folder> [--plugin ID] [--sizes 10,100,1000] [--runs 3]
+                      [--validate-only]
+
+Each figure is the best of --runs runs (the first run also warms the page cache). Peak
+memory is the child's own maximum resident set, as /usr/bin/time reports it.
+--validate-only times `validate` alone, for use before `generate` exists.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_payload  # noqa: E402
+
+
+class Run:
+    def __init__(self, seconds, cpu, peak_kb, code, stderr):
+        self.seconds = seconds
+        self.cpu = cpu
+        self.peak_kb = peak_kb
+        self.code = code
+        self.stderr = stderr
+
+
+# An empty plugins folder of the benchmark's own: run from a source tree, the program would
+# otherwise find the built-in plugins' sources in ./plugins and report them as broken.
+CHILD_ENV = dict(os.environ)
+
+
+def run_child(argv):
+    """Runs argv with its output discarded; wall time and the child's own peak memory.
+
+    Linux carries a process's peak resident size across exec, so a child forked straight
+    from this (large) Python process would report our memory, not its own: /usr/bin/time,
+    a small C program, forks it instead and writes the child's peak to a file."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        child = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M %U %S"] + argv,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=CHILD_ENV)
+        seconds = time.perf_counter() - start
+        fields = report.read().split()[-3:]
+    try:
+        peak_kb, cpu = int(fields[0]), float(fields[1]) + float(fields[2])
+    except (ValueError, IndexError):
+        peak_kb, cpu = 0, float("nan")
+    return Run(seconds, cpu, peak_kb, child.returncode, child.stderr.decode(errors="replace"))
+
+
+def best_of(runs, make_run):
+    results = [make_run() for _ in range(runs)]
+    for r in results:
+        if r.code != 0:
+            sys.exit(f"command failed with exit code {r.code}:\n{r.stderr}")
+    fastest = min(results, key=lambda r: r.seconds)
+    fastest.peak_kb = max(r.peak_kb for r in results)
+    return fastest
+
+
+def tree_size(folder):
+    files = total = 0
+    for root, _, names in os.walk(folder):
+        for name in names:
+            files += 1
+            total += os.path.getsize(os.path.join(root, name))
+    return files, total
+
+
+def fresh(path):
+    if os.path.lexists(path):
+        shutil.rmtree(path)
+
+
+def mb(n):
+    return n / 1e6
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program")
+    ap.add_argument("work")
+    ap.add_argument("--plugin", default="vanilla-js-basic")
+    ap.add_argument("--sizes", default="10,100,1000")
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--validate-only", action="store_true")
+    args = ap.parse_args()
+    sizes = [int(s) for s in args.sizes.split(",")]
+    os.makedirs(os.path.join(args.work, "plugins"), exist_ok=True)
+    CHILD_ENV["MIVORA_DEDADIZA_PLUGINS_DIR"] = os.path.join(args.work, "plugins")
+
+    rows = []
+    for n in sizes:
+        payload = os.path.join(args.work, f"payload-{n}.json")
+        make_payload.write(n, payload, args.plugin)
+        payload_bytes = os.path.getsize(payload)
+        validate = best_of(args.runs, lambda: run_child([args.program, "validate", "-p", payload]))
+        row = {"n": n, "payload": payload_bytes, "validate": validate}
+        if not args.validate_only:
+            out = os.path.join(args.work, f"out-{n}")
+            copy = os.path.join(args.work, f"copy-{n}")
+
+            def generate():
+                fresh(out)
+                return run_child([args.program, "generate", "-p", payload, "-o", out,
+                                  "--plugin", args.plugin])
+
+            def cp():
+                fresh(copy)
+                return run_child(["cp", "-r", out, copy])
+
+            row["generate"] = best_of(args.runs, generate)
+            row["files"], row["bytes"] = tree_size(out)
+            row["cp"] = best_of(args.runs, cp)
+            fresh(copy)
+        rows.append(row)
+
+    load = os.getloadavg()[0]
+    print(f"plugin {args.plugin}, best of {args.runs} runs (wall time; cpu = user + system of "
+          f"that run), one thread, {os.cpu_count()} cores, load average {load:.1f}")
+    if args.validate_only:
+        print(f"{'pages':>6} {'payload MB':>10} {'validate s':>10} {'cpu s':>6} {'peak MB':>8}")
+        for r in rows:
+            v = r["validate"]
+            print(f"{r['n']:>6} {mb(r['payload']):>10.2f} {v.seconds:>10.3f} {v.cpu:>6.2f} "
+                  f"{v.peak_kb * 1024 / 1e6:>8.1f}")
+        return
+
+    print(f"{'pages':>6} {'payload MB':>10} {'files':>6} {'output MB':>9} {'generate s':>10} "
+          f"{'cpu s':>6} {'MB/s':>7} {'peak MB':>8} {'cp -r s':>8} {'gen/cp':>7} {'validate s':>10}")
+    for r in rows:
+        g, c, v = r["generate"], r["cp"], r["validate"]
+        print(f"{r['n']:>6} {mb(r['payload']):>10.2f} {r['files']:>6} {mb(r['bytes']):>9.2f} "
+              f"{g.seconds:>10.3f} {g.cpu:>6.2f} {mb(r['bytes']) / g.seconds:>7.1f} "
+              f"{g.peak_kb * 1024 / 1e6:>8.1f} {c.seconds:>8.3f} {g.seconds / c.seconds:>7.2f} "
+              f"{v.seconds:>10.3f}")
+
+    # The targets, as ratios measured in this one run.
+    big = max(rows, key=lambda r: r["n"])
+    checks = []
+    g = big["generate"]
+    rate = mb(big["bytes"]) / g.seconds
+    checks.append((f"{big['n']} pages at >= 100 MB/s of output", rate >= 100, f"{rate:.1f} MB/s"))
+    ratio = g.seconds / big["cp"].seconds
+    checks.append((f"{big['n']} pages within 3x the cp -r floor", ratio <= 3, f"{ratio:.2f}x"))
+    tenth = [r for r in rows if r["n"] * 10 == big["n"]]
+    if tenth:
+        growth = g.seconds / tenth[0]["generate"].seconds
+        checks.append((f"{big['n']} pages within 12x the time of {tenth[0]['n']}", growth <= 12,
+                       f"{growth:.2f}x"))
+    for r in rows:
+        limit_mb = 64 + 8 * mb(r["payload"])
+        peak = r["generate"].peak_kb * 1024 / 1e6
+        checks.append((f"peak memory at {r['n']} pages <= 64 MB + 8 x payload ({limit_mb:.0f} MB)",
+                       peak <= limit_mb, f"{peak:.1f} MB"))
+    share = big["validate"].seconds / g.seconds
+    checks.append((f"validate of {big['n']} pages < 1/10 of generate", share < 0.1,
+                   f"{share:.3f} of generate"))
+    print()
+    for what, ok, figure in checks:
+        print(f"{'ok  ' if ok else 'MISS'} {what}: {figure}")
+
+
+if __name__ == "__main__":
+    main()
