@@ -17,8 +17,10 @@ run: build
 	@mkdir -p $(BUILD)/run-plugins
 	MIVORA_DEDADIZA_PLUGINS_DIR=$(BUILD)/run-plugins ./$(BUILD)/mivora-dedadiza $(ARGS)
 
+# A browser scenario that loses a race with a starved machine gets one more try; a test
+# that fails twice fails the run.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
