@@ -111,6 +111,13 @@ std::uint64_t run_end_marks(std::uint64_t word) {
   return quote | backslash | control | (word & highs);
 }
 
+// Appends the bytes [run, end). The (pointer, length) form on purpose: the iterator-pair
+// overload of std::string::append goes through the general replace path, some thirty
+// instructions more per string, and a payload has hundreds of thousands of short strings.
+void append_run(std::string& out, const unsigned char* run, const unsigned char* end) {
+  out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
+}
+
 // Objects up to this size look for repeated keys by scanning; bigger ones keep an index so a
 // hostile text with many keys stays linear.
 constexpr std::size_t kLinearKeyScan = 16;
@@ -334,13 +341,13 @@ bool JsonParser::parse_string(std::string& out) {
       }
       const std::size_t n = utf8_sequence_length(p, end);
       if (n == 0) {
-        out.append(reinterpret_cast<const char*>(run), reinterpret_cast<const char*>(p));
+        append_run(out, run, p);
         pos_ = reinterpret_cast<const char*>(p) + 1;
         return fail_before("invalid unicode code point");
       }
       p += n;
     }
-    out.append(reinterpret_cast<const char*>(run), reinterpret_cast<const char*>(p));
+    append_run(out, run, p);
     pos_ = reinterpret_cast<const char*>(p);
     if (p == end) return fail_before("EOF while parsing a string");
     const unsigned char c = *p;
