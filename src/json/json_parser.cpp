@@ -132,10 +132,20 @@ void JsonParser::skip_whitespace() {
     const char c = *pos_;
     if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
     ++pos_;
-    // A line end in an indented text is followed by its indentation: eight blanks at a time.
-    if (c == '\n') {
-      std::uint64_t word;
-      while (end_ - pos_ >= 8 && (std::memcpy(&word, pos_, 8), word == 0x2020202020202020ULL)) pos_ += 8;
+    // A line end in an indented text is followed by its indentation: counted eight bytes at
+    // a time, the blanks of the last word by its first non-blank byte (the lowest byte of a
+    // word is its first only on little-endian machines).
+    if (c == '\n' && std::endian::native == std::endian::little) {
+      while (end_ - pos_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pos_, 8);
+        const std::uint64_t not_blank = word ^ 0x2020202020202020ULL;
+        if (not_blank != 0) {
+          pos_ += std::countr_zero(not_blank) / 8;
+          break;
+        }
+        pos_ += 8;
+      }
     }
   }
 }
