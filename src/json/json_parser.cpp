@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -235,9 +236,8 @@ bool JsonParser::parse_array(JsonValue& out, int depth) {
     const int c = peek();
     if (c == ']') {
       ++pos_;
-      JsonArray& items = out.as_array();
-      items.reserve(item_stack_.size() - base);
-      for (std::size_t i = base; i < item_stack_.size(); ++i) items.push_back(std::move(item_stack_[i]));
+      out.as_array().assign(std::make_move_iterator(item_stack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                            std::make_move_iterator(item_stack_.end()));
       item_stack_.resize(base);
       return true;
     }
@@ -298,10 +298,9 @@ bool JsonParser::parse_object(JsonValue& out, int depth) {
     c = peek();
     if (c == '}') {
       ++pos_;
-      JsonObject& members = out.as_object();
-      members.reserve(member_stack_.size() - base);
-      for (std::size_t i = base; i < member_stack_.size(); ++i)
-        members.append_unique(std::move(member_stack_[i].first), std::move(member_stack_[i].second));
+      // The keys are distinct by now; inserting a counted range allocates exactly once.
+      out.as_object().append_unique(std::make_move_iterator(member_stack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                                    std::make_move_iterator(member_stack_.end()));
       member_stack_.resize(base);
       return true;
     }
