@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -111,6 +112,13 @@ std::uint64_t run_end_marks(std::uint64_t word) {
   return quote | backslash | control | (word & highs);
 }
 
+// Appends the bytes [run, end). The (pointer, length) form on purpose: the iterator-pair
+// overload of std::string::append goes through the general replace path, some thirty
+// instructions more per string, and a payload has hundreds of thousands of short strings.
+void append_run(std::string& out, const unsigned char* run, const unsigned char* end) {
+  out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
+}
+
 // Objects up to this size look for repeated keys by scanning; bigger ones keep an index so a
 // hostile text with many keys stays linear.
 constexpr std::size_t kLinearKeyScan = 16;
@@ -125,10 +133,20 @@ void JsonParser::skip_whitespace() {
     const char c = *pos_;
     if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return;
     ++pos_;
-    // A line end in an indented text is followed by its indentation: eight blanks at a time.
-    if (c == '\n') {
-      std::uint64_t word;
-      while (end_ - pos_ >= 8 && (std::memcpy(&word, pos_, 8), word == 0x2020202020202020ULL)) pos_ += 8;
+    // A line end in an indented text is followed by its indentation: counted eight bytes at
+    // a time, the blanks of the last word by its first non-blank byte (the lowest byte of a
+    // word is its first only on little-endian machines).
+    if (c == '\n' && std::endian::native == std::endian::little) {
+      while (end_ - pos_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pos_, 8);
+        const std::uint64_t not_blank = word ^ 0x2020202020202020ULL;
+        if (not_blank != 0) {
+          pos_ += std::countr_zero(not_blank) / 8;
+          break;
+        }
+        pos_ += 8;
+      }
     }
   }
 }
@@ -218,9 +236,8 @@ bool JsonParser::parse_array(JsonValue& out, int depth) {
     const int c = peek();
     if (c == ']') {
       ++pos_;
-      JsonArray& items = out.as_array();
-      items.reserve(item_stack_.size() - base);
-      for (std::size_t i = base; i < item_stack_.size(); ++i) items.push_back(std::move(item_stack_[i]));
+      out.as_array().assign(std::make_move_iterator(item_stack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                            std::make_move_iterator(item_stack_.end()));
       item_stack_.resize(base);
       return true;
     }
@@ -281,10 +298,9 @@ bool JsonParser::parse_object(JsonValue& out, int depth) {
     c = peek();
     if (c == '}') {
       ++pos_;
-      JsonObject& members = out.as_object();
-      members.reserve(member_stack_.size() - base);
-      for (std::size_t i = base; i < member_stack_.size(); ++i)
-        members.append_unique(std::move(member_stack_[i].first), std::move(member_stack_[i].second));
+      // The keys are distinct by now; inserting a counted range allocates exactly once.
+      out.as_object().append_unique(std::make_move_iterator(member_stack_.begin() + static_cast<std::ptrdiff_t>(base)),
+                                    std::make_move_iterator(member_stack_.end()));
       member_stack_.resize(base);
       return true;
     }
@@ -334,13 +350,13 @@ bool JsonParser::parse_string(std::string& out) {
       }
       const std::size_t n = utf8_sequence_length(p, end);
       if (n == 0) {
-        out.append(reinterpret_cast<const char*>(run), reinterpret_cast<const char*>(p));
+        append_run(out, run, p);
         pos_ = reinterpret_cast<const char*>(p) + 1;
         return fail_before("invalid unicode code point");
       }
       p += n;
     }
-    out.append(reinterpret_cast<const char*>(run), reinterpret_cast<const char*>(p));
+    append_run(out, run, p);
     pos_ = reinterpret_cast<const char*>(p);
     if (p == end) return fail_before("EOF while parsing a string");
     const unsigned char c = *p;

@@ -34,6 +34,11 @@ JsonValue& JsonObject::append_unique(std::string key, JsonValue value) {
   return members_.back().second;
 }
 
+void JsonObject::append_unique(std::move_iterator<std::vector<Member>::iterator> first,
+                               std::move_iterator<std::vector<Member>::iterator> last) {
+  members_.insert(members_.end(), first, last);
+}
+
 JsonValue& JsonObject::value_at(std::size_t index) { return members_[index].second; }
 const JsonValue& JsonObject::value_at(std::size_t index) const { return members_[index].second; }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,6 +53,10 @@ class JsonObject {
   // Appends without looking for the key first: for builders (the reader) that already know
   // the key is new. A repeated key here would make lookups see only the first member.
   JsonValue& append_unique(std::string key, JsonValue value);
+  // The same for a whole run of members, moved in once: the reader's way to fill an object
+  // whose keys it has already made distinct.
+  void append_unique(std::move_iterator<std::vector<Member>::iterator> first,
+                     std::move_iterator<std::vector<Member>::iterator> last);
   // The value of the member at `index` (insertion order); the index must be in range.
   JsonValue& value_at(std::size_t index);
   const JsonValue& value_at(std::size_t index) const;

@@ -5,6 +5,8 @@
 #include <fmt/ranges.h>
 
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "validator/checks.h"
 #include "validator/vocabulary.h"
@@ -18,8 +20,10 @@ const JsonArray* non_empty_array(const JsonValue* v) {
   return a && !a->empty() ? a : nullptr;
 }
 
-std::set<std::string> field_names(const JsonValue& page) {
-  std::set<std::string> names;
+// Views into the page: the names are only looked up, and copying them cost more than the
+// lookups on a payload of many pages.
+std::unordered_set<std::string_view> field_names(const JsonValue& page) {
+  std::unordered_set<std::string_view> names;
   const JsonValue* fields = member(page, "fields");
   if (const JsonArray* list = fields ? fields->get_array() : nullptr)
     for (const JsonValue& field : *list)
@@ -90,7 +94,7 @@ std::vector<std::string> validate_field_rows(const JsonValue& page) {
     }
   }
 
-  const std::set<std::string> defined = field_names(page);
+  const std::unordered_set<std::string_view> defined = field_names(page);
   std::vector<std::string> unreferenced;
   const JsonValue* fields_value = member(page, "fields");
   if (const JsonArray* fields = fields_value ? fields_value->get_array() : nullptr) {
@@ -142,27 +146,28 @@ CheckMessages validate_workflow_actions(const JsonValue& page, const std::string
     out.errors.push_back(
         fmt::format("[{}] workflow.statusField must be provided when workflowActions is defined", label));
 
-  const std::set<std::string> fields = field_names(page);
+  const std::unordered_set<std::string_view> fields = field_names(page);
   std::set<std::string> action_ids;
   for (std::size_t k = 0; k < actions->size(); ++k) {
     const JsonValue& action = (*actions)[k];
-    const std::string prefix = fmt::format("[{}].workflowActions[{}]", label, k);
+    // Built only for a message: most actions have none.
+    const auto prefix = [&] { return fmt::format("[{}].workflowActions[{}]", label, k); };
 
     const JsonValue* id = member(action, "actionId");
     if (is_non_empty_string(id)) {
       if (!action_ids.insert(id->as_string()).second)
-        out.errors.push_back(fmt::format("{} actionId '{}' is duplicated", prefix, id->as_string()));
+        out.errors.push_back(fmt::format("{} actionId '{}' is duplicated", prefix(), id->as_string()));
     } else {
-      out.errors.push_back(fmt::format("{} actionId must be provided", prefix));
+      out.errors.push_back(fmt::format("{} actionId must be provided", prefix()));
     }
 
-    if (!truthy(member(action, "label"))) out.errors.push_back(fmt::format("{} label must be provided", prefix));
+    if (!truthy(member(action, "label"))) out.errors.push_back(fmt::format("{} label must be provided", prefix()));
 
     const JsonValue* api = member(action, "api");
     if (!truthy(api))
-      out.errors.push_back(fmt::format("{} api must be provided", prefix));
+      out.errors.push_back(fmt::format("{} api must be provided", prefix()));
     else if (!api->is_object() || (!truthy(member(*api, "endpoint")) && !truthy(member(*api, "payload"))))
-      out.errors.push_back(fmt::format("{} api.endpoint must be provided", prefix));
+      out.errors.push_back(fmt::format("{} api.endpoint must be provided", prefix()));
 
     const JsonValue* confirm = member(action, "confirm");
     if (confirm && confirm->is_object() && !confirm->as_object().empty()) {
@@ -172,7 +177,7 @@ CheckMessages validate_workflow_actions(const JsonValue& page, const std::string
           const JsonValue* field = member(entry, "field");
           if (is_non_empty_string(field) && !fields.contains(field->as_string()))
             out.warnings.push_back(fmt::format("{} confirm.summary references field '{}' which is not found in 'fields'",
-                                               prefix, field->as_string()));
+                                               prefix(), field->as_string()));
         }
       }
     }

@@ -56,5 +56,21 @@ TEST(Utf8, Validity) {
   for (const char* b : bad) EXPECT_FALSE(is_valid_utf8(b)) << b;
 }
 
+// Long ASCII runs are checked in blocks: a bad byte or a good sequence must be seen wherever
+// it sits within or across a block.
+TEST(Utf8, SequencesAtEveryPositionOfLongText) {
+  for (std::size_t at = 0; at + 1 < 80; ++at) {
+    std::string bad(80, 'a');
+    bad[at] = '\x80';
+    EXPECT_FALSE(is_valid_utf8(bad)) << at;
+    std::string good(80, 'a');
+    good.replace(at, 2, "\xC3\xA4");
+    EXPECT_TRUE(is_valid_utf8(good)) << at;
+    std::string cut(80, 'a');
+    cut[at] = '\xC3';  // a lead byte followed by ASCII
+    EXPECT_FALSE(is_valid_utf8(cut)) << at;
+  }
+}
+
 }  // namespace
 }  // namespace mivora
