@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "console/stderr_line.h"
+#include "core/text_file.h"
 #include "core/unicode_text.h"
 #include "embedded/overlay_templates.h"
 #include "output/archive.h"
@@ -71,6 +72,14 @@ Expected<std::array<std::string, 3>, std::string> render_overlay_files(OverlayTh
 }  // namespace
 
 Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& options, std::string_view project) {
+  // Both end up in app-config.json and in the pages: bytes that are not UTF-8 would leave a
+  // marker file that no later run (nor any JSON reader) can read.
+  if (!is_valid_utf8(project)) {
+    return unexpected(fmt::format("--project '{}' is not valid UTF-8 text", lossy_utf8(project)));
+  }
+  if (options.api_base_url && !is_valid_utf8(*options.api_base_url)) {
+    return unexpected(fmt::format("--api-base-url '{}' is not valid UTF-8 text", lossy_utf8(*options.api_base_url)));
+  }
   const fs::path target = auth_target_dir(options.frontend_path, project);
   const std::string target_text = display_path(target);
 

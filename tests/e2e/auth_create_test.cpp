@@ -154,6 +154,19 @@ TEST(AuthCreate, UnreadableAppConfigStopsBeforeAnythingIsWritten) {
   EXPECT_EQ(read_file(dir.path() / "fe/shop/index.html"), "<head></head>");
 }
 
+// Bytes that are not UTF-8 would end up in app-config.json, which no reader could take back.
+TEST(AuthCreate, NamesThatAreNotUtf8AreRefused) {
+  TempDir dir;
+  RunResult project = run_program({"auth", "--create", "--project", "sh\xffop", "--frontend-path", "fe"},
+                                  {.cwd = dir.path()});
+  EXPECT_EQ(project.exit_code, 1);
+  EXPECT_EQ(project.err, "ERROR: --project 'sh\xEF\xBF\xBDop' is not valid UTF-8 text\n");
+  RunResult url = create(dir, {"--api-base-url", "http://x/\xff"});
+  EXPECT_EQ(url.exit_code, 1);
+  EXPECT_EQ(url.err, "ERROR: --api-base-url 'http://x/\xEF\xBF\xBD' is not valid UTF-8 text\n");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(AuthCreate, GuardsTheApplicationPagesDirectlyInTheTarget) {
   TempDir dir;
   const std::string page = "<html>\n<head>\n  <title>x</title>\n</head>\n<body></body>\n</html>\n";

@@ -6,6 +6,8 @@
 //   needs: 'generated', fixture: 'other.json'           another payload under fixture/
 //   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
 //                                                       the same, then `auth --create` on it
+//   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
+//                                                       with Google sign-in configured
 // Each fixture a run needs is generated once, into a folder of its own, and served from an
 // origin of its own (so browser storage never leaks from one fixture to another).
 
@@ -23,13 +25,15 @@ const PROJECT = 'shop';
 export function fixtureSpec(test) {
   if (test.needs !== 'generated') return null;
   const f = test.fixture ?? DEFAULT_PAYLOAD;
-  if (typeof f === 'string') return { payload: f, overlay: false };
-  return { payload: f.payload ?? DEFAULT_PAYLOAD, overlay: !!f.overlay };
+  if (typeof f === 'string') return { payload: f, overlay: false, googleClientId: '' };
+  return { payload: f.payload ?? DEFAULT_PAYLOAD, overlay: !!f.overlay, googleClientId: f.googleClientId ?? '' };
 }
 
-// A short name of a fixture, for folders and messages: "app.json", "app.json+auth".
+// A short name of a fixture, for folders and messages: "app.json", "app.json+auth",
+// "app.json+auth+google".
 export function fixtureKey(spec) {
-  return spec.overlay ? `${spec.payload}+auth` : spec.payload;
+  if (!spec.overlay) return spec.payload;
+  return spec.googleClientId ? `${spec.payload}+auth+google` : `${spec.payload}+auth`;
 }
 
 function run(binary, args, cwd) {
@@ -44,13 +48,18 @@ function run(binary, args, cwd) {
 // Lays the fixture out as a user's project does: workDir/<key>/payload/app-config.json (the
 // payload, with the back end's address in it) generated into workDir/<key>/fe/shop, then, for
 // an overlay fixture, `auth --create`, which reads its API base URL from that same
-// app-config.json. Returns { outDir } on success, or { error } with the program's output.
+// app-config.json (and, with a Google client id, finds it in config/db-connection.env beside
+// it). Returns { outDir } on success, or { error } with the program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
   const payload = JSON.parse(fs.readFileSync(path.join(FIXTURE_DIR, spec.payload), 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });
   fs.writeFileSync(path.join(root, 'payload', 'app-config.json'), JSON.stringify(payload, null, 2));
+  if (spec.googleClientId) {
+    fs.mkdirSync(path.join(root, 'config'), { recursive: true });
+    fs.writeFileSync(path.join(root, 'config', 'db-connection.env'), `GOOGLE_CLIENT_ID=${spec.googleClientId}\n`);
+  }
   const outDir = path.join(root, 'fe', PROJECT);
   const steps = [['generate', '-p', 'payload/app-config.json', '-o', path.join('fe', PROJECT)]];
   if (spec.overlay) steps.push(['auth', '--create', '--project', PROJECT, '--frontend-path', 'fe']);

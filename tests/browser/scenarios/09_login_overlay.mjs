@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { header, openList } from '../lib/app_helpers.mjs';
 
 const OVERLAY = { payload: 'app.json', overlay: true };
+const GOOGLE_CLIENT_ID = '123.apps.googleusercontent.com';
 const ANN = { username: 'ann@example.com', password: 'secret1' };
 
 // The session keys of the fixture's project ("shop") in the page's storage.
@@ -174,6 +175,24 @@ export const tests = [
       assert.equal((await storedSession(page)).user.email, 'bob@example.com');
       // No full name: the user bar falls back to the user name.
       assert.equal((await page.textContent('#auth-userbar span')).trim(), 'bob@example.com');
+    },
+  },
+  {
+    name: 'with a Google client id the login page offers Google sign-in, whose answer signs in',
+    needs: 'generated',
+    fixture: { ...OVERLAY, googleClientId: GOOGLE_CLIENT_ID },
+    async run(t) {
+      const { page, mock } = t;
+      await page.goto(`${t.app}/login.html`);
+      assert.equal(await page.getAttribute('#g_id_onload', 'data-client_id'), GOOGLE_CLIENT_ID);
+      assert.equal(await page.getAttribute('#g_id_onload', 'data-callback'), 'onGoogleCredential');
+      assert.equal(await page.locator('script[src="https://accounts.google.com/gsi/client"][async]').count(), 1);
+      // What Google's client does once the visitor has chosen an account.
+      await page.evaluate(() => window.onGoogleCredential({ credential: 'google-id-token' }));
+      const google = await mock.waitForRequest('/kvq_auth/google');
+      assert.deepEqual(google.body, { credential: 'google-id-token' });
+      await page.waitForURL(/\/index\.html$/);
+      assert.equal((await page.textContent('#auth-userbar span')).trim(), 'Google User');
     },
   },
 ];
