@@ -38,6 +38,27 @@ TEST(ValidateCommand, WarningsOnlyIsValid) {
                        "  WARN: Duplicate pageId 'a': a later page overwrites the files of an earlier one\n");
 }
 
+// A detail field written the way page fields are (by `resource`) would send its lookup to
+// the bare API base: a warning that names the lookup address, and none for the one with `url`.
+TEST(ValidateCommand, DetailLookupWithoutUrlIsAWarning) {
+  TempDir dir;
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"orders","details":[{
+      "detailId":"order_items","primaryKey":"item_id","fields":[
+        {"name":"product_id","label":"Product","type":"select",
+         "dataSource":{"type":"api","resource":"products","select":["product_id","product_name"]}},
+        {"name":"warehouse_id","label":"Warehouse","type":"select",
+         "dataSource":{"type":"api","url":"warehouses/lookup","resource":"warehouses"}}]}]}]})");
+  RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, VALID_BOX +
+                       "\n"
+                       "Warnings:\n"
+                       "  WARN: [orders].details[order_items] field 'product_id' has a dataSource of type 'api' "
+                       "without a 'url': a detail lookup takes its address only from dataSource.url, so this one "
+                       "would be sent to the bare API base (API_BASE_URL + '/'). Set url to 'products/lookup'\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(ValidateCommand, InvalidPayloadListsErrorsThenWarnings) {
   TempDir dir;
   dir.write("payload/bad.json", R"({"pages":[{"pageId":"a b"}],"liveSync":{"url":"wss://x","apiKey":"k"}})");
