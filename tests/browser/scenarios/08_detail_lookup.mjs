@@ -28,18 +28,24 @@ async function optionsOf(select) {
   return select.locator('option').evaluateAll((opts) => opts.map((o) => [o.value, o.textContent]));
 }
 
-// Opens the budgets page and waits until the start-up lookup request has been answered.
-async function openBudgets(t) {
-  const answered = t.page.waitForResponse((r) => r.url().endsWith('/api/cost-centers/lookup'));
-  await openList(t, 'budgets');
+// Opens the list page `pageId` and waits until its start-up request to `lookupPath` (below
+// /api) has been answered.
+async function openAfterLookup(t, pageId, lookupPath) {
+  const answered = t.page.waitForResponse((r) => r.url().endsWith(`/api${lookupPath}`));
+  await openList(t, pageId);
   await (await answered).finished();
 }
 
-// Opens the example's sales orders and waits until the start-up product lookup is answered.
-async function openSalesOrders(t) {
-  const answered = t.page.waitForResponse((r) => r.url().endsWith('/api/products/lookup'));
-  await openList(t, 'sales-orders');
-  await (await answered).finished();
+const openBudgets = (t) => openAfterLookup(t, 'budgets', '/cost-centers/lookup');
+const openSalesOrders = (t) => openAfterLookup(t, 'sales-orders', '/products/lookup');
+
+// The page asked `lookupPath` exactly once, as a static lookup of the `select` keys.
+function assertOneStaticLookup(mock, lookupPath, select) {
+  const lookups = mock.requestsTo(lookupPath);
+  assert.equal(lookups.length, 1);
+  assertJsonRequest(lookups[0]);
+  assert.equal(header(lookups[0], 'x-request-mode'), 'static');
+  assert.deepEqual(lookups[0].body, { select });
 }
 
 // Requests to the API base itself: what a lookup without its own address would send.
@@ -54,11 +60,7 @@ export const tests = [
     async run(t) {
       const { page, mock } = t;
       await openBudgets(t);
-      const lookups = mock.requestsTo('/cost-centers/lookup');
-      assert.equal(lookups.length, 1);
-      assertJsonRequest(lookups[0]);
-      assert.equal(header(lookups[0], 'x-request-mode'), 'static');
-      assert.deepEqual(lookups[0].body, { select: ['cost_center_id', 'cost_center_name'] });
+      assertOneStaticLookup(mock, '/cost-centers/lookup', ['cost_center_id', 'cost_center_name']);
 
       await page.click('#btn-new');
       await panelIsOpen(page, 'budgets');
@@ -107,11 +109,7 @@ export const tests = [
     async run(t) {
       const { page, mock } = t;
       await openSalesOrders(t);
-      const lookups = mock.requestsTo('/products/lookup');
-      assert.equal(lookups.length, 1);
-      assertJsonRequest(lookups[0]);
-      assert.equal(header(lookups[0], 'x-request-mode'), 'static');
-      assert.deepEqual(lookups[0].body, { select: ['product_id', 'product_name'] });
+      assertOneStaticLookup(mock, '/products/lookup', ['product_id', 'product_name']);
       assert.deepEqual(bareBaseRequests(mock), []);
 
       await page.click('#btn-new');
@@ -124,10 +122,7 @@ export const tests = [
       const before = mock.requests.length;
       await page.click('#btn-save');
       const created = await mock.waitForRequest('/sales-orders/create', { fromIndex: before });
-      assert.deepEqual(
-        created.body.order_items.map((l) => l.product_id),
-        ['P1'],
-      );
+      assert.deepEqual(created.body.order_items.map((l) => l.product_id), ['P1']);
       assert.deepEqual(bareBaseRequests(mock), []);
     },
   },
