@@ -3,9 +3,9 @@
 //
 //   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter REGEX] [--keep]
 //
-// Starts the mock back end, generates the fixture applications the selected scenarios need
-// with the real program (their apiBaseUrl pointed at the mock), serves each on 127.0.0.1, and
-// drives headless Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
+// Starts the mock back end, generates the applications the selected scenarios need (fixture
+// applications, the bundled example) with the real program (their apiBaseUrl pointed at the
+// mock), serves each on 127.0.0.1, and drives headless Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
 // 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
 
 import fs from 'node:fs';

@@ -1,8 +1,9 @@
-// Generates the fixture applications with the real program, their apiBaseUrl pointed at the
-// mock back end.
+// Generates the applications under test with the real program, their apiBaseUrl pointed at
+// the mock back end.
 //
-// A scenario names the fixture it runs on:
+// A scenario names the application it runs on:
 //   needs: 'generated'                                  the default payload, fixture/app.json
+//   needs: 'example'                                    the bundled example that `make run` shows
 //   needs: 'generated', fixture: 'other.json'           another payload under fixture/
 //   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
 //                                                       the same, then `auth --create` on it
@@ -16,13 +17,18 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const FIXTURE_DIR = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'fixture');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const FIXTURE_DIR = path.join(here, '..', 'fixture');
 export const DEFAULT_PAYLOAD = 'app.json';
+// The payload name of the bundled example, which lives outside the fixture folder.
+export const EXAMPLE_PAYLOAD = 'example';
+const EXAMPLE_FILE = path.join(here, '..', '..', '..', 'examples', 'app.json');
 // The project name of every fixture: the overlay keeps its session keys under it.
 const PROJECT = 'shop';
 
 // The fixture a test runs on, { payload, overlay }, or null for a test that needs none.
 export function fixtureSpec(test) {
+  if (test.needs === 'example') return { payload: EXAMPLE_PAYLOAD, overlay: false, googleClientId: '' };
   if (test.needs !== 'generated') return null;
   const f = test.fixture ?? DEFAULT_PAYLOAD;
   if (typeof f === 'string') return { payload: f, overlay: false, googleClientId: '' };
@@ -51,7 +57,8 @@ function run(binary, args, cwd) {
 // app-config.json (and, with a Google client id, finds it in config/db-connection.env beside
 // it). Returns { outDir } on success, or { error } with the program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
-  const payload = JSON.parse(fs.readFileSync(path.join(FIXTURE_DIR, spec.payload), 'utf8'));
+  const file = spec.payload === EXAMPLE_PAYLOAD ? EXAMPLE_FILE : path.join(FIXTURE_DIR, spec.payload);
+  const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });

@@ -30,6 +30,7 @@ export async function runTests(tests, env) {
   const counts = { passed: 0, failed: 0 };
   for (const test of tests) {
     const spec = fixtureSpec(test);
+    // Either way the application is served at t.app.
     const app = spec ? env.fixtures.get(fixtureKey(spec)) : null;
     if (spec && !app) {
       counts.failed += 1;
