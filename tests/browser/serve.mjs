@@ -6,9 +6,9 @@
 //                                [--fixture app.json] [--auth]
 //
 // --fixture names the payload under tests/browser/fixture (app.json by default), or "example"
-// for the bundled example; --auth
-// installs the login overlay on it (`auth --create`), as the overlay scenarios do. The mock
-// back end knows the account ann@example.com with the password "secret1".
+// for the bundled example; --auth installs the login overlay on it (`auth --create`), as the
+// overlay scenarios do. The mock back end knows the account ann@example.com with the password
+// "secret1".
 //
 // Both servers listen on 127.0.0.1 only. The pages load their libraries from the public CDN,
 // so the browser needs the internet; the back end is the in-memory mock of the tests (its
