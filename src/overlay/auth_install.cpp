@@ -86,14 +86,16 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   auto config = load_app_config(options.frontend_path, project);
   if (!config) return unexpected(std::move(config.error()));
   if (!options.api_base_url && config->exists && !config->root) {
-    console::print_warning_line(fmt::format("WARNING: '{}' is not valid JSON ({}); apiBaseUrl falls back to the default value.",
-                                            config->path.string(), config->parse_error));
+    console::print_warning_line(
+        fmt::format("WARNING: '{}' is not valid JSON ({}); apiBaseUrl falls back to the default value.",
+                    config->path.string(), config->parse_error));
   }
   const std::string api_base_url = resolve_api_base_url(options.api_base_url, *config, project);
 
   if (!folder_exists(target)) {
-    console::print_warning_line(fmt::format(
-        "WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.", target_text));
+    console::print_warning_line(
+        fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
+                    target_text));
   }
 
   const std::string google_client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));

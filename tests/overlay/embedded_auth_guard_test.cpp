@@ -85,7 +85,9 @@ TEST(StripAuthGuard, BareTags) {
 }
 
 TEST(HasHtmlExtension, AnyCaseButNotADotFile) {
-  for (const char* name : {"index.html", "Orders.HTML", "a.b.Html", "..html"}) EXPECT_TRUE(has_html_extension(name)) << name;
+  for (const char* name : {"index.html", "Orders.HTML", "a.b.Html", "..html"}) {
+    EXPECT_TRUE(has_html_extension(name)) << name;
+  }
   for (const char* name : {".html", "notes.htm", "html", "index.html.bak", "index.", "x.xhtml"}) {
     EXPECT_FALSE(has_html_extension(name)) << name;
   }
