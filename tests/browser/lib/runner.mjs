@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { openPage } from './browser.mjs';
+import { fixtureKey, fixtureSpec } from './fixture_app.mjs';
 
 const TEST_TIMEOUT_MS = 90000;
 
@@ -17,19 +18,23 @@ function withTimeout(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// env: { browser, mock, nodeModules, generated and example (origins, or null when their
-//        generation failed), harness (origin), shotsDir (where failure screenshots go, or null) }
-export async function runTests(tests, env, { filter } = {}) {
+// The tests a --filter selects (all without one).
+export function selectTests(tests, filter) {
+  return filter ? tests.filter((t) => new RegExp(filter).test(t.name)) : tests;
+}
+
+// env: { browser, mock, nodeModules, fixtures (Map from fixtureKey to the origin serving that
+//        fixture, or null when its generation failed), harness (origin),
+//        shotsDir (where failure screenshots go, or null) }
+export async function runTests(tests, env) {
   const counts = { passed: 0, failed: 0 };
   for (const test of tests) {
-    if (filter && !new RegExp(filter).test(test.name)) continue;
-    // `needs` names the application a test drives: "generated" (the fixture application) or
-    // "example" (the bundled example); either is served at t.app.
-    const app = test.needs === 'example' ? env.example : env.generated;
-    if ((test.needs === 'generated' || test.needs === 'example') && !app) {
+    const spec = fixtureSpec(test);
+    // Either way the application is served at t.app.
+    const app = spec ? env.fixtures.get(fixtureKey(spec)) : null;
+    if (spec && !app) {
       counts.failed += 1;
-      const which = test.needs === 'example' ? 'bundled example' : 'fixture application';
-      console.log(`FAIL  ${test.name} (the ${which} was not generated)`);
+      console.log(`FAIL  ${test.name} (the fixture application ${fixtureKey(spec)} was not generated)`);
       continue;
     }
     env.mock.reset();
