@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "basic_test_support.h"
-#include "plugins/builtin/vanilla_js_basic_context.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 namespace mivora {
 namespace {

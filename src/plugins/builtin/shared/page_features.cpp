@@ -1,4 +1,4 @@
-#include "plugins/builtin/page_lookup.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
 

@@ -1,4 +1,4 @@
-#include "plugins/builtin/vanilla_js_auth.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 
 namespace mivora {
 

@@ -1,14 +1,15 @@
-#include "plugins/builtin/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
 
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "embedded/builtin_shared_templates.h"
 #include "embedded/vanilla_js_basic_assets.h"
 #include "embedded/vanilla_js_basic_templates.h"
 #include "output/embedded_copy.h"
 #include "output/output_writer.h"
-#include "plugins/builtin/page_lookup.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
 
@@ -33,7 +34,8 @@ VanillaJsBasicPlugin::VanillaJsBasicPlugin()
 TemplateEnv& VanillaJsBasicPlugin::env() const {
   if (!env_) {
     env_ = std::make_unique<TemplateEnv>(create_template_env([](std::string_view name) {
-      return load_embedded_text(embedded::vanilla_js_basic_templates(), name);
+      auto own = load_embedded_text(embedded::vanilla_js_basic_templates(), name);
+      return own ? own : load_embedded_text(embedded::builtin_shared_templates(), name);
     }));
   }
   return *env_;

@@ -1,4 +1,4 @@
-#include "plugins/builtin/vanilla_js_basic_context.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 #include <span>
 #include <vector>

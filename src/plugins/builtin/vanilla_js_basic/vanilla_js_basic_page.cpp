@@ -3,8 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "plugins/builtin/vanilla_js_basic.h"
-#include "plugins/builtin/vanilla_js_basic_context.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 namespace mivora {
 

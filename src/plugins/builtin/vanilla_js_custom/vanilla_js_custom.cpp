@@ -1,4 +1,4 @@
-#include "plugins/builtin/vanilla_js_custom.h"
+#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
 namespace mivora {
 
