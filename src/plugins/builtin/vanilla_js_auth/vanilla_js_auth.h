@@ -1,28 +1,18 @@
 #pragma once
 
-// The built-in plugin "vanilla-js-auth" ("Vanilla JS Auth", version 1.2.0).
+// The built-in plugin "vanilla-js-auth" ("Vanilla JS Auth", version 1.2.0). Its generation steps and
+// its listing are not built yet: they fail with "{operation}() is not available yet".
 
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "plugins/builtin/pending_plugin.h"
+#include "plugins/builtin/builtin_plugin.h"
 
 namespace mivora {
 
-class VanillaJsAuthPlugin : public PendingPlugin {
+class VanillaJsAuthPlugin : public BuiltinPlugin {
  public:
   VanillaJsAuthPlugin();
 
   // It will have an init of its own; until then init keeps the interface's refusal.
   bool supports_init() const override { return true; }
-
- private:
-  // Archived paths collected during a run; generate_scoped empties the list at its start.
-  mutable std::mutex archived_mutex_;
-  mutable std::vector<std::string> archived_;
-  mutable std::mutex warnings_mutex_;
-  mutable std::vector<std::string> warnings_;
 };
 
 }  // namespace mivora

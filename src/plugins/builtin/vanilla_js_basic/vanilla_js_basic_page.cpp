@@ -1,4 +1,4 @@
-// The page operation of vanilla-js-basic: one payload page becomes "{pageId}.html" and
+// The page step of vanilla-js-basic: one payload page becomes "{pageId}.html" and
 // "js/{pageId}.js".
 
 #include <fmt/format.h>
@@ -8,41 +8,25 @@
 
 namespace mivora {
 
-PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue& payload, const JsonValue& page,
-                                                                 const std::filesystem::path& output_dir) const {
-  // One conversion serves both renders; the page and appConfig come converted already when
-  // the whole application is being generated.
-  const ConvertedMember given[] = {{"appConfig", converted_app_config(payload)},
-                                   {"page", converted_page(payload, page)}};
-  const template_engine::Value context =
-      json_context_to_template_value(
-          basic_page::build_page_context(payload, page, basic_page::PayloadCopies::LeftOut), given);
-
-  const JsonValue* id = page.get("pageId");
+PluginResult<PathList> VanillaJsBasicPlugin::page_files(BuiltinRun& run, const RunPage& page) const {
+  const JsonValue* id = page.json.get("pageId");
   if (!id || !id->is_string()) return unexpected(fail("page.pageId missing"));
   const std::string& page_id = id->as_string();
-  const std::string html_path = fmt::format("{}.html", page_id);
-  const std::string js_path = fmt::format("js/{}.js", page_id);
 
-  // Both files are rendered before anything on disk changes: a page whose templates fail
-  // keeps its previous files where they were, instead of having them moved aside with
-  // nothing written in their place.
-  auto html = render("page.html.j2", context);
+  // One conversion serves both renders; appConfig and the page come from the run, which
+  // converts them once for all the pages.
+  const ConvertedMember given[] = {{"appConfig", run.app_config_value()}, {"page", run.page_value(page)}};
+  const template_engine::Value context = json_context_to_template_value(
+      basic_page::build_page_context(run.payload(), page.json, basic_page::PayloadCopies::LeftOut), given);
+
+  auto html = render(run, "page.html.j2", context);
   if (!html) return unexpected(std::move(html).error());
-  auto script = render("page.js.j2", context);
+  auto script = render(run, "page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
 
-  auto archived = archive_page_files(output_dir, page_id);
-  if (!archived) return unexpected(fail(fmt::format("archive page files failed: {}", archived.error().message())));
-  for (std::string path : *archived) {
-    for (char& c : path)
-      if (c == '\\') c = '/';
-    add_archived(std::move(path));
-  }
-
-  if (auto w = write(output_dir, html_path, *html); !w) return unexpected(std::move(w).error());
-  if (auto w = write(output_dir, js_path, *script); !w) return unexpected(std::move(w).error());
-  return PathList{html_path, js_path};
+  const RenderedFile files[] = {{fmt::format("{}.html", page_id), std::move(*html)},
+                                {fmt::format("js/{}.js", page_id), std::move(*script)}};
+  return commit_page(run, page_id, files);
 }
 
 }  // namespace mivora
