@@ -89,6 +89,7 @@ def main():
     ap.add_argument("--validate-only", action="store_true")
     args = ap.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
+    os.makedirs(args.work, exist_ok=True)
 
     rows = []
     for n in sizes:
