@@ -3,10 +3,11 @@
 //
 //   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter REGEX] [--keep]
 //
-// Starts the mock back end, generates the fixture application with the real program (its
-// apiBaseUrl pointed at the mock), serves the output on 127.0.0.1, and drives headless
-// Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
-// 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
+// Starts the mock back end, generates the fixture application and the bundled example with
+// the real program (their apiBaseUrl pointed at the mock), serves the outputs on 127.0.0.1,
+// and drives headless Chromium through the scenarios. Exit code 0 when all ran and passed, 1
+// on a failure, 77 when the run cannot happen on this machine (no Chromium or no
+// playwright-core).
 
 import fs from 'node:fs';
 import os from 'node:os';
@@ -18,7 +19,7 @@ import { MockBackend } from './lib/mock_backend.mjs';
 import { runTests } from './lib/runner.mjs';
 import { StaticServer } from './lib/static_server.mjs';
 import { backendData } from './fixture/backend_data.mjs';
-import { generateFixtureApp } from './lib/fixture_app.mjs';
+import { generateExampleApp, generateFixtureApp } from './lib/fixture_app.mjs';
 
 const SKIP = 77;
 // The whole run, browser start and generation included, must end well inside ctest's limit.
@@ -88,19 +89,23 @@ async function main() {
   let result;
   try {
     await mock.start();
-    const gen = generateFixtureApp(binary, mock.baseUrl, workDir);
     const harnessServer = await new StaticServer(path.join(here, 'fixture', 'harness')).start();
     servers.push(harnessServer);
-    let generated = null;
-    if (gen.outDir) {
-      const appServer = await new StaticServer(gen.outDir).start();
-      servers.push(appServer);
-      generated = appServer.origin;
-    }
+    // Each application is served on an origin of its own; a failed generation leaves its
+    // origin null and fails every scenario that needs that output, loudly.
+    const serve = async (gen) => {
+      if (gen.error) {
+        console.log(gen.error);
+        return null;
+      }
+      const server = await new StaticServer(gen.outDir).start();
+      servers.push(server);
+      return server.origin;
+    };
+    const generated = await serve(generateFixtureApp(binary, mock.baseUrl, workDir));
+    const example = await serve(generateExampleApp(binary, mock.baseUrl, workDir));
     browser = await launchBrowser(playwright, chromiumPath);
     const tests = await loadTests();
-    // A failed generation fails every scenario that needs its output, loudly.
-    if (gen.error) console.log(gen.error);
     result = await runTests(
       tests,
       {
@@ -108,6 +113,7 @@ async function main() {
         mock,
         nodeModules,
         generated,
+        example,
         harness: harnessServer.origin,
         shotsDir: process.env.BROWSER_TEST_SHOTS || null,
       },

@@ -17,15 +17,19 @@ function withTimeout(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// env: { browser, mock, nodeModules, generated (origin, or null when generation failed),
-//        harness (origin), shotsDir (where failure screenshots go, or null) }
+// env: { browser, mock, nodeModules, generated and example (origins, or null when their
+//        generation failed), harness (origin), shotsDir (where failure screenshots go, or null) }
 export async function runTests(tests, env, { filter } = {}) {
   const counts = { passed: 0, failed: 0 };
   for (const test of tests) {
     if (filter && !new RegExp(filter).test(test.name)) continue;
-    if (test.needs === 'generated' && !env.generated) {
+    // `needs` names the application a test drives: "generated" (the fixture application) or
+    // "example" (the bundled example); either is served at t.app.
+    const app = test.needs === 'example' ? env.example : env.generated;
+    if ((test.needs === 'generated' || test.needs === 'example') && !app) {
       counts.failed += 1;
-      console.log(`FAIL  ${test.name} (the fixture application was not generated)`);
+      const which = test.needs === 'example' ? 'bundled example' : 'fixture application';
+      console.log(`FAIL  ${test.name} (the ${which} was not generated)`);
       continue;
     }
     env.mock.reset();
@@ -39,7 +43,7 @@ export async function runTests(tests, env, { filter } = {}) {
       const t = {
         ...session,
         mock: env.mock,
-        app: env.generated,
+        app,
         harness: env.harness,
       };
       await withTimeout(Promise.resolve().then(() => test.run(t)), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);
