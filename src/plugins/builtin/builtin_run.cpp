@@ -29,7 +29,7 @@ const template_engine::Value& BuiltinRun::pages_value() {
 }
 
 template_engine::Value BuiltinRun::page_value(const RunPage& page) {
-  if (pages_value_ && page.index && pages().is_array()) {
+  if (pages_value_ && page.index) {
     const auto& items = pages_value_->items();
     if (*page.index < items.size()) return items[*page.index];
   }
