@@ -1,6 +1,6 @@
 // The base of the built-in plugins, through a small plugin of the test's own: where its
 // templates come from, what a run collects and reports, how a page is put in place, and how
-// the plugins that are not built yet answer.
+// a plugin that is not built yet answers.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "basic_test_support.h"
 #include "plugins/builtin/builtin_plugin.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
 namespace mivora {
 namespace {
@@ -138,17 +137,15 @@ TEST(BuiltinPlugin, ArchiveFailureStopsThePage) {
   EXPECT_FALSE(out.exists("up.html"));
 }
 
-TEST(BuiltinPlugin, AuthAndCustomAreRegisteredButDoNotGenerateYet) {
+TEST(BuiltinPlugin, AuthIsRegisteredButDoesNotGenerateYet) {
   const VanillaJsAuthPlugin auth;
-  const VanillaJsCustomPlugin custom;
   struct Case {
     const Plugin& plugin;
     const char* id;
     const char* name;
     const char* version;
   };
-  for (const Case& c : {Case{auth, "vanilla-js-auth", "Vanilla JS Auth", "1.2.0"},
-                        Case{custom, "vanilla-js-custom", "Vanilla JS Custom", "1.0.0"}}) {
+  for (const Case& c : {Case{auth, "vanilla-js-auth", "Vanilla JS Auth", "1.2.0"}}) {
     EXPECT_EQ(c.plugin.meta().id, c.id);
     EXPECT_EQ(c.plugin.meta().name, c.name);
     EXPECT_EQ(c.plugin.meta().version, c.version);

@@ -36,6 +36,14 @@ template_engine::Value BuiltinRun::page_value(const RunPage& page) {
   return json_to_template_value(page.json);
 }
 
+const template_engine::Value& BuiltinRun::shared_value(std::string_view name,
+                                                       const std::function<JsonValue()>& make) {
+  auto found = shared_values_.find(name);
+  if (found == shared_values_.end())
+    found = shared_values_.emplace(std::string(name), json_to_template_value(make())).first;
+  return found->second;
+}
+
 void BuiltinRun::add_archived(std::string path) {
   std::lock_guard lock(archived_mutex_);
   archived_.push_back(std::move(path));

@@ -12,9 +12,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json_value.h"
@@ -49,6 +52,9 @@ class BuiltinRun {
   // A page as a template value: its element of pages_value() when the pages are converted
   // already and the page knows its position, else converted on its own.
   template_engine::Value page_value(const RunPage& page);
+  // A value every page of the run shows alike (the sidebar model, for one): `make` builds
+  // it and it is converted on the first call for `name`; later calls share that conversion.
+  const template_engine::Value& shared_value(std::string_view name, const std::function<JsonValue()>& make);
 
   // The archive paths and warnings of the run, in their order of arrival. Each list has a
   // lock of its own, held only for one append or one copy.
@@ -64,6 +70,7 @@ class BuiltinRun {
   std::optional<TemplateEnv> env_;
   std::optional<template_engine::Value> app_config_value_;
   std::optional<template_engine::Value> pages_value_;
+  std::map<std::string, template_engine::Value, std::less<>> shared_values_;
 
   mutable std::mutex archived_mutex_;
   std::vector<std::string> archived_;

@@ -70,23 +70,14 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page) {
   return build_page_context(payload, page, PayloadCopies::Made);
 }
 
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
+void add_page_fragments(JsonObject& ctx, const JsonValue& page, std::span<const JsonValue> table_fields,
+                        std::string columns_js) {
   const std::span<const JsonValue> fields = list_member(page, "fields");
-  const std::vector<JsonValue> table_fields = list_table_fields(fields);
   const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string display_field = text_or(page, "displayField", "");
-  const std::string page_id = text_or(page, "pageId", "");
-  const JsonValue& features = member_of(page, "features");
-  const bool horizontal = text_or(features, "fieldLayout", "") == "horizontal";
-  const bool duplicate_allowed = member_is_true(features, "duplicateAllowed");
+  const bool horizontal = text_or(member_of(page, "features"), "fieldLayout", "") == "horizontal";
   const bool reserve = has_idgen_reserve_field(fields);
   const MarkupStyle basic = MarkupStyle::Basic;
 
-  JsonObject ctx;
-  const bool made = copies == PayloadCopies::Made;
-  ctx.set("appConfig", made ? member_of(payload, "appConfig") : JsonValue());
-  ctx.set("page", made ? page : JsonValue());
-  ctx.set("table_fields", copy_of(table_fields));
   ctx.set("form_fields_html", generate_form_fields_html(basic, page, horizontal));
   ctx.set("validation_js", generate_validation_js(fields));
   ctx.set("save_fields_js", generate_save_fields_js(fields, "requestData"));
@@ -100,8 +91,7 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   ctx.set("checkbox_handlers_js", generate_checkbox_handlers_js(fields, "basic"));
   ctx.set("checkbox_bindings_js", generate_checkbox_bindings_js(fields));
   ctx.set("column_mapping_js", format_column_mapping(basic, table_fields));
-  ctx.set("columns_js",
-          generate_columns_js_basic(table_fields, primary_key, display_field, duplicate_allowed, nullptr));
+  ctx.set("columns_js", std::move(columns_js));
   ctx.set("duplicate_fields_js", generate_duplicate_fields_js(fields));
   ctx.set("select2_init_js", generate_select2_init_js(fields));
   ctx.set("flatpickr_init_js", generate_flatpickr_init_js(fields));
@@ -122,6 +112,24 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   ctx.set("detail_sections_html", listgen::join(sections, "\n"));
   ctx.set("detail_js", listgen::join(scripts, "\n"));
   ctx.set("detail_lookup_init_js", listgen::join(lookup_inits, "\n"));
+}
+
+JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
+  const std::span<const JsonValue> fields = list_member(page, "fields");
+  const std::vector<JsonValue> table_fields = list_table_fields(fields);
+  const std::string primary_key = text_or(page, "primaryKey", "");
+  const std::string display_field = text_or(page, "displayField", "");
+  const std::string page_id = text_or(page, "pageId", "");
+  const JsonValue& features = member_of(page, "features");
+  const bool duplicate_allowed = member_is_true(features, "duplicateAllowed");
+
+  JsonObject ctx;
+  const bool made = copies == PayloadCopies::Made;
+  ctx.set("appConfig", made ? member_of(payload, "appConfig") : JsonValue());
+  ctx.set("page", made ? page : JsonValue());
+  ctx.set("table_fields", copy_of(table_fields));
+  add_page_fragments(ctx, page, table_fields,
+                     generate_columns_js_basic(table_fields, primary_key, display_field, duplicate_allowed, nullptr));
 
   const bool status_on = member_is_true(features, "enableStatusFilter");
   ctx.set("status_filter", status_on ? page_features::status_filter_object(member_of(features, "statusFilter"),

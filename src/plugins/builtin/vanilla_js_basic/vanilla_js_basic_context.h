@@ -5,6 +5,9 @@
 // functions of the payload: the page operation renders "page.html.j2" and "page.js.j2" with
 // the result, and tests can look at every key without rendering.
 
+#include <span>
+#include <string>
+
 #include "json/json_value.h"
 
 namespace mivora::basic_page {
@@ -19,6 +22,15 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
 // caller that supplies them already converted (see json_context_to_template_value).
 enum class PayloadCopies { Made, LeftOut };
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies);
+
+// The form, list and detail fragments of a page in the plain markup, keys in this order:
+// form_fields_html ... checkbox_bindings_js, column_mapping_js, `columns_js` as given (each
+// plugin draws its list columns its own way), duplicate_fields_js ... numeric_init_js, then
+// detail_sections_html, detail_js and detail_lookup_init_js (the start-up calls of the detail
+// lookups), each joined over the page's details by line feeds. `table_fields` are the page's
+// list columns in their order.
+void add_page_fragments(JsonObject& ctx, const JsonValue& page, std::span<const JsonValue> table_fields,
+                        std::string columns_js);
 
 // One element of `dataFilters` as this plugin's templates read it: name, label (copied, null
 // when absent), html_id, width, dataSource, display (its text, else null). Unlike the other
