@@ -3,9 +3,12 @@
 //   colours   .badge-{c} .badge-light-{c} .btn-light-{c} .btn-active-light-{c}
 //             .btn-active-color-{c} .text-hover-{c} .text-inverse-{c} .bg-light-{c}
 //             .menu-state-bg-light-{c}
-//   tones     .text-gray-{n} .bg-gray-{n} .menu-gray-{n}           (n = 100 ... 900)
-//   spacing   m*/p*-{n} beyond Bootstrap's 0-5, n x .25rem, at every breakpoint
-//   gutters   g-/gx-/gy-{n} beyond Bootstrap's 0-5, at every breakpoint
+//   tones     .text-gray-{n} .bg-gray-{n} .border-gray-{n} .menu-gray-{n}   (n = 100 ... 900)
+//   spacing   m*/p*/gap-{n}, n x .25rem, at every breakpoint
+//   gutters   g-/gx-/gy-{n}, n x .25rem, at every breakpoint
+// Spacing follows one quarter-rem scale throughout (mb-5 is 1.25rem, mb-10 2.5rem), the scale
+// the generated markup is written for; so 1-5 replace Bootstrap's own, whose 4 and 5 jump to
+// 1.5rem and 3rem.
 //   tables    .table.gy-{n} (cell padding top and bottom), .gs-{n} (row start and end)
 //   sizes     w-/h-/mw-/mh-/min-w-/min-h-{N}px, responsive w/mw/min-w/h, {w,h,mw,mh}-{bp}-{%}
 //   symbols   .symbol-{N}px
@@ -13,12 +16,18 @@
 // layer's --app-gray-{n}; nothing here holds a colour of its own.
 
 const COLOURS = ['primary', 'secondary', 'success', 'info', 'warning', 'danger', 'light', 'dark'];
-// The text colour on a solid background of each colour.
-const INVERSE = { light: 'var(--app-gray-800)', dark: 'var(--bs-body-bg)' };
+// Each colour as { on: solid background, inverse: text on it, tint: light background, deep:
+// text on the tint }. Light and dark are the ends of the neutral scale, so they turn over
+// with the theme mode like everything neutral.
+function tones(c) {
+  if (c === 'light') return { on: 'var(--app-gray-200)', inverse: 'var(--app-gray-800)', tint: 'var(--app-gray-100)', deep: 'var(--app-gray-700)' };
+  if (c === 'dark') return { on: 'var(--app-gray-900)', inverse: 'var(--app-gray-100)', tint: 'var(--app-gray-200)', deep: 'var(--app-gray-900)' };
+  return { on: `var(--bs-${c})`, inverse: '#ffffff', tint: `var(--bs-${c}-bg-subtle)`, deep: `var(--bs-${c}-text-emphasis)` };
+}
 const TONES = [100, 200, 300, 400, 500, 600, 700, 800, 900];
 const BREAKPOINTS = [['', 0], ['sm', 576], ['md', 768], ['lg', 992], ['xl', 1200], ['xxl', 1400]];
-const SPACING = [6, 7, 8, 9, 10, 12, 13, 15, 20];
-const GUTTERS = [6, 7, 8, 9, 10];
+const SPACING = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15, 20];
+const GUTTERS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10];
 const TABLE_PADDING = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10];
 const PIXEL_SIZES = [5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90, 100, 125, 150, 175, 200, 225,
   250, 275, 300, 325, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 900, 1000];
@@ -28,10 +37,7 @@ const PERCENTS = [25, 50, 75, 100];
 const rem = (steps) => (steps === 0 ? '0' : `${steps * 0.25}rem`);
 
 function colourRules(c) {
-  const inverse = INVERSE[c] ?? '#ffffff';
-  const on = `var(--bs-${c})`;
-  const tint = `var(--bs-${c}-bg-subtle)`;
-  const deep = `var(--bs-${c}-text-emphasis)`;
+  const { on, inverse, tint, deep } = tones(c);
   const lit = (sel) => `${sel}:hover, ${sel}:focus-visible, ${sel}.active, ${sel}.show, ${sel}:active`;
   return [
     `.badge-${c} { color: ${inverse}; background-color: ${on}; }`,
@@ -53,6 +59,7 @@ function toneRules(n) {
   return [
     `.text-gray-${n} { color: var(--app-gray-${n}) !important; }`,
     `.bg-gray-${n} { background-color: var(--app-gray-${n}) !important; }`,
+    `.border-gray-${n} { border-color: var(--app-gray-${n}) !important; }`,
     // :where() keeps the tone below the hover and active colours of menu.css.
     `:where(.menu-gray-${n}) .menu-link { color: var(--app-gray-${n}); }`,
   ];
@@ -71,6 +78,11 @@ function spacingRules(infix) {
         rules.push(`.${prop}${side}${infix}-${n} { ${body} }`);
       }
     }
+  }
+  for (const n of SPACING) {
+    rules.push(`.gap${infix}-${n} { gap: ${rem(n)} !important; }`);
+    rules.push(`.row-gap${infix}-${n} { row-gap: ${rem(n)} !important; }`);
+    rules.push(`.column-gap${infix}-${n} { column-gap: ${rem(n)} !important; }`);
   }
   for (const n of GUTTERS) {
     rules.push(`.g${infix}-${n}, .gx${infix}-${n} { --bs-gutter-x: ${rem(n)}; }`);

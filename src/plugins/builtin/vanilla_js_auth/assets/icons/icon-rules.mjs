@@ -15,9 +15,12 @@ export default function iconRules({ packageFile, ownFile }) {
   };
   const lines = [
     '/* Theme icons: ki-outline ki-{name} drawn with Bootstrap Icons (generated from icons/icon-map.json) */',
-    '.ki-outline { display: inline-block; font-style: normal; line-height: 1; }',
+    // Bootstrap Icons glyphs fill their em box; drawn at .8em they sit in the space the
+    // markup's size classes (fs-1 ... fs-7) give a theme icon.
+    '.ki-outline { display: inline-flex; align-items: center; justify-content: center; font-style: normal;',
+    '  line-height: 1; vertical-align: middle; }',
     '.ki-outline::before { display: inline-block; font-family: bootstrap-icons !important; font-style: normal;',
-    '  font-weight: 400 !important; font-variant: normal; text-transform: none; line-height: 1; vertical-align: -.125em;',
+    '  font-size: .8em; font-weight: 400 !important; font-variant: normal; text-transform: none; line-height: 1;',
     '  -webkit-font-smoothing: antialiased; -moz-osx-font-smoothing: grayscale;',
     `  content: ${glyph(map.fallback, 'the fallback')}; }`,
   ];

@@ -376,12 +376,19 @@
       this.active = false;
       return;
     }
+    // Becoming a drawer moves the element out of sight at once, not with a slide.
+    var becoming = !el.classList.contains('drawer');
+    if (becoming) el.style.transition = 'none';
     this.active = true;
     el.classList.add('drawer');
     el.classList.toggle('drawer-start', direction === 'start');
     el.classList.toggle('drawer-end', direction === 'end');
     var width = this.option('width', null);
     el.style.width = width ? String(width) : '';
+    if (becoming) {
+      void el.offsetWidth; // apply the new position before transitions come back
+      el.style.transition = '';
+    }
   };
 
   KTDrawer.prototype.isShown = function () {
@@ -425,11 +432,19 @@
       this.overlay.remove();
       this.overlay = null;
     }
-    // "after hidden" once the slide-out transition has had its time.
-    var duration = parseFloat(window.getComputedStyle(this.element).transitionDuration) || 0;
-    this.hideTimer = setTimeout(function () {
-      self.trigger('kt.drawer.after.hidden');
-    }, duration * 1000);
+    // "after hidden" once the slide-out transition has ended (or should have).
+    var el = this.element;
+    var duration = parseFloat(window.getComputedStyle(el).transitionDuration) || 0;
+    var done = function () {
+      clearTimeout(self.hideTimer);
+      el.removeEventListener('transitionend', onEnd);
+      if (!self.shown) self.trigger('kt.drawer.after.hidden');
+    };
+    var onEnd = function (event) {
+      if (event.target === el) done();
+    };
+    el.addEventListener('transitionend', onEnd);
+    this.hideTimer = setTimeout(done, duration * 1000 + 50);
   };
 
   KTDrawer.prototype.toggle = function () {
