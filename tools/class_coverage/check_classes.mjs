@@ -52,22 +52,24 @@ function parseArgs(argv) {
 export function definedClasses(css) {
   const text = css.replace(/\/\*[\s\S]*?\*\//g, '');
   const classes = new Set();
-  let start = 0;
+  let prelude = '';
   for (let i = 0; i < text.length; i++) {
     const c = text[i];
     if (c === '"' || c === "'") {
+      // A quoted attribute value in a selector, or a string in a value: never a class.
       const end = text.indexOf(c, i + 1);
       i = end < 0 ? text.length : end;
     } else if (c === '{') {
-      const prelude = text.slice(start, i);
       if (!prelude.trim().startsWith('@')) {
         for (const m of prelude.matchAll(/\.(-?[_a-zA-Z\u00a0-\uffff](?:[_a-zA-Z0-9\u00a0-\uffff-]|\\.)*)/g)) {
           classes.add(m[1].replace(/\\(.)/g, '$1'));
         }
       }
-      start = i + 1;
+      prelude = '';
     } else if (c === '}' || c === ';') {
-      start = i + 1;
+      prelude = '';
+    } else {
+      prelude += c;
     }
   }
   return classes;
