@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 
 import { chooseSelect2 } from '../lib/app_helpers.mjs';
 
-async function openOrders(t, { width = 1280 } = {}) {
-  await t.page.setViewportSize({ width, height: 900 });
+async function openOrders(t, { width = 1280, height = 900 } = {}) {
+  await t.page.setViewportSize({ width, height });
   const before = t.mock.requests.length;
   await t.page.goto(`${t.theme}/orders.html?api=${encodeURIComponent(t.mock.baseUrl)}`);
   await t.mock.waitForRequest('/orders/datatables', { fromIndex: before });
@@ -86,10 +86,10 @@ export const tests = [
     name: 'dropdowns open under their toggle, close outside, on Escape and on a choice, and survive a redraw',
     needs: 'theme',
     async run(t) {
-      await openOrders(t);
+      // Tall enough that the first row's menu has room below its toggle.
+      await openOrders(t, { height: 1200 });
       const toggle = t.page.locator('#orders-table tbody tr:first-child a[data-kt-menu-trigger]');
       const menu = t.page.locator('#orders-table tbody tr:first-child .menu-sub-dropdown');
-      await toggle.evaluate((el) => el.scrollIntoView({ block: 'center' }));
       await toggle.click();
       assert.ok(await isShown(menu));
       const [tb, mb] = [await box(toggle), await box(menu)];
@@ -149,7 +149,11 @@ export const tests = [
     needs: 'theme',
     async run(t) {
       await openOrders(t);
-      // Select2 started by the theme on data-control="select2", without a search box here.
+      // Select2 started by the theme on data-control="select2": data-hide-search hides the
+      // search box, data-allow-clear adds a clear button, data-placeholder shows when empty.
+      await t.page.locator('#filter-status + .select2 .select2-selection').click();
+      assert.equal(await t.page.locator('.select2-container--open .select2-search--hide').count(), 1);
+      await t.page.keyboard.press('Escape');
       const before = t.mock.requests.length;
       await chooseSelect2(t.page, 'filter-status', 'Paid');
       const filtered = await t.mock.waitForRequest('/orders/datatables', { fromIndex: before });
@@ -161,6 +165,12 @@ export const tests = [
       await chooseSelect2(t.page, 'filter-customer', 'Globex');
       assert.ok(await isShown(menu), 'picking in the Select2 list does not close the menu');
       assert.equal(await t.page.inputValue('#filter-customer'), 'C2');
+      const clear = t.page.locator('#filter-customer + .select2 .select2-selection__clear');
+      assert.equal(await clear.count(), 1);
+      await clear.click();
+      assert.equal(await t.page.inputValue('#filter-customer'), '');
+      assert.equal(await t.page.locator('#filter-customer + .select2 .select2-selection__placeholder').textContent(), 'All');
+      assert.ok(await isShown(menu), 'clearing the select does not close the menu');
       await t.page.click('#btn-filter-apply');
       assert.equal(await isShown(menu), false);
 

@@ -253,7 +253,7 @@
             toggleAccordion(trigger);
             return;
           }
-        } else if (ownLink || !trigger.classList.contains('menu-item')) {
+        } else if ((ownLink || !trigger.classList.contains('menu-item')) && dropdownOf(trigger)) {
           event.preventDefault();
           if (entryOf(trigger)) hide(trigger);
           else show(trigger);
