@@ -133,6 +133,7 @@ export const tests = [
       await t.page.locator('#menu-more-archive').waitFor({ state: 'visible' });
       const archive = await box(t.page.locator('#menu-more-archive'));
       assert.ok(archive.right <= 1280, 'the sub-menu is kept inside the viewport');
+      await t.shot('theme-menus');
 
       // After a redraw the new rows' menus work as well.
       const before = t.mock.requests.length;

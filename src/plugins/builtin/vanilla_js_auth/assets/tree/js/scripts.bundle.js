@@ -149,13 +149,26 @@
       return null;
     }
 
+    var GAP = 4; // between a toggle and its menu
+    var MARGIN = 8; // kept free at the viewport's edges
+
+    // Where a menu of `size` goes along one axis, next to the toggle spanning lo..hi: after
+    // it (below, or to the right) or before it, on the other side when only that one has
+    // room up to `limit`.
+    function besideToggle(lo, hi, size, limit, after) {
+      var afterAt = hi + GAP;
+      var beforeAt = lo - size - GAP;
+      var fitsAfter = afterAt + size <= limit - MARGIN;
+      var fitsBefore = beforeAt >= MARGIN;
+      if (after) return !fitsAfter && fitsBefore ? beforeAt : afterAt;
+      return !fitsBefore && fitsAfter ? afterAt : beforeAt;
+    }
+
     function place(toggle, menu) {
       var fallback = toggle.classList.contains('menu-item') ? 'right-start' : 'bottom-start';
       var parts = (toggle.getAttribute('data-kt-menu-placement') || fallback).split('-');
       var side = parts[0];
-      var align = parts[1] || 'start';
-      var gap = 4;
-      var margin = 8;
+      var alignEnd = parts[1] === 'end';
       var r = toggle.getBoundingClientRect();
       var w = menu.offsetWidth;
       var h = menu.offsetHeight;
@@ -164,23 +177,14 @@
       var top;
       var left;
       if (side === 'top' || side === 'bottom') {
-        left = align === 'end' ? r.right - w : r.left;
-        var below = r.bottom + gap;
-        var above = r.top - h - gap;
-        top = side === 'bottom' ? below : above;
-        // Flip to the other side when this one has no room and the other has.
-        if (side === 'bottom' && below + h > vh - margin && above >= margin) top = above;
-        if (side === 'top' && above < margin && below + h <= vh - margin) top = below;
+        top = besideToggle(r.top, r.bottom, h, vh, side === 'bottom');
+        left = alignEnd ? r.right - w : r.left;
       } else {
-        top = align === 'end' ? r.bottom - h : r.top;
-        var right = r.right + gap;
-        var leftSide = r.left - w - gap;
-        left = side === 'right' ? right : leftSide;
-        if (side === 'right' && right + w > vw - margin && leftSide >= margin) left = leftSide;
-        if (side === 'left' && leftSide < margin && right + w <= vw - margin) left = right;
+        left = besideToggle(r.left, r.right, w, vw, side === 'right');
+        top = alignEnd ? r.bottom - h : r.top;
       }
-      left = Math.max(margin, Math.min(left, vw - w - margin));
-      top = Math.max(margin, Math.min(top, vh - h - margin));
+      left = Math.max(MARGIN, Math.min(left, vw - w - MARGIN));
+      top = Math.max(MARGIN, Math.min(top, vh - h - MARGIN));
       menu.style.top = Math.round(top) + 'px';
       menu.style.left = Math.round(left) + 'px';
     }
