@@ -1,7 +1,8 @@
 // Every class that the metronic fragments of a rich page use must be drawn by the theme tree's
 // stylesheets (Bootstrap and our admin layer) or be a known script hook: a class nothing
-// defines is markup that silently loses its look. The same check runs over the browser
-// fixture page, which carries the application shell the auth pages are built on.
+// defines is markup that silently loses its look. The same check runs over the login
+// overlay's metronic pages and over the browser fixture pages, which carry the application
+// shell the auth pages are built on.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ TEST(ThemeClassCoverage, MetronicFragmentsOfARichPageUseOnlyDefinedClasses) {
     EXPECT_FALSE(text.empty()) << name << " is empty: the fixture should exercise it";
     files.push_back(dir.write(name, text));
   }
+  const CommandRun run = check_classes(files);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+TEST(ThemeClassCoverage, TheOverlaysMetronicPagesUseOnlyDefinedClasses) {
+  SKIP_WITHOUT_NODE();
+  // The overlay's metronic variant runs on this theme: its pages, the partials they share
+  // with the plain variant, and the guard script. The plain variant brings its own styles.
+  const fs::path templates = theme_test::source_dir() / "src/overlay/templates";
+  std::vector<fs::path> files = {templates / "js/kvq_auth.js.j2"};
+  for (const char* folder : {"metronic", "partials"})
+    for (const auto& entry : fs::directory_iterator(templates / folder))
+      if (!entry.path().filename().string().starts_with("plain_")) files.push_back(entry.path());
+  ASSERT_GE(files.size(), 5u);
   const CommandRun run = check_classes(files);
   EXPECT_EQ(run.exit_code, 0) << run.output;
 }

@@ -33,11 +33,12 @@ test('classes are read from markup and scripts; run-time pieces are set apart', 
      var c = "<td class=\\"cell-x text-end\\">";
      $(el).addClass('is-invalid').toggleClass("show active");
      el.classList.add('d-none', 'open');
+     box.classList.add(kind === 'success' ? 'alert-success' : 'alert-danger');
      columns.push({ className: 'text-end actions-cell' });`,
     'script',
   );
   assert.deepEqual(names(js, false), ['ki-outline', 'fs-4', 'me-2', 'badge', 'ms-2', 'cell-x', 'text-end', 'text-end',
-    'actions-cell', 'is-invalid', 'show', 'active', 'd-none', 'open']);
+    'actions-cell', 'is-invalid', 'show', 'active', 'd-none', 'open', 'alert-success', 'alert-danger']);
   assert.deepEqual(names(js, true), ['ki-']);
 });
 

@@ -123,7 +123,13 @@ export function usedClasses(text, kind) {
   for (const m of text.matchAll(/\bclassName\s*[:=]\s*(['"`])([^'"`]*)\1/g)) add(m[2], m.index, TEMPLATE_BREAKS);
   const calls = /\b(?:addClass|removeClass|toggleClass|hasClass|classList\.(?:add|remove|toggle|contains))\(([^)]*)\)/g;
   for (const m of text.matchAll(calls)) {
-    for (const arg of m[1].matchAll(/(['"`])([^'"`]*)\1/g)) add(arg[2], m.index, TEMPLATE_BREAKS);
+    for (const arg of m[1].matchAll(/(['"`])([^'"`]*)\1/g)) {
+      // A text compared with something (kind === 'success' ? ...) is not a class argument.
+      const before = m[1].slice(0, arg.index).trimEnd();
+      const after = m[1].slice(arg.index + arg[0].length).trimStart();
+      if (/[=!]=$/.test(before) || /^[=!]=/.test(after)) continue;
+      add(arg[2], m.index, TEMPLATE_BREAKS);
+    }
   }
   return found;
 }
