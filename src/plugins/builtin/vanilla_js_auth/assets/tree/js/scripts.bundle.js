@@ -104,14 +104,7 @@
   }
 
   function fire(element, name, detail) {
-    var event;
-    try {
-      event = new CustomEvent(name, { bubbles: true, detail: detail });
-    } catch (e) {
-      event = document.createEvent('CustomEvent');
-      event.initCustomEvent(name, true, false, detail);
-    }
-    element.dispatchEvent(event);
+    element.dispatchEvent(new CustomEvent(name, { bubbles: true, detail: detail }));
   }
 
   // Pop-ups that libraries append to the body on behalf of a control inside a menu: a click
@@ -123,7 +116,7 @@
   var KTMenu = (function () {
     var bound = false;
     var open = []; // { toggle, menu }, innermost last
-    var hoverTimers = new Map();
+    var hoverTimers = new WeakMap(); // toggle -> pending close
 
     function childSub(item) {
       for (var i = 0; i < item.children.length; i++) {
