@@ -110,7 +110,7 @@ TEST(CustomOperations, PreviewByScope) {
   }
   auto whole = plugin.preview_files(parse(kPayload));
   ASSERT_TRUE(whole);
-  EXPECT_EQ(whole->size(), 14u);
+  EXPECT_EQ(whole->size(), 13u);
 }
 
 TEST(CustomOperations, ExistingLandingPageIsKeptAndNotListed) {
