@@ -50,15 +50,9 @@ struct Project {
   RunResult preview() const { return run({"preview", "-p", payload_file.string()}); }
 };
 
-const Paths kIcons = {"assets/bootstrap-icons/bootstrap-icons.min.css",
-                      "assets/bootstrap-icons/fonts/bootstrap-icons.woff",
-                      "assets/bootstrap-icons/fonts/bootstrap-icons.woff2"};
-
-Paths joined(std::initializer_list<Paths> parts) {
-  Paths all;
-  for (const Paths& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+const char* kIconCss = "assets/bootstrap-icons/bootstrap-icons.min.css";
+const char* kWoff = "assets/bootstrap-icons/fonts/bootstrap-icons.woff";
+const char* kWoff2 = "assets/bootstrap-icons/fonts/bootstrap-icons.woff2";
 
 TEST(CustomE2E, PreviewListsTheApplicationsPaths) {
   struct Case {
@@ -67,13 +61,11 @@ TEST(CustomE2E, PreviewListsTheApplicationsPaths) {
   };
   const Case cases[] = {
       {"",
-       joined({{"js/config.js", "js/common.js", "sidebar.html", "assets/css/global-list.css"},
-               kIcons,
-               {"index.html", "orders.html", "js/orders.js", "app-start.bat"}})},
+       {"js/config.js", "js/common.js", "sidebar.html", "assets/css/global-list.css", kIconCss, kWoff, kWoff2,
+        "index.html", "orders.html", "js/orders.js", "app-start.bat"}},
       {kAuth,
-       joined({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "assets/css/global-list.css"},
-               kIcons,
-               {"index.html", "login.html", "js/login.js", "orders.html", "js/orders.js", "app-start.bat"}})},
+       {"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "assets/css/global-list.css", kIconCss, kWoff,
+        kWoff2, "index.html", "login.html", "js/login.js", "orders.html", "js/orders.js", "app-start.bat"}},
   };
   for (const Case& c : cases) {
     const Project p(payload(c.auth));
@@ -88,32 +80,38 @@ TEST(CustomE2E, PreviewListsTheApplicationsPaths) {
 }
 
 // Generation writes in its own order; the listing differs from it exactly where the preview
-// cannot know or does not mirror: the landing page comes after the icons in the preview, the
-// start script after the pages.
+// does not mirror it: the landing page comes after the icons in the preview, the start script
+// after the pages.
 TEST(CustomE2E, GenerateWritesInGenerationOrderAndMatchesThePreview) {
-  for (const std::string& auth : {std::string(), std::string(kAuth)}) {
-    const Project p(payload(auth));
+  struct Case {
+    std::string auth;
+    Paths expected;
+  };
+  const Case cases[] = {
+      {"",
+       {"js/config.js", "js/common.js", "sidebar.html", "index.html", "assets/css/global-list.css", kIconCss, kWoff,
+        kWoff2, "app-start.bat", "orders.html", "js/orders.js"}},
+      {kAuth,
+       {"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html", "assets/css/global-list.css",
+        kIconCss, kWoff, kWoff2, "login.html", "js/login.js", "app-start.bat", "orders.html", "js/orders.js"}},
+  };
+  for (const Case& c : cases) {
+    const Project p(payload(c.auth));
     const RunResult preview = p.preview();
     const RunResult r = p.generate();
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const Paths written = table_cells(r.out);
-    const Paths login = auth.empty() ? Paths{} : Paths{"login.html", "js/login.js"};
-    EXPECT_EQ(written, joined({{"js/config.js"},
-                               auth.empty() ? Paths{} : Paths{"js/auth.js"},
-                               {"js/common.js", "sidebar.html", "index.html", "assets/css/global-list.css"},
-                               kIcons,
-                               login,
-                               {"app-start.bat", "orders.html", "js/orders.js"}}));
+    EXPECT_EQ(written, c.expected);
     for (const std::string& path : written) EXPECT_TRUE(fs::is_regular_file(p.out / path)) << path;
 
     Paths moved = table_cells(preview.out);
-    auto move_to = [&moved](const std::string& path, const std::string& before) {
+    auto move_before = [&moved](const std::string& path, const std::string& before) {
       moved.erase(std::find(moved.begin(), moved.end(), path));
       moved.insert(std::find(moved.begin(), moved.end(), before), path);
     };
-    move_to("index.html", "assets/css/global-list.css");
-    move_to("app-start.bat", "orders.html");
-    EXPECT_EQ(moved, written) << auth;
+    move_before("index.html", "assets/css/global-list.css");
+    move_before("app-start.bat", "orders.html");
+    EXPECT_EQ(moved, written) << c.auth;
   }
 }
 
@@ -121,11 +119,11 @@ TEST(CustomE2E, BootstrapIconsAreThePackagesFiles) {
   const Project p;
   ASSERT_EQ(p.generate().exit_code, 0);
   const fs::path package = fs::path(MD_SOURCE_DIR) / "node_modules/bootstrap-icons/font";
-  const std::string css = test::read_file(p.out / kIcons[0]);
+  const std::string css = test::read_file(p.out / kIconCss);
   EXPECT_EQ(css, test::read_file(package / "bootstrap-icons.min.css"));
-  EXPECT_EQ(test::read_file(p.out / kIcons[1]), test::read_file(package / "fonts/bootstrap-icons.woff"));
-  EXPECT_EQ(test::read_file(p.out / kIcons[2]), test::read_file(package / "fonts/bootstrap-icons.woff2"));
-  EXPECT_FALSE(test::read_file(p.out / kIcons[2]).empty());
+  EXPECT_EQ(test::read_file(p.out / kWoff), test::read_file(package / "fonts/bootstrap-icons.woff"));
+  EXPECT_EQ(test::read_file(p.out / kWoff2), test::read_file(package / "fonts/bootstrap-icons.woff2"));
+  EXPECT_FALSE(test::read_file(p.out / kWoff2).empty());
   EXPECT_NE(css.substr(0, 200).find("Bootstrap Icons v1.13.1"), std::string::npos) << css.substr(0, 200);
   EXPECT_NE(css.find("url(\"fonts/bootstrap-icons.woff2"), std::string::npos);
 }

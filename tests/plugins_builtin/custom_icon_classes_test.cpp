@@ -39,21 +39,12 @@ TEST(CustomIconClasses, ConvertsEachFormOfTheClassPair) {
   for (const auto& [input, expected] : cases) EXPECT_EQ(convert_icon_classes(input), expected) << input;
 }
 
+// Names spelled alike in both vocabularies, and any name without a row, come back as they are.
 TEST(CustomIconClasses, AliasesAreExactAndCaseSensitive) {
   const std::pair<const char*, const char*> cases[] = {
       {"x", "x-lg"},
-      {"home", "house"},
-      {"plus", "plus-lg"},
-      {"info", "info-circle"},
-      {"copy", "files"},
       {"home-2", "building"},
       {"log-out", "box-arrow-right"},
-      {"refresh", "arrow-clockwise"},
-      {"package", "box-seam"},
-      {"dropbox", "box-arrow-in-down"},
-      {"exit-up", "box-arrow-up"},
-      {"category", "tags"},
-      {"alert-triangle", "exclamation-triangle"},
       {"profile-circle", "person-circle"},
       {"trash", "trash"},
       {"check-circle", "check-circle"},

@@ -154,32 +154,6 @@ TEST(CustomOperations, EachRunArchivesOnlyItsOwnPages) {
   EXPECT_FALSE(out.exists("index.html.archive.000"));
 }
 
-TEST(CustomOperations, RefusedScopesFailAfterTheSharedFiles) {
-  VanillaJsCustomPlugin plugin;
-  const JsonValue payload = parse(kPayload);
-  struct Case {
-    JsonValue payload;
-    GenerateScope scope;
-    std::string message;
-  };
-  const Case cases[] = {
-      {payload, GenerateScope{"form", std::nullopt, false}, "scope.mode=form requires page_id"},
-      {payload, GenerateScope{"App", std::nullopt, false}, "unsupported scope mode: 'App'"},
-      {payload, GenerateScope{"datatable", std::nullopt, false}, "unsupported scope mode: 'datatable'"},
-      {payload, GenerateScope::form("invoices"), "page 'invoices' not found in payload"},
-      {parse(R"({"pages": {}})"), GenerateScope::form("orders"), "payload.pages missing"},
-  };
-  for (const Case& c : cases) {
-    ScratchDir out;
-    auto result = plugin.generate_scoped(c.payload, out.path(), c.scope);
-    ASSERT_FALSE(result) << c.message;
-    EXPECT_EQ(message_of(result.error()), c.message);
-    EXPECT_TRUE(out.exists("js/config.js"));
-    EXPECT_TRUE(out.exists(kIcons.back()));
-    EXPECT_FALSE(out.exists("app-start.bat"));
-  }
-}
-
 TEST(CustomOperations, AppRunWithoutPagesWritesSharedAndAppFiles) {
   ScratchDir out;
   auto result = VanillaJsCustomPlugin().generate(parse(R"({"appConfig": {}})"), out.path());

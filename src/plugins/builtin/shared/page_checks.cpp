@@ -23,6 +23,21 @@ void check_list_page_members(const JsonValue& page, std::string_view label, std:
     errors.push_back(fmt::format("fields is required and must not be empty for page '{}'", label));
 }
 
+void check_list_pages(const JsonValue& payload, std::vector<std::string>& errors,
+                      const std::function<void(const JsonValue& page, const std::string& label)>& more) {
+  const JsonValue* pages = payload.get("pages");
+  if (!pages || !pages->is_array() || pages->as_array().empty()) {
+    errors.push_back("pages is required and must not be empty");
+    return;
+  }
+  for (const JsonValue& page : pages->as_array()) {
+    const std::string label = page_label(page);
+    check_page_id(page, errors);
+    check_list_page_members(page, label, errors);
+    more(page, label);
+  }
+}
+
 void check_toolbar_filter_ids(const JsonValue& page, std::span<const JsonValue> filters, std::string_view label,
                               std::vector<std::string>& errors) {
   const JsonValue* features = page.get("features");

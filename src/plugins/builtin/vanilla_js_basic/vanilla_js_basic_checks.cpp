@@ -32,18 +32,9 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
 
 ValidationResult VanillaJsBasicPlugin::validate(const JsonValue& payload) const {
   std::vector<std::string> errors;
-  const JsonValue* pages = payload.get("pages");
-  if (!pages || !pages->is_array() || pages->as_array().empty()) {
-    errors.push_back("pages is required and must not be empty");
-    return ValidationResult::from(std::move(errors), {});
-  }
-
-  for (const JsonValue& page : pages->as_array()) {
-    const std::string label = page_checks::page_label(page);
-    page_checks::check_page_id(page, errors);
-    page_checks::check_list_page_members(page, label, errors);
+  page_checks::check_list_pages(payload, errors, [&errors](const JsonValue& page, const std::string& label) {
     check_filter_ids(page, label, errors);
-  }
+  });
   return ValidationResult::from(std::move(errors), {});
 }
 

@@ -14,23 +14,14 @@
 namespace mivora {
 
 ValidationResult VanillaJsCustomPlugin::validate(const JsonValue& payload) const {
-  std::vector<std::string> errors;
   if (!payload.get("appConfig")) return ValidationResult::from({"appConfig is required"}, {});
+  std::vector<std::string> errors;
   auth_settings::check_auth_settings(payload, errors);
-
-  const JsonValue* pages = payload.get("pages");
-  if (!pages || !pages->is_array() || pages->as_array().empty()) {
-    errors.push_back("pages is required and must not be empty");
-    return ValidationResult::from(std::move(errors), {});
-  }
-  for (const JsonValue& page : pages->as_array()) {
-    const std::string label = page_checks::page_label(page);
-    page_checks::check_page_id(page, errors);
-    page_checks::check_list_page_members(page, label, errors);
+  page_checks::check_list_pages(payload, errors, [&errors](const JsonValue& page, const std::string& label) {
     // The filters exactly as the page will show them.
     const JsonValue filters = custom_page::build_custom_filters(page).data_filters;
     if (const JsonArray* shown = filters.get_array()) page_checks::check_toolbar_filter_ids(page, *shown, label, errors);
-  }
+  });
   return ValidationResult::from(std::move(errors), {});
 }
 
