@@ -37,7 +37,7 @@ constexpr std::string_view SIZE_FIRST = R"(\bicon\s+icon-(xs|sm|md|lg|xl)\s+icon
 // The name first, a size class after it or none: "icon icon-plus icon-sm", "icon icon-plus".
 constexpr std::string_view NAME_FIRST = R"(\bicon\s+icon-([a-z0-9-]+)((?:\s+icon-(?:xs|sm|md|lg|xl))?)\b)";
 
-// Each pattern is compiled on first use and kept for the run.
+// Each pattern is compiled on first use and kept, never freed, for the whole run.
 const re2::RE2& compiled(std::string_view text) {
   auto* pattern = new re2::RE2(re2::StringPiece(text.data(), text.size()), re2::RE2::Quiet);
   if (!pattern->ok()) {
@@ -60,23 +60,43 @@ const re2::RE2& name_first_pattern() {
 
 std::string_view view(re2::StringPiece piece) { return {piece.data(), piece.size()}; }
 
+// A byte of a word, as the patterns' word boundaries see it.
+bool is_word_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A byte that can stand inside a match: lowercase letters, digits, "-" and white space.
+bool is_class_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // Every match of `pattern` in `text`, left to right without overlap, replaced by what
 // `replace` builds from the match's two groups. Built per match, so nothing in the text has a
 // special meaning in the replacement.
+//
+// Every match begins with the word "icon" and holds only class bytes, so the pattern is only
+// tried, anchored, where that word begins and over the run of class bytes from there: the same
+// matches as a search through the whole text, without running the pattern over the long
+// stretches of generated script that hold no icon at all.
 template <typename Replace>
 std::string replace_matches(const std::string& text, const re2::RE2& pattern, Replace replace) {
   const re2::StringPiece whole(text);
   re2::StringPiece groups[3];
   std::string out;
-  std::size_t pos = 0;
-  // The match sees the whole text, so a word boundary at `pos` looks at the byte before it.
-  while (pos < text.size() && pattern.Match(whole, pos, text.size(), re2::RE2::UNANCHORED, groups, 3)) {
-    const auto start = static_cast<std::size_t>(groups[0].data() - text.data());
-    out.append(text, pos, start - pos);
+  std::size_t copied = 0;
+  for (std::size_t at = text.find("icon"); at != std::string::npos; at = text.find("icon", at + 1)) {
+    if (at > 0 && is_word_byte(text[at - 1])) continue;
+    // The match sees the whole text, so its word boundaries look at the bytes around the run.
+    std::size_t run_end = at;
+    while (run_end < text.size() && is_class_byte(text[run_end])) ++run_end;
+    if (!pattern.Match(whole, at, run_end, re2::RE2::ANCHOR_START, groups, 3)) continue;
+    out.append(text, copied, at - copied);
     replace(out, view(groups[1]), view(groups[2]));
-    pos = start + groups[0].size();  // never empty: every match holds "icon"
+    copied = at + groups[0].size();
+    at = copied - 1;
   }
-  out.append(text, pos, std::string::npos);
+  if (copied == 0) return text;
+  out.append(text, copied, std::string::npos);
   return out;
 }
 
