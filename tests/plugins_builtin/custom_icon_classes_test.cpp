@@ -25,6 +25,8 @@ TEST(CustomIconClasses, ConvertsEachFormOfTheClassPair) {
       {"icon icon-Home", "bi bi-Home"},                          // not lowercase: plain replacement
       {"myicon icon-home", "mybi bi-home"},                      // no word boundary before icon
       {"icon icon-gear", "bi bi-gear"},
+      {"icon icon-plus_x", "bi bi-plus_x"},                      // no word boundary after the name
+      {"xicon icon-home icon icon-plus", "xbi bi-home bi bi-plus-lg"},
       {"icon icon-home-2 icon-md", "bi bi-building icon-md"},
       {"icon icon-plus icon-small", "bi bi-plus-lg icon-small"}, // icon-small is not a size class
       {"", ""},
