@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "output/page_files.h"
 #include "plugins/builtin/vanilla_js_basic.h"
 #include "plugins/builtin/vanilla_js_basic_context.h"
 
@@ -32,16 +33,12 @@ PluginResult<PathList> VanillaJsBasicPlugin::generate_page_files(const JsonValue
   auto script = render("page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
 
-  auto archived = archive_page_files(output_dir, page_id);
-  if (!archived) return unexpected(fail(fmt::format("archive page files failed: {}", archived.error().message())));
-  for (std::string path : *archived) {
-    for (char& c : path)
-      if (c == '\\') c = '/';
-    add_archived(std::move(path));
-  }
-
-  if (auto w = write(output_dir, html_path, *html); !w) return unexpected(std::move(w).error());
-  if (auto w = write(output_dir, js_path, *script); !w) return unexpected(std::move(w).error());
+  // All or nothing: a failed write puts the previous files back instead of leaving the
+  // page without its file.
+  const PageFile files[] = {{html_path, *html}, {js_path, *script}};
+  auto archived = replace_page_files(output_dir, files);
+  if (!archived) return unexpected(fail(archived.error().message()));
+  for (std::string& path : *archived) add_archived(std::move(path));
   return PathList{html_path, js_path};
 }
 
