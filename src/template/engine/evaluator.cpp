@@ -105,8 +105,10 @@ class Renderer {
   }
   // Every macro call may hold blocks and expressions nested as deep as the parser allows,
   // and frames are several times bigger in sanitizer builds, so the call-depth limit alone
-  // does not keep a render within the thread's stack. Statements and expressions check how
-  // much stack is left and end the render the way the depth limit would.
+  // does not keep a render within the thread's stack. Every body (of a block, a macro, an
+  // included or imported template) checks how much stack is left and ends the render the
+  // way the depth limit would; what one statement nests below that is bounded by the parser
+  // and fits in the reserve that thread_stack_floor keeps.
   void check_stack(std::uint32_t line) {
     if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stack_floor_)
       fail(line, ErrorKind::LimitExceeded, "calls nest too deeply");
@@ -153,11 +155,11 @@ class Renderer {
   // ------------------------------------------------------------------ statements
 
   void exec_body(const Body& body) {
+    if (!body.empty()) check_stack(body.front()->line);
     for (const auto& s : body) exec(*s);
   }
 
   void exec(const Stmt& s) {
-    check_stack(s.line);
     switch (s.kind) {
       case StmtKind::Text: out_->append(static_cast<const TextStmt&>(s).text); return;
       case StmtKind::Output: write_value(eval(*static_cast<const OutputStmt&>(s).expr)); return;
@@ -411,7 +413,6 @@ class Renderer {
   }
 
   Value eval(const Expr& e) {
-    check_stack(e.line);
     switch (e.kind) {
       case ExprKind::Const: return static_cast<const ConstExpr&>(e).value;
       case ExprKind::Name: return lookup(static_cast<const NameExpr&>(e).name);
