@@ -45,12 +45,10 @@ void remove_new_files(const fs::path& base, std::span<const PageFile> written, c
 
 }  // namespace
 
-std::string PageFilesError::message() const {
-  std::string text = step == Step::Archive
-                         ? fmt::format("archive page files failed: {}", error.message())
-                         : fmt::format("write '{}' failed: {}", relative, error.message());
-  for (const std::string& archive : not_restored) text += fmt::format("; previous file left at '{}'", archive);
-  return text;
+std::string PageFilesError::restore_note() const {
+  std::string note;
+  for (const std::string& archive : not_restored) note += fmt::format("; previous file left at '{}'", archive);
+  return note;
 }
 
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::path& base,

@@ -35,9 +35,9 @@ struct PageFilesError {
   OutputError error;
   std::vector<std::string> not_restored;  // archive paths, relative to the output folder
 
-  // "archive page files failed: {error}" or "write '{relative}' failed: {error}", then one
-  // "; previous file left at '{archive}'" per archive that could not be moved back.
-  std::string message() const;
+  // For the end of the caller's message: "; previous file left at '{archive}'" per archive
+  // that could not be moved back; empty when all were.
+  std::string restore_note() const;
 };
 
 // Archives every existing file of `files` (in order), then writes every file (in order).

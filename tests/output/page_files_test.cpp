@@ -35,7 +35,7 @@ TEST(ReplacePageFiles, ArchivesThePreviousFilesAndWritesTheNewOnes) {
 
   auto archived = replace_page_files(tmp.path(), files);
 
-  ASSERT_TRUE(archived) << archived.error().message();
+  ASSERT_TRUE(archived) << archived.error().error.message();
   EXPECT_EQ(*archived, (std::vector<std::string>{"orders.html.archive.000", "js/orders.js.archive.000"}));
   EXPECT_EQ(tree_of(tmp.path()), (std::map<std::string, std::string>{
                                      {"orders.html", "new page"},
@@ -49,7 +49,7 @@ TEST(ReplacePageFiles, ANewPageHasNothingToArchive) {
   TempDir tmp;
   const PageFile files[] = {{"orders.html", "page"}, {"js/orders.js", "script"}};
   auto archived = replace_page_files(tmp.path(), files);
-  ASSERT_TRUE(archived) << archived.error().message();
+  ASSERT_TRUE(archived) << archived.error().error.message();
   EXPECT_TRUE(archived->empty());
   EXPECT_EQ(tree_of(tmp.path()).size(), 2u);
 }
@@ -67,7 +67,7 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
     std::vector<PageFile> files;
     PageFilesError::Step step;
     std::string failed_file;
-    std::string message_start;
+    std::string error_start;  // of the writer's error
   } cases[] = {
       {"script folder is a regular file, page existed",
        [](const fs::path& b) {
@@ -75,30 +75,30 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
          touch(b / "js", "not a folder");
        },
        {{"orders.html", "new page"}, {"js/orders.js", "new script"}},
-       PageFilesError::Step::Write, "js/orders.js", "write 'js/orders.js' failed: I/O error at '"},
+       PageFilesError::Step::Write, "js/orders.js", "I/O error at '"},
       {"script folder is a regular file, new page",
        [](const fs::path& b) { touch(b / "js", "not a folder"); },
        {{"orders.html", "new page"}, {"js/orders.js", "new script"}},
-       PageFilesError::Step::Write, "js/orders.js", "write 'js/orders.js' failed: I/O error at '"},
+       PageFilesError::Step::Write, "js/orders.js", "I/O error at '"},
       {"page name taken by a folder",
        [](const fs::path& b) {
          touch(b / "orders.html" / "keep.txt", "inside");
          touch(b / "js" / "orders.js", "old script");
        },
        {{"js/orders.js", "new script"}, {"orders.html", "new page"}},
-       PageFilesError::Step::Write, "orders.html", "write 'orders.html' failed: I/O error at '"},
+       PageFilesError::Step::Write, "orders.html", "I/O error at '"},
       {"second file cannot be moved aside",
        [&](const fs::path& b) {
          touch(b / "orders.html", "old page");
          touch(b / "js" / long_name, "old script");
        },
        {{"orders.html", "new page"}, {long_path, "new script"}},
-       PageFilesError::Step::Archive, long_path, "archive page files failed: I/O error at '"},
+       PageFilesError::Step::Archive, long_path, "I/O error at '"},
       {"refused path",
        [](const fs::path& b) { touch(b / "orders.html", "old page"); },
        {{"orders.html", "new page"}, {"../orders.js", "new script"}},
        PageFilesError::Step::Archive, "../orders.js",
-       "archive page files failed: invalid filename '../orders.js': must not contain '..'"},
+       "invalid filename '../orders.js': must not contain '..'"},
   };
   for (const auto& c : cases) {
     TempDir tmp;
@@ -111,8 +111,8 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
     const PageFilesError& error = replaced.error();
     EXPECT_EQ(error.step, c.step) << c.title;
     EXPECT_EQ(error.relative, c.failed_file) << c.title;
-    EXPECT_TRUE(error.not_restored.empty()) << c.title;
-    EXPECT_EQ(error.message().rfind(c.message_start, 0), 0u) << c.title << ": " << error.message();
+    EXPECT_EQ(error.restore_note(), "") << c.title;
+    EXPECT_EQ(error.error.message().rfind(c.error_start, 0), 0u) << c.title << ": " << error.error.message();
     EXPECT_EQ(tree_of(tmp.path()), before) << c.title;
   }
 }
@@ -120,9 +120,9 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
 TEST(ReplacePageFiles, AnArchiveThatCouldNotBeMovedBackIsNamed) {
   PageFilesError error{PageFilesError::Step::Write, "js/a.js",
                        OutputError::io("/out/js/a.js", std::make_error_code(std::errc::no_space_on_device)),
-                       {"a.html.archive.000"}};
-  EXPECT_EQ(error.message().rfind("write 'js/a.js' failed: I/O error at '/out/js/a.js': ", 0), 0u);
-  EXPECT_TRUE(error.message().ends_with("; previous file left at 'a.html.archive.000'")) << error.message();
+                       {"a.html.archive.000", "b.html.archive.003"}};
+  EXPECT_EQ(error.restore_note(),
+            "; previous file left at 'a.html.archive.000'; previous file left at 'b.html.archive.003'");
 }
 
 }  // namespace mivora
