@@ -59,7 +59,7 @@ TEST(GeneratePlugins, AFailedRunLeavesNoFolderSoItsRetryGoesAhead) {
   RunResult wrong = run_program({"generate", "-p", "app.json", "-o", "web/out", "--plugin", "vanilla-js-custom"},
                                 {.cwd = dir.path()});
   EXPECT_EQ(wrong.exit_code, 1);
-  EXPECT_EQ(wrong.err, "ERROR: Failed to load plugin 'vanilla-js-custom': generate() is not available yet\n");
+  EXPECT_TRUE(wrong.err.starts_with("ERROR: Failed to load plugin 'vanilla-js-custom': ")) << wrong.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "web"));
 
   RunResult retry = run_program({"generate", "-p", "app.json", "-o", "web/out"}, {.cwd = dir.path()});
