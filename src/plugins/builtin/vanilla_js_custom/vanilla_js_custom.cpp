@@ -1,13 +1,14 @@
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
+#include <span>
+
 #include <fmt/format.h>
 
 #include "embedded/vanilla_js_custom_assets.h"
 #include "embedded/vanilla_js_custom_templates.h"
 #include "generators/navigation_generator.h"
 #include "output/embedded_copy.h"
-#include "plugins/builtin/shared/page_features.h"
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_context.h"
+#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_shell.h"
 
 namespace mivora {
 
@@ -20,20 +21,18 @@ const template_engine::Value& VanillaJsCustomPlugin::navigation_value(BuiltinRun
 }
 
 PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) const {
+  using custom_shell::PayloadCopies;
   const JsonValue& payload = run.payload();
-  const bool has_auth = payload.get("auth") != nullptr;
-  const bool has_live_sync = payload.get("liveSync") != nullptr;
-  const std::string api_key = page_features::resolve_api_key(payload);
-  auto copy_or_empty = [&payload](std::string_view key) {
-    const JsonValue* member = payload.get(key);
-    return member ? *member : JsonValue(JsonObject{});
-  };
   // appConfig, the pages and the sidebar model as the run converted them: the pages are the
-  // biggest value of a run, and every page shows the same sidebar.
+  // biggest value of a run, and every page shows the same sidebar. Without a `pages` member
+  // the landing page's list is its own empty one.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"navigation", navigation_value(run)},
                                    {"pages", run.pages_value()}};
-  auto context = [&given](JsonObject members) { return json_context_to_template_value(members, given); };
+  const std::span<const ConvertedMember> converted = std::span(given).first(payload.get("pages") ? 3 : 2);
+  auto context = [&](JsonValue (*build)(const JsonValue&, PayloadCopies)) {
+    return json_context_to_template_value(build(payload, PayloadCopies::LeftOut), converted);
+  };
 
   PathList written;
   auto render_step = [&](std::string_view name, const template_engine::Value& ctx,
@@ -43,45 +42,19 @@ PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) cons
     return w;
   };
 
-  JsonObject config;
-  config.set("appConfig", JsonValue());
-  config.set("auth", copy_or_empty("auth"));
-  config.set("has_auth", has_auth);
-  config.set("has_live_sync", has_live_sync);
-  config.set("liveSync", copy_or_empty("liveSync"));
-  config.set("api_key", api_key);
-  if (auto w = render_step("config.js.j2", context(std::move(config)), "js/config.js"); !w)
+  if (auto w = render_step("config.js.j2", context(custom_shell::config_context), "js/config.js"); !w)
     return unexpected(std::move(w).error());
-
-  if (has_auth) {
-    if (auto w = render_step("auth.js.j2", context(JsonObject{}), "js/auth.js"); !w)
+  if (payload.get("auth")) {
+    if (auto w = render_step("auth.js.j2", json_to_template_value(JsonObject{}), "js/auth.js"); !w)
       return unexpected(std::move(w).error());
   }
-
-  JsonObject common;
-  common.set("appConfig", JsonValue());
-  common.set("has_auth", has_auth);
-  common.set("has_live_sync", has_live_sync);
-  common.set("has_api_key", !api_key.empty());
-  if (auto w = render_step("common.js.j2", context(std::move(common)), "js/common.js"); !w)
+  if (auto w = render_step("common.js.j2", context(custom_shell::common_context), "js/common.js"); !w)
     return unexpected(std::move(w).error());
-
-  JsonObject sidebar;
-  sidebar.set("appConfig", JsonValue());
-  sidebar.set("navigation", JsonValue());
-  sidebar.set("permissions", custom_page::permissions_of(payload));
-  sidebar.set("has_auth", has_auth);
-  if (auto w = render_step("sidebar.html.j2", context(std::move(sidebar)), "sidebar.html"); !w)
+  if (auto w = render_step("sidebar.html.j2", context(custom_shell::sidebar_context), "sidebar.html"); !w)
     return unexpected(std::move(w).error());
-
   // A landing page that exists is the user's: it is never replaced, moved aside or listed.
   if (!has_regular_file(run, "index.html")) {
-    JsonObject index;
-    index.set("appConfig", JsonValue());
-    index.set("pages", JsonValue());
-    index.set("navigation", JsonValue());
-    index.set("has_auth", has_auth);
-    if (auto w = render_step("index.html.j2", context(std::move(index)), "index.html"); !w)
+    if (auto w = render_step("index.html.j2", context(custom_shell::index_context), "index.html"); !w)
       return unexpected(std::move(w).error());
   }
 
