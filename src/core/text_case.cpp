@@ -61,4 +61,16 @@ std::string snake_to_camel(std::string_view s) {
   return out;
 }
 
+bool is_identifier_name(std::string_view s) {
+  bool letter_seen = false;
+  for (char c : s) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !digit && c != '_') return false;
+    if (digit && !letter_seen) return false;
+    letter_seen = letter_seen || letter;
+  }
+  return letter_seen;
+}
+
 }  // namespace mivora

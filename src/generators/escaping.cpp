@@ -88,21 +88,123 @@ std::string json_display_text(const JsonValue& value) {
   return {};
 }
 
-std::string js_quote_escape(const JsonValue& value) {
-  if (value.is_null()) return {};
-  std::string text = json_display_text(value);
+namespace {
+
+constexpr std::string_view LINE_SEPARATOR = "\u2028";
+constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
+
+// U+2028 or U+2029 at `i`: both end a line of script, but their three UTF-8 bytes are no
+// ASCII line break.
+bool unicode_line_break_at(std::string_view text, std::size_t i) {
+  if (text[i] != '\xE2') return false;
+  const std::string_view three = text.substr(i, 3);
+  return three == LINE_SEPARATOR || three == PARAGRAPH_SEPARATOR;
+}
+
+}  // namespace
+
+void append_js_string_escaped(std::string& out, std::string_view text, char quote) {
+  // Bytes of non-ASCII characters are never one of the escaped ASCII characters, so a byte
+  // walk treats every character as it should; the two separators are matched whole.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '<':
+        out += c;
+        if (i + 1 < text.size() && text[i + 1] == '/') out += '\\';
+        break;
+      case '\xE2':
+        if (unicode_line_break_at(text, i)) {
+          out += text.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
+          i += 2;
+        } else {
+          out += c;
+        }
+        break;
+      default:
+        if (c == quote) out += '\\';
+        out += c;
+    }
+  }
+}
+
+std::string js_string_escape(std::string_view text, char quote) {
   std::string out;
   out.reserve(text.size());
-  // Backslashes first are doubled, then apostrophes get one backslash; done in one pass the
-  // backslash put before an apostrophe is never doubled. A raw line break would end the
-  // literal and turn the page script into a syntax error, so CR and LF become \r and \n.
-  for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\'') out += "\\'";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+  append_js_string_escaped(out, text, quote);
+  return out;
+}
+
+std::string js_quote_escape(const JsonValue& value) {
+  if (value.is_null()) return {};
+  if (const std::string* text = value.get_string()) return js_string_escape(*text);
+  return js_string_escape(json_display_text(value));
+}
+
+std::string js_html_escape(std::string_view text) { return js_string_escape(html_escape(text)); }
+
+std::string js_comment_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      out += ' ';
+    } else if (unicode_line_break_at(text, i)) {
+      out += ' ';
+      i += 2;
+    } else {
+      out += c;
+      const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+      if (c == '*' && next == '/') out += ' ';
+      else if (c == '<' && next == '/') out += '\\';
+    }
   }
+  return out;
+}
+
+void make_script_safe_json(std::string& json, std::size_t from) {
+  // Both can only stand inside a JSON string, where "\/" and the \u escapes mean the same.
+  const std::string_view tail = std::string_view(json).substr(from);
+  if (tail.find("</") == std::string_view::npos && tail.find(LINE_SEPARATOR) == std::string_view::npos &&
+      tail.find(PARAGRAPH_SEPARATOR) == std::string_view::npos)
+    return;
+  std::string safe;
+  safe.reserve(tail.size() + 8);
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (unicode_line_break_at(tail, i)) {
+      safe += tail.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
+      i += 2;
+      continue;
+    }
+    safe += tail[i];
+    if (tail[i] == '<' && i + 1 < tail.size() && tail[i + 1] == '/') safe += '\\';
+  }
+  json.replace(from, std::string::npos, safe);
+}
+
+std::string js_member_access(std::string_view key) {
+  std::string out;
+  if (is_identifier_name(key)) {
+    out.reserve(key.size() + 1);
+    out += '.';
+    out += key;
+    return out;
+  }
+  out += "['";
+  append_js_string_escaped(out, key, '\'');
+  out += "']";
+  return out;
+}
+
+std::string js_property_name(std::string_view key) {
+  if (is_identifier_name(key)) return std::string(key);
+  std::string out = "'";
+  append_js_string_escaped(out, key, '\'');
+  out += '\'';
   return out;
 }
 

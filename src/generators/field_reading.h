@@ -35,6 +35,8 @@ bool present_not_null(const JsonValue& object, std::string_view key);
 // The member as a control shows it (json_display_text: texts as they are, other values as
 // JSON); the empty text when absent.
 std::string display_of(const JsonValue& object, std::string_view key);
+// display_of made safe as an HTML attribute value (html_escape).
+std::string attribute_of(const JsonValue& object, std::string_view key);
 
 // The member is the JSON boolean true (a truthy string or number does not count).
 bool member_is_true(const JsonValue& object, std::string_view key);

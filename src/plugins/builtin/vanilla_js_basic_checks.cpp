@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text_case.h"
 #include "plugins/builtin/vanilla_js_basic.h"
 #include "plugins/builtin/vanilla_js_basic_context.h"
 
@@ -20,17 +21,6 @@ std::string page_label(const JsonValue& page) {
 }
 
 bool present(const JsonValue& page, std::string_view key) { return page.get(key) != nullptr; }
-
-// The page script names a variable and a change handler after each filter, so the name
-// must be usable inside a JavaScript identifier.
-bool is_identifier(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 // Data filter names: each becomes part of script identifiers and of the element id
 // "filter-{name}", which must not take over the ids the page template gives fixed meanings
@@ -51,7 +41,8 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
     const JsonValue filter = basic_page::data_filter_object(element);
     const std::string& name = filter.get("name")->as_string();
     const std::string& html_id = filter.get("html_id")->as_string();
-    if (!is_identifier(name)) {
+    // The page script names a variable and a change handler after each filter.
+    if (!is_identifier_name(name)) {
       errors.push_back(fmt::format(
           "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
           name, label));
