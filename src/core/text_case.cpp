@@ -6,6 +6,7 @@ namespace {
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 void append_capitalized(std::string& out, std::string_view word) {
   if (word.empty()) return;
@@ -62,15 +63,12 @@ std::string snake_to_camel(std::string_view s) {
 }
 
 bool is_identifier_name(std::string_view s) {
-  bool letter_seen = false;
-  for (char c : s) {
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    const bool digit = c >= '0' && c <= '9';
-    if (!letter && !digit && c != '_') return false;
-    if (digit && !letter_seen) return false;
-    letter_seen = letter_seen || letter;
-  }
-  return letter_seen;
+  // Leading underscores, then a letter, then letters, digits and underscores.
+  std::size_t i = s.find_first_not_of('_');
+  if (i == std::string_view::npos || !is_ascii_letter(s[i])) return false;
+  for (++i; i < s.size(); ++i)
+    if (!is_ascii_letter(s[i]) && !(s[i] >= '0' && s[i] <= '9') && s[i] != '_') return false;
+  return true;
 }
 
 }  // namespace mivora

@@ -1,5 +1,6 @@
 #include "generators/escaping.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,19 +10,57 @@
 
 namespace mivora {
 
+namespace {
+
+// The bytes an escaper has to look at; every other byte is copied in runs. Byte-wise is
+// enough: the characters escaped are ASCII, and UTF-8 never uses ASCII bytes inside a
+// multi-byte character, so every other character is copied intact. 0xE2 is the lead byte
+// of U+2028 and U+2029.
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet byte_set(std::string_view bytes) {
+  ByteSet set{};
+  for (char c : bytes) set[static_cast<unsigned char>(c)] = true;
+  return set;
+}
+
+constexpr ByteSet HTML_SPECIAL = byte_set("\"&'<>");
+constexpr ByteSet SCRIPT_SPECIAL = byte_set("\\\n\r<'\"\xE2");
+constexpr ByteSet COMMENT_SPECIAL = byte_set("\n\r*<\xE2");
+
+constexpr std::string_view LINE_SEPARATOR = "\u2028";
+constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
+
+// U+2028 or U+2029 at `i`: both end a line of script, but their three UTF-8 bytes are no
+// ASCII line break.
+bool unicode_line_break_at(std::string_view text, std::size_t i) {
+  if (text[i] != '\xE2') return false;
+  const std::string_view three = text.substr(i, 3);
+  return three == LINE_SEPARATOR || three == PARAGRAPH_SEPARATOR;
+}
+
+// The end of the run of bytes from `from` that `special` leaves alone.
+std::size_t plain_run_end(std::string_view text, std::size_t from, const ByteSet& special) {
+  while (from < text.size() && !special[static_cast<unsigned char>(text[from])]) ++from;
+  return from;
+}
+
+}  // namespace
+
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  // Byte-wise is enough: the five characters are ASCII and UTF-8 never uses ASCII bytes
-  // inside a multi-byte character, so every other character is copied intact.
-  for (char c : text) {
-    switch (c) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t run_end = plain_run_end(text, i, HTML_SPECIAL);
+    out.append(text, i, run_end - i);
+    if (run_end == text.size()) break;
+    i = run_end;
+    switch (text[i]) {
       case '"': out += "&quot;"; break;
       case '&': out += "&amp;"; break;
       case '\'': out += "&#x27;"; break;
       case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      default: out += "&gt;";
     }
   }
   return out;
@@ -88,25 +127,13 @@ std::string json_display_text(const JsonValue& value) {
   return {};
 }
 
-namespace {
-
-constexpr std::string_view LINE_SEPARATOR = "\u2028";
-constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
-
-// U+2028 or U+2029 at `i`: both end a line of script, but their three UTF-8 bytes are no
-// ASCII line break.
-bool unicode_line_break_at(std::string_view text, std::size_t i) {
-  if (text[i] != '\xE2') return false;
-  const std::string_view three = text.substr(i, 3);
-  return three == LINE_SEPARATOR || three == PARAGRAPH_SEPARATOR;
-}
-
-}  // namespace
 
 void append_js_string_escaped(std::string& out, std::string_view text, char quote) {
-  // Bytes of non-ASCII characters are never one of the escaped ASCII characters, so a byte
-  // walk treats every character as it should; the two separators are matched whole.
   for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t run_end = plain_run_end(text, i, SCRIPT_SPECIAL);
+    out.append(text, i, run_end - i);
+    if (run_end == text.size()) break;
+    i = run_end;
     const char c = text[i];
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -124,7 +151,7 @@ void append_js_string_escaped(std::string& out, std::string_view text, char quot
           out += c;
         }
         break;
-      default:
+      default:  // a quote: only the one that delimits the literal needs a backslash
         if (c == quote) out += '\\';
         out += c;
     }
@@ -150,7 +177,12 @@ std::string js_comment_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t run_end = plain_run_end(text, i, COMMENT_SPECIAL);
+    out.append(text, i, run_end - i);
+    if (run_end == text.size()) break;
+    i = run_end;
     const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == '\n' || c == '\r') {
       out += ' ';
     } else if (unicode_line_break_at(text, i)) {
@@ -158,7 +190,6 @@ std::string js_comment_escape(std::string_view text) {
       i += 2;
     } else {
       out += c;
-      const char next = i + 1 < text.size() ? text[i + 1] : '\0';
       if (c == '*' && next == '/') out += ' ';
       else if (c == '<' && next == '/') out += '\\';
     }

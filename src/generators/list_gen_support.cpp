@@ -36,7 +36,9 @@ ReadonlyView read_readonly_config(const JsonValue& config) {
 }
 
 std::string quoted(std::string_view text) {
-  std::string out = "'";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
   append_js_string_escaped(out, text, '\'');
   out += '\'';
   return out;

@@ -19,54 +19,59 @@ const JsonArray* array_at(const JsonValue& owner, std::string_view key) {
   return v ? v->get_array() : nullptr;
 }
 
-struct NameCheck {
-  const std::string& label;
-  std::vector<std::string>& errors;
+class NameCheck {
+ public:
+  NameCheck(const std::string& label, std::vector<std::string>& errors) : label_(label), errors_(errors) {}
 
-  // A text `key` of `owner` that is not an identifier name; absent, empty and non-text
-  // members are left to the checks that require them.
-  void member_of(const JsonValue& owner, std::string_view key, const std::string& path) {
+  // The text `key` of `owner`, which `where()` locates ("fields[2]."; built only for a
+  // message, as nearly every name passes). Absent, empty and non-text members are left to the
+  // checks that require them.
+  template <class Where>
+  void check(const JsonValue& owner, std::string_view key, Where where) {
     const std::string* name = string_member(owner, key);
     if (!name || name->empty() || is_identifier_name(*name)) return;
-    errors.push_back(fmt::format(
-        "{}{}{} '{}' of page '{}' must be letters, digits and underscores, with a letter before any digit",
-        path, path.empty() ? "" : ".", key, *name, label));
+    errors_.push_back(fmt::format(
+        "{}{} '{}' of page '{}' must be letters, digits and underscores, with a letter before any digit", where(),
+        key, *name, label_));
   }
 
   // `key` of every element of the array `list_key` of `owner`.
-  void each_element(const JsonValue& owner, std::string_view list_key, std::string_view key,
-                    const std::string& path) {
+  template <class Where>
+  void each(const JsonValue& owner, std::string_view list_key, std::string_view key, Where where) {
     const JsonArray* elements = array_at(owner, list_key);
     if (!elements) return;
     for (std::size_t i = 0; i < elements->size(); ++i)
-      member_of((*elements)[i], key, fmt::format("{}{}[{}]", path, list_key, i));
+      check((*elements)[i], key, [&] { return fmt::format("{}{}[{}].", where(), list_key, i); });
   }
+
+ private:
+  const std::string& label_;
+  std::vector<std::string>& errors_;
 };
+
+std::string page_level() { return {}; }
 
 }  // namespace
 
 std::vector<std::string> validate_script_names(const JsonValue& page, const std::string& label) {
   std::vector<std::string> errors;
-  NameCheck check{label, errors};
+  NameCheck names(label, errors);
   // The primary key names the form's hidden key input.
-  check.member_of(page, "primaryKey", "");
-
+  names.check(page, "primaryKey", page_level);
   if (const JsonArray* fields = array_at(page, "fields")) {
     for (std::size_t i = 0; i < fields->size(); ++i) {
-      const std::string path = fmt::format("fields[{}]", i);
-      check.member_of((*fields)[i], "name", path);
-      check.member_of((*fields)[i], "tableField", path);
+      const auto field = [i] { return fmt::format("fields[{}].", i); };
+      names.check((*fields)[i], "name", field);
+      names.check((*fields)[i], "tableField", field);
     }
   }
-
   if (const JsonValue* features = member(page, "features"))
-    check.each_element(*features, "dataFilters", "name", "features.");
-
+    names.each(*features, "dataFilters", "name", [] { return std::string("features."); });
   if (const JsonArray* details = array_at(page, "details")) {
     for (std::size_t d = 0; d < details->size(); ++d) {
-      const std::string path = fmt::format("details[{}]", d);
-      check.member_of((*details)[d], "detailId", path);
-      check.each_element((*details)[d], "fields", "name", path + ".");
+      const auto detail = [d] { return fmt::format("details[{}].", d); };
+      names.check((*details)[d], "detailId", detail);
+      names.each((*details)[d], "fields", "name", detail);
     }
   }
   return errors;
