@@ -39,10 +39,22 @@ bool unicode_line_break_at(std::string_view text, std::size_t i) {
   return three == LINE_SEPARATOR || three == PARAGRAPH_SEPARATOR;
 }
 
-// The end of the run of bytes from `from` that `special` leaves alone.
-std::size_t plain_run_end(std::string_view text, std::size_t from, const ByteSet& special) {
-  while (from < text.size() && !special[static_cast<unsigned char>(text[from])]) ++from;
-  return from;
+// Appends `text` to `out`, runs of bytes outside `special` at once. For each byte in it,
+// escape(i) appends what stands for it and returns the index of the last byte it consumed.
+template <class Escape>
+void escape_bytes(std::string& out, std::string_view text, const ByteSet& special, Escape escape) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t run_end = i;
+    while (run_end < text.size() && !special[static_cast<unsigned char>(text[run_end])]) ++run_end;
+    out.append(text, i, run_end - i);
+    if (run_end == text.size()) break;
+    i = escape(run_end);
+  }
+}
+
+// U+2028 or U+2029 at `i` as the script escape \u2028 or \u2029.
+std::string_view unicode_line_break_escape(std::string_view text, std::size_t i) {
+  return text.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
 }
 
 }  // namespace
@@ -50,11 +62,7 @@ std::size_t plain_run_end(std::string_view text, std::size_t from, const ByteSet
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t run_end = plain_run_end(text, i, HTML_SPECIAL);
-    out.append(text, i, run_end - i);
-    if (run_end == text.size()) break;
-    i = run_end;
+  escape_bytes(out, text, HTML_SPECIAL, [&](std::size_t i) {
     switch (text[i]) {
       case '"': out += "&quot;"; break;
       case '&': out += "&amp;"; break;
@@ -62,7 +70,8 @@ std::string html_escape(std::string_view text) {
       case '<': out += "&lt;"; break;
       default: out += "&gt;";
     }
-  }
+    return i;
+  });
   return out;
 }
 
@@ -127,13 +136,8 @@ std::string json_display_text(const JsonValue& value) {
   return {};
 }
 
-
 void append_js_string_escaped(std::string& out, std::string_view text, char quote) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t run_end = plain_run_end(text, i, SCRIPT_SPECIAL);
-    out.append(text, i, run_end - i);
-    if (run_end == text.size()) break;
-    i = run_end;
+  escape_bytes(out, text, SCRIPT_SPECIAL, [&](std::size_t i) {
     const char c = text[i];
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -144,18 +148,18 @@ void append_js_string_escaped(std::string& out, std::string_view text, char quot
         if (i + 1 < text.size() && text[i + 1] == '/') out += '\\';
         break;
       case '\xE2':
-        if (unicode_line_break_at(text, i)) {
-          out += text.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
-          i += 2;
-        } else {
+        if (!unicode_line_break_at(text, i)) {
           out += c;
+          break;
         }
-        break;
+        out += unicode_line_break_escape(text, i);
+        return i + 2;
       default:  // a quote: only the one that delimits the literal needs a backslash
         if (c == quote) out += '\\';
         out += c;
     }
-  }
+    return i;
+  });
 }
 
 std::string js_string_escape(std::string_view text, char quote) {
@@ -176,24 +180,21 @@ std::string js_html_escape(std::string_view text) { return js_string_escape(html
 std::string js_comment_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t run_end = plain_run_end(text, i, COMMENT_SPECIAL);
-    out.append(text, i, run_end - i);
-    if (run_end == text.size()) break;
-    i = run_end;
+  escape_bytes(out, text, COMMENT_SPECIAL, [&](std::size_t i) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == '\n' || c == '\r') {
       out += ' ';
     } else if (unicode_line_break_at(text, i)) {
       out += ' ';
-      i += 2;
+      return i + 2;
     } else {
       out += c;
       if (c == '*' && next == '/') out += ' ';
       else if (c == '<' && next == '/') out += '\\';
     }
-  }
+    return i;
+  });
   return out;
 }
 
@@ -207,7 +208,7 @@ void make_script_safe_json(std::string& json, std::size_t from) {
   safe.reserve(tail.size() + 8);
   for (std::size_t i = 0; i < tail.size(); ++i) {
     if (unicode_line_break_at(tail, i)) {
-      safe += tail.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
+      safe += unicode_line_break_escape(tail, i);
       i += 2;
       continue;
     }
