@@ -23,6 +23,11 @@ def api_source(resource):
     return {"type": "api", "resource": resource, "select": [f"{resource}_id", f"{resource}_name"]}
 
 
+# A detail row's lookup is addressed by its url, not by a resource.
+def detail_api_source(resource):
+    return {"type": "api", "url": f"{resource}/lookup", "select": [f"{resource}_id", f"{resource}_name"]}
+
+
 def static_options(prefix, count, with_badges):
     options = []
     for k in range(count):
@@ -126,7 +131,7 @@ def page(i, n):
             "apiPath": f"{pid}-lines",
             "fields": [
                 {"name": "item_id", "label": "Item", "type": "select",
-                 "dataSource": api_source("items")},
+                 "dataSource": detail_api_source("items")},
                 {"name": "description", "label": "Description", "type": "text"},
                 {"name": "quantity", "label": "Quantity", "type": "number", "decimalPlaces": 0},
                 {"name": "unit_price", "label": "Unit Price", "type": "number", "decimalPlaces": 2},

@@ -21,8 +21,9 @@ using Generation = std::function<Expected<GenerateResult, CommandError>()>;
 // saved before, restored after and the written pages guarded; a failed restore or guard
 // replaces the result by its error, and a failed generation discards the saved files.
 //
-// The overlay itself is not part of the program yet, so for now the generation runs as it
-// is and its result passes through unchanged.
+// Keeping is not built yet (`auth --create` installs the overlay, `generate` does not yet
+// look after it), so for now the generation runs as it is and its result passes through
+// unchanged.
 Expected<GenerateResult, CommandError> generate_keeping_overlay(const JsonValue& payload,
                                                                 const std::filesystem::path& output_dir,
                                                                 const Generation& generation);

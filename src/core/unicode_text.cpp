@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "core/text_file.h"
+
 namespace mivora {
 
 namespace {
@@ -44,6 +46,28 @@ std::string unicode_lower(std::string_view s) {
   text.toLower(icu::Locale::getRoot());
   std::string out;
   text.toUTF8String(out);
+  return out;
+}
+
+std::string lossy_utf8(std::string_view s) {
+  if (is_valid_utf8(s)) return std::string(s);
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size()))).toUTF8String(out);
+  return out;
+}
+
+std::string upper_first_char(std::string_view s) {
+  if (s.empty()) return {};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  int32_t end = 0;
+  UChar32 c;
+  U8_NEXT(bytes, end, static_cast<int32_t>(s.size()), c);
+  if (c < 0) return std::string(s);
+  icu::UnicodeString first(c);
+  first.toUpper(icu::Locale::getRoot());
+  std::string out;
+  first.toUTF8String(out);
+  out.append(s.substr(static_cast<std::size_t>(end)));
   return out;
 }
 

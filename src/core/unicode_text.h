@@ -18,4 +18,13 @@ bool is_blank(std::string_view s);  // empty after trimming
 // "i̇" and a word-final capital sigma becomes "ς").
 std::string unicode_lower(std::string_view s);
 
+// The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD (file names
+// and paths on their way into messages).
+std::string lossy_utf8(std::string_view s);
+
+// The first code point replaced by its full Unicode upper-case mapping, the rest unchanged
+// ("shop" -> "Shop", "ßhop" -> "SShop"; a first character without an upper-case form, or a
+// first byte that does not start valid UTF-8, leaves the text as it is).
+std::string upper_first_char(std::string_view s);
+
 }  // namespace mivora

@@ -51,6 +51,9 @@ std::vector<std::string> reserve_field_names(const JsonArray& fields);
 // ---- Sections of a CRUD page ----
 std::vector<std::string> validate_field_rows(const JsonValue& page);  // without the label
 std::vector<std::string> validate_details(const JsonValue& page, const std::string& label);
+// Detail lookups that would be sent to the bare API base (no dataSource.url); warnings that
+// carry the page label.
+std::vector<std::string> validate_detail_lookups(const JsonValue& page, const std::string& label);
 CheckMessages validate_workflow_actions(const JsonValue& page, const std::string& label);
 std::vector<std::string> validate_field_states(const JsonValue& page, const std::string& label);
 // Export filters (`exportFeatures.filters`): no rule yet. This is the place for checks on

@@ -26,6 +26,7 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
   for (auto& w : validate_display_field(page, label)) out.warnings.push_back(std::move(w));
   for (const auto& w : validate_field_rows(page)) out.warnings.push_back(labelled(label, w));
   for (auto& e : validate_details(page, label)) out.errors.push_back(std::move(e));
+  for (auto& w : validate_detail_lookups(page, label)) out.warnings.push_back(std::move(w));
   out.append(validate_workflow_actions(page, label));
   for (auto& e : validate_field_states(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_export_filters(page, label)) out.errors.push_back(std::move(e));

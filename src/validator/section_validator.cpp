@@ -136,6 +136,40 @@ std::vector<std::string> validate_details(const JsonValue& page, const std::stri
   return errors;
 }
 
+// A detail row's lookup takes its address from dataSource.url alone, while a page field
+// names its lookup by `resource`. A detail field written like a page field therefore sends
+// its lookup to API_BASE_URL + '/' and its select stays empty, with nothing said at
+// generation: hence a warning (the payload still generates as written).
+std::vector<std::string> validate_detail_lookups(const JsonValue& page, const std::string& label) {
+  std::vector<std::string> warnings;
+  const JsonArray* details = non_empty_array(member(page, "details"));
+  if (!details) return warnings;
+  for (std::size_t i = 0; i < details->size(); ++i) {
+    const JsonValue& detail = (*details)[i];
+    const JsonValue* fields = member(detail, "fields");
+    const JsonArray* list = fields ? fields->get_array() : nullptr;
+    if (!list) continue;
+    for (const JsonValue& field : *list) {
+      // Only a select with an api data source makes a lookup request.
+      const std::string* type = string_member(field, "type");
+      const JsonValue* source = member(field, "dataSource");
+      const std::string* source_type = source ? string_member(*source, "type") : nullptr;
+      if (!type || *type != "select" || !source_type || *source_type != "api") continue;
+      if (is_non_empty_string(member(*source, "url"))) continue;
+
+      std::string message = fmt::format(
+          "[{}].details[{}] field '{}' has a dataSource of type 'api' without a 'url': a detail lookup "
+          "takes its address only from dataSource.url, so this one would be sent to the bare API base "
+          "(API_BASE_URL + '/')",
+          label, detail_name(detail, i), name_text(field));
+      const JsonValue* resource = member(*source, "resource");
+      if (is_non_empty_string(resource)) message += fmt::format(". Set url to '{}/lookup'", resource->as_string());
+      warnings.push_back(std::move(message));
+    }
+  }
+  return warnings;
+}
+
 CheckMessages validate_workflow_actions(const JsonValue& page, const std::string& label) {
   CheckMessages out;
   const JsonArray* actions = non_empty_array(member(page, "workflowActions"));

@@ -3,9 +3,9 @@
 //
 //   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter REGEX] [--keep]
 //
-// Starts the mock back end, generates the fixture application with the real program (its
-// apiBaseUrl pointed at the mock), serves the output on 127.0.0.1, and drives headless
-// Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
+// Starts the mock back end, generates the applications the selected scenarios need (fixture
+// applications, the bundled example) with the real program (their apiBaseUrl pointed at the
+// mock), serves each on 127.0.0.1, and drives headless Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
 // 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
 
 import fs from 'node:fs';
@@ -15,10 +15,10 @@ import { fileURLToPath } from 'node:url';
 
 import { findChromium, launchBrowser } from './lib/browser.mjs';
 import { MockBackend } from './lib/mock_backend.mjs';
-import { runTests } from './lib/runner.mjs';
+import { runTests, selectTests } from './lib/runner.mjs';
 import { StaticServer } from './lib/static_server.mjs';
 import { backendData } from './fixture/backend_data.mjs';
-import { generateFixtureApp } from './lib/fixture_app.mjs';
+import { fixtureKey, fixtureSpec, generateFixture } from './lib/fixture_app.mjs';
 
 const SKIP = 77;
 // The whole run, browser start and generation included, must end well inside ctest's limit.
@@ -88,31 +88,35 @@ async function main() {
   let result;
   try {
     await mock.start();
-    const gen = generateFixtureApp(binary, mock.baseUrl, workDir);
+    const tests = selectTests(await loadTests(), args.filter);
+    // Only the fixtures the selected scenarios need are generated. A failed generation fails
+    // every scenario that needs its output, loudly.
+    const fixtures = new Map();
+    for (const test of tests) {
+      const spec = fixtureSpec(test);
+      if (!spec || fixtures.has(fixtureKey(spec))) continue;
+      const gen = generateFixture(binary, mock.baseUrl, workDir, spec);
+      let origin = null;
+      if (gen.outDir) {
+        const appServer = await new StaticServer(gen.outDir).start();
+        servers.push(appServer);
+        origin = appServer.origin;
+      } else {
+        console.log(gen.error);
+      }
+      fixtures.set(fixtureKey(spec), origin);
+    }
     const harnessServer = await new StaticServer(path.join(here, 'fixture', 'harness')).start();
     servers.push(harnessServer);
-    let generated = null;
-    if (gen.outDir) {
-      const appServer = await new StaticServer(gen.outDir).start();
-      servers.push(appServer);
-      generated = appServer.origin;
-    }
     browser = await launchBrowser(playwright, chromiumPath);
-    const tests = await loadTests();
-    // A failed generation fails every scenario that needs its output, loudly.
-    if (gen.error) console.log(gen.error);
-    result = await runTests(
-      tests,
-      {
-        browser,
-        mock,
-        nodeModules,
-        generated,
-        harness: harnessServer.origin,
-        shotsDir: process.env.BROWSER_TEST_SHOTS || null,
-      },
-      { filter: args.filter },
-    );
+    result = await runTests(tests, {
+      browser,
+      mock,
+      nodeModules,
+      fixtures,
+      harness: harnessServer.origin,
+      shotsDir: process.env.BROWSER_TEST_SHOTS || null,
+    });
   } finally {
     if (browser) await browser.close().catch(() => {});
     for (const s of servers) await s.stop();

@@ -61,6 +61,24 @@ TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
   }
 }
 
+// The bundled example (what `make run` generates) comes out without warnings, and its order
+// lines ask the product lookup, not the bare API base, for their options.
+TEST(BasicGenerateE2E, BundledExampleDetailLookupPostsToItsLookupAddress) {
+  TempDir dir;
+  const RunResult r = test::run_program(
+      {"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/app.json", "--output", (dir.path() / "out").string()},
+      {.cwd = dir.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
+  const std::string script = test::read_file(dir.path() / "out/js/sales-orders.js");
+  EXPECT_NE(script.find("function loadProductIdLookup(callback) {\n"
+                        "    $.ajax({\n"
+                        "        url: API_BASE_URL + '/products/lookup',\n"),
+            std::string::npos);
+  EXPECT_NE(script.find("loadProductIdLookup();"), std::string::npos);
+  EXPECT_EQ(script.find("API_BASE_URL + '/',"), std::string::npos);
+}
+
 TEST(BasicGenerateE2E, PreviewListsTheSamePaths) {
   Project p;
   const RunResult preview = test::run_program({"preview", "-p", p.payload.string()}, {.cwd = p.dir.path()});

@@ -70,6 +70,43 @@ TEST(DetailChecks, MessageTable) {
   for (const auto& c : cases) expect_messages(page(c.input), c);
 }
 
+// Detail lookups take their address from dataSource.url alone; without one they would be
+// sent to the bare API base.
+TEST(DetailLookupChecks, MessageTable) {
+  const std::string bare =
+      " has a dataSource of type 'api' without a 'url': a detail lookup takes its address only from "
+      "dataSource.url, so this one would be sent to the bare API base (API_BASE_URL + '/')";
+  // A detail "lines" holding the given field (JSON members without braces) beside a plain one.
+  auto detail = [](const std::string& field_members) {
+    return R"("details":[{"detailId":"lines","primaryKey":"id","fields":[{"name":"qty","label":"Q","type":"number"},)"
+           R"({"name":"product_id","label":"P",)" +
+           field_members + "}]}]";
+  };
+  const std::vector<MessageCase> cases = {
+      {"resource without url: the lookup address is suggested",
+       detail(R"("type":"select","dataSource":{"type":"api","resource":"products","select":["product_id","name"]})"), {},
+       {"[p].details[lines] field 'product_id'" + bare + ". Set url to 'products/lookup'"}},
+      {"url given", detail(R"("type":"select","dataSource":{"type":"api","url":"products/lookup","resource":"products"})"),
+       {}, {}},
+      {"neither url nor resource: no suggestion", detail(R"("type":"select","dataSource":{"type":"api"})"), {},
+       {"[p].details[lines] field 'product_id'" + bare}},
+      {"a dynamic lookup reads the same url",
+       detail(R"("type":"select","dataSource":{"type":"api","lookupMode":"dynamic","resource":"products"})"), {},
+       {"[p].details[lines] field 'product_id'" + bare + ". Set url to 'products/lookup'"}},
+      {"an empty url", detail(R"("type":"select","dataSource":{"type":"api","url":"","resource":"products"})"), {},
+       {"[p].details[lines] field 'product_id'" + bare + ". Set url to 'products/lookup'"}},
+      {"a url that is not a text", detail(R"("type":"select","dataSource":{"type":"api","url":5,"resource":7})"), {},
+       {"[p].details[lines] field 'product_id'" + bare}},
+      // No lookup request is made for these, so there is nothing to warn about.
+      {"static options", detail(R"("type":"select","dataSource":{"type":"static","resource":"products"})"), {}, {}},
+      {"type API in capitals", detail(R"("type":"select","dataSource":{"type":"API","resource":"products"})"), {}, {}},
+      {"not a select", detail(R"("type":"text","dataSource":{"type":"api","resource":"products"})"), {}, {}},
+      {"page fields are addressed by resource",
+       R"("fields":[{"name":"c","label":"C","type":"select","dataSource":{"type":"api","resource":"customers"}}])", {}, {}},
+  };
+  for (const auto& c : cases) expect_messages(page(c.input), c);
+}
+
 TEST(WorkflowActionChecks, MessageTable) {
   const std::string wf = R"("workflow":{"statusField":"status"},)";
   const std::vector<MessageCase> cases = {
@@ -135,7 +172,8 @@ TEST(ExportFilterChecks, NamesMustBeIdentifiers) {
 TEST(CrudPageChecks, OrderOfOnePagesContributions) {
   ValidationResult r = page(
       R"("fields":[{"name":"a","label":"A","type":"select","inTable":true}],"displayField":"zz",
-         "fieldRows":[["ghost"]],"details":[{"detailId":"d"}],
+         "fieldRows":[["ghost"]],"details":[{"detailId":"d"},{"detailId":"e","primaryKey":"id","fields":[
+           {"name":"f","label":"F","type":"select","dataSource":{"type":"api","resource":"r"}}]}],
          "workflowActions":[{"actionId":"x","label":"X","api":{"endpoint":"/e"},"confirm":{"summary":[{"field":"nope"}]}}],
          "fieldStates":[{"state":"hidden"}],"pageGroup":[1])");
   EXPECT_EQ(r.errors, (Messages{
@@ -154,6 +192,9 @@ TEST(CrudPageChecks, OrderOfOnePagesContributions) {
                 "rendered in the form: a. Add them to 'fieldRows' to make them visible, or set editorMode:'hidden' if "
                 "they are intentionally excluded from the form.",
                 "[p] fieldRows references fields that are not defined in 'fields': ghost",
+                "[p].details[e] field 'f' has a dataSource of type 'api' without a 'url': a detail lookup takes its "
+                "address only from dataSource.url, so this one would be sent to the bare API base (API_BASE_URL + "
+                "'/'). Set url to 'r/lookup'",
                 "[p].workflowActions[0] confirm.summary references field 'nope' which is not found in 'fields'",
             }));
 }

@@ -1,7 +1,7 @@
 // Headless Chromium (the system's own build, never a downloaded one) driven by playwright-core,
 // with the network closed: CDN libraries come from the pinned copies under node_modules, web
-// fonts get an empty stylesheet, 127.0.0.1 passes, and every other address is refused and
-// counted as a fault. Uncaught page errors and console errors are faults too; a test fails
+// fonts get an empty stylesheet, Google's sign-in client an empty script, 127.0.0.1 passes,
+// and every other address is refused and counted as a fault. Uncaught page errors and console errors are faults too; a test fails
 // when its page collected any.
 
 import fs from 'node:fs';
@@ -99,6 +99,11 @@ export async function openPage(browser, { nodeModules }) {
           headers: { 'Access-Control-Allow-Origin': '*', 'Content-Type': contentTypeOf(hit.file) },
           body: fs.readFileSync(hit.file),
         });
+      }
+      // Google's sign-in client on the login overlay's page: an empty script, so the page
+      // loads as it would with a client id and no Google account at hand.
+      if (u.hostname === 'accounts.google.com' && u.pathname === '/gsi/client') {
+        return route.fulfill({ status: 200, headers: { 'Content-Type': 'text/javascript' }, body: '' });
       }
       if (FONT_HOSTS.has(u.hostname)) {
         const css = u.hostname === 'fonts.googleapis.com' || u.pathname.endsWith('.css');

@@ -1,32 +1,82 @@
-// Generates the fixture application with the real program, its apiBaseUrl pointed at the
-// mock back end.
+// Generates the applications under test with the real program, their apiBaseUrl pointed at
+// the mock back end.
+//
+// A scenario names the application it runs on:
+//   needs: 'generated'                                  the default payload, fixture/app.json
+//   needs: 'example'                                    the bundled example that `make run` shows
+//   needs: 'generated', fixture: 'other.json'           another payload under fixture/
+//   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
+//                                                       the same, then `auth --create` on it
+//   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
+//                                                       with Google sign-in configured
+// Each fixture a run needs is generated once, into a folder of its own, and served from an
+// origin of its own (so browser storage never leaks from one fixture to another).
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const FIXTURE_PAYLOAD = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'fixture', 'app.json');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const FIXTURE_DIR = path.join(here, '..', 'fixture');
+export const DEFAULT_PAYLOAD = 'app.json';
+// The payload name of the bundled example, which lives outside the fixture folder.
+export const EXAMPLE_PAYLOAD = 'example';
+const EXAMPLE_FILE = path.join(here, '..', '..', '..', 'examples', 'app.json');
+// The project name of every fixture: the overlay keeps its session keys under it.
+const PROJECT = 'shop';
 
-// Runs `generate` on the fixture payload with the back end's address in it, into
-// workDir/out. Returns { outDir } on success, or { error } with the program's output.
-export function generateFixtureApp(binary, apiBaseUrl, workDir) {
-  const payload = JSON.parse(fs.readFileSync(FIXTURE_PAYLOAD, 'utf8'));
+// The fixture a test runs on, { payload, overlay }, or null for a test that needs none.
+export function fixtureSpec(test) {
+  if (test.needs === 'example') return { payload: EXAMPLE_PAYLOAD, overlay: false, googleClientId: '' };
+  if (test.needs !== 'generated') return null;
+  const f = test.fixture ?? DEFAULT_PAYLOAD;
+  if (typeof f === 'string') return { payload: f, overlay: false, googleClientId: '' };
+  return { payload: f.payload ?? DEFAULT_PAYLOAD, overlay: !!f.overlay, googleClientId: f.googleClientId ?? '' };
+}
+
+// A short name of a fixture, for folders and messages: "app.json", "app.json+auth",
+// "app.json+auth+google".
+export function fixtureKey(spec) {
+  if (!spec.overlay) return spec.payload;
+  return spec.googleClientId ? `${spec.payload}+auth+google` : `${spec.payload}+auth`;
+}
+
+function run(binary, args, cwd) {
+  execFileSync(binary, args, {
+    cwd,
+    timeout: 60000,
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, NO_COLOR: '1', CLICOLOR: '0' },
+  });
+}
+
+// Lays the fixture out as a user's project does: workDir/<key>/payload/app-config.json (the
+// payload, with the back end's address in it) generated into workDir/<key>/fe/shop, then, for
+// an overlay fixture, `auth --create`, which reads its API base URL from that same
+// app-config.json (and, with a Google client id, finds it in config/db-connection.env beside
+// it). Returns { outDir } on success, or { error } with the program's output.
+export function generateFixture(binary, apiBaseUrl, workDir, spec) {
+  const file = spec.payload === EXAMPLE_PAYLOAD ? EXAMPLE_FILE : path.join(FIXTURE_DIR, spec.payload);
+  const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
-  const payloadFile = path.join(workDir, 'app.json');
-  fs.writeFileSync(payloadFile, JSON.stringify(payload, null, 2));
-  const outDir = path.join(workDir, 'out');
-  try {
-    execFileSync(binary, ['generate', '-p', payloadFile, '-o', outDir], {
-      cwd: workDir,
-      timeout: 60000,
-      stdio: ['ignore', 'pipe', 'pipe'],
-      env: { ...process.env, NO_COLOR: '1', CLICOLOR: '0' },
-    });
-  } catch (err) {
-    const text = `${err.stdout ?? ''}${err.stderr ?? ''}`;
-    return { error: `generate failed (exit ${err.status}):\n${text}` };
+  const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
+  fs.mkdirSync(path.join(root, 'payload'), { recursive: true });
+  fs.writeFileSync(path.join(root, 'payload', 'app-config.json'), JSON.stringify(payload, null, 2));
+  if (spec.googleClientId) {
+    fs.mkdirSync(path.join(root, 'config'), { recursive: true });
+    fs.writeFileSync(path.join(root, 'config', 'db-connection.env'), `GOOGLE_CLIENT_ID=${spec.googleClientId}\n`);
+  }
+  const outDir = path.join(root, 'fe', PROJECT);
+  const steps = [['generate', '-p', 'payload/app-config.json', '-o', path.join('fe', PROJECT)]];
+  if (spec.overlay) steps.push(['auth', '--create', '--project', PROJECT, '--frontend-path', 'fe']);
+  for (const args of steps) {
+    try {
+      run(binary, args, root);
+    } catch (err) {
+      const text = `${err.stdout ?? ''}${err.stderr ?? ''}`;
+      return { error: `${args[0]} of fixture ${fixtureKey(spec)} failed (exit ${err.status}):\n${text}` };
+    }
   }
   return { outDir };
 }
-

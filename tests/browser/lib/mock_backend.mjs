@@ -1,7 +1,8 @@
 // A stand-in for the REST back end that generated pages talk to. It listens on 127.0.0.1 on a
 // port the system picks, answers every endpoint family the pages call (list, first, create,
-// update, delete, lookups, record locks, identifier generation, export) from in-memory data,
-// and records each request so a test can assert exactly what the page sent.
+// update, delete, lookups, record locks, identifier generation, export, and the login
+// overlay's routes under /kvq_auth/) from in-memory data, and records each request so a test
+// can assert exactly what the page sent.
 //
 // Pages are served from another origin, so the back end answers CORS like a real one must.
 
@@ -50,10 +51,16 @@ function whereValue(body, key) {
   return hit ? hit.value : undefined;
 }
 
+// The accounts of the login overlay's routes, unless the constructor is given others.
+export const DEFAULT_USERS = [
+  { id: 1, username: 'ann@example.com', email: 'ann@example.com', password: 'secret1', full_name: 'Ann Example' },
+];
+
 export class MockBackend {
-  // resources: { name: { primaryKey, records: [...] } }; lookups: { resource: [{id, text}] }
-  constructor({ resources = {}, lookups = {} } = {}) {
-    this.initial = { resources, lookups };
+  // resources: { name: { primaryKey, records: [...] } }; lookups: { resource: [{id, text}] };
+  // users: the overlay's accounts [{ id, username, email, password, full_name }]
+  constructor({ resources = {}, lookups = {}, users = DEFAULT_USERS } = {}) {
+    this.initial = { resources, lookups, users };
     this.requests = [];
     this.overrides = new Map();
     this.server = null;
@@ -65,6 +72,8 @@ export class MockBackend {
   reset() {
     this.resources = structuredClone(this.initial.resources);
     this.lookups = structuredClone(this.initial.lookups);
+    this.users = structuredClone(this.initial.users);
+    this.tokenSeq = 0;
     this.requests = [];
     this.overrides.clear();
     this.nextId = 1000;
@@ -165,6 +174,7 @@ export class MockBackend {
   }
 
   answer(method, path, url, body) {
+    if (path.startsWith('/kvq_auth/')) return this.answerAuth(path.slice('/kvq_auth/'.length), body);
     if (path === '/lock/acquire') {
       this.lockSeq += 1;
       return { body: { success: true, data: { lock_token: `lock-${this.lockSeq}`, owner: body?.owner ?? '' } } };
@@ -234,5 +244,52 @@ export class MockBackend {
       }
     }
     return { status: 404, body: { success: false, message: 'unreachable' } };
+  }
+
+  // A signed-in session as the overlay's login route hands it out.
+  session(user) {
+    this.tokenSeq += 1;
+    const { password: _password, ...shown } = user;
+    return { access_token: `access-${this.tokenSeq}`, refresh_token: `refresh-${this.tokenSeq}`, user: shown };
+  }
+
+  // The login overlay's routes, with the status codes a real back end answers.
+  answerAuth(route, body) {
+    const fail = (status, message) => ({ status, body: { success: false, statusCode: status, message } });
+    switch (route) {
+      case 'login': {
+        const user = this.users.find((u) => u.username === body?.username || u.email === body?.username);
+        if (!user || user.password !== body?.password) return fail(401, 'Invalid username or password.');
+        return { body: { success: true, data: this.session(user) } };
+      }
+      case 'google': {
+        if (!body?.credential) return fail(400, 'credential is required');
+        const user = { id: 99, username: 'google-user', email: 'g@example.com', full_name: 'Google User' };
+        return { body: { success: true, data: this.session(user) } };
+      }
+      case 'register': {
+        if (this.users.some((u) => u.email === body?.email || u.username === body?.username)) {
+          return fail(409, 'Email already exists');
+        }
+        const user = {
+          id: this.users.length + 1,
+          username: body?.username,
+          email: body?.email,
+          password: body?.password,
+          full_name: '',
+        };
+        this.users.push(user);
+        return { status: 201, body: { success: true, data: { id: user.id, email: user.email } } };
+      }
+      case 'reset-password': {
+        const user = this.users.find((u) => u.email === body?.email);
+        if (!user) return fail(404, 'No account with that email.');
+        user.password = body?.new_password;
+        return { body: { success: true, message: 'Password updated' } };
+      }
+      case 'logout':
+        return { body: { success: true } };
+    }
+    return fail(404, `no such route: /kvq_auth/${route}`);
   }
 }

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { openPage } from './browser.mjs';
+import { fixtureKey, fixtureSpec } from './fixture_app.mjs';
 
 const TEST_TIMEOUT_MS = 90000;
 
@@ -17,15 +18,23 @@ function withTimeout(promise, ms, what) {
   return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
 }
 
-// env: { browser, mock, nodeModules, generated (origin, or null when generation failed),
-//        harness (origin), shotsDir (where failure screenshots go, or null) }
-export async function runTests(tests, env, { filter } = {}) {
+// The tests a --filter selects (all without one).
+export function selectTests(tests, filter) {
+  return filter ? tests.filter((t) => new RegExp(filter).test(t.name)) : tests;
+}
+
+// env: { browser, mock, nodeModules, fixtures (Map from fixtureKey to the origin serving that
+//        fixture, or null when its generation failed), harness (origin),
+//        shotsDir (where failure screenshots go, or null) }
+export async function runTests(tests, env) {
   const counts = { passed: 0, failed: 0 };
   for (const test of tests) {
-    if (filter && !new RegExp(filter).test(test.name)) continue;
-    if (test.needs === 'generated' && !env.generated) {
+    const spec = fixtureSpec(test);
+    // Either way the application is served at t.app.
+    const app = spec ? env.fixtures.get(fixtureKey(spec)) : null;
+    if (spec && !app) {
       counts.failed += 1;
-      console.log(`FAIL  ${test.name} (the fixture application was not generated)`);
+      console.log(`FAIL  ${test.name} (the fixture application ${fixtureKey(spec)} was not generated)`);
       continue;
     }
     env.mock.reset();
@@ -39,7 +48,7 @@ export async function runTests(tests, env, { filter } = {}) {
       const t = {
         ...session,
         mock: env.mock,
-        app: env.generated,
+        app,
         harness: env.harness,
       };
       await withTimeout(Promise.resolve().then(() => test.run(t)), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);

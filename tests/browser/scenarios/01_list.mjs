@@ -136,12 +136,7 @@ export const tests = [
       const { page, mock } = t;
       await page.goto(`${t.app}/index.html`);
       const titles = await page.locator('.page-card-title').allTextContents();
-      assert.deepEqual(titles.map((s) => s.trim()), [
-        'Orders',
-        `Tom's "Notes" <b>bold</b>`,
-        'R&D Budget',
-        'Odd */window.__pwned=1;/* <img src=x onerror=window.__pwned=1>',
-      ]);
+      assert.deepEqual(titles.map((s) => s.trim()), ['Orders', `Tom's "Notes" <b>bold</b>`, 'R&D Budget']);
       await page.locator('.page-card-link', { hasText: 'Orders' }).click();
       await page.waitForURL(/\/orders\.html$/);
       await mock.waitForRequest('/orders/datatables');

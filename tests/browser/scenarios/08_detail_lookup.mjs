@@ -1,9 +1,10 @@
 // A lookup column inside the lines of a master-detail form: the page asks the back end for
 // its options once at start-up, every new line offers them, and a loaded line shows its
-// stored choice.
+// stored choice. The same holds for the bundled example's order lines, which ask the product
+// lookup and never the bare API base.
 
 import assert from 'node:assert/strict';
-import { COST_CENTERS } from '../fixture/backend_data.mjs';
+import { COST_CENTERS, PRODUCTS } from '../fixture/backend_data.mjs';
 import {
   assertJsonRequest,
   header,
@@ -18,15 +19,38 @@ function costCenterSelect(page, index) {
   return page.locator('#budget-lines-body tr').nth(index).locator('select');
 }
 
+// The product select of line `index` (0-based) of the example's sales-order form.
+function productSelect(page, index) {
+  return page.locator('#order-items-body tr').nth(index).locator('select');
+}
+
 async function optionsOf(select) {
   return select.locator('option').evaluateAll((opts) => opts.map((o) => [o.value, o.textContent]));
 }
 
-// Opens the budgets page and waits until the start-up lookup request has been answered.
-async function openBudgets(t) {
-  const answered = t.page.waitForResponse((r) => r.url().endsWith('/api/cost-centers/lookup'));
-  await openList(t, 'budgets');
+// Opens the list page `pageId` and waits until its start-up request to `lookupPath` (below
+// /api) has been answered.
+async function openAfterLookup(t, pageId, lookupPath) {
+  const answered = t.page.waitForResponse((r) => r.url().endsWith(`/api${lookupPath}`));
+  await openList(t, pageId);
   await (await answered).finished();
+}
+
+const openBudgets = (t) => openAfterLookup(t, 'budgets', '/cost-centers/lookup');
+const openSalesOrders = (t) => openAfterLookup(t, 'sales-orders', '/products/lookup');
+
+// The page asked `lookupPath` exactly once, as a static lookup of the `select` keys.
+function assertOneStaticLookup(mock, lookupPath, select) {
+  const lookups = mock.requestsTo(lookupPath);
+  assert.equal(lookups.length, 1);
+  assertJsonRequest(lookups[0]);
+  assert.equal(header(lookups[0], 'x-request-mode'), 'static');
+  assert.deepEqual(lookups[0].body, { select });
+}
+
+// Requests to the API base itself: what a lookup without its own address would send.
+function bareBaseRequests(mock) {
+  return mock.requestsTo(/^\/?$/);
 }
 
 export const tests = [
@@ -36,11 +60,7 @@ export const tests = [
     async run(t) {
       const { page, mock } = t;
       await openBudgets(t);
-      const lookups = mock.requestsTo('/cost-centers/lookup');
-      assert.equal(lookups.length, 1);
-      assertJsonRequest(lookups[0]);
-      assert.equal(header(lookups[0], 'x-request-mode'), 'static');
-      assert.deepEqual(lookups[0].body, { select: ['cost_center_id', 'cost_center_name'] });
+      assertOneStaticLookup(mock, '/cost-centers/lookup', ['cost_center_id', 'cost_center_name']);
 
       await page.click('#btn-new');
       await panelIsOpen(page, 'budgets');
@@ -81,6 +101,44 @@ export const tests = [
       const select = costCenterSelect(page, 0);
       assert.equal(await select.inputValue(), 'CC2');
       assert.equal(await select.locator('option:checked').textContent(), 'Lab <b>2</b>');
+    },
+  },
+  {
+    name: 'the bundled example: a new order line offers the products loaded from the lookup',
+    needs: 'example',
+    async run(t) {
+      const { page, mock } = t;
+      await openSalesOrders(t);
+      assertOneStaticLookup(mock, '/products/lookup', ['product_id', 'product_name']);
+      assert.deepEqual(bareBaseRequests(mock), []);
+
+      await page.click('#btn-new');
+      await panelIsOpen(page, 'sales-orders');
+      await page.click('#btn-add-order-items');
+      const expected = [['', '-- Select --'], ...PRODUCTS.map((p) => [p.id, p.text])];
+      assert.deepEqual(await optionsOf(productSelect(page, 0)), expected);
+      await productSelect(page, 0).selectOption('P1');
+      assert.equal(await productSelect(page, 0).inputValue(), 'P1');
+      const before = mock.requests.length;
+      await page.click('#btn-save');
+      const created = await mock.waitForRequest('/sales-orders/create', { fromIndex: before });
+      assert.deepEqual(created.body.order_items.map((l) => l.product_id), ['P1']);
+      assert.deepEqual(bareBaseRequests(mock), []);
+    },
+  },
+  {
+    name: 'the bundled example: a stored order line shows its product when the order is opened',
+    needs: 'example',
+    async run(t) {
+      const { page, mock } = t;
+      await openSalesOrders(t);
+      await rowAction(page, 'sales-orders', 0, 'Edit');
+      await panelIsOpen(page, 'sales-orders');
+      await page.locator('#order-items-body tr').first().waitFor();
+      const select = productSelect(page, 0);
+      assert.equal(await select.inputValue(), 'P2');
+      assert.equal(await select.locator('option:checked').textContent(), 'Teh Melati & Jahe');
+      assert.deepEqual(bareBaseRequests(mock), []);
     },
   },
 ];

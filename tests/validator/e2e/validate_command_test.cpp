@@ -16,6 +16,13 @@ const std::string INVALID_BOX =
     "│ Payload is invalid           │\n"
     "╰──────────────────────────────╯\n";
 
+// The report of a valid payload with the given warnings.
+std::string valid_with_warnings(std::initializer_list<std::string> warnings) {
+  std::string out = VALID_BOX + "\n" + "Warnings:\n";
+  for (const std::string& w : warnings) out += "  WARN: " + w + "\n";
+  return out;
+}
+
 const std::string APP_CONFIG =
     R"("appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"})";
 
@@ -31,11 +38,27 @@ TEST(ValidateCommand, WarningsOnlyIsValid) {
   dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"a","displayField":"x"},{"pageId":"a"}]})");
   RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, VALID_BOX +
-                       "\n"
-                       "Warnings:\n"
-                       "  WARN: [a] displayField 'x' is not found in the 'fields' definition\n"
-                       "  WARN: Duplicate pageId 'a': a later page overwrites the files of an earlier one\n");
+  EXPECT_EQ(r.out, valid_with_warnings({"[a] displayField 'x' is not found in the 'fields' definition",
+                                        "Duplicate pageId 'a': a later page overwrites the files of an earlier one"}));
+}
+
+// A detail field written the way page fields are (by `resource`) would send its lookup to
+// the bare API base: a warning that names the lookup address, and none for the one with `url`.
+TEST(ValidateCommand, DetailLookupWithoutUrlIsAWarning) {
+  TempDir dir;
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"orders","details":[{
+      "detailId":"order_items","primaryKey":"item_id","fields":[
+        {"name":"product_id","label":"Product","type":"select",
+         "dataSource":{"type":"api","resource":"products","select":["product_id","product_name"]}},
+        {"name":"warehouse_id","label":"Warehouse","type":"select",
+         "dataSource":{"type":"api","url":"warehouses/lookup","resource":"warehouses"}}]}]}]})");
+  RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, valid_with_warnings({"[orders].details[order_items] field 'product_id' has a dataSource of type "
+                                        "'api' without a 'url': a detail lookup takes its address only from "
+                                        "dataSource.url, so this one would be sent to the bare API base "
+                                        "(API_BASE_URL + '/'). Set url to 'products/lookup'"}));
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(ValidateCommand, InvalidPayloadListsErrorsThenWarnings) {

@@ -1,9 +1,10 @@
-// A page whose payload texts all try to run script (markup in labels and options, quotes in
-// widths and captions, "*/" in the title, U+2028 in a label, "</script>" in titles, hostile
-// attribute values, export and workflow settings): the list, its filters, the record form,
-// its lines and the dialogs show them as text, nothing they hold runs (window.__pwned stays
-// unset) and no page script fails (any script error fails the test). Record members whose
-// column names hold a "-" are read and sent under those names.
+// A page whose payload texts all try to run script (fixture/hostile.json: markup in the
+// application name, labels and options, quotes in widths and captions, "*/" in the title,
+// U+2028 in a label, "</script>" in titles, hostile attribute values, export and workflow
+// settings): the list, its filters, the record form, its lines and the dialogs show them as
+// text, nothing they hold runs (window.__pwned stays unset) and no page script fails (any
+// script error fails the test). Record members whose column names hold a "-" are read and
+// sent under those names.
 
 import assert from 'node:assert/strict';
 import { HOSTILE_1 } from '../fixture/backend_data.mjs';
@@ -16,6 +17,7 @@ const COMMENT_END = '*/window.__pwned=1;/*';
 const LINE_SEPARATOR = 'Title\u2028window.__pwned=1;//';
 const SCRIPT_END = '</script><script>window.__pwned=1</script>';
 const TITLE = 'Odd */window.__pwned=1;/* <img src=x onerror=window.__pwned=1>';
+const APP_NAME = 'Shop <img src=x onerror=window.__pwned=1>';
 const CHECKED = `Yes ${SINGLE_QUOTES} <img src=x onerror=window.__pwned=1>`;
 
 async function rawText(locator) {
@@ -39,10 +41,12 @@ export const tests = [
   {
     name: 'the list and its filters show hostile payload texts as text and run none of them',
     needs: 'generated',
+    fixture: 'hostile.json',
     async run(t) {
       const { page, mock } = t;
       await openList(t, 'hostile');
-      assert.equal(await page.title(), `${TITLE} — Browser Fixture`);
+      assert.equal(await page.title(), `${TITLE} — ${APP_NAME}`);
+      assert.equal(await rawText(page.locator('.app-footer')), `${APP_NAME} • v1.0`);
       assert.equal(await rawText(page.locator('h1.page-title')), TITLE);
       assert.equal(await rawText(page.locator('.page-subtitle')), SCRIPT_END);
       const headers = page.locator('#hostile-table thead th');
@@ -74,6 +78,7 @@ export const tests = [
   {
     name: 'the record form, its lines and the dialogs show hostile texts as text; "-" keys round-trip',
     needs: 'generated',
+    fixture: 'hostile.json',
     async run(t) {
       const { page, mock } = t;
       // Wide enough for the long captions: a table that scrolls sideways closes a row's

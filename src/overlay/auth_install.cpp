@@ -1,0 +1,140 @@
+#include "overlay/auth_install.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <system_error>
+
+#include "console/stderr_line.h"
+#include "core/text_file.h"
+#include "core/unicode_text.h"
+#include "embedded/overlay_templates.h"
+#include "output/archive.h"
+#include "output/output_writer.h"
+#include "overlay/auth_marker.h"
+#include "overlay/embedded_auth.h"
+#include "overlay/google_client_id.h"
+#include "overlay/overlay_theme.h"
+#include "template/template_env.h"
+
+namespace mivora::overlay {
+
+namespace fs = std::filesystem;
+
+JsonValue overlay_template_context(std::string_view project, std::string_view api_base_url,
+                                   std::string_view google_client_id, std::string_view global_css_href) {
+  return JsonObject{{"PROJECT", project},
+                    {"API_BASE_URL", api_base_url},
+                    {"APP_NAME", upper_first_char(project)},
+                    {"GOOGLE_CLIENT_ID", google_client_id},
+                    {"GLOBAL_CSS_HREF", global_css_href}};
+}
+
+Expected<Unit, std::string> install_auth_artifact(const fs::path& target, std::string_view name,
+                                                  std::string_view content, bool overwrite,
+                                                  AuthInstallReport& report) {
+  if (regular_file_exists(target / name)) {
+    if (!overwrite) {
+      report.skipped.emplace_back(name);
+      return Unit{};
+    }
+    auto archived = archive_existing_file(target, name);
+    if (!archived) return unexpected(archived.error().message());
+    if (*archived) report.archived.push_back(**archived);
+  }
+  auto written = write_output_file(target, name, content);
+  if (!written) return unexpected(written.error().message());
+  report.written.emplace_back(name);
+  return Unit{};
+}
+
+namespace {
+
+// The three overlay files' texts, in the order of AUTH_ARTIFACT_FILES. Nothing is written
+// before all three have rendered.
+Expected<std::array<std::string, 3>, std::string> render_overlay_files(OverlayTheme theme, const JsonValue& context) {
+  TemplateEnv env = create_template_env(
+      [](std::string_view name) { return load_embedded_text(embedded::overlay_templates(), name); });
+  const OverlayTemplateNames names = overlay_template_names(theme);
+  std::array<std::string, 3> files;
+  const std::array<std::string_view, 3> templates = {names.login, names.signup, names.script};
+  for (std::size_t i = 0; i < templates.size(); ++i) {
+    auto rendered = render_template(env, templates[i], context);
+    if (!rendered) {
+      return unexpected(
+          fmt::format("failed to render embedded template '{}': {}", templates[i], rendered.error().to_string()));
+    }
+    files[i] = std::move(*rendered);
+  }
+  return files;
+}
+
+}  // namespace
+
+Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& options, std::string_view project) {
+  // Both end up in app-config.json and in the pages: bytes that are not UTF-8 would leave a
+  // marker file that no later run (nor any JSON reader) can read.
+  if (!is_valid_utf8(project)) {
+    return unexpected(fmt::format("--project '{}' is not valid UTF-8 text", lossy_utf8(project)));
+  }
+  if (options.api_base_url && !is_valid_utf8(*options.api_base_url)) {
+    return unexpected(fmt::format("--api-base-url '{}' is not valid UTF-8 text", lossy_utf8(*options.api_base_url)));
+  }
+  const fs::path target = auth_target_dir(options.frontend_path, project);
+  const std::string target_text = display_path(target);
+
+  auto config = load_app_config(options.frontend_path, project);
+  if (!config) return unexpected(std::move(config.error()));
+  if (!options.api_base_url && config->exists && !config->root) {
+    console::print_warning_line(
+        fmt::format("WARNING: '{}' is not valid JSON ({}); apiBaseUrl falls back to the default value.",
+                    config->path.string(), config->parse_error));
+  }
+  const std::string api_base_url = resolve_api_base_url(options.api_base_url, *config, project);
+
+  if (!folder_exists(target)) {
+    console::print_warning_line(
+        fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
+                    target_text));
+  }
+
+  const std::string google_client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));
+  const OverlayTheme theme = choose_overlay_theme(target);
+  const JsonValue context =
+      overlay_template_context(project, api_base_url, google_client_id, global_css_href(target));
+  auto files = render_overlay_files(theme, context);
+  if (!files) return unexpected(std::move(files.error()));
+
+  AuthInstallReport report;
+  for (std::size_t i = 0; i < AUTH_ARTIFACT_FILES.size(); ++i) {
+    auto installed = install_auth_artifact(target, AUTH_ARTIFACT_FILES[i], (*files)[i], options.overwrite, report);
+    if (!installed) return unexpected(std::move(installed.error()));
+  }
+
+  auto guard = guard_target_pages(target);
+  if (!guard) return unexpected(std::move(guard.error()));
+  if (!*guard) {
+    console::print_warning_line(fmt::format(
+        "WARNING: no app HTML pages (other than login.html/signup.html) found in '{}' to inject the guard into. "
+        "The guard is injected automatically when `generate` creates new pages.",
+        target_text));
+  }
+
+  auto marker = write_auth_marker(*config, api_base_url);
+  if (!marker) return unexpected(std::move(marker.error()));
+
+  print_install_summary({
+      .project = std::string(project),
+      .target = target_text,
+      .theme = std::string(theme_label(theme)),
+      .api_base_url = api_base_url,
+      .google_sign_in = !google_client_id.empty(),
+      .files = std::move(report),
+      .guard = std::move(*guard),
+      .marker = *marker == MarkerOutcome::Written ? std::optional<std::string>(display_path(config->path))
+                                                  : std::nullopt,
+  });
+  return Unit{};
+}
+
+}  // namespace mivora::overlay

@@ -1,0 +1,84 @@
+#include "overlay/auth_marker.h"
+
+#include <fmt/format.h>
+
+#include "console/stderr_line.h"
+#include "core/text_file.h"
+#include "json/json_reader.h"
+#include "json/json_writer.h"
+#include "output/output_writer.h"
+#include "overlay/embedded_auth.h"
+
+namespace mivora::overlay {
+
+namespace fs = std::filesystem;
+
+Expected<AppConfigFile, std::string> load_app_config(std::string_view frontend_path, std::string_view project) {
+  AppConfigFile config;
+  if (auto found = find_app_config(frontend_path, project)) {
+    config.path = *found;
+    config.exists = true;
+  } else {
+    config.path = app_config_candidates(frontend_path, project).front();
+    return config;
+  }
+  auto text = read_utf8_file(config.path);
+  if (!text) return unexpected(fmt::format("failed to read '{}': {}", config.path.string(), text.error().message));
+  auto parsed = parse_json(*text);
+  if (parsed) {
+    config.root = std::move(*parsed);
+  } else {
+    config.parse_error = parsed.error().to_string();
+  }
+  return config;
+}
+
+std::string default_api_base_url(std::string_view project) {
+  return fmt::format("http://127.0.0.1:3000/api/{}", project);
+}
+
+std::string resolve_api_base_url(const std::optional<std::string>& given, const AppConfigFile& config,
+                                 std::string_view project) {
+  if (given) return *given;
+  if (config.root) {
+    const JsonValue* app_config = config.root->get("appConfig");
+    const JsonValue* url = app_config ? app_config->get("apiBaseUrl") : nullptr;
+    if (url && url->is_string()) return url->as_string();
+  }
+  return default_api_base_url(project);
+}
+
+JsonValue embedded_auth_marker(std::string_view api_base_url) {
+  return JsonObject{{"enabled", true}, {"apiBaseUrl", api_base_url}, {"prefix", AUTH_ROUTE_PREFIX}};
+}
+
+Expected<MarkerOutcome, std::string> write_auth_marker(const AppConfigFile& config, std::string_view api_base_url) {
+  JsonValue doc = JsonObject{};
+  if (config.exists) {
+    if (!config.root) {
+      console::print_warning_line(fmt::format("WARNING: '{}' is not valid JSON ({}); marker write skipped.",
+                                              config.path.string(), config.parse_error));
+      return MarkerOutcome::Skipped;
+    }
+    if (!config.root->is_object()) {
+      console::print_warning_line(
+          fmt::format("WARNING: '{}' does not hold a JSON object; marker write skipped.", config.path.string()));
+      return MarkerOutcome::Skipped;
+    }
+    doc = *config.root;
+  }
+  doc.as_object().set(std::string(EMBEDDED_AUTH_KEY), embedded_auth_marker(api_base_url));
+  const std::string text = to_json_pretty(doc, 2);
+
+  const fs::path parent = config.path.parent_path();
+  if (parent.empty()) return unexpected(std::string("app-config.json path has no parent directory"));
+  const std::string file_name = config.path.filename().string();
+  if (file_name.empty() || !is_valid_utf8(file_name)) {
+    return unexpected(std::string("app-config.json filename is invalid"));
+  }
+  auto written = write_output_file(parent, file_name, text);
+  if (!written) return unexpected(written.error().message());
+  return MarkerOutcome::Written;
+}
+
+}  // namespace mivora::overlay

@@ -1,0 +1,54 @@
+#pragma once
+
+// The project's app-config.json as the installer uses it: the source of the default API base
+// URL and the file that receives the `embeddedAuth` marker.
+//
+// It is read once, before anything is written, so that an unreadable file stops the command
+// before it has changed the project, and so that the URL baked into the guard script and the
+// marker come from the same reading.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/expected.h"
+#include "json/json_value.h"
+
+namespace mivora::overlay {
+
+struct AppConfigFile {
+  // The file to mark: the first candidate that is a regular file, else the first candidate.
+  std::filesystem::path path;
+  bool exists = false;
+  // Set when the file exists and parses as JSON (of any shape).
+  std::optional<JsonValue> root;
+  // The reader's message when the file exists but is not JSON.
+  std::string parse_error;
+};
+
+// Reads the app-config.json of `project` under `frontend_path`. Fails with
+// "failed to read '{path}': {reason}" when the file exists but is not readable UTF-8 text.
+Expected<AppConfigFile, std::string> load_app_config(std::string_view frontend_path, std::string_view project);
+
+// "http://127.0.0.1:3000/api/{project}": the back end's address on a developer's machine.
+std::string default_api_base_url(std::string_view project);
+
+// The API base URL the overlay talks to: `given` unchanged (even empty) when there is one,
+// else appConfig.apiBaseUrl of the file when it is a string (even empty), else the default.
+std::string resolve_api_base_url(const std::optional<std::string>& given, const AppConfigFile& config,
+                                 std::string_view project);
+
+// The marker record: {"enabled": true, "apiBaseUrl": ..., "prefix": "kvq_auth"}.
+JsonValue embedded_auth_marker(std::string_view api_base_url);
+
+enum class MarkerOutcome { Written, Skipped };
+
+// Sets `embeddedAuth` on the file's object (in place when present, else last) and writes it
+// pretty-printed with two-space indents and no final line end, creating missing folders; an
+// absent file becomes an object holding only the marker. A file that is not JSON, or not a
+// JSON object, keeps its content: a WARNING line says so and the outcome is Skipped. Write
+// failures are the output writer's message.
+Expected<MarkerOutcome, std::string> write_auth_marker(const AppConfigFile& config, std::string_view api_base_url);
+
+}  // namespace mivora::overlay

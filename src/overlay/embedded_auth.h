@@ -1,0 +1,53 @@
+#pragma once
+
+// Where the login overlay lives in a project and where it records itself.
+//
+// The overlay goes into the target folder `<frontend path>/<project>` and marks the project's
+// app-config.json with a top-level `embeddedAuth` member. That file is looked for in a fixed
+// list of candidate places; the first regular file among them is the one read and marked.
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mivora::overlay {
+
+// The overlay's own files, relative to the target folder, in the order they are installed
+// and, later, removed.
+inline constexpr std::array<std::string_view, 3> AUTH_ARTIFACT_FILES = {"login.html", "signup.html",
+                                                                        "js/kvq_auth.js"};
+
+// The member of app-config.json that records an installed overlay, and its route prefix.
+inline constexpr std::string_view EMBEDDED_AUTH_KEY = "embeddedAuth";
+inline constexpr std::string_view AUTH_ROUTE_PREFIX = "kvq_auth";
+
+// `frontend_path` joined with the project name, nothing normalised.
+std::filesystem::path auth_target_dir(std::string_view frontend_path, std::string_view project);
+
+// A path as the overlay's messages show it: every "\" turned into "/" (and bytes that are
+// not UTF-8 into U+FFFD), so a report reads the same on every platform.
+std::string display_path(const std::filesystem::path& path);
+
+// In this order: <parent of frontend path>/payload/app-config.json (left out when the
+// frontend path has no parent: empty, or a bare root), <frontend path>/payload/app-config.json,
+// <frontend path>/<project>/payload/app-config.json. A single relative component such as
+// "apps" has the empty parent, which gives payload/app-config.json in the working folder.
+std::vector<std::filesystem::path> app_config_candidates(std::string_view frontend_path,
+                                                         std::string_view project);
+
+// The first candidate that is a regular file (links followed); a candidate whose status
+// cannot be read counts as absent.
+std::optional<std::filesystem::path> find_app_config(std::string_view frontend_path, std::string_view project);
+
+// Whether the found app-config.json is a JSON object with an `embeddedAuth` member (any
+// value). Every failure (no file, unreadable, not JSON) answers false.
+bool read_embedded_auth_marker(std::string_view frontend_path, std::string_view project);
+
+// A regular file, or a folder (links followed); false when the status cannot be read.
+bool regular_file_exists(const std::filesystem::path& path);
+bool folder_exists(const std::filesystem::path& path);
+
+}  // namespace mivora::overlay
