@@ -15,7 +15,8 @@
 namespace mivora {
 
 // The id every control, group, error holder and script uses for a field: the `name` with
-// every "_" made "-", empty without a string name. Never escaped: names are identifiers.
+// every "_" made "-", empty without a string name. Never escaped: names are identifier names
+// (`validate` refuses any other).
 std::string field_element_id(const JsonValue& field);
 
 // Helpers of the form generators, apart so they do not clash with other modules' readers.
