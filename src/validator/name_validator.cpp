@@ -28,7 +28,13 @@ class NameCheck {
   // checks that require them.
   template <class Where>
   void check(const JsonValue& owner, std::string_view key, Where where) {
-    const std::string* name = string_member(owner, key);
+    check_value(member(owner, key), key, where);
+  }
+
+  // The same for the member `key` already found (nullptr when absent).
+  template <class Where>
+  void check_value(const JsonValue* value, std::string_view key, Where where) {
+    const std::string* name = value ? value->get_string() : nullptr;
     if (!name || name->empty() || is_identifier_name(*name)) return;
     errors_.push_back(fmt::format(
         "{}{} '{}' of page '{}' must be letters, digits and underscores, with a letter before any digit", where(),
@@ -60,9 +66,19 @@ std::vector<std::string> validate_script_names(const JsonValue& page, const std:
   names.check(page, "primaryKey", page_level);
   if (const JsonArray* fields = array_at(page, "fields")) {
     for (std::size_t i = 0; i < fields->size(); ++i) {
+      const JsonObject* members = (*fields)[i].get_object();
+      if (!members) continue;
+      // One walk over the field's many members finds both (tableField is mostly absent).
+      const JsonValue* name = nullptr;
+      const JsonValue* table_field = nullptr;
+      for (const auto& [key, value] : *members) {
+        const std::string_view k = key;
+        if (!name && k == std::string_view("name")) name = &value;
+        else if (!table_field && k == std::string_view("tableField")) table_field = &value;
+      }
       const auto field = [i] { return fmt::format("fields[{}].", i); };
-      names.check((*fields)[i], "name", field);
-      names.check((*fields)[i], "tableField", field);
+      names.check_value(name, "name", field);
+      names.check_value(table_field, "tableField", field);
     }
   }
   if (const JsonValue* features = member(page, "features"))
