@@ -1,14 +1,14 @@
 // The look-only operations of vanilla-js-basic: its own payload checks and the preview of
 // the paths a generation would write. Neither touches the disk.
 
-#include <map>
+#include <span>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "core/text_case.h"
-#include "plugins/builtin/vanilla_js_basic.h"
-#include "plugins/builtin/vanilla_js_basic_context.h"
+#include "plugins/builtin/shared/page_features.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 namespace mivora {
 
@@ -24,7 +24,8 @@ bool present(const JsonValue& page, std::string_view key) { return page.get(key)
 
 // Data filter names: each becomes part of script identifiers and of the element id
 // "filter-{name}", which must not take over the ids the page template gives fixed meanings
-// (the status select, the "More Filters" panel) or the id of another filter.
+// (the "More Filters" panel, and the status select wherever the template shows it) or the id
+// of another filter.
 void check_filter_ids(const JsonValue& page, const std::string& label, std::vector<std::string>& errors) {
   const JsonValue* features = page.get("features");
   if (!features) return;
@@ -33,33 +34,14 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
   const JsonValue* list = features->get("dataFilters");
   if (!list || !list->is_array()) return;
 
+  // The template shows the status select for any truthy switch, not only for true.
   const JsonValue* status = features->get("enableStatusFilter");
   const bool status_shown = status && is_truthy(*status);
+  const std::string_view reserved[] = {"filter-dropdown-panel", "filter-status"};
 
-  std::map<std::string, std::string> seen;  // html id -> first filter name
-  for (const JsonValue& element : list->as_array()) {
-    const JsonValue filter = basic_page::data_filter_object(element);
-    const std::string& name = filter.get("name")->as_string();
-    const std::string& html_id = filter.get("html_id")->as_string();
-    // The page script names a variable and a change handler after each filter.
-    if (!is_identifier_name(name)) {
-      errors.push_back(fmt::format(
-          "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
-          name, label));
-      continue;
-    }
-    if (html_id == "filter-dropdown-panel" || (status_shown && html_id == "filter-status")) {
-      errors.push_back(fmt::format(
-          "dataFilters name '{}' of page '{}' gives the element id '{}', which the page already uses", name,
-          label, html_id));
-      continue;
-    }
-    auto [it, inserted] = seen.emplace(html_id, name);
-    if (!inserted) {
-      errors.push_back(fmt::format("dataFilters names '{}' and '{}' of page '{}' give the same element id '{}'",
-                                   it->second, name, label, html_id));
-    }
-  }
+  JsonArray filters;
+  for (const JsonValue& element : list->as_array()) filters.push_back(basic_page::data_filter_object(element));
+  page_features::check_filter_ids(filters, std::span(reserved).first(status_shown ? 2 : 1), label, errors);
 }
 
 }  // namespace
@@ -85,10 +67,6 @@ ValidationResult VanillaJsBasicPlugin::validate(const JsonValue& payload) const 
     check_filter_ids(page, label, errors);
   }
   return ValidationResult::from(std::move(errors), {});
-}
-
-PluginResult<PathList> VanillaJsBasicPlugin::preview_files(const JsonValue& payload) const {
-  return preview_files_scoped(payload, GenerateScope::app());
 }
 
 PluginResult<PathList> VanillaJsBasicPlugin::preview_files_scoped(const JsonValue& payload,

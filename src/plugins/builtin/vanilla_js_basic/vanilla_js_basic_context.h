@@ -1,12 +1,9 @@
 #pragma once
 
-// The template context of one vanilla-js-basic list page, and the settings objects it
-// holds. Pure functions of the payload: the page operation renders "page.html.j2" and
-// "page.js.j2" with the result, and tests can look at every key without rendering.
-
-#include <cstdint>
-#include <string>
-#include <string_view>
+// The template context of one vanilla-js-basic list page and its list filters (the status
+// filter and the record locks come from the built-in plugins' shared page features). Pure
+// functions of the payload: the page operation renders "page.html.j2" and "page.js.j2" with
+// the result, and tests can look at every key without rendering.
 
 #include "json/json_value.h"
 
@@ -23,12 +20,9 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
 enum class PayloadCopies { Made, LeftOut };
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies);
 
-// `statusFilter` of the features with its defaults (field "is_active", label "Status",
-// the Active/Inactive options); `source` may be of any kind.
-JsonValue status_filter_object(const JsonValue& source);
-
-// One element of `dataFilters` as the templates read it: name, label, html_id, width,
-// dataSource, display.
+// One element of `dataFilters` as this plugin's templates read it: name, label (copied, null
+// when absent), html_id, width, dataSource, display (its text, else null). Unlike the other
+// plugins' filters, every element makes one, whatever its shape.
 JsonValue data_filter_object(const JsonValue& element);
 
 // Filters for the toolbar and for the "More Filters" panel. `budget` is how many filters
@@ -38,15 +32,5 @@ struct FilterPlacement {
   JsonArray overflow_filters;
 };
 FilterPlacement place_data_filters(const JsonArray& filters, int budget);
-
-// The record lock settings: resource, keyField, ttl, ownerPrefix, infoMessage.
-JsonValue lock_object(const JsonValue& settings, const JsonValue& page, std::string_view primary_key,
-                      std::string_view page_id);
-
-// The detail-row lock settings: resource and keyField, empty texts by default.
-JsonValue detail_lock_object(const JsonValue& source);
-
-// "{n} second(s)" below a minute, else "{n} minute(s)" in whole minutes.
-std::string lock_duration_text(std::uint64_t ttl_seconds);
 
 }  // namespace mivora::basic_page
