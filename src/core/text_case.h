@@ -18,4 +18,10 @@ std::string snake_to_pascal(std::string_view s);
 // "api_key" -> "apiKey": the first piece is kept as it is ("_api_key" -> "ApiKey").
 std::string snake_to_camel(std::string_view s);
 
+// ASCII letters, digits and "_", with a letter before the first digit ("order_id", "_x1";
+// not "", "1st", "_1x", "order-date", "$x"). Such a name stays a valid JavaScript identifier
+// part and a plain element id through every conversion above (snake_to_camel("_1x") would
+// start with a digit), so the generators build identifiers, ids and selectors from it as it is.
+bool is_identifier_name(std::string_view s);
+
 }  // namespace mivora
