@@ -1,10 +1,8 @@
 #include "overlay/install_summary.h"
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include "console/box.h"
 #include "console/style.h"
+#include "overlay/summary_rows.h"
 
 namespace mivora::overlay {
 
@@ -13,13 +11,11 @@ namespace {
 using console::style_cyan;
 using console::style_dim;
 
-std::string list_value(const std::vector<std::string>& items) {
-  return style_cyan(items.empty() ? style_dim("(none)") : fmt::format("{}", fmt::join(items, ", ")));
-}
+constexpr std::size_t LABEL_WIDTH = 15;
 
 std::string skipped_value() { return style_cyan(style_dim("(skipped)")); }
 
-std::string row(std::string_view label, std::string_view value) { return fmt::format("{:<15}: {}", label, value); }
+std::string row(std::string_view label, std::string_view value) { return summary_row(label, value, LABEL_WIDTH); }
 
 }  // namespace
 
@@ -34,14 +30,14 @@ std::string install_summary_body(const InstallSummary& s) {
       row("Theme", style_cyan(s.theme)),
       row("API base URL", style_cyan(s.api_base_url)),
       row("Google Sign-In", google),
-      row("Written", list_value(s.files.written)),
-      row("Skipped", list_value(s.files.skipped)),
-      row("Archived", list_value(s.files.archived)),
-      row("Guard injected", s.guard ? list_value(s.guard->injected) : skipped_value()),
-      row("Guard present", s.guard ? list_value(s.guard->present) : skipped_value()),
+      row("Written", summary_list(s.files.written)),
+      row("Skipped", summary_list(s.files.skipped)),
+      row("Archived", summary_list(s.files.archived)),
+      row("Guard injected", s.guard ? summary_list(s.guard->injected) : skipped_value()),
+      row("Guard present", s.guard ? summary_list(s.guard->present) : skipped_value()),
       row("Marker", s.marker ? style_cyan(*s.marker) : skipped_value()),
   };
-  return fmt::format("{}", fmt::join(lines, "\n"));
+  return summary_body(lines);
 }
 
 void print_install_summary(const InstallSummary& summary) {
