@@ -32,11 +32,6 @@ class Run:
         self.stderr = stderr
 
 
-# An empty plugins folder of the benchmark's own: run from a source tree, the program would
-# otherwise find the built-in plugins' sources in ./plugins and report them as broken.
-CHILD_ENV = dict(os.environ)
-
-
 def run_child(argv):
     """Runs argv with its output discarded; wall time and the child's own peak memory.
 
@@ -46,7 +41,7 @@ def run_child(argv):
     with tempfile.NamedTemporaryFile("r") as report:
         start = time.perf_counter()
         child = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M %U %S"] + argv,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=CHILD_ENV)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         seconds = time.perf_counter() - start
         fields = report.read().split()[-3:]
     try:
@@ -94,8 +89,7 @@ def main():
     ap.add_argument("--validate-only", action="store_true")
     args = ap.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
-    os.makedirs(os.path.join(args.work, "plugins"), exist_ok=True)
-    CHILD_ENV["MIVORA_DEDADIZA_PLUGINS_DIR"] = os.path.join(args.work, "plugins")
+    os.makedirs(args.work, exist_ok=True)
 
     rows = []
     for n in sizes:

@@ -11,7 +11,7 @@
 #
 #   Example, in src/plugins/builtin/CMakeLists.txt after md_module(plugins_builtin ...):
 #     md_embed_folder(md_plugins_builtin vanilla_js_basic_templates
-#                     ${PROJECT_SOURCE_DIR}/plugins/vanilla-js-basic/templates)
+#                     ${CMAKE_CURRENT_SOURCE_DIR}/vanilla_js_basic/templates)
 
 add_executable(md_embed_gen ${PROJECT_SOURCE_DIR}/tools/embed_gen/embed_gen.cpp)
 target_compile_options(md_embed_gen PRIVATE -Wall -Wextra)

@@ -1,9 +1,14 @@
-# md_module(<name> [DEPS <module>...] [LIBS <target>...])
-# Builds the .cpp files of the calling folder (not its subfolders) into the static
-# library md_<name>. DEPS names other modules, LIBS other link targets.
+# md_module(<name> [FOLDERS <subfolder>...] [DEPS <module>...] [LIBS <target>...])
+# Builds the .cpp files of the calling folder, and of the subfolders named in FOLDERS, into
+# the static library md_<name> (other subfolders are not looked at). DEPS names other
+# modules, LIBS other link targets.
 function(md_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(M "" "" "FOLDERS;DEPS;LIBS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(f ${M_FOLDERS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${f}/*.cpp)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   set(deps)
   foreach(d ${M_DEPS})
     list(APPEND deps md_${d})

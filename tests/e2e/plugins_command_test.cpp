@@ -183,6 +183,16 @@ TEST(PluginsList, ShowsBuiltinsThenFolderPluginsAndSkipsBrokenOnes) {
   EXPECT_LT(r.out.find("vanilla-js-custom"), r.out.find("demo-plugin"));
 }
 
+// The built-in plugins travel inside the program, and their sources are not in a folder the
+// program takes for external plugins: run from the source tree, it has nothing to warn about.
+TEST(PluginsList, FromTheRepositoryRootWarnsOfNothing) {
+  RunResult r = run_program({"plugins", "list"}, {.cwd = MD_SOURCE_DIR});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* id : {"│ vanilla-js-basic ", "│ vanilla-js-auth ", "│ vanilla-js-custom "})
+    EXPECT_NE(r.out.find(id), std::string::npos) << id << "\n" << r.out;
+}
+
 TEST(PluginsList, EnvironmentVariableNamesThePluginsFolder) {
   TempDir dir;
   ASSERT_EQ(run_program({"plugins", "scaffold", "--id", "elsewhere", "-o", "shelf/elsewhere"}, {.cwd = dir.path()}).exit_code, 0);

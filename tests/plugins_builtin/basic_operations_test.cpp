@@ -224,7 +224,7 @@ TEST(BasicOperations, StylesheetIsCopiedByteForByte) {
   ScratchDir out;
   ASSERT_TRUE(plugin.generate_shared_files(JsonValue(), out.path()));
   const std::string source = basic_test::read_file(std::filesystem::path(MD_SOURCE_DIR) /
-                                                   "plugins/vanilla-js-basic/assets/css/global-list.css");
+                                                   "src/plugins/builtin/vanilla_js_basic/assets/css/global-list.css");
   ASSERT_FALSE(source.empty());
   EXPECT_EQ(out.read("css/global-list.css"), source);
 }

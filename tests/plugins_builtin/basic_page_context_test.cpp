@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "basic_test_support.h"
-#include "plugins/builtin/vanilla_js_basic_context.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 namespace mivora {
 namespace {
@@ -92,15 +92,15 @@ TEST(BasicPageContext, SwitchesAreOnOnlyForJsonTrue) {
   EXPECT_NE(real_true.get("columns_js")->as_string().find("duplicateRecord"), std::string::npos);
 }
 
+// This plugin's status filter has no `display`: the toolbar always shows it inline.
 TEST(BasicPageContext, StatusFilter) {
-  EXPECT_EQ(bp::status_filter_object(JsonValue()),
+  const JsonValue defaults = context_for(R"({"features": {"enableStatusFilter": true}})");
+  EXPECT_EQ(*defaults.get("status_filter"),
             parse(R"({"field": "is_active", "label": "Status", "width": null, "options": [
                 {"value": "true", "text": "Active"}, {"value": "false", "text": "Inactive"}]})"));
-  EXPECT_EQ(bp::status_filter_object(parse(R"({"field": "", "label": 5, "width": "90px", "options": null})")),
-            parse(R"({"field": "", "label": "Status", "width": "90px", "options": null})"));
-  const JsonValue ctx =
-      context_for(R"({"features": {"enableStatusFilter": true, "statusFilter": {"field": "state"}}})");
-  EXPECT_EQ(ctx.get("status_filter")->get("field")->as_string(), "state");
+  const JsonValue own = context_for(R"({"features": {"enableStatusFilter": true, "statusFilter":
+      {"field": "", "label": 5, "width": "90px", "display": "dropdown", "options": null}}})");
+  EXPECT_EQ(*own.get("status_filter"), parse(R"({"field": "", "label": "Status", "width": "90px", "options": null})"));
 }
 
 TEST(BasicPageContext, FilterObjects) {
@@ -146,34 +146,6 @@ TEST(BasicPageContext, LockDefaultsComeFromThePage) {
             parse(R"({"resource": "sales/orders", "keyField": "order_id", "ttl": 300, "ownerPrefix": "orders",
                       "infoMessage": ""})"));
   EXPECT_TRUE(ctx.get("detail_lock")->is_null());
-}
-
-TEST(BasicPageContext, LockTtlAndMessage) {
-  struct Case {
-    const char* ttl;
-    std::uint64_t expected;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"-5", 300, "held 5 minutes, 5 minutes"}, {"2.5", 300, "held 5 minutes, 5 minutes"},
-      {R"("300")", 300, "held 5 minutes, 5 minutes"}, {"90", 90, "held 1 minute, 1 minute"},
-      {"1", 1, "held 1 second, 1 second"},          {"0", 0, "held 0 second, 0 second"},
-  };
-  for (const Case& c : cases) {
-    const JsonValue lock = bp::lock_object(
-        parse(std::string(R"({"ttl": )") + c.ttl + R"(, "infoMessage": "held {ttl}, {ttl}"})"), JsonValue(), "id",
-        "p");
-    EXPECT_EQ(lock.get("ttl")->as_unsigned(), c.expected) << c.ttl;
-    EXPECT_EQ(lock.get("infoMessage")->as_string(), c.message) << c.ttl;
-  }
-}
-
-TEST(BasicPageContext, DurationText) {
-  const std::pair<std::uint64_t, const char*> cases[] = {
-      {0, "0 second"},   {1, "1 second"},    {45, "45 seconds"}, {59, "59 seconds"},  {60, "1 minute"},
-      {119, "1 minute"}, {120, "2 minutes"}, {300, "5 minutes"}, {3600, "60 minutes"},
-  };
-  for (const auto& [ttl, text] : cases) EXPECT_EQ(bp::lock_duration_text(ttl), text) << ttl;
 }
 
 TEST(BasicPageContext, DetailLockNeedsDetailsAndTheSetting) {

@@ -15,7 +15,7 @@
 #include "../support/process.h"
 #include "../support/text.h"
 #include "json/json_value.h"
-#include "plugins/builtin/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
 
 namespace mivora::basic_test {
 

@@ -1,8 +1,8 @@
 #include "plugins/builtin/builtin_plugins.h"
 
-#include "plugins/builtin/vanilla_js_auth.h"
-#include "plugins/builtin/vanilla_js_basic.h"
-#include "plugins/builtin/vanilla_js_custom.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
+#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
 namespace mivora {
 

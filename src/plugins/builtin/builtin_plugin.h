@@ -1,0 +1,103 @@
+#pragma once
+
+// The base of the built-in plugins. Their generation runs the same way: the shared files
+// unless the scope skips them, then the application files and every page ("app") or the one
+// page named by the scope ("form"), each step writing through the plugin's own render and
+// write so that every template or file failure reads the same way. This class runs that flow
+// once for all of them; a plugin supplies its steps (shared_files, app_files, page_files),
+// its checks (validate) and its listing (preview_files_scoped).
+//
+// Everything a run collects travels in a BuiltinRun handed to the steps; the plugin object
+// itself keeps nothing between calls. A step a plugin has not built yet fails with
+// "{operation}() is not available yet", naming the interface operation it serves.
+//
+// Templates: a plugin's own templates folder first, then the templates the built-in plugins
+// share (the start script, for one), so a shared template is written once.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "json/json_value.h"
+#include "output/embedded_folder.h"
+#include "plugins/builtin/builtin_run.h"
+#include "plugins/plugin.h"
+#include "template/template_env.h"
+
+namespace mivora {
+
+class BuiltinPlugin : public Plugin {
+ public:
+  // generate_scoped with the whole-application scope.
+  PluginResult<GenerateResult> generate(const JsonValue& payload,
+                                        const std::filesystem::path& output_dir) const final;
+  // Accepts every payload; a plugin with checks of its own replaces it.
+  ValidationResult validate(const JsonValue& payload) const override;
+  // preview_files_scoped with the whole-application scope.
+  PluginResult<PathList> preview_files(const JsonValue& payload) const final;
+  // One run: the shared files unless `skip_shared` (before the scope is looked at, so a
+  // refused scope still leaves them written), then by `mode` (exact text): "app" the
+  // application files and every element of `pages` (none when it is absent or not an
+  // array); "form" the page whose `pageId` is `page_id`. The first failing step ends the run
+  // with its error; what was written stays. The result lists the written paths in order and
+  // the run's archive paths and warnings.
+  PluginResult<GenerateResult> generate_scoped(const JsonValue& payload, const std::filesystem::path& output_dir,
+                                               const GenerateScope& scope) const final;
+  // Each of the three steps on its own, as a run of one step.
+  PluginResult<PathList> generate_shared_files(const JsonValue& payload,
+                                               const std::filesystem::path& output_dir) const final;
+  PluginResult<PathList> generate_app_files(const JsonValue& payload,
+                                            const std::filesystem::path& output_dir) const final;
+  PluginResult<PathList> generate_page_files(const JsonValue& payload, const JsonValue& page,
+                                             const std::filesystem::path& output_dir) const final;
+  // Not available until the plugin lists its paths.
+  PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
+
+ protected:
+  // `templates` is the plugin's own embedded templates folder.
+  BuiltinPlugin(PluginMeta meta, const EmbeddedFolder& templates);
+
+  // The steps of a generation, each returning the paths it wrote in writing order.
+  virtual PluginResult<PathList> shared_files(BuiltinRun& run) const;
+  virtual PluginResult<PathList> app_files(BuiltinRun& run) const;
+  virtual PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const;
+
+  // A run over `payload` and `output_dir` with this plugin's templates. generate_scoped and
+  // the step operations start their own; other operations (init) start one when they render.
+  BuiltinRun start_run(const JsonValue& payload, const std::filesystem::path& output_dir) const;
+
+  // The plugin's own templates, and the templates every built-in plugin can use.
+  const EmbeddedFolder& templates() const { return templates_; }
+  static const EmbeddedFolder& shared_templates();
+
+  // Renders a template of the run's environment; "render '{name}' failed: {template error}".
+  PluginResult<std::string> render(BuiltinRun& run, std::string_view name, const JsonValue& context) const;
+  PluginResult<std::string> render(BuiltinRun& run, std::string_view name,
+                                   const template_engine::Value& context) const;
+  // Writes `text` to `relative` under the run's output folder (through the output writer's
+  // path guard); "write '{relative}' failed: {output error}".
+  PluginResult<Unit> write(const BuiltinRun& run, std::string_view relative, std::string_view text) const;
+
+  // A page file rendered and ready to be written.
+  struct RenderedFile {
+    std::string path;  // relative to the output folder
+    std::string text;
+  };
+  // Puts a page's new files in place of its previous ones: moves its earlier files aside
+  // (archive_page_files), records their archive paths in the run ("/" separated), then writes
+  // `files` in order and returns their paths. The page's templates are rendered before this,
+  // so a page whose rendering fails keeps its previous files where they were.
+  PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id,
+                                     std::span<const RenderedFile> files) const;
+  // The failure of commit_page's archive step: "archive page '{page_id}' failed: {error}".
+  virtual PluginError archive_failed(std::string_view page_id, const OutputError& error) const;
+
+  // "{operation}() is not available yet".
+  PluginError not_available(std::string_view operation) const;
+
+ private:
+  const EmbeddedFolder& templates_;
+};
+
+}  // namespace mivora

@@ -1,0 +1,59 @@
+#include "plugins/builtin/builtin_run.h"
+
+#include <utility>
+
+#include "generators/field_reading.h"
+
+namespace mivora {
+
+BuiltinRun::BuiltinRun(const JsonValue& payload, std::filesystem::path output_dir, TemplateSource templates)
+    : payload_(payload), output_dir_(std::move(output_dir)), templates_(std::move(templates)) {}
+
+TemplateEnv& BuiltinRun::env() {
+  if (!env_) env_.emplace(create_template_env(templates_));
+  return *env_;
+}
+
+const JsonValue& BuiltinRun::app_config() const { return form_support::member_of(payload_, "appConfig"); }
+
+const JsonValue& BuiltinRun::pages() const { return form_support::member_of(payload_, "pages"); }
+
+const template_engine::Value& BuiltinRun::app_config_value() {
+  if (!app_config_value_) app_config_value_ = json_to_template_value(app_config());
+  return *app_config_value_;
+}
+
+const template_engine::Value& BuiltinRun::pages_value() {
+  if (!pages_value_) pages_value_ = json_to_template_value(pages());
+  return *pages_value_;
+}
+
+template_engine::Value BuiltinRun::page_value(const RunPage& page) {
+  if (pages_value_ && page.index) {
+    const auto& items = pages_value_->items();
+    if (*page.index < items.size()) return items[*page.index];
+  }
+  return json_to_template_value(page.json);
+}
+
+void BuiltinRun::add_archived(std::string path) {
+  std::lock_guard lock(archived_mutex_);
+  archived_.push_back(std::move(path));
+}
+
+void BuiltinRun::add_warning(std::string text) {
+  std::lock_guard lock(warnings_mutex_);
+  warnings_.push_back(std::move(text));
+}
+
+std::vector<std::string> BuiltinRun::archived() const {
+  std::lock_guard lock(archived_mutex_);
+  return archived_;
+}
+
+std::vector<std::string> BuiltinRun::warnings() const {
+  std::lock_guard lock(warnings_mutex_);
+  return warnings_;
+}
+
+}  // namespace mivora

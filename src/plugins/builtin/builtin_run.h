@@ -1,0 +1,74 @@
+#pragma once
+
+// One run of a built-in plugin: what the steps of a generation share. The payload and the
+// output folder it works on; one template environment, so each template is compiled once per
+// run; appConfig and the pages as template values, converted once and shared by every
+// template that shows them; and the archive paths and warnings the run collects for its
+// result.
+//
+// The plugin object is shared and read-only; everything a run changes lives here, so two
+// runs never see each other's state. A run starts empty: whatever an earlier run collected
+// is not in it.
+
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/json_value.h"
+#include "template/template_env.h"
+
+namespace mivora {
+
+// A page handed to a page step: the payload element, and its position in the payload's
+// `pages` when the run walks them (a page found by id, or given by a caller, has none).
+struct RunPage {
+  const JsonValue& json;
+  std::optional<std::size_t> index;
+};
+
+class BuiltinRun {
+ public:
+  // `templates` finds the plugin's templates; the environment over it is made on first use.
+  BuiltinRun(const JsonValue& payload, std::filesystem::path output_dir, TemplateSource templates);
+  BuiltinRun(const BuiltinRun&) = delete;
+  BuiltinRun& operator=(const BuiltinRun&) = delete;
+
+  const JsonValue& payload() const { return payload_; }
+  const std::filesystem::path& output_dir() const { return output_dir_; }
+  TemplateEnv& env();
+
+  // The payload's `appConfig` and `pages` members, JSON null when absent.
+  const JsonValue& app_config() const;
+  const JsonValue& pages() const;
+  // The same as template values, converted on first use.
+  const template_engine::Value& app_config_value();
+  const template_engine::Value& pages_value();
+  // A page as a template value: its element of pages_value() when the pages are converted
+  // already and the page knows its position, else converted on its own.
+  template_engine::Value page_value(const RunPage& page);
+
+  // The archive paths and warnings of the run, in their order of arrival. Each list has a
+  // lock of its own, held only for one append or one copy.
+  void add_archived(std::string path);
+  void add_warning(std::string text);
+  std::vector<std::string> archived() const;
+  std::vector<std::string> warnings() const;
+
+ private:
+  const JsonValue& payload_;
+  std::filesystem::path output_dir_;
+  TemplateSource templates_;
+  std::optional<TemplateEnv> env_;
+  std::optional<template_engine::Value> app_config_value_;
+  std::optional<template_engine::Value> pages_value_;
+
+  mutable std::mutex archived_mutex_;
+  std::vector<std::string> archived_;
+  mutable std::mutex warnings_mutex_;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace mivora

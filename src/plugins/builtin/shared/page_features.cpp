@@ -1,0 +1,207 @@
+#include "plugins/builtin/shared/page_features.h"
+
+#include <algorithm>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "generators/field_reading.h"
+#include "generators/list_gen_support.h"
+
+namespace mivora::page_features {
+
+namespace {
+
+using form_support::has_member;
+using form_support::member_is_true;
+using form_support::member_of;
+using listgen::text_member;
+using listgen::text_or;
+
+// A copy of the member whatever its kind, or `fallback` when it is absent.
+JsonValue copy_or(const JsonValue& object, std::string_view key, JsonValue fallback) {
+  const JsonValue* v = object.get(key);
+  return v ? *v : std::move(fallback);
+}
+
+// A name the page script can use inside its identifiers: ASCII letters, digits and "_", not
+// starting with a digit.
+bool is_identifier(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+}  // namespace
+
+const JsonValue* find_page_by_id(std::span<const JsonValue> pages, std::string_view page_id) {
+  for (const JsonValue& page : pages) {
+    const std::string* id = text_member(page, "pageId");
+    if (id && *id == page_id) return &page;
+  }
+  return nullptr;
+}
+
+std::string resolve_api_key(const JsonValue& payload) {
+  const std::string* own = text_member(member_of(payload, "appConfig"), "apiKey");
+  if (own && !own->empty()) return *own;
+  return text_or(member_of(payload, "liveSync"), "apiKey", "");
+}
+
+std::uint64_t lock_ttl_seconds(const JsonValue& settings) {
+  const JsonValue& ttl = member_of(settings, "ttl");
+  if (ttl.is_unsigned()) return ttl.as_unsigned();
+  // The reader keeps only negative integers as signed; a non-negative one built in code
+  // counts all the same.
+  if (ttl.is_signed() && ttl.as_signed() >= 0) return static_cast<std::uint64_t>(ttl.as_signed());
+  return DEFAULT_LOCK_TTL;
+}
+
+std::string lock_duration_text(std::uint64_t ttl) {
+  if (ttl < 60) return fmt::format("{} second{}", ttl, ttl >= 2 ? "s" : "");
+  return fmt::format("{} minute{}", ttl / 60, ttl >= 120 ? "s" : "");
+}
+
+JsonValue lock_object(const JsonValue& settings, const LockPage& page) {
+  const std::uint64_t ttl = lock_ttl_seconds(settings);
+  std::string info = text_or(settings, "infoMessage", "");
+  if (!info.empty()) info = listgen::replace_all(std::move(info), "{ttl}", lock_duration_text(ttl));
+
+  JsonObject out;
+  out.set("resource", text_or(settings, "resource", page.api_path));
+  out.set("keyField", text_or(settings, "keyField", page.primary_key));
+  out.set("ttl", ttl);
+  out.set("ownerPrefix", text_or(settings, "ownerPrefix", page.page_id));
+  out.set("infoMessage", std::move(info));
+  return out;
+}
+
+JsonValue detail_lock_object(const JsonValue& detail_lock) {
+  JsonObject out;
+  out.set("resource", text_or(detail_lock, "resource", ""));
+  out.set("keyField", text_or(detail_lock, "keyField", ""));
+  return out;
+}
+
+RecordLocks build_record_locks(const JsonValue& page, const LockPage& keys) {
+  RecordLocks locks;
+  const JsonValue& features = member_of(page, "features");
+  if (!member_is_true(features, "enableDistributedLock")) return locks;
+  const JsonValue& settings = member_of(features, "distributedLock");
+  locks.distributed_lock = lock_object(settings, keys);
+  if (has_member(settings, "detailLock") && !listgen::list_member(page, "details").empty())
+    locks.detail_lock = detail_lock_object(member_of(settings, "detailLock"));
+  return locks;
+}
+
+JsonValue status_filter_object(const JsonValue& source, StatusDisplay display) {
+  JsonObject out;
+  out.set("field", text_or(source, "field", "is_active"));
+  out.set("label", text_or(source, "label", "Status"));
+  out.set("width", member_of(source, "width"));
+  if (display == StatusDisplay::Included) out.set("display", text_or(source, "display", "inline"));
+  out.set("options", copy_or(source, "options",
+                             JsonArray{JsonObject{{"value", "true"}, {"text", "Active"}},
+                                       JsonObject{{"value", "false"}, {"text", "Inactive"}}}));
+  return out;
+}
+
+std::optional<JsonValue> build_readonly_status_config(const JsonValue& page) {
+  if (listgen::list_member(page, "workflowActions").empty()) return std::nullopt;
+  const std::string status_field = text_or(member_of(page, "workflow"), "statusField", "status");
+
+  std::vector<std::string> statuses;
+  for (const JsonValue& state : listgen::list_member(page, "fieldStates")) {
+    const std::string* kind = text_member(state, "state");
+    const JsonValue& when = member_of(state, "when");
+    if (!kind || *kind != "readonly" || !when.is_object()) continue;
+    for (const JsonValue& status : listgen::list_member(when, status_field))
+      if (const std::string* text = status.get_string()) statuses.push_back(*text);
+  }
+  // std::string orders by unsigned byte value, so upper case sorts before lower case.
+  std::sort(statuses.begin(), statuses.end());
+  statuses.erase(std::unique(statuses.begin(), statuses.end()), statuses.end());
+
+  JsonObject config;
+  config.set("status_field", status_field);
+  config.set("readonly_statuses", JsonArray(statuses.begin(), statuses.end()));
+  return JsonValue(std::move(config));
+}
+
+std::string filter_html_id(std::string_view name) {
+  std::string id = "filter-";
+  for (char c : name) id += c == '_' ? '-' : c;
+  return id;
+}
+
+bool is_usable_data_filter(const JsonValue& definition) {
+  return text_member(definition, "name") && text_member(definition, "field");
+}
+
+JsonValue data_filter_object(const JsonValue& definition, std::optional<std::string_view> placed_display) {
+  const std::string name = text_or(definition, "name", "");
+  const std::string html_id = filter_html_id(name);
+  const JsonValue& source = member_of(definition, "dataSource");
+  const std::string* source_type = text_member(source, "type");
+  const std::string type = source_type && (*source_type == "date" || *source_type == "dateRange" ||
+                                           *source_type == "monthYear")
+                               ? *source_type
+                               : std::string("select");
+
+  JsonObject out;
+  out.set("name", name);
+  out.set("field", text_or(definition, "field", ""));
+  out.set("label", text_or(definition, "label", name));
+  out.set("html_id", html_id);
+  out.set("width", member_of(definition, "width"));
+  if (!placed_display) {
+    const JsonValue& own = member_of(definition, "display");
+    out.set("display", own.is_string() ? own : JsonValue());
+  }
+  out.set("dataSource", copy_or(definition, "dataSource", JsonObject{}));
+  out.set("filterType", type);
+  if (type == "monthYear") {
+    out.set("html_id_month", html_id + "-month");
+    out.set("html_id_year", html_id + "-year");
+  } else if (type == "dateRange") {
+    out.set("html_id_from", html_id + "-from");
+    out.set("html_id_to", html_id + "-to");
+  }
+  if (type == "date" || type == "dateRange") {
+    const std::string* format = text_member(source, "dateFormat");
+    out.set("flatpickrAltFormat", format && *format == "yyyy-mm-dd" ? "Y-m-d" : "d/m/Y");
+  }
+  if (placed_display) out.set("display", std::string(*placed_display));
+  return out;
+}
+
+void check_filter_ids(std::span<const JsonValue> filters, std::span<const std::string_view> reserved_ids,
+                      std::string_view page_label, std::vector<std::string>& errors) {
+  std::map<std::string_view, std::string_view> seen;  // element id -> the first filter's name
+  for (const JsonValue& filter : filters) {
+    const std::string* name_text = text_member(filter, "name");
+    const std::string* id_text = text_member(filter, "html_id");
+    const std::string_view name = name_text ? std::string_view(*name_text) : std::string_view();
+    const std::string_view html_id = id_text ? std::string_view(*id_text) : std::string_view();
+    if (!is_identifier(name)) {
+      errors.push_back(fmt::format(
+          "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
+          name, page_label));
+      continue;
+    }
+    if (std::find(reserved_ids.begin(), reserved_ids.end(), html_id) != reserved_ids.end()) {
+      errors.push_back(fmt::format(
+          "dataFilters name '{}' of page '{}' gives the element id '{}', which the page already uses", name,
+          page_label, html_id));
+      continue;
+    }
+    auto [it, inserted] = seen.emplace(html_id, name);
+    if (!inserted) {
+      errors.push_back(fmt::format("dataFilters names '{}' and '{}' of page '{}' give the same element id '{}'",
+                                   it->second, name, page_label, html_id));
+    }
+  }
+}
+
+}  // namespace mivora::page_features

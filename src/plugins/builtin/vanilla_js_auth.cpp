@@ -1,7 +1,0 @@
-#include "plugins/builtin/vanilla_js_auth.h"
-
-namespace mivora {
-
-VanillaJsAuthPlugin::VanillaJsAuthPlugin() : PendingPlugin(builtin_plugin_meta("vanilla-js-auth", "Vanilla JS Auth", "1.2.0")) {}
-
-}  // namespace mivora

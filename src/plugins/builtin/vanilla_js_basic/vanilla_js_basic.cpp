@@ -1,0 +1,74 @@
+#include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "embedded/vanilla_js_basic_assets.h"
+#include "embedded/vanilla_js_basic_templates.h"
+#include "output/embedded_copy.h"
+
+namespace mivora {
+
+namespace {
+
+// A regular file (links followed); a folder or an unreadable path counts as absent.
+bool is_existing_regular_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+VanillaJsBasicPlugin::VanillaJsBasicPlugin()
+    : BuiltinPlugin(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0"),
+                    embedded::vanilla_js_basic_templates()) {}
+
+PluginError VanillaJsBasicPlugin::archive_failed(std::string_view, const OutputError& error) const {
+  return fail(fmt::format("archive page files failed: {}", error.message()));
+}
+
+PluginResult<PathList> VanillaJsBasicPlugin::shared_files(BuiltinRun& run) const {
+  JsonObject context;
+  context.set("appConfig", run.app_config());
+
+  auto common = render(run, "common.js.j2", context);
+  if (!common) return unexpected(std::move(common).error());
+  if (auto w = write(run, "js/common.js", *common); !w) return unexpected(std::move(w).error());
+
+  const EmbeddedFolder* css = embedded::vanilla_js_basic_assets().find_folder("css");
+  if (!css) return unexpected(fail("embedded assets/css directory missing"));
+  auto copied = copy_embedded_dir(*css, run.output_dir(), "css");
+  if (!copied) return unexpected(fail(fmt::format("copy embedded css failed: {}", copied.error().message())));
+
+  return PathList{"js/common.js", "css/global-list.css"};
+}
+
+PluginResult<PathList> VanillaJsBasicPlugin::app_files(BuiltinRun& run) const {
+  PathList written;
+
+  // A landing page that exists is the user's: it is never replaced.
+  if (!is_existing_regular_file(run.output_dir() / "index.html")) {
+    // appConfig and the pages as the run converted them: a copy of every page first would
+    // double the work on the biggest value of the run.
+    namespace te = template_engine;
+    const te::Value context = te::Value::from_map({
+        {te::Value::from_string_view("appConfig"), run.app_config_value()},
+        {te::Value::from_string_view("pages"), run.pages_value()},
+    });
+    auto index = render(run, "index.html.j2", context);
+    if (!index) return unexpected(std::move(index).error());
+    if (auto w = write(run, "index.html", *index); !w) return unexpected(std::move(w).error());
+    written.push_back("index.html");
+  }
+
+  JsonObject context;
+  context.set("appConfig", run.app_config());
+  auto start = render(run, "app-start.bat.j2", context);
+  if (!start) return unexpected(std::move(start).error());
+  if (auto w = write(run, "app-start.bat", *start); !w) return unexpected(std::move(w).error());
+  written.push_back("app-start.bat");
+  return written;
+}
+
+}  // namespace mivora

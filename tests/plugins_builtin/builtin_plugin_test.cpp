@@ -1,0 +1,174 @@
+// The base of the built-in plugins, through a small plugin of the test's own: where its
+// templates come from, what a run collects and reports, how a page is put in place, and how
+// the plugins that are not built yet answer.
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "basic_test_support.h"
+#include "plugins/builtin/builtin_plugin.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
+#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
+
+namespace mivora {
+namespace {
+
+using basic_test::parse;
+using basic_test::ScratchDir;
+using Paths = std::vector<std::string>;
+
+// An embedded folder of one template.
+struct OneTemplate {
+  explicit OneTemplate(std::string_view name, std::string_view text)
+      : entry(EmbeddedEntry::file(name, text.data(), text.data() + text.size())), folder("", &entry, 1) {}
+  EmbeddedEntry entry;
+  EmbeddedFolder folder;
+};
+
+const OneTemplate kPageOnly("page.txt.j2", "page {{ page.pageId }} of {{ appConfig.appName }}\n");
+const OneTemplate kOwnStart("app-start.bat.j2", "own start script\n");
+
+// Shared files: the start script (from wherever the templates give it) and one warning per
+// run; app files: not built; pages: one text file each.
+class ProbePlugin : public BuiltinPlugin {
+ public:
+  explicit ProbePlugin(const EmbeddedFolder& templates)
+      : BuiltinPlugin(builtin_plugin_meta("probe", "Probe", "0.0.1"), templates) {}
+
+ protected:
+  PluginResult<PathList> shared_files(BuiltinRun& run) const override {
+    run.add_warning("warned by " + run.output_dir().filename().string());
+    auto start = render(run, "app-start.bat.j2", JsonValue(JsonObject{{"appConfig", run.app_config()}}));
+    if (!start) return unexpected(std::move(start).error());
+    if (auto w = write(run, "app-start.bat", *start); !w) return unexpected(std::move(w).error());
+    return PathList{"app-start.bat"};
+  }
+
+  PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override {
+    const std::string id = page.json.get("pageId")->as_string();
+    namespace te = template_engine;
+    auto text = render(run, "page.txt.j2",
+                       te::Value::from_map({{te::Value::from_string_view("page"), run.page_value(page)},
+                                            {te::Value::from_string_view("appConfig"), run.app_config_value()}}));
+    if (!text) return unexpected(std::move(text).error());
+    const RenderedFile files[] = {{id + ".html", std::move(*text)}, {"js/" + id + ".js", "script"}};
+    return commit_page(run, id, files);
+  }
+};
+
+std::string message_of(const PluginError& error) {
+  const auto* failed = error.as<PluginError::LoadFailed>();
+  return failed ? failed->message : "<not LoadFailed>";
+}
+
+const char* kPayload = R"({"appConfig": {"appName": "Shop", "port": 7000}, "pages": [{"pageId": "orders"}]})";
+
+TEST(BuiltinPlugin, OwnTemplatesComeFirstThenTheSharedOnes) {
+  ScratchDir shared_out;
+  ASSERT_TRUE(ProbePlugin(kPageOnly.folder).generate_shared_files(parse(kPayload), shared_out.path()));
+  EXPECT_EQ(shared_out.read("app-start.bat"),
+            "@echo off\necho Starting application...\necho Open http://127.0.0.1:7000/index.html in your "
+            "browser\nnpx serve . -l 7000\n");
+
+  ScratchDir own_out;
+  ASSERT_TRUE(ProbePlugin(kOwnStart.folder).generate_shared_files(parse(kPayload), own_out.path()));
+  EXPECT_EQ(own_out.read("app-start.bat"), "own start script\n");
+
+  auto missing = ProbePlugin(kOwnStart.folder).generate_page_files(parse(kPayload), parse(R"({"pageId": "a"})"),
+                                                                   own_out.path());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(message_of(missing.error()).rfind("render 'page.txt.j2' failed: template render error: ", 0), 0u)
+      << message_of(missing.error());
+}
+
+TEST(BuiltinPlugin, EachRunReportsOnlyWhatItCollected) {
+  const ProbePlugin plugin(kPageOnly.folder);
+  const JsonValue payload = parse(kPayload);
+  ScratchDir out;
+  const GenerateScope orders = GenerateScope::form("orders");
+  auto first = plugin.generate_scoped(payload, out.path(), orders);
+  ASSERT_TRUE(first) << message_of(first.error());
+  EXPECT_EQ(first->files_written, (Paths{"app-start.bat", "orders.html", "js/orders.js"}));
+  EXPECT_EQ(out.read("orders.html"), "page orders of Shop\n");
+  EXPECT_TRUE(first->archived.empty());
+  EXPECT_EQ(first->warnings, Paths{"warned by " + out.path().filename().string()});
+
+  auto second = plugin.generate_scoped(payload, out.path(), orders);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->archived, (Paths{"orders.html.archive.000", "js/orders.js.archive.000"}));
+  EXPECT_EQ(second->warnings.size(), 1u);
+  auto third = plugin.generate_scoped(payload, out.path(), orders);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->archived, (Paths{"orders.html.archive.001", "js/orders.js.archive.001"}));
+  EXPECT_EQ(third->warnings.size(), 1u);
+}
+
+TEST(BuiltinPlugin, StepsNotBuiltYetSayWhichOperationIsMissing) {
+  const ProbePlugin plugin(kPageOnly.folder);
+  ScratchDir out;
+  auto run = plugin.generate(parse(kPayload), out.path());
+  ASSERT_FALSE(run);
+  EXPECT_EQ(message_of(run.error()), "generate_app_files() is not available yet");
+  EXPECT_TRUE(out.exists("app-start.bat"));  // the shared step ran first
+
+  auto preview = plugin.preview_files(parse(kPayload));
+  ASSERT_FALSE(preview);
+  EXPECT_EQ(message_of(preview.error()), "preview_files_scoped() is not available yet");
+  EXPECT_TRUE(plugin.validate(parse(kPayload)).is_valid);
+}
+
+// A page whose previous files cannot be moved aside is not written.
+TEST(BuiltinPlugin, ArchiveFailureStopsThePage) {
+  ScratchDir out;
+  auto result = ProbePlugin(kPageOnly.folder).generate_page_files(parse(kPayload), parse(R"({"pageId": "../up"})"),
+                                                                  out.path() / "app");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(message_of(result.error()).rfind("archive page '../up' failed: invalid filename '../up.html': ", 0), 0u)
+      << message_of(result.error());
+  EXPECT_FALSE(out.exists("up.html"));
+
+  // vanilla-js-basic words the same failure its own way.
+  auto basic = VanillaJsBasicPlugin().generate_page_files(
+      parse(R"({"appConfig": {"apiBaseUrl": "/api"}})"), parse(R"({"pageId": "../up", "pageTitle": "Up", "apiPath": "up", "primaryKey": "id", "fields": []})"),
+      out.path() / "app");
+  ASSERT_FALSE(basic);
+  EXPECT_EQ(message_of(basic.error()).rfind("archive page files failed: invalid filename '../up.html': ", 0), 0u)
+      << message_of(basic.error());
+  EXPECT_FALSE(out.exists("up.html"));
+}
+
+TEST(BuiltinPlugin, AuthAndCustomAreRegisteredButDoNotGenerateYet) {
+  const VanillaJsAuthPlugin auth;
+  const VanillaJsCustomPlugin custom;
+  struct Case {
+    const Plugin& plugin;
+    const char* id;
+    const char* name;
+    const char* version;
+  };
+  for (const Case& c : {Case{auth, "vanilla-js-auth", "Vanilla JS Auth", "1.2.0"},
+                        Case{custom, "vanilla-js-custom", "Vanilla JS Custom", "1.0.0"}}) {
+    EXPECT_EQ(c.plugin.meta().id, c.id);
+    EXPECT_EQ(c.plugin.meta().name, c.name);
+    EXPECT_EQ(c.plugin.meta().version, c.version);
+    EXPECT_TRUE(c.plugin.supports_init());
+    EXPECT_TRUE(c.plugin.validate(parse(kPayload)).is_valid);
+
+    ScratchDir out;
+    auto run = c.plugin.generate(parse(kPayload), out.path());
+    ASSERT_FALSE(run);
+    EXPECT_EQ(message_of(run.error()), "generate_shared_files() is not available yet") << c.id;
+    auto page = c.plugin.generate_scoped(parse(kPayload), out.path(), GenerateScope::form("orders", true));
+    ASSERT_FALSE(page);
+    EXPECT_EQ(message_of(page.error()), "generate_page_files() is not available yet") << c.id;
+    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+    EXPECT_FALSE(c.plugin.preview_files(parse(kPayload)));
+    auto init = c.plugin.init(parse(kPayload), out.path());
+    ASSERT_FALSE(init);
+    EXPECT_EQ(message_of(init.error()), "This plugin does not yet support the init feature");
+  }
+}
+
+}  // namespace
+}  // namespace mivora
