@@ -21,16 +21,14 @@ constexpr std::size_t REPORT_LABEL_WIDTH = 14;
 std::string removal_plan_body(const RemovalPlan& plan) {
   const std::string marker =
       plan.marker_present ? fmt::format("will be removed (key '{}')", EMBEDDED_AUTH_KEY) : "not present";
-  auto row = [](std::string_view label, std::string_view value) {
-    return summary_row(label, value, PLAN_LABEL_WIDTH);
-  };
-  return summary_body({
-      row("Project", style_cyan(plan.project)),
-      row("Target dir", style_cyan(plan.target)),
-      row("Will remove", summary_list(plan.will_remove)),
-      row("Will unguard", summary_list(plan.will_unguard)),
-      row("Marker", style_cyan(marker)),
-  });
+  return summary_body("", PLAN_LABEL_WIDTH,
+                      {
+                          {"Project", style_cyan(plan.project)},
+                          {"Target dir", style_cyan(plan.target)},
+                          {"Will remove", summary_list(plan.will_remove)},
+                          {"Will unguard", summary_list(plan.will_unguard)},
+                          {"Marker", style_cyan(marker)},
+                      });
 }
 
 void print_removal_plan(const RemovalPlan& plan) {
@@ -39,17 +37,14 @@ void print_removal_plan(const RemovalPlan& plan) {
 
 std::string removal_report_body(const RemovalReport& report) {
   const std::string marker = report.marker ? fmt::format("removed ({})", *report.marker) : "none";
-  auto row = [](std::string_view label, std::string_view value) {
-    return summary_row(label, value, REPORT_LABEL_WIDTH);
-  };
-  return summary_body({
-      console::style_success("Auth artifacts removed"),
-      row("Project", style_cyan(report.project)),
-      row("Target dir", style_cyan(report.target)),
-      row("Removed files", summary_list(report.removed)),
-      row("Unguarded", summary_list(report.unguarded)),
-      row("Marker", style_cyan(marker)),
-  });
+  return summary_body(console::style_success("Auth artifacts removed"), REPORT_LABEL_WIDTH,
+                      {
+                          {"Project", style_cyan(report.project)},
+                          {"Target dir", style_cyan(report.target)},
+                          {"Removed files", summary_list(report.removed)},
+                          {"Unguarded", summary_list(report.unguarded)},
+                          {"Marker", style_cyan(marker)},
+                      });
 }
 
 void print_removal_report(const RemovalReport& report) {

@@ -12,10 +12,11 @@ std::string summary_list(const std::vector<std::string>& items) {
                                            : fmt::format("{}", fmt::join(items, ", ")));
 }
 
-std::string summary_row(std::string_view label, std::string_view value, std::size_t width) {
-  return fmt::format("{:<{}}: {}", label, width, value);
+std::string summary_body(std::string_view heading, std::size_t width, const std::vector<SummaryRow>& rows) {
+  std::vector<std::string> lines;
+  if (!heading.empty()) lines.emplace_back(heading);
+  for (const SummaryRow& row : rows) lines.push_back(fmt::format("{:<{}}: {}", row.label, width, row.value));
+  return fmt::format("{}", fmt::join(lines, "\n"));
 }
-
-std::string summary_body(const std::vector<std::string>& lines) { return fmt::format("{}", fmt::join(lines, "\n")); }
 
 }  // namespace mivora::overlay

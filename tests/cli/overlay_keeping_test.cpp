@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/files.h"
+#include "../support/guard_line.h"
 #include "json/json_reader.h"
 #include "output/output_writer.h"
 
@@ -17,12 +18,12 @@ namespace mivora::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::GUARD_LINE;
 using test_support::read_file;
 using test_support::TempDir;
 
-const std::string LINE = "    <script src=\"js/kvq_auth.js\"></script>\n";
 const std::string PAGE = "<html><head>\n</head></html>\n";
-const std::string GUARDED_PAGE = "<html><head>\n" + LINE + "</head></html>\n";
+const std::string GUARDED_PAGE = "<html><head>\n" + GUARD_LINE + "</head></html>\n";
 const std::string OVERLAY_LOGIN = "<html>overlay login js/kvq_auth.js /kvq_auth/login</html>";
 const std::string PLUGIN_LOGIN = "<html><head></head>plugin login</html>";
 

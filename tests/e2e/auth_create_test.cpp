@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/box_rows.h"
+#include "../support/guard_line.h"
 #include "../support/node_check.h"
 #include "../support/text.h"
 #include "run_helper.h"
@@ -19,8 +20,7 @@ namespace fs = std::filesystem;
 using test_support::box_row;
 using test_support::contains;
 using test_support::count_of;
-
-const std::string GUARD_LINE = "    <script src=\"js/kvq_auth.js\"></script>\n";
+using test_support::GUARD_LINE;
 
 RunResult create(const TempDir& dir, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"auth", "--create", "--project", "shop", "--frontend-path", "fe"};

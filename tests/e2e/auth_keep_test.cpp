@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/box_rows.h"
+#include "../support/guard_line.h"
 #include "../support/text.h"
 #include "run_helper.h"
 
@@ -22,8 +23,7 @@ using test_support::box_row;
 using test_support::contains;
 using test_support::count_of;
 using test_support::file_tree;
-
-const std::string GUARD_LINE = "    <script src=\"js/kvq_auth.js\"></script>\n";
+using test_support::GUARD_LINE;
 
 std::string page(const char* id) {
   return std::string(R"({"pageId":")") + id + R"(","pageTitle":")" + id + R"(","apiPath":")" + id +

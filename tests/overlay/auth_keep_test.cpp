@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/files.h"
+#include "../support/guard_line.h"
 #include "json/json_reader.h"
 #include "overlay/auth_keep.h"
 
@@ -16,10 +17,9 @@ namespace mivora::overlay {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::GUARD_LINE;
 using test_support::read_file;
 using test_support::TempDir;
-
-const std::string LINE = "    <script src=\"js/kvq_auth.js\"></script>\n";
 
 TEST(EmbeddedAuthEnabled, OnlyTheBooleanTrueCounts) {
   struct Case {
@@ -111,7 +111,7 @@ TEST(GuardGeneratedPages, GuardsTheWrittenPagesOnly) {
   ASSERT_TRUE(guard_generated_pages(dir.path(), {"index.html", "js/orders.js", "orders.html", "login.html",
                                                  "signup.html", "sub/page.html", "guarded.html", "bad.html",
                                                  "missing.html", "index.html"}));
-  const std::string guarded = "<html><head>\n" + LINE + "</head></html>\n";
+  const std::string guarded = "<html><head>\n" + GUARD_LINE + "</head></html>\n";
   for (const char* name : {"index.html", "orders.html", "sub/page.html"}) {
     EXPECT_EQ(read_file(dir.path() / name), guarded) << name;
   }
