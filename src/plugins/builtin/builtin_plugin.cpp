@@ -1,12 +1,12 @@
 #include "plugins/builtin/builtin_plugin.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "embedded/builtin_shared_templates.h"
 #include "output/output_writer.h"
+#include "output/page_files.h"
 #include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
@@ -129,32 +129,43 @@ PluginResult<std::string> BuiltinPlugin::render(BuiltinRun& run, std::string_vie
   return std::move(*text);
 }
 
+namespace {
+
+std::string write_failure(std::string_view relative, const OutputError& error) {
+  return fmt::format("write '{}' failed: {}", relative, error.message());
+}
+
+}  // namespace
+
 PluginResult<Unit> BuiltinPlugin::write(const BuiltinRun& run, std::string_view relative,
                                         std::string_view text) const {
   auto written = write_output_bytes(run.output_dir(), relative, text);
-  if (!written) return unexpected(fail(fmt::format("write '{}' failed: {}", relative, written.error().message())));
+  if (!written) return unexpected(fail(write_failure(relative, written.error())));
   return Unit{};
 }
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,
                                                   std::span<const RenderedFile> files) const {
-  auto archived = archive_page_files(run.output_dir(), page_id);
-  if (!archived) return unexpected(archive_failed(page_id, archived.error()));
-  for (std::string& path : *archived) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    run.add_archived(std::move(path));
+  std::vector<PageFile> page;
+  page.reserve(files.size());
+  for (const RenderedFile& file : files) page.push_back({file.path, file.text});
+  auto archived = replace_page_files(run.output_dir(), page);
+  if (!archived) {
+    const PageFilesError& e = archived.error();
+    std::string text = e.step == PageFilesError::Step::Archive ? archive_failure(page_id, e.error)
+                                                               : write_failure(e.relative, e.error);
+    return unexpected(fail(text + e.restore_note()));
   }
+  for (std::string& path : *archived) run.add_archived(std::move(path));
 
   PathList written;
-  for (const RenderedFile& file : files) {
-    if (auto w = write(run, file.path, file.text); !w) return unexpected(std::move(w).error());
-    written.push_back(file.path);
-  }
+  written.reserve(files.size());
+  for (const RenderedFile& file : files) written.push_back(file.path);
   return written;
 }
 
-PluginError BuiltinPlugin::archive_failed(std::string_view page_id, const OutputError& error) const {
-  return fail(fmt::format("archive page '{}' failed: {}", page_id, error.message()));
+std::string BuiltinPlugin::archive_failure(std::string_view page_id, const OutputError& error) const {
+  return fmt::format("archive page '{}' failed: {}", page_id, error.message());
 }
 
 PluginError BuiltinPlugin::not_available(std::string_view operation) const {
