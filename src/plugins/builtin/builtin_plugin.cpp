@@ -6,10 +6,21 @@
 #include <fmt/format.h>
 
 #include "embedded/builtin_shared_templates.h"
+#include "output/archive.h"
 #include "output/output_writer.h"
 #include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
+
+namespace {
+
+// Archive paths are reported with "/" between components, whatever the platform gave.
+void record_archived(BuiltinRun& run, std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  run.add_archived(std::move(path));
+}
+
+}  // namespace
 
 BuiltinPlugin::BuiltinPlugin(PluginMeta meta, const EmbeddedFolder& templates)
     : Plugin(std::move(meta)), templates_(templates) {}
@@ -140,17 +151,24 @@ PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_v
                                                   std::span<const RenderedFile> files) const {
   auto archived = archive_page_files(run.output_dir(), page_id);
   if (!archived) return unexpected(archive_failed(page_id, archived.error()));
-  for (std::string& path : *archived) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    run.add_archived(std::move(path));
-  }
+  for (std::string& path : *archived) record_archived(run, std::move(path));
 
   PathList written;
   for (const RenderedFile& file : files) {
+    if (file.archive_previous) {
+      if (auto moved = archive_file(run, file.path); !moved) return unexpected(std::move(moved).error());
+    }
     if (auto w = write(run, file.path, file.text); !w) return unexpected(std::move(w).error());
     written.push_back(file.path);
   }
   return written;
+}
+
+PluginResult<Unit> BuiltinPlugin::archive_file(BuiltinRun& run, std::string_view relative) const {
+  auto archived = archive_existing_file(run.output_dir(), relative);
+  if (!archived) return unexpected(fail(fmt::format("archive '{}' failed: {}", relative, archived.error().message())));
+  if (*archived) record_archived(run, std::move(**archived));
+  return Unit{};
 }
 
 PluginError BuiltinPlugin::archive_failed(std::string_view page_id, const OutputError& error) const {

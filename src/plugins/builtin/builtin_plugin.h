@@ -83,6 +83,9 @@ class BuiltinPlugin : public Plugin {
   struct RenderedFile {
     std::string path;  // relative to the output folder
     std::string text;
+    // A file beside the page's own two that the page replaces (the homepage copy): its
+    // previous version is moved aside (archive_file) just before this one is written.
+    bool archive_previous = false;
   };
   // Puts a page's new files in place of its previous ones: moves its earlier files aside
   // (archive_page_files), records their archive paths in the run ("/" separated), then writes
@@ -92,6 +95,9 @@ class BuiltinPlugin : public Plugin {
                                      std::span<const RenderedFile> files) const;
   // The failure of commit_page's archive step: "archive page '{page_id}' failed: {error}".
   virtual PluginError archive_failed(std::string_view page_id, const OutputError& error) const;
+  // Moves `relative` aside when it is a regular file and records the archive path in the run
+  // ("/" separated); "archive '{relative}' failed: {error}".
+  PluginResult<Unit> archive_file(BuiltinRun& run, std::string_view relative) const;
 
   // "{operation}() is not available yet".
   PluginError not_available(std::string_view operation) const;
