@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and
-# runs each for a bounded time. Not part of `make test`.
+# Builds libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
+# each for a bounded time. Not part of `make test`; needs clang with its libFuzzer runtime
+# (Debian 12: the clang package).
 #
-#   fuzz/run.sh              # every target, 60 s each
-#   FUZZ_SECONDS=300 fuzz/run.sh json_reader
+#   bash fuzz/run.sh                        # every target, 60 s each
+#   FUZZ_SECONDS=300 bash fuzz/run.sh json_reader
 #
-# Crashing inputs land in fuzz/artifacts/<target>/; copy each into
-# tests/json/regressions/ (reader) or tests/payload/regressions/ (loader) so the unit
-# tests keep checking it.
+# Targets: json_reader, payload_loader, template. Whatever a run finds (crash-*, leak-*,
+# timeout-*, oom-*) lands in fuzz/artifacts/<target>/, which git ignores. To keep a finding
+# once it is mended, copy it where the tests read it again: tests/json/regressions/ (reader)
+# or tests/template/engine/regressions/ (template); a payload loader finding (several files
+# cut at 0xFF bytes, see payload_loader_fuzz.cpp) becomes a case of
+# tests/payload/payload_loader_test.cpp. Kept findings also seed the next runs.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,20 +19,63 @@ root="$(dirname "$here")"
 out="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-60}"
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(json_reader payload_loader)
+[ ${#targets[@]} -eq 0 ] && targets=(json_reader payload_loader template)
 
-mkdir -p "$out"
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ is needed (Debian package clang)" >&2
+  exit 1
+fi
+
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root/src")
-sources=(
+json_sources=(
   "$root"/src/json/*.cpp
   "$root"/src/core/text_file.cpp "$root"/src/core/command_error.cpp
   "$root"/src/core/plugin_error.cpp "$root"/src/core/manifest_error.cpp
   "$root"/src/payload/*.cpp
 )
 
+# Seeds one template per "=== template" section of the engine's test corpus; the leading
+# "\001" byte chooses an escaping template name.
+seed_templates() {
+  local corpus="$1" f base
+  for f in "$root"/tests/template/corpus/*.cases; do
+    base=$(basename "$f" .cases)
+    awk -v dir="$corpus" -v base="$base" '
+      /^=== template/ { out = sprintf("%s/seed-%s-%d", dir, base, NR); printf "\001" > out; next }
+      /^=== / { out = ""; next }
+      out != "" { print >> out }' "$f"
+  done
+}
+
+build() {
+  local target="$1"
+  case "$target" in
+    json_reader|payload_loader)
+      clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" "${json_sources[@]}" -lfmt -o "$out/$target" ;;
+    template)
+      clang++ "${flags[@]}" -I"$here" "$here/template_fuzz.cpp" "$here/fuzz_setup.cpp" \
+        "$root"/src/template/engine/*.cpp -licuuc -o "$out/$target" ;;
+    *) echo "fuzz: unknown target '$target'" >&2; exit 1 ;;
+  esac
+}
+
+# The inputs a run starts from: the target's own corpus and the findings kept for it.
+seed() {
+  local target="$1" corpus="$2" kept=""
+  case "$target" in
+    json_reader) kept="$root/tests/json/regressions" ;;
+    template) kept="$root/tests/template/engine/regressions"; seed_templates "$corpus" ;;
+  esac
+  [ -d "$here/corpus/$target" ] && cp -n "$here/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+  if [ -n "$kept" ]; then
+    find "$kept" -maxdepth 1 -type f ! -name '*.md' -exec cp -n {} "$corpus"/ \;
+  fi
+}
+
+mkdir -p "$out"
 for target in "${targets[@]}"; do
   echo "== building $target"
-  clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" "${sources[@]}" -lfmt -o "$out/$target"
+  build "$target"
 done
 
 status=0
@@ -36,9 +83,11 @@ for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
   artifacts="$here/artifacts/$target"
   mkdir -p "$corpus" "$artifacts"
-  cp -n "$here/corpus/$target"/* "$corpus"/ 2>/dev/null || true
+  seed "$target" "$corpus"
+  max_len=65536
+  [ "$target" = template ] && max_len=4096
   echo "== running $target for ${seconds}s"
-  (cd "$out" && ./"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -artifact_prefix="$artifacts/" "$corpus") || status=1
+  (cd "$out" && ./"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+      -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus") || status=1
 done
 exit $status

@@ -5,6 +5,7 @@
 #include "cli/form_scope.h"
 #include "cli/generate_options.h"
 #include "cli/generate_summary.h"
+#include "cli/output_folder.h"
 #include "cli/overlay_keeping.h"
 #include "cli/plugin_id.h"
 #include "cli/progress.h"
@@ -47,9 +48,8 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   ValidationResult plugin_validation = (*plugin)->validate(*payload);
   if (!plugin_validation.is_valid) return validation_failure(std::move(plugin_validation.errors));
 
-  std::error_code error;
-  std::filesystem::create_directories(target.output, error);
-  if (error) return unexpected(io_error_at(target.output, error));
+  auto folder = OutputFolder::create(target.output);
+  if (!folder) return unexpected(io_error_at(target.output, folder.error()));
 
   const bool single_page = args.scope == "form";
   auto result = generate_keeping_overlay(*payload, target.output, [&]() -> RunOutcome {
@@ -60,6 +60,7 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
     if (!whole) return unexpected(CommandError(std::move(whole).error()));
     return std::move(*whole);
   });
+  if (!result || !result->success) folder->remove_if_unused();
   if (!result) return result;
 
   std::vector<std::string> warnings = std::move(validation.warnings);

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <system_error>
 
+#include "cli/output_folder.h"
 #include "cli/progress.h"
 #include "manifest/project_manifest.h"
 #include "payload/payload_loader.h"
@@ -26,20 +26,10 @@ bool is_init_refusal(const PluginError& error) {
                                failed->message.find("init mode") != std::string::npos);
 }
 
-Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& registry,
-                                                      const std::filesystem::path& payload_file,
+// The steps that work inside the output folder, once it exists.
+Expected<GenerateResult, CommandError> init_in_folder(const JsonValue& payload, const Plugin& plugin,
                                                       const std::filesystem::path& output,
                                                       const std::string& plugin_id, Clock::time_point start) {
-  auto payload = load_payload(payload_file);
-  if (!payload) return unexpected(std::move(payload).error());
-
-  auto plugin = get_plugin(registry, plugin_id);
-  if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
-
-  std::error_code error;
-  std::filesystem::create_directories(output, error);
-  if (error) return unexpected(CommandError::io(output, error));
-
   auto existing = load_manifest(output);
   if (!existing) return unexpected(CommandError(std::move(existing).error()));
   if (*existing) {
@@ -48,7 +38,7 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
     }
   }
 
-  auto result = (*plugin)->init(*payload, output);
+  auto result = plugin.init(payload, output);
   if (!result) {
     if (!is_init_refusal(result.error())) return unexpected(CommandError(std::move(result).error()));
     GenerateResult refused;
@@ -64,7 +54,7 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
   if (*existing) {
     manifest = std::move(**existing);
   } else {
-    const JsonValue* app_config = payload->get("appConfig");
+    const JsonValue* app_config = payload.get("appConfig");
     manifest = new_manifest(plugin_id, app_config != nullptr ? *app_config : JsonValue(JsonObject{}));
   }
   touch_manifest(manifest);
@@ -74,6 +64,24 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
 
   result->duration_ms = elapsed_ms(start);
   return std::move(*result);
+}
+
+Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& registry,
+                                                      const std::filesystem::path& payload_file,
+                                                      const std::filesystem::path& output,
+                                                      const std::string& plugin_id, Clock::time_point start) {
+  auto payload = load_payload(payload_file);
+  if (!payload) return unexpected(std::move(payload).error());
+
+  auto plugin = get_plugin(registry, plugin_id);
+  if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
+
+  auto folder = OutputFolder::create(output);
+  if (!folder) return unexpected(CommandError::io(output, folder.error()));
+
+  auto outcome = init_in_folder(*payload, **plugin, output, plugin_id, start);
+  if (!outcome || !outcome->success) folder->remove_if_unused();
+  return outcome;
 }
 
 }  // namespace

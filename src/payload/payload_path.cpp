@@ -26,7 +26,9 @@ Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) 
   if (ec) current = ".";
 
   PayloadSearch search;
-  search.searched = {current / "payload" / payload, current / payload};
+  search.searched.push_back(current / "payload" / payload);
+  // An absolute path replaces both prefixes: the two candidates are one location then.
+  if (fs::path plain = current / payload; plain != search.searched.front()) search.searched.push_back(plain);
   for (const fs::path& candidate : search.searched)
     if (names_regular_file(candidate)) return candidate;
   return unexpected(std::move(search));

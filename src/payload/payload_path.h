@@ -15,7 +15,8 @@
 
 namespace mivora {
 
-// The locations looked at, in the order searched, when no file was found.
+// The locations looked at, in the order searched, when no file was found; each once (an
+// absolute path is one location).
 struct PayloadSearch {
   std::vector<std::filesystem::path> searched;
 };

@@ -1,11 +1,14 @@
 #!/usr/bin/env node
 // Browser tests of the generated front end.
 //
-//   node tests/browser/run.mjs --binary build/mivora-dedadiza [--filter REGEX] [--keep]
+//   node tests/browser/run.mjs --binary build/mivora-dedadiza [--theme-tree DIR] [--filter REGEX] [--keep]
 //
 // Starts the mock back end, generates the applications the selected scenarios need (fixture
 // applications, the bundled example) with the real program (their apiBaseUrl pointed at the
-// mock), serves each on 127.0.0.1, and drives headless Chromium through the scenarios. Exit code 0 when all ran and passed, 1 on a failure,
+// mock), serves each on 127.0.0.1, and drives headless Chromium through the scenarios. With
+// --theme-tree (the auth plugin's assembled theme, e.g. build/assembled/vanilla_js_auth_assets),
+// the theme's own fixture pages are served with that tree under assets/ for the theme
+// scenarios. Exit code 0 when all ran and passed, 1 on a failure,
 // 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
 
 import fs from 'node:fs';
@@ -29,10 +32,11 @@ const repoRoot = path.resolve(here, '..', '..');
 const nodeModules = path.join(repoRoot, 'node_modules');
 
 function parseArgs(argv) {
-  const out = { binary: null, filter: null, keep: false };
+  const out = { binary: null, themeTree: null, filter: null, keep: false };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--binary') out.binary = argv[++i];
+    else if (a === '--theme-tree') out.themeTree = argv[++i];
     else if (a === '--filter') out.filter = argv[++i];
     else if (a === '--keep') out.keep = true;
     else {
@@ -57,6 +61,18 @@ async function loadTests() {
     for (const t of mod.tests) tests.push({ ...t, name: `${path.basename(f, '.mjs')}: ${t.name}` });
   }
   return tests;
+}
+
+// The theme's fixture pages with the theme tree under assets/, as a generated front end has it.
+function stageThemeFixture(themeTree, workDir) {
+  if (!fs.existsSync(path.join(themeTree, 'css', 'style.bundle.css'))) {
+    console.error(`--theme-tree must name an assembled theme tree (got ${themeTree})`);
+    process.exit(2);
+  }
+  const root = path.join(workDir, 'theme');
+  fs.cpSync(path.join(here, 'fixture', 'theme'), root, { recursive: true });
+  fs.cpSync(themeTree, path.join(root, 'assets'), { recursive: true });
+  return root;
 }
 
 async function main() {
@@ -108,6 +124,12 @@ async function main() {
     }
     const harnessServer = await new StaticServer(path.join(here, 'fixture', 'harness')).start();
     servers.push(harnessServer);
+    let theme = null;
+    if (args.themeTree) {
+      const themeServer = await new StaticServer(stageThemeFixture(args.themeTree, workDir)).start();
+      servers.push(themeServer);
+      theme = themeServer.origin;
+    }
     browser = await launchBrowser(playwright, chromiumPath);
     result = await runTests(tests, {
       browser,
@@ -115,6 +137,7 @@ async function main() {
       nodeModules,
       fixtures,
       harness: harnessServer.origin,
+      theme,
       shotsDir: process.env.BROWSER_TEST_SHOTS || null,
     });
   } finally {

@@ -225,7 +225,8 @@ TEST_F(InitProject, RefusalsAndFailures) {
       ASSERT_FALSE(result.has_value());
       EXPECT_EQ(command_error_message(result.error()), "Failed to load plugin 'scripted': disk full");
     }
-    EXPECT_TRUE(std::filesystem::is_directory(out_));  // created before the plugin ran
+    // Created before the plugin ran, left empty by the failure: removed again.
+    EXPECT_FALSE(std::filesystem::exists(out_)) << c.message;
   }
 }
 

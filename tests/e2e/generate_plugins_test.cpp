@@ -41,7 +41,8 @@ TEST(GeneratePlugins, ScaffoldedExternalPluginPassesTheChecksThenFailsToGenerate
   EXPECT_EQ(whole.exit_code, 1);
   EXPECT_EQ(whole.out, "");
   EXPECT_EQ(whole.err, "ERROR: Failed to load plugin 'demo-plugin': TemplatePlugin generate() not yet implemented\n");
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "out"));  // created before the plugin ran; it stays
+  // Created before the plugin ran and left empty: removed again, so a retry is not refused.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 
   // One page: the plugin's failure wins and no manifest is written.
   RunResult page = run_program({"--plugins-dir", "plugins", "generate", "-p", "app.json", "-o", "page-out", "--scope",
@@ -49,7 +50,28 @@ TEST(GeneratePlugins, ScaffoldedExternalPluginPassesTheChecksThenFailsToGenerate
                                {.cwd = dir.path()});
   EXPECT_EQ(page.exit_code, 1);
   EXPECT_EQ(page.err, "ERROR: Failed to load plugin 'demo-plugin': Plugin does not implement generate_scoped()\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "page-out/.mivora-dedadiza-manifest.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "page-out"));
+}
+
+TEST(GeneratePlugins, AFailedRunLeavesNoFolderSoItsRetryGoesAhead) {
+  TempDir dir;
+  dir.write("app.json", BASIC_PAYLOAD);
+  RunResult wrong = run_program({"generate", "-p", "app.json", "-o", "web/out", "--plugin", "vanilla-js-custom"},
+                                {.cwd = dir.path()});
+  EXPECT_EQ(wrong.exit_code, 1);
+  EXPECT_TRUE(wrong.err.starts_with("ERROR: Failed to load plugin 'vanilla-js-custom': ")) << wrong.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "web"));
+
+  RunResult retry = run_program({"generate", "-p", "app.json", "-o", "web/out"}, {.cwd = dir.path()});
+  EXPECT_EQ(retry.exit_code, 0) << retry.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "web/out/orders.html"));
+
+  // A folder that was there before the run stays, empty or not.
+  std::filesystem::create_directories(dir.path() / "empty");
+  RunResult into_existing = run_program(
+      {"generate", "-p", "app.json", "-o", "empty", "--overwrite", "--plugin", "vanilla-js-custom"}, {.cwd = dir.path()});
+  EXPECT_EQ(into_existing.exit_code, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "empty"));
 }
 
 TEST(GeneratePlugins, ManifestOfAnotherPluginIsLeftByteForByte) {

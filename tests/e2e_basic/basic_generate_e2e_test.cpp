@@ -148,5 +148,23 @@ TEST(BasicGenerateE2E, RenderFailureKeepsThePreviousPageFiles) {
   EXPECT_FALSE(fs::exists(p.out / "orders.html.archive.000"));
 }
 
+// As root, permissions do not stop a write: a regular file where the scripts folder should
+// be makes the page script's write fail after the page itself was written.
+TEST(BasicGenerateE2E, WriteFailureKeepsThePreviousPageFile) {
+  Project p;
+  ASSERT_EQ(p.run().exit_code, 0);
+  std::ofstream(p.out / "orders.html", std::ios::binary) << "my edited page";
+  fs::remove_all(p.out / "js");
+  std::ofstream(p.out / "js", std::ios::binary) << "not a folder";
+
+  const RunResult r = p.run({"--scope", "form", "--page", "orders", "--skip-shared"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("ERROR: Failed to load plugin 'vanilla-js-basic': write 'js/orders.js' failed: I/O error at '"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(p.read("orders.html"), "my edited page");
+  EXPECT_FALSE(fs::exists(p.out / "orders.html.archive.000"));
+}
+
 }  // namespace
 }  // namespace mivora

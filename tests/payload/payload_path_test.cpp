@@ -55,6 +55,15 @@ TEST_F(PayloadPath, NotFoundListsBothLocationsInOrder) {
   EXPECT_EQ(report.location_lines[1], "  - " + (root_ / "sub/app.json").string());
 }
 
+TEST_F(PayloadPath, MissingAbsolutePathIsOneLocation) {
+  const fs::path absolute = root_ / "nowhere" / "app.json";
+  auto missing = resolve_payload_path(absolute);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().searched, std::vector<fs::path>{absolute});
+  EXPECT_EQ(payload_not_found_report(absolute.string(), missing.error()).location_lines,
+            std::vector<std::string>{"  - " + absolute.string()});
+}
+
 TEST_F(PayloadPath, FolderIsNotAFile) {
   fs::create_directories(root_ / "payload" / "app.json");
   fs::create_directories(root_ / "app.json");

@@ -137,6 +137,24 @@ TEST(BuiltinPlugin, ArchiveFailureStopsThePage) {
   EXPECT_FALSE(out.exists("up.html"));
 }
 
+// A page whose new files cannot all be written keeps its previous ones (a regular file
+// where the scripts folder should be stops the write even for root).
+TEST(BuiltinPlugin, WriteFailureKeepsThePreviousPageFiles) {
+  ScratchDir out;
+  const ProbePlugin plugin(kPageOnly.folder);
+  ASSERT_TRUE(plugin.generate_page_files(parse(kPayload), parse(R"({"pageId": "orders"})"), out.path()));
+  test_support::write_file(out.path() / "orders.html", "edited by hand");
+  std::filesystem::remove_all(out.path() / "js");
+  test_support::write_file(out.path() / "js", "not a folder");
+
+  auto result = plugin.generate_page_files(parse(kPayload), parse(R"({"pageId": "orders"})"), out.path());
+  ASSERT_FALSE(result);
+  EXPECT_EQ(message_of(result.error()).rfind("write 'js/orders.js' failed: I/O error at '", 0), 0u)
+      << message_of(result.error());
+  EXPECT_EQ(out.read("orders.html"), "edited by hand");
+  EXPECT_FALSE(out.exists("orders.html.archive.000"));
+}
+
 TEST(BuiltinPlugin, CustomIsRegisteredButDoesNotGenerateYet) {
   const VanillaJsCustomPlugin custom;
   EXPECT_EQ(custom.meta().id, "vanilla-js-custom");

@@ -1,6 +1,5 @@
 #include "plugins/builtin/builtin_plugin.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -8,19 +7,10 @@
 #include "embedded/builtin_shared_templates.h"
 #include "output/archive.h"
 #include "output/output_writer.h"
+#include "output/page_files.h"
 #include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
-
-namespace {
-
-// Archive paths are reported with "/" between components, whatever the platform gave.
-void record_archived(BuiltinRun& run, std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  run.add_archived(std::move(path));
-}
-
-}  // namespace
 
 BuiltinPlugin::BuiltinPlugin(PluginMeta meta, const EmbeddedFolder& templates)
     : Plugin(std::move(meta)), templates_(templates) {}
@@ -140,39 +130,51 @@ PluginResult<std::string> BuiltinPlugin::render(BuiltinRun& run, std::string_vie
   return std::move(*text);
 }
 
+namespace {
+
+std::string write_failure(std::string_view relative, const OutputError& error) {
+  return fmt::format("write '{}' failed: {}", relative, error.message());
+}
+
+}  // namespace
+
 PluginResult<Unit> BuiltinPlugin::write(const BuiltinRun& run, std::string_view relative,
                                         std::string_view text) const {
   auto written = write_output_bytes(run.output_dir(), relative, text);
-  if (!written) return unexpected(fail(fmt::format("write '{}' failed: {}", relative, written.error().message())));
+  if (!written) return unexpected(fail(write_failure(relative, written.error())));
   return Unit{};
 }
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,
                                                   std::span<const RenderedFile> files) const {
-  auto archived = archive_page_files(run.output_dir(), page_id);
-  if (!archived) return unexpected(archive_failed(page_id, archived.error()));
-  for (std::string& path : *archived) record_archived(run, std::move(path));
+  std::vector<PageFile> page;
+  page.reserve(files.size());
+  for (const RenderedFile& file : files) page.push_back({file.path, file.text});
+  auto archived = replace_page_files(run.output_dir(), page);
+  if (!archived) {
+    const PageFilesError& e = archived.error();
+    std::string text = e.step == PageFilesError::Step::Archive ? archive_failure(page_id, e.relative, e.error)
+                                                               : write_failure(e.relative, e.error);
+    return unexpected(fail(text + e.restore_note()));
+  }
+  for (std::string& path : *archived) run.add_archived(std::move(path));
 
   PathList written;
-  for (const RenderedFile& file : files) {
-    if (file.archive_previous) {
-      if (auto moved = archive_file(run, file.path); !moved) return unexpected(std::move(moved).error());
-    }
-    if (auto w = write(run, file.path, file.text); !w) return unexpected(std::move(w).error());
-    written.push_back(file.path);
-  }
+  written.reserve(files.size());
+  for (const RenderedFile& file : files) written.push_back(file.path);
   return written;
 }
 
 PluginResult<Unit> BuiltinPlugin::archive_file(BuiltinRun& run, std::string_view relative) const {
   auto archived = archive_existing_file(run.output_dir(), relative);
   if (!archived) return unexpected(fail(fmt::format("archive '{}' failed: {}", relative, archived.error().message())));
-  if (*archived) record_archived(run, std::move(**archived));
+  if (*archived) run.add_archived(std::move(**archived));
   return Unit{};
 }
 
-PluginError BuiltinPlugin::archive_failed(std::string_view page_id, const OutputError& error) const {
-  return fail(fmt::format("archive page '{}' failed: {}", page_id, error.message()));
+std::string BuiltinPlugin::archive_failure(std::string_view page_id, std::string_view,
+                                           const OutputError& error) const {
+  return fmt::format("archive page '{}' failed: {}", page_id, error.message());
 }
 
 PluginError BuiltinPlugin::not_available(std::string_view operation) const {

@@ -83,20 +83,22 @@ class BuiltinPlugin : public Plugin {
   struct RenderedFile {
     std::string path;  // relative to the output folder
     std::string text;
-    // A file beside the page's own two that the page replaces (the homepage copy): its
-    // previous version is moved aside (archive_file) just before this one is written.
-    bool archive_previous = false;
   };
-  // Puts a page's new files in place of its previous ones: moves its earlier files aside
-  // (archive_page_files), records their archive paths in the run ("/" separated), then writes
-  // `files` in order and returns their paths. The page's templates are rendered before this,
-  // so a page whose rendering fails keeps its previous files where they were.
+  // Puts a page's new files in place of its previous ones, all or nothing: moves the earlier
+  // files of those names aside, writes `files` in order, records the archive paths in the
+  // run ("/" separated) and returns the written paths. When a step fails, what was written
+  // is removed and what was moved aside is moved back, so the page keeps its previous files;
+  // the error is archive_failure's text for the archive step and "write '{path}' failed:
+  // {error}" for a write. The page's templates are rendered before this, so a failed render
+  // changes nothing either.
   PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id,
                                      std::span<const RenderedFile> files) const;
-  // The failure of commit_page's archive step: "archive page '{page_id}' failed: {error}".
-  virtual PluginError archive_failed(std::string_view page_id, const OutputError& error) const;
-  // Moves `relative` aside when it is a regular file and records the archive path in the run
-  // ("/" separated); "archive '{relative}' failed: {error}".
+  // The text of a failed archive step of commit_page, `relative` naming the file that could
+  // not be moved aside: "archive page '{page_id}' failed: {error}".
+  virtual std::string archive_failure(std::string_view page_id, std::string_view relative,
+                                      const OutputError& error) const;
+  // Moves `relative` aside when it is a regular file and records the archive path in the run;
+  // "archive '{relative}' failed: {error}".
   PluginResult<Unit> archive_file(BuiltinRun& run, std::string_view relative) const;
 
   // "{operation}() is not available yet".

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "template/engine/escape.h"
+#include "template/engine/stack_floor.h"
 
 namespace mivora::template_engine {
 
@@ -60,7 +61,7 @@ constexpr std::int64_t kMaxRange = 1000000;
 class Renderer {
  public:
   Renderer(Environment& env, std::string& out)
-      : env_(env), limits_(env.limits()), out_(&out), fuel_(limits_.fuel) {}
+      : env_(env), limits_(env.limits()), out_(&out), fuel_(limits_.fuel), stack_floor_(thread_stack_floor()) {}
 
   void render_main(const Template& tmpl, const Value& context) {
     Frame root;
@@ -101,6 +102,16 @@ class Renderer {
     if (!limits_.fuel) return;
     if (v.is_string()) spend_bulk(v.str().size() / 1024, line);
     else if (v.is_list()) spend_bulk(v.items().size() / 16, line);
+  }
+  // Every macro call may hold blocks and expressions nested as deep as the parser allows,
+  // and frames are several times bigger in sanitizer builds, so the call-depth limit alone
+  // does not keep a render within the thread's stack. Every body (of a block, a macro, an
+  // included or imported template) checks how much stack is left and ends the render the
+  // way the depth limit would; what one statement nests below that is bounded by the parser
+  // and fits in the reserve that thread_stack_floor keeps.
+  void check_stack(std::uint32_t line) {
+    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stack_floor_)
+      fail(line, ErrorKind::LimitExceeded, "calls nest too deeply");
   }
   void check_string(std::size_t size, std::uint32_t line) {
     if (size > limits_.max_string) fail(line, ErrorKind::LimitExceeded, "text is too long");
@@ -144,6 +155,7 @@ class Renderer {
   // ------------------------------------------------------------------ statements
 
   void exec_body(const Body& body) {
+    if (!body.empty()) check_stack(body.front()->line);
     for (const auto& s : body) exec(*s);
   }
 
@@ -879,6 +891,7 @@ class Renderer {
   Frame* module_ = nullptr;
   std::uint32_t call_depth_ = 0;
   std::uint64_t fuel_;
+  std::uintptr_t stack_floor_;  // see check_stack
   std::unordered_map<std::string, std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Frame>> include_frames_;
   std::vector<std::shared_ptr<const Template>> kept_;

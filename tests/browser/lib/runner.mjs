@@ -25,7 +25,11 @@ export function selectTests(tests, filter) {
 
 // env: { browser, mock, nodeModules, fixtures (Map from fixtureKey to the origin serving that
 //        fixture, or null when its generation failed), harness (origin),
-//        shotsDir (where failure screenshots go, or null) }
+//        theme (origin of the theme fixture, or null without a theme tree),
+//        shotsDir (where screenshots go, or null) }
+// A test gets { context, page, faults, allowConsoleError, mock, app, harness, theme, shot };
+// shot(name) saves a screenshot of the window as <shotsDir>/<name>.png when shotsDir is set,
+// for a person to look at.
 export async function runTests(tests, env) {
   const counts = { passed: 0, failed: 0 };
   for (const test of tests) {
@@ -35,6 +39,11 @@ export async function runTests(tests, env) {
     if (spec && !app) {
       counts.failed += 1;
       console.log(`FAIL  ${test.name} (the fixture application ${fixtureKey(spec)} was not generated)`);
+      continue;
+    }
+    if (test.needs === 'theme' && !env.theme) {
+      counts.failed += 1;
+      console.log(`FAIL  ${test.name} (no theme tree: pass --theme-tree)`);
       continue;
     }
     env.mock.reset();
@@ -50,6 +59,12 @@ export async function runTests(tests, env) {
         mock: env.mock,
         app,
         harness: env.harness,
+        theme: env.theme,
+        shot: async (name) => {
+          if (!env.shotsDir) return;
+          fs.mkdirSync(env.shotsDir, { recursive: true });
+          await session.page.screenshot({ path: path.join(env.shotsDir, `${name}.png`) });
+        },
       };
       await withTimeout(Promise.resolve().then(() => test.run(t)), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);
       // Scripts may still be finishing an answer; give late errors a moment to surface.

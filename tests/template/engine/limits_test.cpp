@@ -2,6 +2,7 @@
 // every input the fuzzer once crashed on renders to completion.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,18 @@ TEST(TemplateLimits, HostileTemplatesEndInAnError) {
       {"long chain", "{{ 1" + repeat(" ~ 1", 100000) + " }}", "syntax error: expression nests too deeply"},
       {"long filter chain", "{{ 'a'" + repeat("|lower", 100000) + " }}", "syntax error: expression nests too deeply"},
       {"endless recursion", "{% macro r() %}{{ r() }}{% endmacro %}{{ r() }}", "limit exceeded: calls nest too deeply"},
+      // Each level holds more frames than a bare call: the stack runs out before the depth
+      // limit in builds with big frames (sanitizers, no optimisation), and even in release
+      // once blocks nest inside the macro.
+      {"recursion through an operand", "{% macro r(n) %}{{ r( 1)+ n }}{% endmacro %}{{ r(0) }}",
+       "limit exceeded: calls nest too deeply"},
+      {"recursion under nested blocks",
+       "{% macro r() %}" + repeat("{% if true %}", 100) + "{{ r() }}" + repeat("{% endif %}", 100) +
+           "{% endmacro %}{{ r() }}",
+       "limit exceeded: calls nest too deeply"},
+      {"recursion inside nested parentheses",
+       "{% macro r() %}{{ " + repeat("(", 40) + "r()" + repeat(" ~ 1)", 40) + " }}{% endmacro %}{{ r() }}",
+       "limit exceeded: calls nest too deeply"},
       {"nested loops", "{% for a in range(100000) %}{% for b in range(100000) %}{% endfor %}{% endfor %}", "limit exceeded: render took too many steps"},
       {"huge range", "{{ range(1000000000) }}", "limit exceeded: range()"},
       {"big ranges in a loop", "{% for i in range(20000) %}{{ range(1000000) | length }}{% endfor %}",
@@ -54,6 +67,30 @@ TEST(TemplateLimits, HostileTemplatesEndInAnError) {
   }
 }
 
+// The limit holds on whatever stack the render runs on, not only on the main thread's.
+TEST(TemplateLimits, RecursionOnASmallThreadStackEndsInAnError) {
+  struct Run {
+    std::string source;
+    std::string error;
+  } run{"{% macro r() %}" + repeat("{% if true %}", 20) + "{{ r() }}" + repeat("{% endif %}", 20) +
+            "{% endmacro %}{{ r() }}",
+        ""};
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+  pthread_t thread;
+  auto body = [](void* arg) -> void* {
+    auto* r = static_cast<Run*>(arg);
+    auto rendered = render_fuzz_input("t.js.j2", r->source);
+    r->error = rendered ? "rendered" : rendered.error().to_string();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, &run), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(run.error.rfind("limit exceeded: calls nest too deeply", 0), 0u) << run.error;
+}
+
 TEST(TemplateLimits, ANamespaceHoldingItselfIsFreedAndPrintsSafely) {
   auto r = render_fuzz_input("t.js.j2", "{% set ns = namespace() %}{% set ns.me = ns %}{% set ns.l = [ns, ns.me] %}{{ ns.l }}{{ ns.me.me.l | length }}");
   ASSERT_TRUE(r) << r.error().to_string();
@@ -61,8 +98,8 @@ TEST(TemplateLimits, ANamespaceHoldingItselfIsFreedAndPrintsSafely) {
 }
 
 TEST(TemplateLimits, KeptFuzzerFindingsRenderToCompletion) {
-  std::filesystem::path dir = std::string(MD_FUZZ_DIR) + "/regressions";
-  if (!std::filesystem::exists(dir)) return;
+  const std::filesystem::path dir = std::filesystem::path(MD_TEST_DATA_DIR) / "regressions";
+  int seen = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (!e.is_regular_file() || e.path().extension() == ".md") continue;
     std::ifstream in(e.path(), std::ios::binary);
@@ -73,5 +110,7 @@ TEST(TemplateLimits, KeptFuzzerFindingsRenderToCompletion) {
     std::string name = (static_cast<unsigned char>(data[0]) & 1) ? "fuzz.html.j2" : "fuzz.js.j2";
     auto r = render_fuzz_input(name, data.substr(1));
     SUCCEED() << e.path() << (r ? " rendered" : " failed: " + r.error().to_string());
+    ++seen;
   }
+  EXPECT_GT(seen, 0);
 }

@@ -38,13 +38,19 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_crud_page(BuiltinRun& run, 
   auto script = render_template(run, "page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
 
-  // The homepage's copy (write_homepage) is written with the page's own files; the
-  // index.html it replaces is moved aside just before.
+  // The homepage's copy (write_homepage) replaces index.html together with the page's own
+  // files: the previous index.html is moved aside like theirs.
   std::optional<std::string> homepage = homepage_html(run.payload(), page.json, *html);
   std::vector<RenderedFile> files = {{fmt::format("{}.html", page_id), std::move(*html)},
                                      {fmt::format("js/{}.js", page_id), std::move(*script)}};
-  if (homepage) files.push_back({"index.html", std::move(*homepage), true});
+  if (homepage) files.push_back({"index.html", std::move(*homepage)});
   return commit_page(run, page_id, files);
+}
+
+std::string VanillaJsAuthPlugin::archive_failure(std::string_view page_id, std::string_view relative,
+                                                 const OutputError& error) const {
+  if (relative == "index.html") return fmt::format("archive 'index.html' failed: {}", error.message());
+  return BuiltinPlugin::archive_failure(page_id, relative, error);
 }
 
 }  // namespace mivora

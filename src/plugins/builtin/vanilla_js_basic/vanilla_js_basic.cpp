@@ -24,8 +24,9 @@ VanillaJsBasicPlugin::VanillaJsBasicPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0"),
                     embedded::vanilla_js_basic_templates()) {}
 
-PluginError VanillaJsBasicPlugin::archive_failed(std::string_view, const OutputError& error) const {
-  return fail(fmt::format("archive page files failed: {}", error.message()));
+std::string VanillaJsBasicPlugin::archive_failure(std::string_view, std::string_view,
+                                                  const OutputError& error) const {
+  return fmt::format("archive page files failed: {}", error.message());
 }
 
 PluginResult<PathList> VanillaJsBasicPlugin::shared_files(BuiltinRun& run) const {
