@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "embedded/builtin_shared_templates.h"
-#include "output/archive.h"
 #include "output/output_writer.h"
 #include "output/page_files.h"
 #include "plugins/builtin/shared/page_features.h"
@@ -163,13 +162,6 @@ PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_v
   written.reserve(files.size());
   for (const RenderedFile& file : files) written.push_back(file.path);
   return written;
-}
-
-PluginResult<Unit> BuiltinPlugin::archive_file(BuiltinRun& run, std::string_view relative) const {
-  auto archived = archive_existing_file(run.output_dir(), relative);
-  if (!archived) return unexpected(fail(fmt::format("archive '{}' failed: {}", relative, archived.error().message())));
-  if (*archived) run.add_archived(std::move(**archived));
-  return Unit{};
 }
 
 std::string BuiltinPlugin::archive_failure(std::string_view page_id, std::string_view,

@@ -97,9 +97,6 @@ class BuiltinPlugin : public Plugin {
   // not be moved aside: "archive page '{page_id}' failed: {error}".
   virtual std::string archive_failure(std::string_view page_id, std::string_view relative,
                                       const OutputError& error) const;
-  // Moves `relative` aside when it is a regular file and records the archive path in the run;
-  // "archive '{relative}' failed: {error}".
-  PluginResult<Unit> archive_file(BuiltinRun& run, std::string_view relative) const;
 
   // "{operation}() is not available yet".
   PluginError not_available(std::string_view operation) const;

@@ -112,8 +112,8 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // The page named by `homepage` writes index.html itself, when it is generated.
   if (member_of(run.payload(), "homepage").is_string()) return PathList{};
   // An index.html without the marker is the user's own.
-  const bool replaces_generated = is_existing_regular_file(run.output_dir() / "index.html");
-  if (replaces_generated && !has_homepage_marker(run.output_dir())) return PathList{};
+  if (is_existing_regular_file(run.output_dir() / "index.html") && !has_homepage_marker(run.output_dir()))
+    return PathList{};
 
   // appConfig and the pages as the run converted them, shared with the page contexts.
   namespace te = template_engine;
@@ -126,12 +126,10 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   });
   auto text = render_template(run, "index.html.j2", context);
   if (!text) return unexpected(std::move(text).error());
-  // The marked copy is moved aside only once its replacement is ready.
-  if (replaces_generated) {
-    if (auto moved = archive_file(run, "index.html"); !moved) return unexpected(std::move(moved).error());
-  }
-  if (auto w = write_file(run, "index.html", *text); !w) return unexpected(std::move(w).error());
-  return PathList{"index.html"};
+  // A marked copy is moved aside only once its replacement is ready, and comes back should
+  // the write fail.
+  const RenderedFile landing[] = {{"index.html", std::move(*text)}};
+  return commit_page(run, "index", landing);
 }
 
 PluginResult<Unit> VanillaJsAuthPlugin::copy_theme_assets(const std::filesystem::path& output_dir) const {

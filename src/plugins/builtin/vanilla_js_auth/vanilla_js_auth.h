@@ -34,8 +34,8 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
   // By `pageType`: absent, not text or "crud" a CRUD page; "dashboard" not available yet;
   // any other text "Unknown pageType: '{}'".
   PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override;
-  // The homepage's index.html: "archive 'index.html' failed: {error}"; the page's own files
-  // as every built-in plugin words it.
+  // index.html (the homepage copy, the landing page): "archive 'index.html' failed:
+  // {error}"; a page's own files as every built-in plugin words it.
   std::string archive_failure(std::string_view page_id, std::string_view relative,
                               const OutputError& error) const override;
 
