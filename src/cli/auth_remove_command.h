@@ -1,10 +1,9 @@
 #pragma once
 
 // `auth --remove`: removes the embedded login overlay from the project named `project`
-// (already trimmed and checked). Returns 0, 1 after reporting, or an AppError.
+// (already trimmed and checked), asking on the terminal first unless --force is given.
+// Returns 0, 1 after reporting, or an AppError.
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "cli/args.h"

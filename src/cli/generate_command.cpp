@@ -30,9 +30,11 @@ GenerateResult validation_failure(std::vector<std::string> errors) {
   return failed;
 }
 
-// Everything between the spinner's start and the report.
+// Everything between the spinner's start and the report. A failure of putting the login
+// overlay back after a failed generation goes to `cleanup_error`.
 RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget& target,
-                                 const PluginRegistry& registry, Clock::time_point start) {
+                                 const PluginRegistry& registry, Clock::time_point start,
+                                 std::optional<CommandError>& cleanup_error) {
   auto payload = load_payload(target.payload_file);
   if (!payload) return unexpected(std::move(payload).error());
 
@@ -52,7 +54,7 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   if (!folder) return unexpected(io_error_at(target.output, folder.error()));
 
   const bool single_page = args.scope == "form";
-  auto result = generate_keeping_overlay(*payload, target.output, [&]() -> RunOutcome {
+  auto result = generate_keeping_overlay(*payload, target.output, cleanup_error, [&]() -> RunOutcome {
     if (single_page) {
       return generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
     }
@@ -93,11 +95,13 @@ HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesyst
 
 HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry) {
   auto spinner = start_spinner("Generating...");
-  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now());
+  std::optional<CommandError> cleanup_error;
+  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now(), cleanup_error);
   spinner->finish_and_clear();
 
   if (!outcome) {
     print_error_line(command_error_message(outcome.error()));
+    if (cleanup_error) print_error_line(command_error_message(*cleanup_error));
     return HandlerResult::reported_failure();
   }
   const GenerateResult& result = *outcome;

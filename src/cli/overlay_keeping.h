@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/command_error.h"
 #include "core/expected.h"
@@ -17,15 +18,18 @@ namespace mivora::cli {
 
 using Generation = std::function<Expected<GenerateResult, CommandError>()>;
 
-// Runs `generation` for `output_dir`. With the overlay enabled this is where its files are
-// saved before, restored after and the written pages guarded; a failed restore or guard
-// replaces the result by its error, and a failed generation discards the saved files.
-//
-// Keeping is not built yet (`auth --create` installs the overlay, `generate` does not yet
-// look after it), so for now the generation runs as it is and its result passes through
-// unchanged.
+// Runs `generation` for `output_dir`. With the overlay enabled, its files are saved before
+// the run and written back after it, and the run's pages are guarded:
+// - on a result, the pages of its written list; a failed restore or guard replaces the
+//   result by its error;
+// - on an error, the pages the run wrote before it failed (noted as the output writer wrote
+//   them), since a plugin may have written its own login.html over the overlay's and pages
+//   without the tag before a later step failed. The generation's error is returned as it
+//   was; a failure of this clean-up goes to `cleanup_error`, to be reported after it.
+// Without the overlay the generation runs as it is and its outcome passes through.
 Expected<GenerateResult, CommandError> generate_keeping_overlay(const JsonValue& payload,
                                                                 const std::filesystem::path& output_dir,
+                                                                std::optional<CommandError>& cleanup_error,
                                                                 const Generation& generation);
 
 }  // namespace mivora::cli

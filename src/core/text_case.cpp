@@ -6,6 +6,7 @@ namespace {
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 void append_capitalized(std::string& out, std::string_view word) {
   if (word.empty()) return;
@@ -59,6 +60,23 @@ std::string snake_to_camel(std::string_view s) {
       append_capitalized(out, piece);
   });
   return out;
+}
+
+bool is_identifier_name(std::string_view s) {
+  // Leading underscores, then a letter, then letters, digits and underscores.
+  std::size_t i = s.find_first_not_of('_');
+  if (i == std::string_view::npos || !is_ascii_letter(s[i])) return false;
+  for (++i; i < s.size(); ++i)
+    if (!is_ascii_letter(s[i]) && !(s[i] >= '0' && s[i] <= '9') && s[i] != '_') return false;
+  return true;
+}
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace mivora

@@ -17,5 +17,13 @@ std::string capitalize_word(std::string_view s);
 std::string snake_to_pascal(std::string_view s);
 // "api_key" -> "apiKey": the first piece is kept as it is ("_api_key" -> "ApiKey").
 std::string snake_to_camel(std::string_view s);
+// Equal once A-Z are taken as a-z ("HTML" and "html"); other bytes must match exactly.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+// ASCII letters, digits and "_", with a letter before the first digit ("order_id", "_x1";
+// not "", "1st", "_1x", "order-date", "$x"). Such a name stays a valid JavaScript identifier
+// part and a plain element id through every conversion above (snake_to_camel("_1x") would
+// start with a digit), so the generators build identifiers, ids and selectors from it as it is.
+bool is_identifier_name(std::string_view s);
 
 }  // namespace mivora

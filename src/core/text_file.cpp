@@ -15,7 +15,7 @@ namespace {
 
 std::string os_error_text(int error_number) { return std::generic_category().message(error_number); }
 
-// Closes the descriptor on every path out of read_utf8_file.
+// Closes the descriptor on every path out of read_file_bytes.
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -32,7 +32,7 @@ class FileDescriptor {
 
 }  // namespace
 
-Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path) {
+Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
 
@@ -57,7 +57,12 @@ Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& pat
     filled += static_cast<std::size_t>(n);
   }
   text.resize(filled);
-  if (!is_valid_utf8(text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
+  return text;
+}
+
+Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path) {
+  auto text = read_file_bytes(path);
+  if (text && !is_valid_utf8(*text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
   return text;
 }
 

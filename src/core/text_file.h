@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading a whole file as UTF-8 text.
+// Reading a whole file as UTF-8 text, or as bytes.
 //
 // Invalid UTF-8 is an I/O failure of the read, found before anyone parses the text, so that
 // a UTF-16 file is reported as unreadable rather than as bad JSON. Nothing is stripped: a
@@ -21,6 +21,9 @@ struct ReadError {
 };
 
 Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path);
+
+// The whole file as it is, whatever its bytes.
+Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path);
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);

@@ -26,13 +26,13 @@ std::string number_input(const JsonValue& field, std::string_view element_id, st
   lines.add(kInputAttr, R"(data-type="number")");
   lines.add(kInputAttr, R"(inputmode="decimal")");
   lines.add(kInputAttr, R"(autocomplete="off")");
-  if (present_not_null(field, "min")) lines.add(kInputAttr, fmt::format(R"(data-min="{}")", display_of(field, "min")));
-  if (present_not_null(field, "max")) lines.add(kInputAttr, fmt::format(R"(data-max="{}")", display_of(field, "max")));
+  if (present_not_null(field, "min")) lines.add(kInputAttr, fmt::format(R"(data-min="{}")", attribute_of(field, "min")));
+  if (present_not_null(field, "max")) lines.add(kInputAttr, fmt::format(R"(data-max="{}")", attribute_of(field, "max")));
   if (auto placeholder = placeholder_attr(field))
     lines.add(kInputAttr, fmt::format(R"(placeholder="{}")", *placeholder));
   if (member_is_true(field, "required")) lines.add(kInputAttr, "required");
   if (member_is_true(field, "readonly")) lines.add(kInputAttr, "readonly");
-  if (std::string format = display_of(field, "format"); !format.empty())
+  if (std::string format = attribute_of(field, "format"); !format.empty())
     lines.add(kInputAttr, fmt::format(R"(data-format="{}")", format));
   if (auto places = positive_integer_text(field, "decimalPlaces"))
     lines.add(kInputAttr, fmt::format(R"(data-decimal-places="{}")", *places));
@@ -46,7 +46,7 @@ std::string textarea(const JsonValue& field, std::string_view element_id, std::s
   lines.add(kTextareaAttr, R"(class="form-textarea")");
   lines.add(kTextareaAttr, fmt::format(R"(rows="{}")", int64_member(field, "rows").value_or(4)));
   if (present_not_null(field, "maxlength"))
-    lines.add(kTextareaAttr, fmt::format(R"(maxlength="{}")", display_of(field, "maxlength")));
+    lines.add(kTextareaAttr, fmt::format(R"(maxlength="{}")", attribute_of(field, "maxlength")));
   if (auto placeholder = placeholder_attr(field))
     lines.add(kTextareaAttr, fmt::format(R"(placeholder="{}")", *placeholder));
   if (member_is_true(field, "required")) lines.add(kTextareaAttr, "required");
@@ -100,10 +100,10 @@ std::string generate_basic_text_input(const JsonValue& field, std::string_view e
   if (auto placeholder = placeholder_attr(field))
     lines.add(kInputAttr, fmt::format(R"(placeholder="{}")", *placeholder));
   if (present_not_null(field, "maxlength"))
-    lines.add(kInputAttr, fmt::format(R"(maxlength="{}")", display_of(field, "maxlength")));
+    lines.add(kInputAttr, fmt::format(R"(maxlength="{}")", attribute_of(field, "maxlength")));
   if (member_is_true(field, "required")) lines.add(kInputAttr, "required");
   if (member_is_true(field, "readonly")) lines.add(kInputAttr, "readonly");
-  if (std::string text_case = display_of(field, "textCase"); !text_case.empty())
+  if (std::string text_case = attribute_of(field, "textCase"); !text_case.empty())
     lines.add(kInputAttr, fmt::format(R"(data-text-case="{}")", text_case));
   lines.append_to_last(">");
   return lines.joined();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "generators/escaping.h"
 #include "generators/list_gen_support.h"
 
 namespace mivora {
@@ -10,14 +11,8 @@ namespace {
 
 // The label sits in a line comment, so a line break in it must not end the comment.
 std::string comment_label(const JsonValue& field) {
-  std::string label;
-  if (const std::string* text = listgen::text_member(field, "label"))
-    label = *text;
-  else
-    label = listgen::text_or(field, "name", "");
-  for (char& c : label)
-    if (c == '\n' || c == '\r') c = ' ';
-  return label;
+  if (const std::string* text = listgen::text_member(field, "label")) return js_comment_escape(*text);
+  return js_comment_escape(listgen::text_or(field, "name", ""));
 }
 
 }  // namespace
@@ -29,7 +24,7 @@ std::string format_column_mapping(MarkupStyle style, std::span<const JsonValue> 
   lines.push_back(basic ? "    null,               // 0: # (row number, not orderable)" : "    null,");
   std::size_t number = 1;
   for (const JsonValue& field : table_fields) {
-    std::string line = "    '" + listgen::column_key(field) + "',";
+    std::string line = "    " + listgen::quoted(listgen::column_key(field)) + ",";
     if (basic) line += "    // " + std::to_string(number) + ": " + comment_label(field);
     lines.push_back(std::move(line));
     ++number;

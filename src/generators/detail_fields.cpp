@@ -67,26 +67,6 @@ FieldNames field_names(const JsonValue& field) {
                     snake_to_camel(name)};
 }
 
-std::string js_text(std::string_view text) { return js_quote_escape(JsonValue(text)); }
-
-std::string comment_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || text[i] == '\r') {
-      out += ' ';
-    } else if (text.substr(i, 3) == "\u2028" || text.substr(i, 3) == "\u2029") {
-      out += ' ';
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string js_html_text(std::string_view text) { return js_text(html_escape(text)); }
-
 }  // namespace detail_section
 
 using namespace detail_section;

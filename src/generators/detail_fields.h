@@ -70,14 +70,5 @@ struct FieldNames {
 };
 FieldNames field_names(const JsonValue& field);
 
-// A payload text placed inside a single-quoted JavaScript literal.
-std::string js_text(std::string_view text);
-// A payload text placed into a // comment: line breaks (CR, LF, U+2028, U+2029) become
-// blanks, since any of them would end the comment and turn the rest into code.
-std::string comment_text(std::string_view text);
-// A payload text placed into markup that itself sits inside a single-quoted JavaScript
-// literal: HTML-escaped first (no apostrophe survives that), then backslashes doubled.
-std::string js_html_text(std::string_view text);
-
 }  // namespace detail_section
 }  // namespace mivora

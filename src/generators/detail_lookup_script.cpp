@@ -21,19 +21,18 @@ std::string auth_headers(std::string_view mode) {
   return "(window.Auth && Auth.authHeaders) ? Auth.authHeaders(" + extra + ") : " + extra;
 }
 
-// A text inside a double-quoted JavaScript literal.
-std::string double_quoted(std::string_view text) {
-  return replace_all(replace_all(std::string(text), "\\", "\\\\"), "\"", "\\\"");
-}
-
 // The `select` body of a static lookup: the configured columns as compact JSON, or the
 // conventional "<resource>_id" / "<resource>_name" pair derived from the url.
 std::string select_text(const JsonValue& data_source, std::string_view url) {
   const JsonValue& select = member_of(data_source, "select");
-  if (select.is_array() && !select.as_array().empty()) return json_display_text(select);
+  if (select.is_array() && !select.as_array().empty()) {
+    std::string json = json_display_text(select);
+    make_script_safe_json(json);
+    return json;
+  }
   std::string resource = replace_all(replace_all(std::string(url), "/lookup", ""), "-", "_");
   // The resource comes from the payload's url, so it is escaped for the double quotes.
-  resource = double_quoted(resource);
+  resource = js_string_escape(resource, '"');
   return "[\"" + resource + "_id\", \"" + resource + "_name\"]";
 }
 
@@ -42,12 +41,12 @@ std::string static_block(const JsonValue& field) {
   const JsonValue& data_source = member_of(field, "dataSource");
   const std::string_view url = text_of(data_source, "url");
   std::string out;
-  out += "// Lookup data for detail field: " + comment_text(f.name) + "\n";
+  out += "// Lookup data for detail field: " + js_comment_escape(f.name) + "\n";
   out += "var " + f.camel + "LookupData = [];\n";
   out += "\n";
   out += "function load" + f.pascal + "Lookup(callback) {\n";
   out += "    $.ajax({\n";
-  out += "        url: API_BASE_URL + '/" + js_text(url) + "',\n";
+  out += "        url: API_BASE_URL + '/" + js_string_escape(url) + "',\n";
   out += "        type: 'POST',\n";
   out += "        contentType: 'application/json',\n";
   out += "        headers: " + auth_headers("static") + ",\n";
@@ -86,14 +85,14 @@ std::string dynamic_block(const ScriptContext& ctx, const JsonValue& field) {
   const std::string& P = ctx.names.pascal;
   const std::string& c = ctx.names.camel;
   std::string out;
-  out += "        // Dynamic Select2 AJAX for: " + comment_text(f.name) + "\n";
+  out += "        // Dynamic Select2 AJAX for: " + js_comment_escape(f.name) + "\n";
   out += "        $('.select-" + f.kebab + "').each(function() {\n";
   out += "            if ($(this).hasClass('select2-hidden-accessible')) return;\n";
   out += "            var $el = $(this);\n";
   out += "            var idx = parseInt($el.data('index'));\n";
   out += "            $el.select2({\n";
   out += "                ajax: {\n";
-  out += "                    url: API_BASE_URL + '/" + js_text(url) + "',\n";
+  out += "                    url: API_BASE_URL + '/" + js_string_escape(url) + "',\n";
   out += "                    type: 'GET',\n";
   out += "                    headers: " + auth_headers("dynamic") + ",\n";
   out += "                    delay: 300,\n";
@@ -115,9 +114,9 @@ std::string dynamic_block(const ScriptContext& ctx, const JsonValue& field) {
   out += "                minimumInputLength: 0,\n";
   out += "                dropdownParent: $('#kt_" + ctx.names.drawer + "_drawer')\n";
   out += "            }).on('change', function() {\n";
-  out += "                update" + P + "Field(idx, '" + js_text(f.name) + "', $(this).val());\n";
+  out += "                update" + P + "Field(idx, '" + js_string_escape(f.name) + "', $(this).val());\n";
   out += "                var selectedText = $(this).find('option:selected').text();\n";
-  out += "                " + c + "Items[idx]." + std::string(display) + " = selectedText;\n";
+  out += "                " + c + "Items[idx]" + js_member_access(display) + " = selectedText;\n";
   out += "            });\n";
   out += "        });";
   return out;

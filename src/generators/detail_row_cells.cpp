@@ -33,8 +33,8 @@ std::string static_options_cell(const ScriptContext& ctx, const JsonValue& field
   std::string options = "'<option value=\"\">-- Select --</option>' + ";
   for (const JsonValue& option : array_of(member_of(field, "dataSource"), "options")) {
     std::string_view value = text_of(option, "value");
-    options += "'<option value=\"" + js_html_text(value) + "\"' + (String(item." + f.name + ") === '" +
-               js_text(value) + "' ? ' selected' : '') + '>" + js_html_text(text_of(option, "text")) +
+    options += "'<option value=\"" + js_html_escape(value) + "\"' + (String(item." + f.name + ") === '" +
+               js_string_escape(value) + "' ? ' selected' : '') + '>" + js_html_escape(text_of(option, "text")) +
                "</option>' + ";
   }
   return "'<td" + w + "><select class=\"" + classes_of(ctx.style).select + "\" onchange=\"update" +
@@ -44,12 +44,13 @@ std::string static_options_cell(const ScriptContext& ctx, const JsonValue& field
 
 std::string dynamic_lookup_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f,
                                 const std::string& w) {
-  std::string display(dynamic_display_key(field));
-  if (display.empty()) display = f.name;
+  // The caption's column is a lookup column, not a checked name.
+  const std::string_view display = dynamic_display_key(field);
+  const std::string caption = display.empty() ? "item." + f.name : "item" + js_member_access(display);
   // The stored value comes from the back end: escaped before it becomes an attribute.
   return "'<td" + w + "><select class=\"" + classes_of(ctx.style).select + " select-" + f.kebab +
          "\" data-index=\"' + index + '\">' + (item." + f.name + " ? '<option value=\"' + escapeHtml(item." +
-         f.name + ") + '\" selected>' + escapeHtml(item." + display +
+         f.name + ") + '\" selected>' + escapeHtml(" + caption +
          " || '') + '</option>' : '<option value=\"\">-- Select --</option>') + '</select></td>' +";
 }
 
@@ -105,13 +106,13 @@ std::string text_case_attrs(std::string_view text_case) {
 std::string maxlength_attr(const JsonValue& field) {
   const JsonValue& v = member_of(field, "maxlength");
   if (v.is_number() && is_truthy(v)) return " maxlength=\"" + json_display_text(v) + "\"";
-  if (v.is_string() && !v.as_string().empty()) return " maxlength=\"" + js_html_text(v.as_string()) + "\"";
+  if (v.is_string() && !v.as_string().empty()) return " maxlength=\"" + js_html_escape(v.as_string()) + "\"";
   return {};
 }
 
 std::string text_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f, const std::string& w) {
   return "'<td" + w + "><input type=\"text\" class=\"" + classes_of(ctx.style).input + "\" value=\"' + escapeHtml(item." +
-         f.name + " || '') + '\" placeholder=\"" + js_html_text(text_of(field, "placeholder")) + "\"" +
+         f.name + " || '') + '\" placeholder=\"" + js_html_escape(text_of(field, "placeholder")) + "\"" +
          maxlength_attr(field) + text_case_attrs(text_of(field, "textCase")) + " onchange=\"update" +
          ctx.names.pascal + "Field(' + index + ', \\'" + f.name + "\\', this.value)\"></td>' +";
 }
@@ -120,7 +121,7 @@ std::string text_cell(const ScriptContext& ctx, const JsonValue& field, const Fi
 
 std::string row_cell_js(const ScriptContext& ctx, const JsonValue& field) {
   const FieldNames f = field_names(field);
-  const std::string w = js_text(width_style_attr(field));
+  const std::string w = js_string_escape(width_style_attr(field));
   const std::string_view type = text_of(field, "type");
 
   if (truthy(field, "calculated") && truthy(field, "readonly")) {

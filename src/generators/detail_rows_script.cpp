@@ -43,7 +43,7 @@ std::string add_row_default(const JsonValue& field) {
   if (type == "select" && text_of(data_source, "type") == "static") {
     const JsonArray& options = array_of(data_source, "options");
     std::string_view first = options.empty() ? std::string_view() : text_of(options[0], "value");
-    return "'" + js_text(first) + "'";
+    return "'" + js_string_escape(first) + "'";
   }
   return "''";
 }
@@ -52,7 +52,7 @@ std::string add_row_default(const JsonValue& field) {
 
 std::string state_js(const ScriptContext& ctx) {
   const std::string& c = ctx.names.camel;
-  return "// ──── Detail State: " + comment_text(ctx.names.title) + " ────\n" + "var " + c + "Items = [];\n" + "var " + c +
+  return "// ──── Detail State: " + js_comment_escape(ctx.names.title) + " ────\n" + "var " + c + "Items = [];\n" + "var " + c +
          "OriginalIds = [];\n";
 }
 
@@ -115,7 +115,7 @@ std::string add_row_js(const ScriptContext& ctx) {
   out += "function add" + P + "Row() {\n";
   out += "    var lineNumber = " + c + "Items.length + 1;\n";
   out += "    " + c + "Items.push({\n";
-  out += "        " + ctx.names.primary_key + ": null,\n";
+  out += "        " + js_property_name(ctx.names.primary_key) + ": null,\n";
   out += "        line_number: lineNumber,\n";
   if (!defaults.empty()) out += defaults + "\n";
   out += "    });\n";
@@ -148,9 +148,10 @@ std::string update_field_js(const ScriptContext& ctx) {
     const FieldNames f = field_names(field);
     const std::string& a = product.left;
     const std::string& b = product.right;
-    out += "\n    if (field === '" + js_text(a) + "' || field === '" + js_text(b) + "') {";
-    out += "\n        var _a = parseFloat(" + c + "Items[index]." + a + ") || 0;";
-    out += "\n        var _b = parseFloat(" + c + "Items[index]." + b + ") || 0;";
+    out += "\n    if (field === '" + js_string_escape(a) + "' || field === '" + js_string_escape(b) + "') {";
+    // The operands are free text of the formula, not checked names.
+    out += "\n        var _a = parseFloat(" + c + "Items[index]" + js_member_access(a) + ") || 0;";
+    out += "\n        var _b = parseFloat(" + c + "Items[index]" + js_member_access(b) + ") || 0;";
     out += "\n        " + c + "Items[index]." + f.name + " = _a * _b;";
     out += "\n        // Update calculated cell in DOM";
     out += "\n        var $row = $('#" + k + "-body tr').eq(index);";

@@ -160,7 +160,7 @@ std::string generate_detail_section_html(MarkupStyle style, const JsonValue& det
 
   if (style == MarkupStyle::Metronic) {
     const JsonValue* icon = detail.get("detailIcon");
-    return metronic_section(title, icon && icon->is_string() ? icon->as_string() : "package", names.kebab,
+    return metronic_section(title, icon && icon->is_string() ? html_escape(icon->as_string()) : "package", names.kebab,
                             cells, footer);
   }
   return basic_section(title, names.kebab, cells, footer);

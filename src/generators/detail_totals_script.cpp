@@ -55,7 +55,7 @@ std::string recalculate_totals_js(const ScriptContext& ctx) {
     const std::string q(qty);
     const std::string dp = std::to_string(field_decimal_places(ctx.fields, q));
     out += "    var totalQty = 0;\n";
-    out += "    " + c + "Items.forEach(function(item) { totalQty += parseFloat(item." + q + ") || 0; });\n";
+    out += "    " + c + "Items.forEach(function(item) { totalQty += parseFloat(item" + js_member_access(q) + ") || 0; });\n";
     out += "    $('#" + k + "-summary-total-qty').text(formatNumber(totalQty, " + dp + "));\n";
   }
   const std::string_view grand = text_of(summary, "grandTotalField");
@@ -63,7 +63,7 @@ std::string recalculate_totals_js(const ScriptContext& ctx) {
     const std::string g(grand);
     const std::string dp = std::to_string(field_decimal_places(ctx.fields, g));
     out += "    var grandTotal = 0;\n";
-    out += "    " + c + "Items.forEach(function(item) { grandTotal += parseFloat(item." + g + ") || 0; });\n";
+    out += "    " + c + "Items.forEach(function(item) { grandTotal += parseFloat(item" + js_member_access(g) + ") || 0; });\n";
     out += "    $('#" + k + "-summary-grand-total').text(formatCurrency(grandTotal, " + dp + "));\n";
     // The page's own record total; with several sections the last recalculation shows.
     out += "    $('#footer-grand-total').text(formatCurrency(grandTotal, " + dp + "));\n";
@@ -76,7 +76,9 @@ std::string recalculate_totals_js(const ScriptContext& ctx) {
 std::string collect_items_js(const ScriptContext& ctx) {
   const std::string& P = ctx.names.pascal;
   const std::string& c = ctx.names.camel;
-  const std::string& pk = ctx.names.primary_key;
+  // The rows' key is a back-end column, read and named the way any payload key is.
+  const std::string pk_member = js_member_access(ctx.names.primary_key);
+  const std::string pk_name = js_property_name(ctx.names.primary_key);
   const std::string items = collect_item_lines(ctx);
   std::string out;
   out += "function collect" + P + "Items(isEdit) {\n";
@@ -98,10 +100,10 @@ std::string collect_items_js(const ScriptContext& ctx) {
   out += "        var itemData = {\n";
   out += items + "\n";
   out += "        };\n";
-  out += "        if (item." + pk + ") {\n";
-  out += "            itemData." + pk + " = item." + pk + ";\n";
+  out += "        if (item" + pk_member + ") {\n";
+  out += "            itemData" + pk_member + " = item" + pk_member + ";\n";
   out += "            updateItems.push(itemData);\n";
-  out += "            currentIds.push(item." + pk + ");\n";
+  out += "            currentIds.push(item" + pk_member + ");\n";
   out += "        } else {\n";
   out += "            insertItems.push(itemData);\n";
   out += "        }\n";
@@ -109,7 +111,7 @@ std::string collect_items_js(const ScriptContext& ctx) {
   out += "\n";
   out += "    var deleteItems = " + c + "OriginalIds\n";
   out += "        .filter(function(id) { return currentIds.indexOf(id) === -1; })\n";
-  out += "        .map(function(id) { return { " + pk + ": id }; });\n";
+  out += "        .map(function(id) { return { " + pk_name + ": id }; });\n";
   out += "\n";
   out += "    return { update: updateItems, insert: insertItems, delete: deleteItems };\n";
   out += "}\n";
@@ -119,17 +121,16 @@ std::string collect_items_js(const ScriptContext& ctx) {
 std::string load_items_js(const ScriptContext& ctx) {
   const std::string& P = ctx.names.pascal;
   const std::string& c = ctx.names.camel;
-  const std::string& pk = ctx.names.primary_key;
+  const std::string pk_member = js_member_access(ctx.names.primary_key);
   std::vector<std::string> lines;
-  lines.push_back("            " + pk + ": item." + pk + " || null");
+  lines.push_back("            " + js_property_name(ctx.names.primary_key) + ": item" + pk_member + " || null");
   lines.push_back("            line_number: item.line_number || (i + 1)");
   for (const JsonValue& field : ctx.fields) {
     lines.push_back("            " + sent_value(field, std::string(text_of(field, "name"))));
     // A dynamic lookup shows its stored caption until Select2 fetches the list.
     const std::string_view display = is_dynamic_lookup(field) ? dynamic_display_key(field) : std::string_view();
     if (!display.empty()) {
-      const std::string s(display);
-      lines.push_back("            " + s + ": item." + s + " || ''");
+      lines.push_back("            " + js_property_name(display) + ": item" + js_member_access(display) + " || ''");
     }
   }
   std::string out;
@@ -142,8 +143,8 @@ std::string load_items_js(const ScriptContext& ctx) {
   out += "        " + c + "Items.push({\n";
   out += join(lines, ",\n") + "\n";
   out += "        });\n";
-  out += "        if (item." + pk + ") {\n";
-  out += "            " + c + "OriginalIds.push(item." + pk + ");\n";
+  out += "        if (item" + pk_member + ") {\n";
+  out += "            " + c + "OriginalIds.push(item" + pk_member + ");\n";
   out += "        }\n";
   out += "    });\n";
   out += "\n";
@@ -160,7 +161,7 @@ std::string validate_items_js(const ScriptContext& ctx) {
   for (const JsonValue& field : ctx.fields) {
     if (!truthy(field, "required")) continue;
     const std::string n(text_of(field, "name"));
-    const std::string label = js_text(text_of(field, "label"));
+    const std::string label = js_string_escape(text_of(field, "label"));
     if (is_number_field(field)) {
       checks += "        if (!item." + n + " || parseFloat(item." + n + ") <= 0) {\n";
       checks += "            showNotification('warning', '" + label + " Required', 'Row ' + (index + 1) + ': " + label +
@@ -173,7 +174,7 @@ std::string validate_items_js(const ScriptContext& ctx) {
     checks += "            isValid = false;\n";
     checks += "        }\n";
   }
-  const std::string title = js_text(unicode_lower(ctx.names.title));
+  const std::string title = js_string_escape(unicode_lower(ctx.names.title));
   std::string out;
   out += "function validate" + P + "Items() {\n";
   out += "    if (" + c + "Items.length === 0) {\n";

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/text_case.h"
+#include "generators/escaping.h"
 #include "generators/list_gen_support.h"
 
 namespace mivora {
@@ -28,11 +29,12 @@ void add_static_options(Html& h, int indent, const JsonValue& filter) {
   const JsonValue* options = filter.get("options");
   if (!options || !options->is_array()) return;
   for (const JsonValue& option : options->as_array())
-    h.add(indent, "<option value=\"" + text_or(option, "value", "") + "\">" + text_or(option, "text", "") + "</option>");
+    h.add(indent, "<option value=\"" + html_escape(text_or(option, "value", "")) + "\">" +
+                      html_escape(text_or(option, "text", "")) + "</option>");
 }
 
 void add_metronic_filter(Html& h, const JsonValue& filter) {
-  const std::string label = text_or(filter, "label", "");
+  const std::string label = html_escape(text_or(filter, "label", ""));
   const std::string id = export_filter_element_id(text_or(filter, "name", ""));
   const FilterKind kind = filter_kind(filter);
   const char* kind_note = kind == FilterKind::Text           ? "(text)"
@@ -125,7 +127,7 @@ void add_basic_filter(Html& h, const JsonValue& filter) {
   const std::string id = export_filter_element_id(text_or(filter, "name", ""));
   h.add(20, "<div style=\"margin-bottom:var(--spacing-4);\">");
   h.add(24, "<label class=\"filter-label\" for=\"" + id + "\" style=\"display:block; margin-bottom:var(--spacing-2);\">" +
-                text_or(filter, "label", "") + "</label>");
+                html_escape(text_or(filter, "label", "")) + "</label>");
   switch (filter_kind(filter)) {
     case FilterKind::Text:
       h.add(24, "<input type=\"text\" id=\"" + id + "\" class=\"filter-select\" placeholder=\"Ketik untuk filter...\" style=\"width:100%;\" />");

@@ -1,3 +1,4 @@
+#include "generators/escaping.h"
 #include "generators/export_dialog.h"
 #include "generators/export_scripts.h"
 #include "generators/js_value_writer.h"
@@ -15,14 +16,15 @@ void add_lookup_block(Script& s, const JsonValue& filter) {
   const JsonArray no_columns;
   const JsonArray& columns = select && select->is_array() ? select->as_array() : no_columns;
 
+  // The lookup's columns are back-end names, read from each row the way any payload key is.
   const std::string* first = columns.size() >= 1 ? columns[0].get_string() : nullptr;
-  const std::string value_key = first ? *first : "id";
+  const std::string value = js_member_access(first ? *first : "id");
   const std::string* second = columns.size() >= 2 ? columns[1].get_string() : nullptr;
-  const std::string text_key = second ? *second : value_key;
+  const std::string text = second ? js_member_access(*second) : value;
 
-  s.add(4, "// Load options for " + listgen::text_or(filter, "label", "") + " from API");
+  s.add(4, "// Load options for " + js_comment_escape(listgen::text_or(filter, "label", "")) + " from API");
   s.add(4, "$.ajax({");
-  s.add(8, "url: API_BASE_URL + '/" + listgen::text_or(*source, "resource", "") + "/lookup',");
+  s.add(8, "url: API_BASE_URL + '/" + js_string_escape(listgen::text_or(*source, "resource", "")) + "/lookup',");
   s.add(8, "type: 'POST',");
   s.add(8, "contentType: 'application/json',");
   s.add(8, "headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { 'x-request-mode': 'static' },");
@@ -32,8 +34,8 @@ void add_lookup_block(Script& s, const JsonValue& filter) {
   s.add(12, "var options = '<option value=\"\"></option>';");
   s.add(12, "data.forEach(function(item) {");
   // Lookup rows are data from the back end: escape them before they become markup.
-  s.add(16, "options += '<option value=\"' + escapeHtml(String(item." + value_key +
-                ")) + '\">' + escapeHtml(String(item." + text_key + ")) + '</option>';");
+  s.add(16, "options += '<option value=\"' + escapeHtml(String(item" + value +
+                ")) + '\">' + escapeHtml(String(item" + text + ")) + '</option>';");
   s.add(12, "});");
   s.add(12, "$('#" + export_filter_element_id(listgen::text_or(filter, "name", "")) + "').html(options).select2({");
   s.add(16, "width: '100%',");

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/unicode_text.h"
+#include "generators/escaping.h"
 #include "generators/export_dialog.h"
 #include "generators/export_scripts.h"
 #include "generators/js_value_writer.h"
@@ -41,17 +42,18 @@ std::string sensitive_expression(const JsonValue& filter) {
 std::string ordering_text(std::span<const JsonValue> sort_entries) {
   std::vector<std::string> entries;
   for (const JsonValue& entry : sort_entries)
-    entries.push_back("{ order_column: '" + text_or(entry, "column", "") + "', order_direction: '" +
-                      text_or(entry, "direction", "asc") + "' }");
+    entries.push_back("{ order_column: " + listgen::quoted(text_or(entry, "column", "")) +
+                      ", order_direction: " + listgen::quoted(text_or(entry, "direction", "asc")) + " }");
   return listgen::join(entries, ", ");
 }
 
 std::string export_script(const JsonValue& page, bool metronic) {
   const std::string page_id = text_or(page, "pageId", "");
-  const std::string api_path = text_or(page, "apiPath", page_id);
+  // Payload texts that land inside the script's string literals.
+  const std::string api_path = js_string_escape(text_or(page, "apiPath", page_id));
   const JsonValue* features_member = page.get("exportFeatures");
   const JsonValue& features = features_member ? *features_member : json_null();
-  const std::string filename = text_or(features, "filename", page_id + "-export");
+  const std::string filename = js_string_escape(text_or(features, "filename", page_id + "-export"));
   const std::span<const JsonValue> filters = list_member(features, "filters");
   const std::string conditions = write_export_filter_conditions(filters);
   const std::string ordering = ordering_text(list_member(features, "defaultSort"));
@@ -218,7 +220,7 @@ std::string write_export_filter_conditions(std::span<const JsonValue> filters) {
     const std::string operator_text = text_or(filter, "operator", "=");
     const std::string id = export_filter_element_id(name);
     const std::string variable = "_ef_" + replace_char(name, '-', '_');
-    const std::string lowered = unicode_lower(operator_text);
+    const std::string lowered = js_string_escape(unicode_lower(operator_text));
 
     if (type && *type == "select") {
       s.add(4, "// Filter: " + name + " (select)");
@@ -233,7 +235,7 @@ std::string write_export_filter_conditions(std::span<const JsonValue> filters) {
       s.add(8, "_conditions.push({ key: '" + name + "', operator: 'like', value: '%' + " + variable +
                    " + '%', sensitive: false });");
     } else {
-      s.add(4, "// Filter: " + name + " (text, " + operator_text + ")");
+      s.add(4, "// Filter: " + name + " (text, " + js_comment_escape(operator_text) + ")");
       s.add(4, "var " + variable + " = document.getElementById('" + id + "').value.trim();");
       s.add(4, "if (" + variable + ") {");
       s.add(8, "_conditions.push({ key: '" + name + "', operator: '" + lowered + "', value: " +

@@ -30,6 +30,10 @@ std::string display_of(const JsonValue& object, std::string_view key) {
   return json_display_text(member_of(object, key));
 }
 
+std::string attribute_of(const JsonValue& object, std::string_view key) {
+  return html_escape(json_display_text(member_of(object, key)));
+}
+
 bool member_is_true(const JsonValue& object, std::string_view key) {
   const JsonValue& v = member_of(object, key);
   return v.is_bool() && v.as_bool();

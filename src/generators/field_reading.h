@@ -15,7 +15,8 @@
 namespace mivora {
 
 // The id every control, group, error holder and script uses for a field: the `name` with
-// every "_" made "-", empty without a string name. Never escaped: names are identifiers.
+// every "_" made "-", empty without a string name. Never escaped: names are identifier names
+// (`validate` refuses any other).
 std::string field_element_id(const JsonValue& field);
 
 // Helpers of the form generators, apart so they do not clash with other modules' readers.
@@ -35,6 +36,8 @@ bool present_not_null(const JsonValue& object, std::string_view key);
 // The member as a control shows it (json_display_text: texts as they are, other values as
 // JSON); the empty text when absent.
 std::string display_of(const JsonValue& object, std::string_view key);
+// display_of made safe as an HTML attribute value (html_escape).
+std::string attribute_of(const JsonValue& object, std::string_view key);
 
 // The member is the JSON boolean true (a truthy string or number does not count).
 bool member_is_true(const JsonValue& object, std::string_view key);

@@ -28,7 +28,7 @@ std::string hidden_input(const JsonValue& field) {
     return fmt::format(R"(<input type="hidden" id="{}" value="" />)", id);
   // Escaped: a default holding a quote, "<", "&" or a JSON object must not end the attribute.
   return fmt::format(R"(<input type="hidden" id="{}" value="{}" />)", id,
-                     html_escape(json_display_text(member_of(field, "defaultValue"))));
+                     attribute_of(field, "defaultValue"));
 }
 
 struct FieldParts {
@@ -81,7 +81,7 @@ std::string metronic_textarea(const JsonValue& field, std::string_view id, std::
   lines.add(kAttr, fmt::format(R"(class="{}")", class_list));
   lines.add(kAttr, fmt::format(R"(rows="{}")", int64_member(field, "rows").value_or(3)));
   if (!member_of(field, "maxlength").is_null())
-    lines.add(kAttr, fmt::format(R"(maxlength="{}")", json_display_text(member_of(field, "maxlength"))));
+    lines.add(kAttr, fmt::format(R"(maxlength="{}")", attribute_of(field, "maxlength")));
   if (auto placeholder = placeholder_attr(field)) lines.add(kAttr, fmt::format(R"(placeholder="{}")", *placeholder));
   // Marked like the basic textarea, so both styles enforce the same field settings.
   if (member_is_true(field, "required")) lines.add(kAttr, "required");

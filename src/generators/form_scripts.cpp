@@ -39,6 +39,8 @@ void add_date_block(LineList& lines, const std::string& id, const std::string& n
 }  // namespace
 
 std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key) {
+  // The caption's column may be any back-end column name (`tableField`, a lookup column).
+  const std::string caption_key = js_string_escape(display_key);
   LineList lines;
   lines.add(16, fmt::format("if (item['{}']) {{", name));
   // Compared by a filter: a value holding ' or ] would break an option[value='...'] selector.
@@ -46,7 +48,7 @@ std::string option_injection_js(std::string_view element_id, std::string_view na
                             "String(item['{}']); }});",
                             element_id, name));
   lines.add(20, "if (opt.length === 0) {");
-  lines.add(24, fmt::format("var newOption = new Option(item['{}'] || '', item['{}'], true, true);", display_key, name));
+  lines.add(24, fmt::format("var newOption = new Option(item['{}'] || '', item['{}'], true, true);", caption_key, name));
   lines.add(24, "newOption.setAttribute('data-injected', '1');");
   lines.add(24, fmt::format("$('#{}').append(newOption).trigger('change');", element_id));
   lines.add(20, "} else {");
@@ -104,8 +106,8 @@ std::string generate_save_fields_js(std::span<const JsonValue> fields, std::stri
 
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key) {
   LineList lines;
-  const std::string key_id = snake_to_kebab(primary_key);
-  lines.add(16, fmt::format("$('#{}').val(item['{}']);", key_id, primary_key));
+  lines.add(16, fmt::format("$('#{}').val(item['{}']);", js_string_escape(snake_to_kebab(primary_key)),
+                            js_string_escape(primary_key)));
 
   for (const JsonValue& field : fields) {
     if (has_editor_mode(field, "hidden")) continue;

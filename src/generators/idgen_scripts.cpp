@@ -56,7 +56,7 @@ void add_request_block(LineList& lines, const JsonValue& field) {
   lines.add(12, "var origPlaceholder = $f.attr('placeholder') || '';");
   lines.add(12, fmt::format("$f.prop('disabled', true).attr('placeholder', '{}');", reserve ? "Reserving..." : "Generating..."));
   lines.add(12, "$.ajax({");
-  lines.add(16, fmt::format("url: API_BASE_URL + '{}',", reserve ? std::string("/idgen/reserve") : "/idgen/" + mode));
+  lines.add(16, fmt::format("url: API_BASE_URL + '{}',", reserve ? std::string("/idgen/reserve") : "/idgen/" + js_string_escape(mode)));
   lines.add(16, "type: 'POST',");
   lines.add(16, "contentType: 'application/json',");
   lines.add(16, "headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders() : {},");

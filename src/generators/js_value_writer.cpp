@@ -1,10 +1,13 @@
 #include "generators/js_value_writer.h"
 
+#include "generators/escaping.h"
 #include "json/json_writer.h"
 
 namespace mivora {
 
-void write_js_value(const JsonValue& value, std::string& out) {
+namespace {
+
+void write_value(const JsonValue& value, std::string& out) {
   switch (value.kind()) {
     case JsonKind::Null: out += "null"; break;
     case JsonKind::Bool: out += value.as_bool() ? "true" : "false"; break;
@@ -18,7 +21,7 @@ void write_js_value(const JsonValue& value, std::string& out) {
       for (const JsonValue& element : value.as_array()) {
         if (!first) out += ", ";
         first = false;
-        write_js_value(element, out);
+        write_value(element, out);
       }
       out += ']';
       break;
@@ -31,12 +34,20 @@ void write_js_value(const JsonValue& value, std::string& out) {
         first = false;
         append_json_string(out, name);
         out += ": ";
-        write_js_value(member, out);
+        write_value(member, out);
       }
       out += '}';
       break;
     }
   }
+}
+
+}  // namespace
+
+void write_js_value(const JsonValue& value, std::string& out) {
+  const std::size_t start = out.size();
+  write_value(value, out);
+  make_script_safe_json(out, start);
 }
 
 std::string js_value_text(const JsonValue& value) {

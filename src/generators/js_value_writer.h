@@ -10,8 +10,9 @@
 namespace mivora {
 
 // Appends the literal to `out`. Strings are JSON strings: '"' and '\' escaped, \b \t \n \f \r
-// by name, other control characters as \u00xx (lower-case hex); "/", U+007F and non-ASCII
-// characters are written as they are. Floats print as the JSON writer prints them.
+// by name, other control characters as \u00xx (lower-case hex); "</" as "<\/", U+2028 and
+// U+2029 as \u2028 and \u2029 (make_script_safe_json); "/", U+007F and other non-ASCII
+// characters as they are. Floats print as the JSON writer prints them.
 void write_js_value(const JsonValue& value, std::string& out);
 
 std::string js_value_text(const JsonValue& value);

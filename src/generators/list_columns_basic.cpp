@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "generators/escaping.h"
 #include "generators/list_gen_support.h"
 #include "generators/list_render_snippets.h"
 
@@ -32,9 +33,10 @@ const std::string* width_of(const JsonValue& field) {
   return width && !width->empty() ? width : nullptr;
 }
 
+// The caption as badge markup inside a single-quoted script string.
 std::string checkbox_label(const JsonValue& field, std::string_view key, std::string_view fallback) {
   const JsonValue* texts = field.get("checkboxText");
-  return texts ? text_or(*texts, key, fallback) : std::string(fallback);
+  return js_html_escape(texts ? text_or(*texts, key, fallback) : std::string(fallback));
 }
 
 std::string row_number_column() {
@@ -52,11 +54,11 @@ std::string row_number_column() {
 }
 
 std::string link_column(const JsonValue& field, const std::string& primary_key) {
-  Lines lines{"{", "    data: '" + listgen::column_key(field) + "',"};
-  if (const std::string* width = width_of(field)) lines.push_back("    width: '" + *width + "',");
+  Lines lines{"{", "    data: " + listgen::quoted(listgen::column_key(field)) + ","};
+  if (const std::string* width = width_of(field)) lines.push_back("    width: " + listgen::quoted(*width) + ",");
   lines.push_back("    render: function (data, type, row) {");
   lines.push_back("        return '<a href=\"#\" class=\"row-link\" onclick=\"viewRecord(' + " +
-                  handler_arg("row['" + primary_key + "']") +
+                  handler_arg(listgen::record_member("row", primary_key)) +
                   " + '); return false;\">' + (escapeHtml(data) || '-') + '</a>';");
   lines.push_back("    }");
   lines.push_back("}");
@@ -71,8 +73,8 @@ void add_actions_head(Lines& lines, const std::string& primary_key, const std::s
       "    orderable: false,",
       "    className: 'dt-right',",
       "    render: function (data) {",
-      "        var idArg = " + handler_arg("data['" + primary_key + "']") + ";",
-      "        var nameArg = " + handler_arg("data['" + display_field + "'] || ''") + ";",
+      "        var idArg = " + handler_arg(listgen::record_member("data", primary_key)) + ";",
+      "        var nameArg = " + handler_arg(listgen::record_member("data", display_field) + " || ''") + ";",
   });
 }
 
@@ -124,7 +126,7 @@ std::string plain_actions_column(const std::string& primary_key, const std::stri
 std::string workflow_actions_column(const std::string& primary_key, const std::string& display_field,
                                     bool duplicate_allowed, const JsonValue& readonly_config) {
   const listgen::ReadonlyView readonly = listgen::read_readonly_config(readonly_config);
-  const std::string status = "data['" + readonly.status_field + "']";
+  const std::string status = listgen::record_member("data", readonly.status_field);
   Lines lines;
   add_actions_head(lines, primary_key, display_field);
   if (!readonly.statuses.empty()) {
@@ -225,8 +227,8 @@ bool has_badge_options(const JsonValue& field) {
 }
 
 std::string generate_column_def_basic(const JsonValue& field) {
-  Lines lines{"{", "    data: '" + listgen::column_key(field) + "',"};
-  if (const std::string* width = width_of(field)) lines.push_back("    width: '" + *width + "',");
+  Lines lines{"{", "    data: " + listgen::quoted(listgen::column_key(field)) + ","};
+  if (const std::string* width = width_of(field)) lines.push_back("    width: " + listgen::quoted(*width) + ",");
   lines.push_back("    render: function (data) {");
   for (std::string& line : body_for_type(field)) lines.push_back(std::move(line));
   lines.push_back("    }");

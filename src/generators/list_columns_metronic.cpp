@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "generators/escaping.h"
 #include "generators/list_columns_basic.h"
 #include "generators/list_gen_support.h"
 #include "generators/list_render_snippets.h"
@@ -46,10 +47,10 @@ std::string row_number_column() {
 std::string link_column(const JsonValue& field, const std::string& primary_key) {
   ColumnLines c;
   c.add(0, "{");
-  c.add(4, "data: '" + listgen::column_key(field) + "',");
+  c.add(4, "data: " + listgen::quoted(listgen::column_key(field)) + ",");
   c.add(4, "render: function (data, type, row) {");
   c.add(8, "return '<a href=\"#\" class=\"text-primary fw-semibold text-hover-primary\" "
-           "onclick=\"viewRecord(' + " + handler_arg("row['" + primary_key + "']") +
+           "onclick=\"viewRecord(' + " + handler_arg(listgen::record_member("row", primary_key)) +
            " + '); return false;\">' + escapeHtml(data != null ? String(data) : '') + '</a>';");
   c.add(4, "}");
   c.add(0, "}");
@@ -89,8 +90,9 @@ void add_renderer(ColumnLines& c, const JsonValue& field) {
     c.add(8, "return '<span class=\"text-gray-600\">' + formatNumber(data) + '</span>';");
   } else if (type == "checkbox") {
     const JsonValue* texts = field.get("checkboxText");
-    const std::string checked = texts ? text_or(*texts, "checked", "Active") : "Active";
-    const std::string unchecked = texts ? text_or(*texts, "unchecked", "Inactive") : "Inactive";
+    // Badge markup inside a single-quoted script string.
+    const std::string checked = js_html_escape(texts ? text_or(*texts, "checked", "Active") : "Active");
+    const std::string unchecked = js_html_escape(texts ? text_or(*texts, "unchecked", "Inactive") : "Inactive");
     c.add(4, "render: function (data) {");
     c.add(8, "if (data) {");
     c.add(12, "return '<span class=\"badge badge-light-primary\">" + checked + "</span>';");
@@ -122,9 +124,9 @@ enum class ActionsVariant { Gated, Readonly, Plain };
 std::string generate_column_def_metronic(const JsonValue& field) {
   ColumnLines c;
   c.add(0, "{");
-  c.add(4, "data: '" + listgen::column_key(field) + "',");
+  c.add(4, "data: " + listgen::quoted(listgen::column_key(field)) + ",");
   const std::string* width = text_member(field, "width");
-  if (width && !width->empty()) c.add(4, "width: '" + *width + "',");
+  if (width && !width->empty()) c.add(4, "width: " + listgen::quoted(*width) + ",");
   add_renderer(c, field);
   c.add(4, "}");
   c.add(0, "}");
@@ -141,7 +143,7 @@ std::string generate_actions_column_metronic(std::string_view primary_key,
   const bool gated_duplicate = duplicate_allowed && may_create;
   const listgen::ReadonlyView readonly =
       listgen::read_readonly_config(readonly_config ? *readonly_config : json_null());
-  const std::string status = "data['" + readonly.status_field + "']";
+  const std::string status = listgen::record_member("data", readonly.status_field);
   const bool has_readonly_line = readonly_config && !readonly.statuses.empty();
 
   std::string duplicate_piece;
@@ -179,8 +181,8 @@ std::string generate_actions_column_metronic(std::string_view primary_key,
   c.add(4, variant == ActionsVariant::Gated ? "className: 'text-end actions-cell',"
                                             : "className: 'text-end',");
   c.add(4, "render: function (data) {");
-  c.add(8, "var idArg = " + handler_arg("data['" + pk + "']") + ";");
-  c.add(8, "var nameArg = " + handler_arg("data['" + std::string(display_field) + "'] || ''") + ";");
+  c.add(8, "var idArg = " + handler_arg(listgen::record_member("data", pk)) + ";");
+  c.add(8, "var nameArg = " + handler_arg(listgen::record_member("data", display_field) + " || ''") + ";");
   if (readonly_config) c.add(8, "var statusArg = " + handler_arg(status + " || ''") + ";");
   if (has_readonly_line && variant != ActionsVariant::Plain)
     c.add(8, "var _isReadonly = [" + listgen::quoted_list(readonly.statuses) + "].indexOf(" + status +

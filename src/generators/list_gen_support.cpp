@@ -1,5 +1,7 @@
 #include "generators/list_gen_support.h"
 
+#include "generators/escaping.h"
+
 namespace mivora::listgen {
 
 const std::string* text_member(const JsonValue& value, std::string_view key) {
@@ -33,15 +35,26 @@ ReadonlyView read_readonly_config(const JsonValue& config) {
   return view;
 }
 
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  append_js_string_escaped(out, text, '\'');
+  out += '\'';
+  return out;
+}
+
 std::string quoted_list(const std::vector<std::string>& items) {
   std::string out;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) out += ", ";
-    out += '\'';
-    out += items[i];
-    out += '\'';
+    out += quoted(items[i]);
   }
   return out;
+}
+
+std::string record_member(std::string_view object, std::string_view key) {
+  return std::string(object) + "[" + quoted(key) + "]";
 }
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {

@@ -32,8 +32,12 @@ struct ReadonlyView {
 };
 ReadonlyView read_readonly_config(const JsonValue& config);
 
-// Each item wrapped in apostrophes and joined with ", ": 'Draft', 'Submitted'.
+// A payload text as a single-quoted script string: 'Draft', 'it\'s'.
+std::string quoted(std::string_view text);
+// Each item quoted and joined with ", ": 'Draft', 'Submitted'.
 std::string quoted_list(const std::vector<std::string>& items);
+// A record member read by a payload key, in brackets: data['order-date'].
+std::string record_member(std::string_view object, std::string_view key);
 
 // Generated text built a line at a time, each line ending in "\n". An empty line gets no
 // indent, so the generated files carry no trailing blanks.

@@ -56,10 +56,10 @@ std::string generate_text_input(const JsonValue& field, std::string_view element
   if (auto placeholder = placeholder_attr(field))
     lines.add(kInputAttr, fmt::format(R"(placeholder="{}")", *placeholder));
   if (present_not_null(field, "maxlength"))
-    lines.add(kInputAttr, fmt::format(R"(maxlength="{}")", display_of(field, "maxlength")));
+    lines.add(kInputAttr, fmt::format(R"(maxlength="{}")", attribute_of(field, "maxlength")));
   if (member_is_true(field, "required")) lines.add(kInputAttr, "required");
   if (member_is_true(field, "readonly")) lines.add(kInputAttr, "readonly");
-  if (std::string text_case = display_of(field, "textCase"); !text_case.empty())
+  if (std::string text_case = attribute_of(field, "textCase"); !text_case.empty())
     lines.add(kInputAttr, fmt::format(R"(data-text-case="{}")", text_case));
   lines.append_to_last(" />");
   return lines.joined();
@@ -75,13 +75,13 @@ std::string generate_number_input(const JsonValue& field, std::string_view eleme
   lines.add(kInputAttr, R"(inputmode="decimal")");
   lines.add(kInputAttr, R"(autocomplete="off")");
   // Unlike the basic input, a null bound still writes the attribute (empty).
-  if (has_member(field, "min")) lines.add(kInputAttr, fmt::format(R"(data-min="{}")", display_of(field, "min")));
-  if (has_member(field, "max")) lines.add(kInputAttr, fmt::format(R"(data-max="{}")", display_of(field, "max")));
+  if (has_member(field, "min")) lines.add(kInputAttr, fmt::format(R"(data-min="{}")", attribute_of(field, "min")));
+  if (has_member(field, "max")) lines.add(kInputAttr, fmt::format(R"(data-max="{}")", attribute_of(field, "max")));
   if (auto placeholder = placeholder_attr(field))
     lines.add(kInputAttr, fmt::format(R"(placeholder="{}")", *placeholder));
   if (member_is_true(field, "required")) lines.add(kInputAttr, "required");
   if (member_is_true(field, "readonly")) lines.add(kInputAttr, "readonly");
-  if (std::string format = display_of(field, "format"); !format.empty())
+  if (std::string format = attribute_of(field, "format"); !format.empty())
     lines.add(kInputAttr, fmt::format(R"(data-format="{}")", format));
   if (auto places = positive_integer_text(field, "decimalPlaces"))
     lines.add(kInputAttr, fmt::format(R"(data-decimal-places="{}")", *places));

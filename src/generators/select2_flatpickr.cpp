@@ -38,7 +38,7 @@ void add_lookup_block(LineList& lines, const JsonValue& field, const std::string
   std::vector<std::string> columns;
   if (const JsonArray* select = member_of(source, "select").get_array())
     for (const JsonValue& column : *select)
-      if (const std::string* s = column.get_string()) columns.push_back("\"" + *s + "\"");
+      if (const std::string* s = column.get_string()) columns.push_back("\"" + js_string_escape(*s, '"') + "\"");
 
   lines.add(4, fmt::format("// Load options dari API untuk #{}", id));
   lines.add(4, "$.ajax({");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "generators/escaping.h"
 #include "generators/js_value_writer.h"
 #include "generators/list_gen_support.h"
 
@@ -9,6 +10,7 @@ namespace mivora {
 
 namespace {
 
+using listgen::quoted;
 using listgen::replace_all;
 using listgen::text_member;
 using listgen::text_or;
@@ -34,6 +36,24 @@ JsonValue api_payload(const JsonValue* api) {
   return result;
 }
 
+// The confirmation dialog shows its texts (title, message, button captions) as markup, so
+// its text members are HTML-escaped before the object becomes a literal.
+JsonValue confirm_config(const JsonValue& confirm) {
+  if (!confirm.is_object()) return confirm;
+  JsonObject escaped;
+  for (const auto& [name, value] : confirm.as_object()) {
+    const std::string* text = value.get_string();
+    escaped.set(name, text ? JsonValue(html_escape(*text)) : value);
+  }
+  return escaped;
+}
+
+// The button's caption, icon and style go into markup the script builds: HTML-escaped, then
+// escaped for the quotes around them.
+std::string markup_text(const JsonValue& action, std::string_view key, std::string_view fallback) {
+  return "'" + js_html_escape(text_or(action, key, fallback)) + "'";
+}
+
 std::string action_entry(const JsonValue& action, const std::string& api_path,
                          const std::string& primary_key) {
   const JsonValue* api = action.get("api");
@@ -43,17 +63,17 @@ std::string action_entry(const JsonValue& action, const std::string& api_path,
   const JsonValue* confirm = action.get("confirm");
 
   std::vector<std::string> fields{
-      "label: '" + text_or(action, "label", "") + "'",
-      "icon: '" + text_or(action, "icon", "") + "'",
-      "style: '" + text_or(action, "style", "primary") + "'",
+      "label: " + markup_text(action, "label", ""),
+      "icon: " + markup_text(action, "icon", ""),
+      "style: " + markup_text(action, "style", "primary"),
   };
-  if (confirm && is_truthy(*confirm)) fields.push_back("confirm: " + js_value_text(*confirm));
+  if (confirm && is_truthy(*confirm)) fields.push_back("confirm: " + js_value_text(confirm_config(*confirm)));
   fields.push_back("apiPayload: " + js_value_text(api_payload(api)));
-  fields.push_back("primaryKeyField: '" + primary_key + "'");
-  fields.push_back("endpoint: '" + (endpoint ? *endpoint : api_path + "/change-status") + "'");
+  fields.push_back("primaryKeyField: " + quoted(primary_key));
+  fields.push_back("endpoint: " + quoted(endpoint ? *endpoint : api_path + "/change-status"));
   fields.push_back("notification: " +
                    (notification ? js_value_text(*notification) : std::string("{}")));
-  return "    '" + text_or(action, "actionId", "") + "': { " + listgen::join(fields, ", ") + " },";
+  return "    " + quoted(text_or(action, "actionId", "")) + ": { " + listgen::join(fields, ", ") + " },";
 }
 
 constexpr std::string_view METRONIC_FUNCTIONS = R"JS(var workflowModal = null;
@@ -273,13 +293,13 @@ std::string generate_workflow_actions_js(MarkupStyle style, const JsonValue& pag
   std::vector<std::string> lines{
       section_rule(),
       "",
-      "const API_CHANGE_STATUS_URL = API_BASE_URL + '/" + api_path + "/change-status';",
+      "const API_CHANGE_STATUS_URL = API_BASE_URL + " + quoted("/" + api_path + "/change-status") + ";",
       "",
       "var WORKFLOW_TRANSITIONS = {",
   };
   if (transitions && transitions->is_object()) {
     for (const auto& [status, targets] : transitions->as_object())
-      lines.push_back("    '" + status + "': " + js_value_text(targets) + ",");
+      lines.push_back("    " + quoted(status) + ": " + js_value_text(targets) + ",");
   }
   lines.insert(lines.end(), {"};", "", "var WORKFLOW_ACTIONS = {"});
   for (const JsonValue& action : actions->as_array())

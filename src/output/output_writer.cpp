@@ -2,6 +2,7 @@
 
 #include "output/file_io.h"
 #include "output/relative_path.h"
+#include "output/written_paths.h"
 
 namespace mivora {
 
@@ -37,6 +38,7 @@ Expected<std::filesystem::path, OutputError> write_output_file(const std::filesy
   if (std::error_code written = write_whole_file(target, bytes)) {
     return unexpected(OutputError::io(target, written));
   }
+  note_written_path(base, relative);
   std::error_code ec;
   fs::path canonical = fs::canonical(target, ec);
   if (ec) return target;
@@ -56,6 +58,7 @@ Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base
     written = write_whole_file(target, bytes);
   }
   if (written) return unexpected(OutputError::io(target, written));
+  note_written_path(base, relative);
   return Unit{};
 }
 

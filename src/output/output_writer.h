@@ -1,6 +1,7 @@
 #pragma once
 
-// Writing one generated file under the output folder.
+// Writing one generated file under the output folder. Each successful write is noted by the
+// active WrittenPathRecorder, if any (written_paths.h).
 
 #include <filesystem>
 #include <string_view>

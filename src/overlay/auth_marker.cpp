@@ -68,17 +68,40 @@ Expected<MarkerOutcome, std::string> write_auth_marker(const AppConfigFile& conf
     doc = *config.root;
   }
   doc.as_object().set(std::string(EMBEDDED_AUTH_KEY), embedded_auth_marker(api_base_url));
-  const std::string text = to_json_pretty(doc, 2);
+  auto written = write_app_config(config.path, doc);
+  if (!written) return unexpected(std::move(written.error()));
+  return MarkerOutcome::Written;
+}
 
-  const fs::path parent = config.path.parent_path();
+Expected<Unit, std::string> write_app_config(const fs::path& path, const JsonValue& doc) {
+  const std::string text = to_json_pretty(doc, 2);
+  const fs::path parent = path.parent_path();
   if (parent.empty()) return unexpected(std::string("app-config.json path has no parent directory"));
-  const std::string file_name = config.path.filename().string();
+  const std::string file_name = path.filename().string();
   if (file_name.empty() || !is_valid_utf8(file_name)) {
     return unexpected(std::string("app-config.json filename is invalid"));
   }
   auto written = write_output_file(parent, file_name, text);
   if (!written) return unexpected(written.error().message());
-  return MarkerOutcome::Written;
+  return Unit{};
+}
+
+Expected<std::optional<fs::path>, std::string> drop_auth_marker(std::string_view frontend_path,
+                                                                std::string_view project) {
+  auto found = find_app_config(frontend_path, project);
+  if (!found) return std::optional<fs::path>();
+  auto text = read_utf8_file(*found);
+  if (!text) return unexpected(fmt::format("failed to read '{}': {}", found->string(), text.error().message));
+  auto doc = parse_json(*text);
+  if (!doc) {
+    console::print_warning_line(fmt::format("WARNING: '{}' is not valid JSON ({}); marker removal skipped.",
+                                            found->string(), doc.error().to_string()));
+    return std::optional<fs::path>();
+  }
+  if (!doc->is_object() || !doc->as_object().erase(EMBEDDED_AUTH_KEY)) return std::optional<fs::path>();
+  auto written = write_app_config(*found, *doc);
+  if (!written) return unexpected(std::move(written.error()));
+  return std::optional<fs::path>(std::move(*found));
 }
 
 }  // namespace mivora::overlay

@@ -1,7 +1,7 @@
 #pragma once
 
-// The project's app-config.json as the installer uses it: the source of the default API base
-// URL and the file that receives the `embeddedAuth` marker.
+// The project's app-config.json as the installer and the remover use it: the source of the
+// default API base URL and the file that carries the `embeddedAuth` marker.
 //
 // It is read once, before anything is written, so that an unreadable file stops the command
 // before it has changed the project, and so that the URL baked into the guard script and the
@@ -50,5 +50,19 @@ enum class MarkerOutcome { Written, Skipped };
 // JSON object, keeps its content: a WARNING line says so and the outcome is Skipped. Write
 // failures are the output writer's message.
 Expected<MarkerOutcome, std::string> write_auth_marker(const AppConfigFile& config, std::string_view api_base_url);
+
+// Writes `doc` to the app-config.json at `path`, pretty-printed with two-space indents and no
+// final line end, through the output writer (missing folders are made). Fails with "app-config.json
+// path has no parent directory", "app-config.json filename is invalid" or the writer's message.
+Expected<Unit, std::string> write_app_config(const std::filesystem::path& path, const JsonValue& doc);
+
+// Takes the `embeddedAuth` member out of the project's app-config.json (the object's last
+// member takes its place) and rewrites the file; returns its path. Nothing, and the file
+// untouched, when there is no such file, its root is not an object or it has no marker; a
+// file that is not JSON also prints "WARNING: '{}' is not valid JSON ({}); marker removal
+// skipped.". Fails with "failed to read '{}': {}" when the file is not readable UTF-8 text,
+// and as write_app_config does.
+Expected<std::optional<std::filesystem::path>, std::string> drop_auth_marker(std::string_view frontend_path,
+                                                                            std::string_view project);
 
 }  // namespace mivora::overlay

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/text_case.h"
 #include "core/text_file.h"
 
 namespace mivora::overlay {
@@ -65,10 +66,7 @@ std::string strip_auth_guard(std::string_view page) {
 bool has_html_extension(std::string_view file_name) {
   const std::size_t dot = file_name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
-  const std::string_view ext = file_name.substr(dot + 1);
-  return ext.size() == 4 && std::equal(ext.begin(), ext.end(), "html", [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
+  return equals_ignoring_ascii_case(file_name.substr(dot + 1), "html");
 }
 
 std::vector<std::string> list_guarded_pages(const fs::path& target) {

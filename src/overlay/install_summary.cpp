@@ -1,10 +1,8 @@
 #include "overlay/install_summary.h"
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include "console/box.h"
 #include "console/style.h"
+#include "overlay/summary_rows.h"
 
 namespace mivora::overlay {
 
@@ -13,13 +11,9 @@ namespace {
 using console::style_cyan;
 using console::style_dim;
 
-std::string list_value(const std::vector<std::string>& items) {
-  return style_cyan(items.empty() ? style_dim("(none)") : fmt::format("{}", fmt::join(items, ", ")));
-}
+constexpr std::size_t LABEL_WIDTH = 15;
 
 std::string skipped_value() { return style_cyan(style_dim("(skipped)")); }
-
-std::string row(std::string_view label, std::string_view value) { return fmt::format("{:<15}: {}", label, value); }
 
 }  // namespace
 
@@ -27,21 +21,20 @@ std::string install_summary_body(const InstallSummary& s) {
   const std::string google =
       s.google_sign_in ? style_cyan("enabled (config/db-connection.env)")
                        : style_dim("disabled (set GOOGLE_CLIENT_ID in config/db-connection.env)");
-  const std::vector<std::string> lines = {
-      console::style_success("Auth artifacts installed"),
-      row("Project", style_cyan(s.project)),
-      row("Target dir", style_cyan(s.target)),
-      row("Theme", style_cyan(s.theme)),
-      row("API base URL", style_cyan(s.api_base_url)),
-      row("Google Sign-In", google),
-      row("Written", list_value(s.files.written)),
-      row("Skipped", list_value(s.files.skipped)),
-      row("Archived", list_value(s.files.archived)),
-      row("Guard injected", s.guard ? list_value(s.guard->injected) : skipped_value()),
-      row("Guard present", s.guard ? list_value(s.guard->present) : skipped_value()),
-      row("Marker", s.marker ? style_cyan(*s.marker) : skipped_value()),
-  };
-  return fmt::format("{}", fmt::join(lines, "\n"));
+  return summary_body(console::style_success("Auth artifacts installed"), LABEL_WIDTH,
+                      {
+                          {"Project", style_cyan(s.project)},
+                          {"Target dir", style_cyan(s.target)},
+                          {"Theme", style_cyan(s.theme)},
+                          {"API base URL", style_cyan(s.api_base_url)},
+                          {"Google Sign-In", google},
+                          {"Written", summary_list(s.files.written)},
+                          {"Skipped", summary_list(s.files.skipped)},
+                          {"Archived", summary_list(s.files.archived)},
+                          {"Guard injected", s.guard ? summary_list(s.guard->injected) : skipped_value()},
+                          {"Guard present", s.guard ? summary_list(s.guard->present) : skipped_value()},
+                          {"Marker", s.marker ? style_cyan(*s.marker) : skipped_value()},
+                      });
 }
 
 void print_install_summary(const InstallSummary& summary) {

@@ -1,6 +1,7 @@
 #include "template/template_filters.h"
 
 #include "core/text_case.h"
+#include "generators/escaping.h"
 
 namespace mivora {
 
@@ -49,6 +50,7 @@ void register_program_filters(te::Environment& env) {
   env.add_filter("snake_to_camel", text_filter("snake_to_camel", snake_to_camel));
   env.add_filter("snake_to_pascal", text_filter("snake_to_pascal", snake_to_pascal));
   env.add_filter("js_str", text_filter("js_str", js_str_escape));
+  env.add_filter("js_comment", text_filter("js_comment", js_comment_escape));
 }
 
 }  // namespace mivora

@@ -4,6 +4,7 @@
 // text, and returns plain text (not marked safe):
 //   snake_to_kebab, snake_to_camel, snake_to_pascal (see core/text_case.h)
 //   js_str: text escaped for a quoted JavaScript string literal (js_str_escape below)
+//   js_comment: text made safe inside a script comment (js_comment_escape, generators/escaping.h)
 // A value that is not text fails with "{filter} filter expects a string".
 
 #include <string>
@@ -19,7 +20,7 @@ namespace mivora {
 // control characters, "/", non-ASCII) is copied unchanged.
 std::string js_str_escape(std::string_view text);
 
-// Registers the four filters in the order above.
+// Registers the filters in the order above.
 void register_program_filters(template_engine::Environment& env);
 
 }  // namespace mivora

@@ -60,6 +60,10 @@ std::vector<std::string> validate_field_states(const JsonValue& page, const std:
 // filter names that must be usable as JavaScript identifiers; its messages are errors that
 // already carry the page label, appended after the fieldStates errors.
 std::vector<std::string> validate_export_filters(const JsonValue& page, const std::string& label);
+// Names that become parts of script identifiers and element ids (the primary key, field
+// names and tableField, data filter names, detail ids and detail field names): each text
+// that is not is_identifier_name() is an error naming the page and the member's path.
+std::vector<std::string> validate_script_names(const JsonValue& page, const std::string& label);
 
 // ---- Dashboard pages ----
 CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& label);

@@ -30,6 +30,7 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
   out.append(validate_workflow_actions(page, label));
   for (auto& e : validate_field_states(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_export_filters(page, label)) out.errors.push_back(std::move(e));
+  for (auto& e : validate_script_names(page, label)) out.errors.push_back(std::move(e));
 }
 
 }  // namespace

@@ -139,6 +139,26 @@ TEST_F(Handlers, GeneratePluginErrorAndFolderErrorAreErrorLines) {
   EXPECT_TRUE(blocked.err.starts_with("ERROR: I/O error at '" + out_.string() + "': ")) << blocked.err;
 }
 
+// In a project with the login overlay, a failed generation still puts the overlay back; when
+// that fails too, its error follows the generation's own.
+TEST_F(Handlers, GenerateFailureThenOverlayCleanUpFailureAreTwoErrorLines) {
+  std::string payload = PAYLOAD;
+  payload.insert(payload.size() - 1, R"(,"embeddedAuth":{"enabled":true})");
+  std::ofstream(payload_file_) << payload;
+  std::filesystem::create_directories(out_);
+  std::ofstream(out_ / "login.html") << "overlay login";
+  plugin_->on_generate = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
+    std::filesystem::remove(out / "login.html");
+    std::filesystem::create_directories(out / "login.html");
+    return PluginResult<GenerateResult>(unexpected(load_failed("scripted", "templates missing")));
+  };
+  Printed failed = generate({.overwrite = true});
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err, "ERROR: Failed to load plugin 'scripted': templates missing\nERROR: I/O error at '" +
+                            (out_ / "login.html").string() + "': Is a directory\n");
+}
+
 TEST_F(Handlers, GenerateFormScopeRecordsThePage) {
   plugin_->on_generate = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope& scope) {
     return PluginResult<GenerateResult>(plugin_->success_result(out, {"css/app.css", *scope.page_id + ".html"}));

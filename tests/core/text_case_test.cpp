@@ -28,4 +28,13 @@ TEST(TextCase, Conversions) {
   EXPECT_EQ(capitalize_word("hELLO"), "Hello");
 }
 
+TEST(TextCase, IdentifierNames) {
+  for (const char* name : {"order_id", "x", "_x1", "__a_b", "Order2Date", "a_1"})
+    EXPECT_TRUE(is_identifier_name(name)) << name;
+  // Each refused one breaks some form the generators build: "1st" and "_1x" give names that
+  // start with a digit (snake_to_camel("_1x") is "1x"), the others are not identifier parts.
+  for (const char* name : {"", "_", "1st", "_1x", "order-date", "a.b", "$x", "a b", "it's", "Ã¤rger"})
+    EXPECT_FALSE(is_identifier_name(name)) << name;
+}
+
 }  // namespace mivora

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/box_rows.h"
+#include "../support/guard_line.h"
 #include "../support/node_check.h"
 #include "../support/text.h"
 #include "run_helper.h"
@@ -15,26 +17,15 @@ namespace mivora::test {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::box_row;
 using test_support::contains;
 using test_support::count_of;
-
-const std::string GUARD_LINE = "    <script src=\"js/kvq_auth.js\"></script>\n";
+using test_support::GUARD_LINE;
 
 RunResult create(const TempDir& dir, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"auth", "--create", "--project", "shop", "--frontend-path", "fe"};
   args.insert(args.end(), extra.begin(), extra.end());
   return run_program(args, {.cwd = dir.path()});
-}
-
-// The value of a summary row ("Written        : a, b" gives "a, b"), or "" when it is missing.
-std::string row(const std::string& out, const std::string& label) {
-  const std::string prefix = "│ " + label;
-  auto at = out.find(prefix);
-  if (at == std::string::npos) return "";
-  at = out.find(": ", at) + 2;
-  auto end = out.find(" │", at);
-  std::string value = out.substr(at, end - at);
-  return value.substr(0, value.find_last_not_of(' ') + 1);
 }
 
 TEST(AuthCreate, IntoAFolderThatDoesNotExistYet) {
@@ -75,16 +66,16 @@ TEST(AuthCreate, RerunsSkipOrArchiveTheOverlayFiles) {
 
   RunResult again = create(dir);
   EXPECT_EQ(again.exit_code, 0) << again.err;
-  EXPECT_EQ(row(again.out, "Written"), "(none)");
-  EXPECT_EQ(row(again.out, "Skipped"), "login.html, signup.html, js/kvq_auth.js");
-  EXPECT_EQ(row(again.out, "Archived"), "(none)");
+  EXPECT_EQ(box_row(again.out, "Written"), "(none)");
+  EXPECT_EQ(box_row(again.out, "Skipped"), "login.html, signup.html, js/kvq_auth.js");
+  EXPECT_EQ(box_row(again.out, "Archived"), "(none)");
 
   for (const char* n : {"000", "001"}) {
     RunResult overwrite = create(dir, {"--overwrite"});
     EXPECT_EQ(overwrite.exit_code, 0) << overwrite.err;
-    EXPECT_EQ(row(overwrite.out, "Written"), "login.html, signup.html, js/kvq_auth.js");
+    EXPECT_EQ(box_row(overwrite.out, "Written"), "login.html, signup.html, js/kvq_auth.js");
     const std::string suffix = std::string(".archive.") + n;
-    EXPECT_EQ(row(overwrite.out, "Archived"),
+    EXPECT_EQ(box_row(overwrite.out, "Archived"),
               "login.html" + suffix + ", signup.html" + suffix + ", js/kvq_auth.js" + suffix);
     EXPECT_EQ(read_file(dir.path() / ("fe/shop/login.html.archive." + std::string(n))), installed);
   }
@@ -97,7 +88,7 @@ TEST(AuthCreate, MarkerReplacesAnExistingMemberWhereItStands) {
             R"( "pages": []})");
   RunResult r = create(dir);
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(row(r.out, "API base URL"), "http://api.test/v1");
+  EXPECT_EQ(box_row(r.out, "API base URL"), "http://api.test/v1");
   EXPECT_EQ(read_file(dir.path() / "payload/app-config.json"),
             "{\n  \"appConfig\": {\n    \"appName\": \"Shop\",\n    \"apiBaseUrl\": \"http://api.test/v1\"\n  },\n"
             "  \"embeddedAuth\": {\n    \"enabled\": true,\n    \"apiBaseUrl\": \"http://api.test/v1\",\n"
@@ -136,8 +127,8 @@ TEST(AuthCreate, UnusableAppConfigIsNeverLost) {
     RunResult r = create(dir, c.extra);
     EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
     EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(row(r.out, "Marker"), "(skipped)") << c.name;
-    EXPECT_EQ(row(r.out, "Guard injected"), "index.html") << c.name;
+    EXPECT_EQ(box_row(r.out, "Marker"), "(skipped)") << c.name;
+    EXPECT_EQ(box_row(r.out, "Guard injected"), "index.html") << c.name;
     EXPECT_EQ(read_file(dir.path() / "payload/app-config.json"), c.text) << c.name;
   }
 }
@@ -177,10 +168,10 @@ TEST(AuthCreate, GuardsTheApplicationPagesDirectlyInTheTarget) {
   RunResult r = create(dir);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(row(r.out, "Guard injected"), "Login.html, Orders.HTML, index.html");
-  EXPECT_EQ(row(r.out, "Guard present"), "already.html");
+  EXPECT_EQ(box_row(r.out, "Guard injected"), "Login.html, Orders.HTML, index.html");
+  EXPECT_EQ(box_row(r.out, "Guard present"), "already.html");
   // An existing login.html is the user's: skipped, and not guarded either.
-  EXPECT_EQ(row(r.out, "Skipped"), "login.html");
+  EXPECT_EQ(box_row(r.out, "Skipped"), "login.html");
   EXPECT_EQ(read_file(dir.path() / "fe/shop/login.html"), page);
   EXPECT_EQ(read_file(dir.path() / "fe/shop/index.html"),
             "<html>\n<head>\n  <title>x</title>\n" + GUARD_LINE + "</head>\n<body></body>\n</html>\n");
@@ -190,8 +181,8 @@ TEST(AuthCreate, GuardsTheApplicationPagesDirectlyInTheTarget) {
 
   // A second run finds every page guarded.
   RunResult again = create(dir);
-  EXPECT_EQ(row(again.out, "Guard injected"), "(none)");
-  EXPECT_EQ(row(again.out, "Guard present"), "Login.html, Orders.HTML, already.html, index.html");
+  EXPECT_EQ(box_row(again.out, "Guard injected"), "(none)");
+  EXPECT_EQ(box_row(again.out, "Guard present"), "Login.html, Orders.HTML, already.html, index.html");
   EXPECT_EQ(count_of(read_file(dir.path() / "fe/shop/index.html"), "js/kvq_auth.js"), 1u);
 }
 
@@ -236,8 +227,8 @@ TEST(AuthCreate, ThemeAndStylesheetFromTheProjectFiles) {
     }
     RunResult r = create(dir);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.out, "Theme"), c.theme);
-    EXPECT_EQ(row(r.out, "Guard injected"), "index.html, orders.html, sidebar.html");
+    EXPECT_EQ(box_row(r.out, "Theme"), c.theme);
+    EXPECT_EQ(box_row(r.out, "Guard injected"), "index.html, orders.html, sidebar.html");
     for (const char* page : {"login.html", "signup.html"}) {
       const std::string text = read_file(dir.path() / "fe/shop" / page);
       EXPECT_TRUE(contains(text, c.link)) << c.marker_file << " " << page;
@@ -263,7 +254,7 @@ TEST(AuthCreate, GoogleSignInFromTheEnvFile) {
     if (c.env) dir.write("config/db-connection.env", c.env);
     RunResult r = create(dir);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(row(r.out, "Google Sign-In"), c.enabled ? "enabled (config/db-connection.env)"
+    EXPECT_EQ(box_row(r.out, "Google Sign-In"), c.enabled ? "enabled (config/db-connection.env)"
                                                       : "disabled (set GOOGLE_CLIENT_ID in config/db-connection.env)")
         << c.name;
     const std::string login = read_file(dir.path() / "fe/shop/login.html");
@@ -352,8 +343,8 @@ TEST(AuthCreate, RealBasicProject) {
   RunResult r = create(dir);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(row(r.out, "Theme"), "basic (design-system)");
-  EXPECT_EQ(row(r.out, "Guard injected"), "index.html, orders.html");
+  EXPECT_EQ(box_row(r.out, "Theme"), "basic (design-system)");
+  EXPECT_EQ(box_row(r.out, "Guard injected"), "index.html, orders.html");
   EXPECT_TRUE(contains(read_file(dir.path() / "fe/shop/login.html"), "<link rel=\"stylesheet\" href=\"css/global-list.css\">"));
   for (const char* page : {"index.html", "orders.html"}) {
     const std::string text = read_file(dir.path() / "fe/shop" / page);

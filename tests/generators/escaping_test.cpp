@@ -80,12 +80,77 @@ TEST(JsQuoteEscape, EscapesBackslashThenApostrophe) {
       {"'", "\\'"},
       {"\\'", "\\\\\\'"},
       {"Jum'at", "Jum\\'at"},
-      // Line breaks would end the literal; other characters pass as they are.
-      {"say \"x\"\nnext </script>", "say \"x\"\\nnext </script>"},
+      // Line breaks would end the literal, "</" would end a <script> element; a double quote
+      // is harmless between single quotes.
+      {"say \"x\"\nnext </script>", "say \"x\"\\nnext <\\/script>"},
       {"a\r\nb", "a\\r\\nb"},
+      {"a\u2028b\u2029c", "a\\u2028b\\u2029c"},
       {42, "42"},
   };
   for (const auto& c : cases) EXPECT_EQ(js_quote_escape(c.in), c.out) << c.out;
+}
+
+TEST(JsStringEscape, EscapesOnlyTheQuoteThatDelimits) {
+  struct Case {
+    std::string in;
+    char quote;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"it's \"x\"", '\'', "it\\'s \"x\""},
+      {"it's \"x\"", '"', "it's \\\"x\\\""},
+      {"trailing \\", '"', "trailing \\\\"},
+      {"a < b </ c", '\'', "a < b <\\/ c"},
+      // Other characters of the separators' lead byte pass whole ("\u2026" is an ellipsis).
+      {"\u2026 caf\u00e9 \xF0\x9F\x98\x80", '\'', "\u2026 caf\u00e9 \xF0\x9F\x98\x80"},
+      {"tab\tnul", '\'', "tab\tnul"},
+      {"", '\'', ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(js_string_escape(c.in, c.quote), c.out) << c.in;
+}
+
+TEST(JsHtmlEscape, MarkupFirstThenTheLiteral) {
+  EXPECT_EQ(js_html_escape("<b class=\"x\">Tom's</b> \\"), "&lt;b class=&quot;x&quot;&gt;Tom&#x27;s&lt;/b&gt; \\\\");
+}
+
+TEST(JsCommentEscape, NoLineBreakAndNoCommentEnd) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"Customer name", "Customer name"},
+      {"a\nb\rc\u2028d\u2029e", "a b c d e"},
+      {"x */ alert(1) /* y", "x * / alert(1) /* y"},
+      {"**/", "** /"},
+      {"</script>", "<\\/script>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(js_comment_escape(c.in), c.out) << c.in;
+}
+
+TEST(MakeScriptSafeJson, EscapesOnlyFromTheGivenPosition) {
+  std::string json = R"(</x> ["</script>", "a\u2028b"])";
+  make_script_safe_json(json, 5);
+  EXPECT_EQ(json, R"(</x> ["<\/script>", "a\u2028b"])");
+  std::string plain = R"({"a": "b/c <d>"})";
+  make_script_safe_json(plain);
+  EXPECT_EQ(plain, R"({"a": "b/c <d>"})");
+}
+
+TEST(RecordMembers, DotForIdentifierNamesBracketsOtherwise) {
+  struct Case {
+    std::string key, access, property;
+  };
+  const Case cases[] = {
+      {"order_id", ".order_id", "order_id"},
+      {"order-date", "['order-date']", "'order-date'"},
+      {"it's", "['it\\'s']", "'it\\'s'"},
+      {"1st", "['1st']", "'1st'"},
+      {"", "['']", "''"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(js_member_access(c.key), c.access) << c.key;
+    EXPECT_EQ(js_property_name(c.key), c.property) << c.key;
+  }
 }
 
 }  // namespace

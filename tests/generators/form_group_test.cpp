@@ -302,7 +302,8 @@ TEST(MetronicControls, OptionalAttributes) {
       {{{"decimalPlaces", "2"}}, ""},
       {{{"decimalPlaces", 2}}, "data-decimal-places=\"2\""},
       {{{"min", nullptr}}, "data-min=\"\""},
-      {{{"max", "\"9\""}, {"format", "a\"b"}}, "data-max=\"\"9\"\"|data-format=\"a\"b\""},
+      // Attribute values are escaped: a quote cannot end the attribute.
+      {{{"max", "\"9\""}, {"format", "a\"b"}}, "data-max=\"&quot;9&quot;\"|data-format=\"a&quot;b\""},
       {{{"placeholder", ""}}, ""},
       {{{"placeholder", true}}, "placeholder=\"True\""},
       {{{"placeholder", "say \"x\""}}, "placeholder=\"say &quot;x&quot;\""},

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "../support/files.h"
+#include "../support/guard_line.h"
 #include "overlay/embedded_auth_guard.h"
 
 namespace mivora::overlay {
 namespace {
 
+using test_support::GUARD_LINE;
 using test_support::TempDir;
-
-const std::string LINE = "    <script src=\"js/kvq_auth.js\"></script>\n";
 
 TEST(InjectAuthGuard, PlacesTheLineByTheHeadTags) {
   struct Case {
@@ -24,17 +24,17 @@ TEST(InjectAuthGuard, PlacesTheLineByTheHeadTags) {
   };
   const Case cases[] = {
       {"before the first </head>", "<html><head>\n<title>x</title>\n</head><body></body></html>\n</head>",
-       "<html><head>\n<title>x</title>\n" + LINE + "</head><body></body></html>\n</head>"},
+       "<html><head>\n<title>x</title>\n" + GUARD_LINE + "</head><body></body></html>\n</head>"},
       // Whatever stands before </head> on its line stays there, followed by the indentation.
       {"after markup on the same line", "<head><title>x</title></head>",
-       "<head><title>x</title>" + LINE + "</head>"},
+       "<head><title>x</title>" + GUARD_LINE + "</head>"},
       {"after a bare <head> without </head>", "<html><head>\n<title>x</title>",
-       "<html><head>\n" + LINE + "\n<title>x</title>"},
+       "<html><head>\n" + GUARD_LINE + "\n<title>x</title>"},
       {"upper-case HEAD: at the very start", "<!DOCTYPE html>\n<HTML><HEAD></HEAD></HTML>",
-       LINE + "<!DOCTYPE html>\n<HTML><HEAD></HEAD></HTML>"},
+       GUARD_LINE + "<!DOCTYPE html>\n<HTML><HEAD></HEAD></HTML>"},
       {"a head tag with attributes and no </head>: at the start", "<head lang=\"id\">\n<p>x</p>",
-       LINE + "<head lang=\"id\">\n<p>x</p>"},
-      {"empty page", "", LINE},
+       GUARD_LINE + "<head lang=\"id\">\n<p>x</p>"},
+      {"empty page", "", GUARD_LINE},
   };
   for (const Case& c : cases) {
     auto injected = inject_auth_guard(c.page);
@@ -78,7 +78,7 @@ TEST(StripAuthGuard, BareTags) {
       {"a carriage return is not taken", "<head>\n" + tag + "\r\n</head>", "<head>\n\r\n</head>"},
       {"every bare tag", tag + "\n" + tag + "\nx", "x"},
       // The guard line is removed first, and then nothing more: the other tag stays.
-      {"guard lines before bare tags", "<head>\n" + LINE + "<p>" + tag + "</p>\n</head>",
+      {"guard lines before bare tags", "<head>\n" + GUARD_LINE + "<p>" + tag + "</p>\n</head>",
        "<head>\n<p>" + tag + "</p>\n</head>"},
   };
   for (const Case& c : cases) EXPECT_EQ(strip_auth_guard(c.page), c.expected) << c.name;
@@ -95,7 +95,7 @@ TEST(HasHtmlExtension, AnyCaseButNotADotFile) {
 
 TEST(ListGuardedPages, RegularHtmlFilesDirectlyInTheFolderSorted) {
   TempDir dir;
-  const std::string guarded = "<head>" + LINE + "</head>";
+  const std::string guarded = "<head>" + GUARD_LINE + "</head>";
   dir.write("orders.html", guarded);
   dir.write("Index.HTML", guarded);
   dir.write("login.html", guarded);  // the overlay's own pages are listed too

@@ -68,9 +68,11 @@ TEST(BasicChecks, FilterNamesThatCollideWithPageIds) {
   EXPECT_EQ(errors_of(with_filters("false", R"([{"name": "order_date"}, {"name": "order__date"}, {"name": "order_date"}])")),
             Messages{"dataFilters names 'order_date' and 'order_date' of page 'orders' give the same element id "
                      "'filter-order-date'"});
-  const char* not_identifiers = R"([{"name": "order-date"}, {"name": "2nd"}, {"label": "no name"}, {"name": "a b"}])";
+  // "_2nd" too: its variable would be named snake_to_camel("_2nd") + "Filter", "2ndFilter".
+  const char* not_identifiers =
+      R"([{"name": "order-date"}, {"name": "2nd"}, {"label": "no name"}, {"name": "a b"}, {"name": "_2nd"}])";
   const Messages refused = errors_of(with_filters("false", not_identifiers));
-  ASSERT_EQ(refused.size(), 4u);
+  ASSERT_EQ(refused.size(), 5u);
   EXPECT_EQ(refused[0], "dataFilters name 'order-date' of page 'orders' must be letters, digits and underscores, "
                         "not starting with a digit");
   EXPECT_NE(refused[2].find("name '' of page"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,16 @@ inline void write_file(const std::filesystem::path& path, std::string_view text)
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+// Every regular file under `root` (links followed) by its path relative to `root`, "/"
+// separated, with its bytes: a whole tree to compare before and after a command.
+inline std::map<std::string, std::string> file_tree(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().lexically_relative(root).generic_string()] = read_file(entry.path());
+  }
+  return files;
 }
 
 // A path in the system's temporary folder that no other call of this process (nor another

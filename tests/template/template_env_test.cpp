@@ -1,5 +1,5 @@
 // The program's template environment: source callback, caching, auto-escape by name, JSON
-// contexts, the four filters with their exact error texts.
+// contexts, the program's filters with their exact error texts.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +84,12 @@ TEST(TemplateEnv, JsStrEscapesForAQuotedLiteral) {
   EXPECT_EQ(render_one("p.html.j2", "{{ \"'\" | js_str }}", ctx), "\\&#x27;");
 }
 
+TEST(TemplateEnv, JsCommentKeepsTextInsideTheComment) {
+  JsonValue ctx = json(R"({"t": "R&D */ alert(1) /*\nnext\u2028line </script>"})");
+  EXPECT_EQ(render_one("p.js.j2", "/* {{ t | js_comment }} */", ctx),
+            "/* R&D * / alert(1) /* next line <\\/script> */");
+}
+
 TEST(TemplateEnv, CaseFilters) {
   JsonValue ctx = json(R"({"a": "api_key", "b": "_api_key", "c": "ÉCOLE_DU_Nord", "d": "mixed_CASE"})");
   EXPECT_EQ(render_one("t.txt", "{{ a|snake_to_kebab }} {{ b|snake_to_kebab }} {{ d|snake_to_kebab }}", ctx),
@@ -95,7 +101,7 @@ TEST(TemplateEnv, CaseFilters) {
 }
 
 TEST(TemplateEnv, ProgramFiltersRefuseValuesThatAreNotText) {
-  const char* filters[] = {"snake_to_kebab", "snake_to_camel", "snake_to_pascal", "js_str"};
+  const char* filters[] = {"snake_to_kebab", "snake_to_camel", "snake_to_pascal", "js_str", "js_comment"};
   const char* values[] = {"1", "none", "true", "[1]", "{'a': 1}", "missing", "1.5"};
   for (const char* f : filters) {
     for (const char* v : values) {

@@ -9,6 +9,8 @@
 //                                                       the same, then `auth --create` on it
 //   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
 //                                                       with Google sign-in configured
+//   fixture: { payload: 'app.json', overlay: true, regenerated: true }
+//                                                       then generated again over the overlay
 // Each fixture a run needs is generated once, into a folder of its own, and served from an
 // origin of its own (so browser storage never leaks from one fixture to another).
 
@@ -28,18 +30,24 @@ const PROJECT = 'shop';
 
 // The fixture a test runs on, { payload, overlay }, or null for a test that needs none.
 export function fixtureSpec(test) {
-  if (test.needs === 'example') return { payload: EXAMPLE_PAYLOAD, overlay: false, googleClientId: '' };
+  const plain = { overlay: false, googleClientId: '', regenerated: false };
+  if (test.needs === 'example') return { payload: EXAMPLE_PAYLOAD, ...plain };
   if (test.needs !== 'generated') return null;
   const f = test.fixture ?? DEFAULT_PAYLOAD;
-  if (typeof f === 'string') return { payload: f, overlay: false, googleClientId: '' };
-  return { payload: f.payload ?? DEFAULT_PAYLOAD, overlay: !!f.overlay, googleClientId: f.googleClientId ?? '' };
+  if (typeof f === 'string') return { payload: f, ...plain };
+  return {
+    payload: f.payload ?? DEFAULT_PAYLOAD,
+    overlay: !!f.overlay,
+    googleClientId: f.googleClientId ?? '',
+    regenerated: !!f.overlay && !!f.regenerated,
+  };
 }
 
 // A short name of a fixture, for folders and messages: "app.json", "app.json+auth",
-// "app.json+auth+google".
+// "app.json+auth+google", "app.json+auth+regenerated".
 export function fixtureKey(spec) {
   if (!spec.overlay) return spec.payload;
-  return spec.googleClientId ? `${spec.payload}+auth+google` : `${spec.payload}+auth`;
+  return `${spec.payload}+auth${spec.googleClientId ? '+google' : ''}${spec.regenerated ? '+regenerated' : ''}`;
 }
 
 function run(binary, args, cwd) {
@@ -55,7 +63,9 @@ function run(binary, args, cwd) {
 // payload, with the back end's address in it) generated into workDir/<key>/fe/shop, then, for
 // an overlay fixture, `auth --create`, which reads its API base URL from that same
 // app-config.json (and, with a Google client id, finds it in config/db-connection.env beside
-// it). Returns { outDir } on success, or { error } with the program's output.
+// it). A regenerated fixture is then generated again from that app-config.json, which now
+// carries the overlay's marker. Returns { outDir } on success, or { error } with the
+// program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
   const file = spec.payload === EXAMPLE_PAYLOAD ? EXAMPLE_FILE : path.join(FIXTURE_DIR, spec.payload);
   const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
@@ -70,6 +80,7 @@ export function generateFixture(binary, apiBaseUrl, workDir, spec) {
   const outDir = path.join(root, 'fe', PROJECT);
   const steps = [['generate', '-p', 'payload/app-config.json', '-o', path.join('fe', PROJECT)]];
   if (spec.overlay) steps.push(['auth', '--create', '--project', PROJECT, '--frontend-path', 'fe']);
+  if (spec.regenerated) steps.push([...steps[0], '--overwrite']);
   for (const args of steps) {
     try {
       run(binary, args, root);

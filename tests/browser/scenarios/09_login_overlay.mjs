@@ -178,6 +178,22 @@ export const tests = [
     },
   },
   {
+    name: 'generated again after the install, the pages still ask for a session and then work',
+    needs: 'generated',
+    fixture: { ...OVERLAY, regenerated: true },
+    async run(t) {
+      const { page, mock } = t;
+      await page.goto(`${t.app}/orders.html`);
+      await page.waitForURL(/\/login\.html$/);
+      assert.deepEqual(mock.requests, []);
+      await signIn(t, ANN);
+      await page.waitForURL(/\/index\.html$/);
+      await openList(t, 'orders');
+      const [list] = mock.requestsTo('/orders/datatables');
+      assert.equal(header(list, 'authorization'), 'Bearer access-1');
+    },
+  },
+  {
     name: 'with a Google client id the login page offers Google sign-in, whose answer signs in',
     needs: 'generated',
     fixture: { ...OVERLAY, googleClientId: GOOGLE_CLIENT_ID },

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/text_case.h"
 #include "generators/field_reading.h"
 #include "generators/list_gen_support.h"
 
@@ -22,15 +23,6 @@ using listgen::text_or;
 JsonValue copy_or(const JsonValue& object, std::string_view key, JsonValue fallback) {
   const JsonValue* v = object.get(key);
   return v ? *v : std::move(fallback);
-}
-
-// A name the page script can use inside its identifiers: ASCII letters, digits and "_", not
-// starting with a digit.
-bool is_identifier(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
 }
 
 }  // namespace
@@ -196,7 +188,8 @@ void check_filter_ids(std::span<const JsonValue> filters, std::span<const std::s
     const std::string* id_text = text_member(filter, "html_id");
     const std::string_view name = name_text ? std::string_view(*name_text) : std::string_view();
     const std::string_view html_id = id_text ? std::string_view(*id_text) : std::string_view();
-    if (!is_identifier(name)) {
+    // The page script names a variable and a change handler after each filter.
+    if (!is_identifier_name(name)) {
       errors.push_back(fmt::format(
           "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
           name, page_label));

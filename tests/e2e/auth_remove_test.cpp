@@ -1,0 +1,284 @@
+// `auth --remove` end to end on projects made by hand in the shape the plugins leave them
+// (vanilla-js-auth's theme files, its pages and sidebar fragment): what it removes, what it
+// leaves, when it refuses or finds nothing to do, and its question on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/box_rows.h"
+#include "../support/text.h"
+#include "pty_session.h"
+#include "run_helper.h"
+
+namespace mivora::test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::box_row;
+using test_support::contains;
+using test_support::count_of;
+using test_support::file_tree;
+
+const std::string PAGE =
+    "<!DOCTYPE html>\n<html lang=\"id\">\n<head>\n  <meta charset=\"utf-8\">\n  <title>Orders</title>\n</head>\n"
+    "<body></body>\n</html>\n";
+const std::string SIDEBAR = "<div class=\"app-sidebar-menu\"><a href=\"orders.html\">Orders</a></div>\n";
+const std::string APP_CONFIG = R"({"appConfig": {"appName": "Shop"}, "pages": []})";
+
+// A vanilla-js-auth project of a payload without `auth` (no login page of its own), with its
+// app-config.json beside the frontend folder.
+void make_auth_project(const TempDir& dir, const std::string& app_config = APP_CONFIG) {
+  dir.write("fe/shop/assets/css/style.bundle.css", "/* theme */");
+  dir.write("fe/shop/index.html", PAGE);
+  dir.write("fe/shop/orders.html", PAGE);
+  dir.write("fe/shop/sidebar.html", SIDEBAR);
+  dir.write("fe/shop/js/orders.js", "orders();\n");
+  dir.write("payload/app-config.json", app_config);
+}
+
+RunResult auth(const TempDir& dir, const std::string& flag, std::vector<std::string> extra = {},
+               const std::string& project = "shop") {
+  std::vector<std::string> args = {"auth", flag, "--project", project, "--frontend-path", "fe"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_program(args, {.cwd = dir.path()});
+}
+
+RunResult remove_forced(const TempDir& dir) { return auth(dir, "--remove", {"--force"}); }
+
+TEST(AuthRemove, ForceTakesOutWhatTheInstallPutIn) {
+  TempDir dir;
+  // An older marker in the middle of the members: the install replaces it where it stands.
+  make_auth_project(dir, R"({"appConfig": {"appName": "Shop"}, "embeddedAuth": "old", "pages": [], )"
+                         R"("navigation": {"items": []}})");
+  dir.write("fe/shop/sub/nested.html", "<head>\n    <script src=\"js/kvq_auth.js\"></script>\n</head>");
+  const auto before = file_tree(dir.path() / "fe/shop");
+  ASSERT_EQ(auth(dir, "--create").exit_code, 0);
+  ASSERT_EQ(count_of(test::read_file(dir.path() / "fe/shop/sidebar.html"), "js/kvq_auth.js"), 1u);
+
+  RunResult r = remove_forced(dir);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "╭── Mivora Dedadiza Auth ─────────────────────────────────╮\n"
+            "│ Auth artifacts removed                                  │\n"
+            "│ Project       : shop                                    │\n"
+            "│ Target dir    : fe/shop                                 │\n"
+            "│ Removed files : login.html, signup.html, js/kvq_auth.js │\n"
+            "│ Unguarded     : index.html, orders.html, sidebar.html   │\n"
+            "│ Marker        : removed (payload/app-config.json)       │\n"
+            "╰─────────────────────────────────────────────────────────╯\n");
+  // Every page as before the install, the overlay's files gone, sub-folders not entered.
+  EXPECT_EQ(file_tree(dir.path() / "fe/shop"), before);
+  // The marker's place goes to the last member; two-space layout, no final line end.
+  EXPECT_EQ(test::read_file(dir.path() / "payload/app-config.json"),
+            "{\n  \"appConfig\": {\n    \"appName\": \"Shop\"\n  },\n  \"navigation\": {\n    \"items\": []\n  },\n"
+            "  \"pages\": []\n}");
+}
+
+// Other files named login.html or signup.html, which an install without --overwrite skipped,
+// are not the overlay's: they stay, with a warning, and are not listed as removed.
+TEST(AuthRemove, OwnPagesOfTheOverlaysNamesSurvive) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* removed;
+  };
+  const Case cases[] = {
+      {"login.html", "<html><head><script src=\"js/auth.js\"></script></head><body>plugin login</body></html>",
+       "signup.html, js/kvq_auth.js"},
+      {"signup.html", "<html><body>my own signup</body></html>", "login.html, js/kvq_auth.js"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    make_auth_project(dir);
+    dir.write(std::string("fe/shop/") + c.file, c.text);
+    ASSERT_EQ(auth(dir, "--create").exit_code, 0) << c.file;
+
+    RunResult r = remove_forced(dir);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, std::string("WARNING: '") + c.file + "' was not written by the login overlay; left in place.\n");
+    EXPECT_EQ(box_row(r.out, "Removed files"), c.removed) << c.file;
+    EXPECT_EQ(box_row(r.out, "Unguarded"), "index.html, orders.html, sidebar.html") << c.file;
+    EXPECT_EQ(test::read_file(dir.path() / "fe/shop" / c.file), c.text);
+  }
+}
+
+TEST(AuthRemove, NothingInstalledChangesNothing) {
+  TempDir dir;
+  make_auth_project(dir);
+  // The login page of a vanilla-js-auth payload with `auth`: the plugin's, not the overlay's.
+  dir.write("fe/shop/login.html", "<html><head><script src=\"js/auth.js\"></script></head></html>");
+  const auto before = file_tree(dir.path());
+  for (const char* project : {"shop", "nope"}) {
+    for (std::vector<std::string> extra : {std::vector<std::string>{}, {"--force"}}) {
+      RunResult r = auth(dir, "--remove", extra, project);
+      EXPECT_EQ(r.exit_code, 0) << project << r.err;
+      EXPECT_EQ(r.out, std::string("Embedded auth is not installed for project '") + project +
+                           "'; nothing to remove.\n");
+      EXPECT_EQ(r.err, "");
+    }
+  }
+  EXPECT_EQ(file_tree(dir.path()), before);
+}
+
+// Without --force and without a terminal to ask on, nothing is touched. The marker is found
+// through app-config.json places that every project under the frontend folder shares, so
+// once `shop` is installed, `nope` counts as installed too.
+TEST(AuthRemove, RefusesWithoutConfirmation) {
+  TempDir dir;
+  make_auth_project(dir);
+  ASSERT_EQ(auth(dir, "--remove", {}, "nope").exit_code, 0);
+  ASSERT_EQ(auth(dir, "--create").exit_code, 0);
+  const auto installed = file_tree(dir.path());
+  for (const char* project : {"shop", "nope"}) {
+    RunResult r = auth(dir, "--remove", {}, project);
+    EXPECT_EQ(r.exit_code, 1) << project;
+    EXPECT_EQ(r.out, "") << project;
+    EXPECT_EQ(r.err, "ERROR: Refusing to remove without confirmation; re-run with --force.\n") << project;
+  }
+  EXPECT_EQ(file_tree(dir.path()), installed);
+
+  RunResult nope = auth(dir, "--remove", {"--force"}, "nope");
+  EXPECT_EQ(nope.exit_code, 0) << nope.err;
+  EXPECT_EQ(box_row(nope.out, "Removed files"), "(none)");
+  EXPECT_EQ(box_row(nope.out, "Marker"), "removed (payload/app-config.json)");
+}
+
+// Any one trace of the overlay makes it count as installed.
+TEST(AuthRemove, OneTraceIsEnough) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* removed;
+    const char* unguarded;
+    const char* marker;
+  };
+  const Case cases[] = {
+      {"the marker alone", "payload/app-config.json", R"({"embeddedAuth": false, "pages": []})", "(none)", "(none)",
+       "removed (payload/app-config.json)"},
+      {"a guarded page", "fe/shop/orders.html", "<head><script src=\"js/kvq_auth.js\"></script>\n</head>", "(none)",
+       "orders.html", "none"},
+      {"the guard script", "fe/shop/js/kvq_auth.js", "guard();", "js/kvq_auth.js", "(none)", "none"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.write(c.file, c.text);
+    RunResult r = remove_forced(dir);
+    EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
+    EXPECT_EQ(box_row(r.out, "Removed files"), c.removed) << c.name;
+    EXPECT_EQ(box_row(r.out, "Unguarded"), c.unguarded) << c.name;
+    EXPECT_EQ(box_row(r.out, "Marker"), c.marker) << c.name;
+  }
+}
+
+// An app-config.json that cannot be taken apart is never rewritten; only one that cannot
+// be read stops the run, after the files and pages are done.
+TEST(AuthRemove, AppConfigThatCannotBeRewritten) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int exit_code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"embeddedAuth\": ", 0,
+       "WARNING: 'payload/app-config.json' is not valid JSON (EOF while parsing a value at line 1 column 17); "
+       "marker removal skipped.\n"},
+      {"an array", "[{\"embeddedAuth\": {}}]", 0, ""},
+      {"no marker", "{\"pages\": [],\n\"x\": 1}", 0, ""},
+      {"not UTF-8", "{\"embeddedAuth\": \"\xff\"}", 1,
+       "ERROR: failed to read 'payload/app-config.json': stream did not contain valid UTF-8\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    make_auth_project(dir);
+    ASSERT_EQ(auth(dir, "--create").exit_code, 0);
+    dir.write("payload/app-config.json", c.text);
+    RunResult r = remove_forced(dir);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(box_row(r.out, "Marker"), c.exit_code == 0 ? "none" : "") << c.name;
+    EXPECT_EQ(test::read_file(dir.path() / "payload/app-config.json"), c.text) << c.name;
+    EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/login.html")) << c.name;
+    EXPECT_EQ(test::read_file(dir.path() / "fe/shop/orders.html"), PAGE) << c.name;
+  }
+}
+
+// On a terminal the plan comes first, then one key answers: n or Enter keep everything,
+// y removes. Other keys are ignored.
+TEST(AuthRemove, AsksOnATerminal) {
+  struct Case {
+    const char* keys;
+    bool removes;
+  };
+  const Case cases[] = {{"n", false}, {"x\r", false}, {"Y", true}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    make_auth_project(dir);
+    ASSERT_EQ(auth(dir, "--create").exit_code, 0);
+    const auto installed = file_tree(dir.path());
+
+    PtySession session({"auth", "--remove", "--project", "shop", "--frontend-path", "fe"}, {.cwd = dir.path()});
+    // The overlay's own pages are guarded as well, so they are listed under both.
+    for (const char* line : {"Auth Removal Summary", "│ Project        : shop ", "│ Target dir     : fe/shop ",
+                             "│ Will remove    : login.html, signup.html, js/kvq_auth.js ",
+                             "│ Will unguard   : index.html, login.html, orders.html, sidebar.html, signup.html ",
+                             "│ Marker         : will be removed (key 'embeddedAuth') ", "? Proceed? (y/N)"}) {
+      ASSERT_TRUE(session.wait_for(line)) << line << "\n" << session.transcript();
+    }
+    session.send(c.keys);
+    if (c.removes) {
+      EXPECT_TRUE(session.wait_for("│ Removed files : login.html, signup.html, js/kvq_auth.js ")) << session.transcript();
+      EXPECT_TRUE(session.wait_for("│ Unguarded     : index.html, orders.html, sidebar.html ")) << session.transcript();
+    } else {
+      EXPECT_TRUE(session.wait_for("Removal cancelled; no files were changed.")) << session.transcript();
+    }
+    PtyExit exit = session.finish();
+    EXPECT_EQ(exit.exit_code, 0) << c.keys;
+    EXPECT_TRUE(exit.echo_restored) << c.keys;
+    EXPECT_EQ(file_tree(dir.path()) == installed, !c.removes) << c.keys;
+  }
+}
+
+TEST(AuthRemove, ThePlanBoxIsYellow) {
+  TempDir dir;
+  dir.write("fe/shop/js/kvq_auth.js", "guard();");
+  PtySession session({"auth", "--remove", "--project", "shop", "--frontend-path", "fe"},
+                     {.cwd = dir.path(), .env = {{"CLICOLOR_FORCE", "1"}}});
+  ASSERT_TRUE(session.wait_for("\x1b[33m╭── Auth Removal Summary")) << session.transcript();
+  ASSERT_TRUE(session.wait_for("Proceed?")) << session.transcript();
+  session.send("n");
+  EXPECT_TRUE(session.wait_for("\x1b[38;5;11mRemoval cancelled; no files were changed.\x1b[0m")) << session.transcript();
+  EXPECT_EQ(session.finish().exit_code, 0);
+}
+
+// Standard input is a terminal but standard error, where the question is drawn, is not.
+TEST(AuthRemove, AQuestionThatCannotBeDrawnIsAnError) {
+  TempDir dir;
+  dir.write("fe/shop/js/kvq_auth.js", "guard();");
+  PtySession session({"-c", std::string("exec '") + MD_BINARY + "' auth --remove --project shop --frontend-path fe 2>err.txt"},
+                     {.cwd = dir.path(), .binary = "/bin/sh"});
+  EXPECT_EQ(session.finish().exit_code, 1);
+  EXPECT_EQ(test::read_file(dir.path() / "err.txt"), "ERROR: failed to read confirmation prompt: not a terminal\n");
+  EXPECT_TRUE(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"));
+}
+
+// --force asks nothing, even on a terminal.
+TEST(AuthRemove, ForceOnATerminalAsksNothing) {
+  TempDir dir;
+  dir.write("fe/shop/js/kvq_auth.js", "guard();");
+  PtySession session({"auth", "--remove", "--project", "shop", "--frontend-path", "fe", "--force"},
+                     {.cwd = dir.path()});
+  EXPECT_TRUE(session.wait_for("Auth artifacts removed")) << session.transcript();
+  EXPECT_EQ(session.finish().exit_code, 0);
+  EXPECT_FALSE(contains(session.transcript(), "Auth Removal Summary"));
+  EXPECT_FALSE(contains(session.transcript(), "Proceed?"));
+  EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"));
+}
+
+}  // namespace
+}  // namespace mivora::test
