@@ -1,6 +1,5 @@
 #include "generators/escaping.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,71 +8,6 @@
 #include "json/json_writer.h"
 
 namespace mivora {
-
-namespace {
-
-// The bytes an escaper has to look at; every other byte is copied in runs. Byte-wise is
-// enough: the characters escaped are ASCII, and UTF-8 never uses ASCII bytes inside a
-// multi-byte character, so every other character is copied intact. 0xE2 is the lead byte
-// of U+2028 and U+2029.
-using ByteSet = std::array<bool, 256>;
-
-constexpr ByteSet byte_set(std::string_view bytes) {
-  ByteSet set{};
-  for (char c : bytes) set[static_cast<unsigned char>(c)] = true;
-  return set;
-}
-
-constexpr ByteSet HTML_SPECIAL = byte_set("\"&'<>");
-constexpr ByteSet SCRIPT_SPECIAL = byte_set("\\\n\r<'\"\xE2");
-constexpr ByteSet COMMENT_SPECIAL = byte_set("\n\r*<\xE2");
-
-constexpr std::string_view LINE_SEPARATOR = "\u2028";
-constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
-
-// U+2028 or U+2029 at `i`: both end a line of script, but their three UTF-8 bytes are no
-// ASCII line break.
-bool unicode_line_break_at(std::string_view text, std::size_t i) {
-  if (text[i] != '\xE2') return false;
-  const std::string_view three = text.substr(i, 3);
-  return three == LINE_SEPARATOR || three == PARAGRAPH_SEPARATOR;
-}
-
-// Appends `text` to `out`, runs of bytes outside `special` at once. For each byte in it,
-// escape(i) appends what stands for it and returns the index of the last byte it consumed.
-template <class Escape>
-void escape_bytes(std::string& out, std::string_view text, const ByteSet& special, Escape escape) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t run_end = i;
-    while (run_end < text.size() && !special[static_cast<unsigned char>(text[run_end])]) ++run_end;
-    out.append(text, i, run_end - i);
-    if (run_end == text.size()) break;
-    i = escape(run_end);
-  }
-}
-
-// U+2028 or U+2029 at `i` as the script escape \u2028 or \u2029.
-std::string_view unicode_line_break_escape(std::string_view text, std::size_t i) {
-  return text.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
-}
-
-}  // namespace
-
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  escape_bytes(out, text, HTML_SPECIAL, [&](std::size_t i) {
-    switch (text[i]) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '\'': out += "&#x27;"; break;
-      case '<': out += "&lt;"; break;
-      default: out += "&gt;";
-    }
-    return i;
-  });
-  return out;
-}
 
 namespace {
 
@@ -136,108 +70,10 @@ std::string json_display_text(const JsonValue& value) {
   return {};
 }
 
-void append_js_string_escaped(std::string& out, std::string_view text, char quote) {
-  escape_bytes(out, text, SCRIPT_SPECIAL, [&](std::size_t i) {
-    const char c = text[i];
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '<':
-        out += c;
-        if (i + 1 < text.size() && text[i + 1] == '/') out += '\\';
-        break;
-      case '\xE2':
-        if (!unicode_line_break_at(text, i)) {
-          out += c;
-          break;
-        }
-        out += unicode_line_break_escape(text, i);
-        return i + 2;
-      default:  // a quote: only the one that delimits the literal needs a backslash
-        if (c == quote) out += '\\';
-        out += c;
-    }
-    return i;
-  });
-}
-
-std::string js_string_escape(std::string_view text, char quote) {
-  std::string out;
-  out.reserve(text.size());
-  append_js_string_escaped(out, text, quote);
-  return out;
-}
-
 std::string js_quote_escape(const JsonValue& value) {
   if (value.is_null()) return {};
   if (const std::string* text = value.get_string()) return js_string_escape(*text);
   return js_string_escape(json_display_text(value));
-}
-
-std::string js_html_escape(std::string_view text) { return js_string_escape(html_escape(text)); }
-
-std::string js_comment_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  escape_bytes(out, text, COMMENT_SPECIAL, [&](std::size_t i) {
-    const char c = text[i];
-    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-    if (c == '\n' || c == '\r') {
-      out += ' ';
-    } else if (unicode_line_break_at(text, i)) {
-      out += ' ';
-      return i + 2;
-    } else {
-      out += c;
-      if (c == '*' && next == '/') out += ' ';
-      else if (c == '<' && next == '/') out += '\\';
-    }
-    return i;
-  });
-  return out;
-}
-
-void make_script_safe_json(std::string& json, std::size_t from) {
-  // Both can only stand inside a JSON string, where "\/" and the \u escapes mean the same.
-  const std::string_view tail = std::string_view(json).substr(from);
-  if (tail.find("</") == std::string_view::npos && tail.find(LINE_SEPARATOR) == std::string_view::npos &&
-      tail.find(PARAGRAPH_SEPARATOR) == std::string_view::npos)
-    return;
-  std::string safe;
-  safe.reserve(tail.size() + 8);
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (unicode_line_break_at(tail, i)) {
-      safe += unicode_line_break_escape(tail, i);
-      i += 2;
-      continue;
-    }
-    safe += tail[i];
-    if (tail[i] == '<' && i + 1 < tail.size() && tail[i + 1] == '/') safe += '\\';
-  }
-  json.replace(from, std::string::npos, safe);
-}
-
-std::string js_member_access(std::string_view key) {
-  std::string out;
-  if (is_identifier_name(key)) {
-    out.reserve(key.size() + 1);
-    out += '.';
-    out += key;
-    return out;
-  }
-  out += "['";
-  append_js_string_escaped(out, key, '\'');
-  out += "']";
-  return out;
-}
-
-std::string js_property_name(std::string_view key) {
-  if (is_identifier_name(key)) return std::string(key);
-  std::string out = "'";
-  append_js_string_escaped(out, key, '\'');
-  out += '\'';
-  return out;
 }
 
 }  // namespace mivora

@@ -1,7 +1,7 @@
 #include "template/template_filters.h"
 
 #include "core/text_case.h"
-#include "generators/escaping.h"
+#include "core/escaping.h"
 
 namespace mivora {
 

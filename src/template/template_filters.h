@@ -4,7 +4,7 @@
 // text, and returns plain text (not marked safe):
 //   snake_to_kebab, snake_to_camel, snake_to_pascal (see core/text_case.h)
 //   js_str: text escaped for a quoted JavaScript string literal (js_str_escape below)
-//   js_comment: text made safe inside a script comment (js_comment_escape, generators/escaping.h)
+//   js_comment: text made safe inside a script comment (js_comment_escape, core/escaping.h)
 // A value that is not text fails with "{filter} filter expects a string".
 
 #include <string>

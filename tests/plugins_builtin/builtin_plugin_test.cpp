@@ -1,6 +1,6 @@
 // The base of the built-in plugins, through a small plugin of the test's own: where its
 // templates come from, what a run collects and reports, how a page is put in place, and how
-// a plugin that is not built yet answers.
+// a step that is not built yet answers.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "basic_test_support.h"
 #include "plugins/builtin/builtin_plugin.h"
-#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 
 namespace mivora {
 namespace {
@@ -153,36 +152,6 @@ TEST(BuiltinPlugin, WriteFailureKeepsThePreviousPageFiles) {
       << message_of(result.error());
   EXPECT_EQ(out.read("orders.html"), "edited by hand");
   EXPECT_FALSE(out.exists("orders.html.archive.000"));
-}
-
-TEST(BuiltinPlugin, AuthIsRegisteredButDoesNotGenerateYet) {
-  const VanillaJsAuthPlugin auth;
-  struct Case {
-    const Plugin& plugin;
-    const char* id;
-    const char* name;
-    const char* version;
-  };
-  for (const Case& c : {Case{auth, "vanilla-js-auth", "Vanilla JS Auth", "1.2.0"}}) {
-    EXPECT_EQ(c.plugin.meta().id, c.id);
-    EXPECT_EQ(c.plugin.meta().name, c.name);
-    EXPECT_EQ(c.plugin.meta().version, c.version);
-    EXPECT_TRUE(c.plugin.supports_init());
-    EXPECT_TRUE(c.plugin.validate(parse(kPayload)).is_valid);
-
-    ScratchDir out;
-    auto run = c.plugin.generate(parse(kPayload), out.path());
-    ASSERT_FALSE(run);
-    EXPECT_EQ(message_of(run.error()), "generate_shared_files() is not available yet") << c.id;
-    auto page = c.plugin.generate_scoped(parse(kPayload), out.path(), GenerateScope::form("orders", true));
-    ASSERT_FALSE(page);
-    EXPECT_EQ(message_of(page.error()), "generate_page_files() is not available yet") << c.id;
-    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
-    EXPECT_FALSE(c.plugin.preview_files(parse(kPayload)));
-    auto init = c.plugin.init(parse(kPayload), out.path());
-    ASSERT_FALSE(init);
-    EXPECT_EQ(message_of(init.error()), "This plugin does not yet support the init feature");
-  }
 }
 
 }  // namespace

@@ -105,8 +105,10 @@ class BuiltinPlugin : public Plugin {
   // "page.js.j2", both rendered with `context`, then put in place with commit_page.
   PluginResult<PathList> commit_list_page(BuiltinRun& run, std::string_view page_id,
                                           const template_engine::Value& context) const;
-  // The text of a failed archive step of commit_page: "archive page '{page_id}' failed: {error}".
-  virtual std::string archive_failure(std::string_view page_id, const OutputError& error) const;
+  // The text of a failed archive step of commit_page, `relative` naming the file that could
+  // not be moved aside: "archive page '{page_id}' failed: {error}".
+  virtual std::string archive_failure(std::string_view page_id, std::string_view relative,
+                                      const OutputError& error) const;
 
   // "{operation}() is not available yet".
   PluginError not_available(std::string_view operation) const;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "generators/field_reading.h"
+#include "generators/navigation_generator.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
 
@@ -28,20 +30,27 @@ const template_engine::Value& BuiltinRun::pages_value() {
   return *pages_value_;
 }
 
+const JsonValue& BuiltinRun::navigation() {
+  if (!navigation_) navigation_ = build_navigation(payload_);
+  return *navigation_;
+}
+
+const template_engine::Value& BuiltinRun::navigation_value() {
+  if (!navigation_value_) navigation_value_ = json_to_template_value(navigation());
+  return *navigation_value_;
+}
+
+const template_engine::Value& BuiltinRun::permissions_value() {
+  if (!permissions_value_) permissions_value_ = json_to_template_value(page_features::visible_permissions(payload_));
+  return *permissions_value_;
+}
+
 template_engine::Value BuiltinRun::page_value(const RunPage& page) {
   if (pages_value_ && page.index) {
     const auto& items = pages_value_->items();
     if (*page.index < items.size()) return items[*page.index];
   }
   return json_to_template_value(page.json);
-}
-
-const template_engine::Value& BuiltinRun::shared_value(std::string_view name,
-                                                       const std::function<JsonValue()>& make) {
-  auto found = shared_values_.find(name);
-  if (found == shared_values_.end())
-    found = shared_values_.emplace(std::string(name), json_to_template_value(make())).first;
-  return found->second;
 }
 
 void BuiltinRun::add_archived(std::string path) {

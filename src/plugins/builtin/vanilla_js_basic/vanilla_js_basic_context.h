@@ -5,10 +5,8 @@
 // functions of the payload: the page operation renders "page.html.j2" and "page.js.j2" with
 // the result, and tests can look at every key without rendering.
 
-#include <span>
-#include <string>
-
 #include "json/json_value.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora::basic_page {
 
@@ -18,19 +16,9 @@ namespace mivora::basic_page {
 // overflow_data_filters, distributed_lock, detail_lock.
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
 
-// Whether the context holds copies of appConfig and the page, or nulls in their places for a
-// caller that supplies them already converted (see json_context_to_template_value).
-enum class PayloadCopies { Made, LeftOut };
+// With LeftOut, appConfig and page are nulls for the caller to supply converted.
+using page_features::PayloadCopies;
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies);
-
-// The form, list and detail fragments of a page in the plain markup, keys in this order:
-// form_fields_html ... checkbox_bindings_js, column_mapping_js, `columns_js` as given (each
-// plugin draws its list columns its own way), duplicate_fields_js ... numeric_init_js, then
-// detail_sections_html, detail_js and detail_lookup_init_js (the start-up calls of the detail
-// lookups), each joined over the page's details by line feeds. `table_fields` are the page's
-// list columns in their order.
-void add_page_fragments(JsonObject& ctx, const JsonValue& page, std::span<const JsonValue> table_fields,
-                        std::string columns_js);
 
 // One element of `dataFilters` as this plugin's templates read it: name, label (copied, null
 // when absent), html_id, width, dataSource, display (its text, else null). Unlike the other

@@ -6,8 +6,8 @@
 
 #include "embedded/vanilla_js_custom_assets.h"
 #include "embedded/vanilla_js_custom_templates.h"
-#include "generators/navigation_generator.h"
 #include "output/embedded_copy.h"
+#include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_shell.h"
 
 namespace mivora {
@@ -16,10 +16,6 @@ VanillaJsCustomPlugin::VanillaJsCustomPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-custom", "Vanilla JS Custom", "1.0.0"),
                     embedded::vanilla_js_custom_templates()) {}
 
-const template_engine::Value& VanillaJsCustomPlugin::navigation_value(BuiltinRun& run) {
-  return run.shared_value("navigation", [&run] { return build_navigation(run.payload()); });
-}
-
 PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) const {
   using custom_shell::PayloadCopies;
   const JsonValue& payload = run.payload();
@@ -27,7 +23,7 @@ PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) cons
   // biggest value of a run, and every page shows the same sidebar. Without a `pages` member
   // the landing page's list is its own empty one.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
-                                   {"navigation", navigation_value(run)},
+                                   {"navigation", run.navigation_value()},
                                    {"pages", run.pages_value()}};
   const std::span<const ConvertedMember> converted = std::span(given).first(payload.get("pages") ? 3 : 2);
   auto context = [&](JsonValue (*build)(const JsonValue&, PayloadCopies)) {
@@ -44,7 +40,7 @@ PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) cons
 
   if (auto w = render_step("config.js.j2", context(custom_shell::config_context), "js/config.js"); !w)
     return unexpected(std::move(w).error());
-  if (payload.get("auth")) {
+  if (page_features::has_auth(payload)) {
     if (auto w = render_step("auth.js.j2", json_to_template_value(JsonObject{}), "js/auth.js"); !w)
       return unexpected(std::move(w).error());
   }
@@ -71,7 +67,7 @@ PluginResult<PathList> VanillaJsCustomPlugin::app_files(BuiltinRun& run) const {
   PathList written;
   JsonObject with_app_config;
   with_app_config.set("appConfig", run.app_config());
-  if (run.payload().get("auth")) {
+  if (page_features::has_auth(run.payload())) {
     if (auto w = render_to_file(run, "login.html.j2", with_app_config, "login.html"); !w)
       return unexpected(std::move(w).error());
     written.push_back("login.html");

@@ -36,9 +36,6 @@ class VanillaJsCustomPlugin : public BuiltinPlugin {
   PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override;
 
  private:
-  // The sidebar model of the payload, built and converted once per run for the sidebar, the
-  // landing page and every page.
-  static const template_engine::Value& navigation_value(BuiltinRun& run);
   // Writes the asset folder `folder` to "assets/{folder}": "embedded assets/{folder}
   // directory missing", or "copy {label} failed: {error}".
   PluginResult<PathList> copy_asset_folder(const std::filesystem::path& output_dir, std::string_view folder,

@@ -8,6 +8,7 @@
 
 #include "plugins/builtin/shared/auth_settings.h"
 #include "plugins/builtin/shared/page_checks.h"
+#include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_context.h"
 
@@ -27,7 +28,7 @@ ValidationResult VanillaJsCustomPlugin::validate(const JsonValue& payload) const
 
 PluginResult<PathList> VanillaJsCustomPlugin::preview_files_scoped(const JsonValue& payload,
                                                                    const GenerateScope& scope) const {
-  const bool has_auth = payload.get("auth") != nullptr;
+  const bool has_auth = page_features::has_auth(payload);
   PathList paths;
   if (!scope.skip_shared) {
     paths.push_back("js/config.js");

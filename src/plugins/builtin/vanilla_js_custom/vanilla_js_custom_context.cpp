@@ -15,6 +15,7 @@
 #include "generators/navigation_generator.h"
 #include "generators/table_order.h"
 #include "plugins/builtin/shared/page_features.h"
+#include "plugins/builtin/shared/page_fragments.h"
 #include "plugins/builtin/vanilla_js_custom/icon_classes.h"
 
 namespace mivora::custom_page {
@@ -50,12 +51,6 @@ bool has_export_settings(const JsonValue& page) {
 
 }  // namespace
 
-JsonValue permissions_of(const JsonValue& payload) {
-  const JsonValue* permissions = payload.get("permissions");
-  if (!payload.get("auth") || !permissions) return JsonObject{};
-  return *permissions;
-}
-
 CustomFilters build_custom_filters(const JsonValue& page) {
   const JsonValue& features = member_of(page, "features");
   CustomFilters out;
@@ -83,7 +78,7 @@ CustomFilters build_custom_filters(const JsonValue& page) {
 
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
   const MarkupStyle basic = MarkupStyle::Basic;
-  const bool has_auth = payload.get("auth") != nullptr;
+  const bool has_auth = page_features::has_auth(payload);
   const JsonValue& app_config = member_of(payload, "appConfig");
   const std::string page_id = text_or(page, "pageId", "");
   const std::string primary_key = text_or(page, "primaryKey", "");
@@ -98,9 +93,7 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   const std::optional<JsonValue> readonly_config = page_features::build_readonly_status_config(page);
   const bool has_live_sync = payload.get("liveSync") && member_is_true(features, "enableLiveSync");
 
-  JsonValue permissions = permissions_of(payload);
-  const JsonValue* own = has_auth ? permissions.get(page_id) : nullptr;
-  JsonValue page_permissions = own ? *own : JsonValue(JsonObject{});
+  const JsonValue* page_permissions = page_features::page_permissions_entry(payload, page_id);
 
   JsonObject ctx;
   const bool made = copies == PayloadCopies::Made;
@@ -110,12 +103,17 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   ctx.set("fields_map", fields_by_name(fields));
   ctx.set("navigation", made ? build_navigation(payload) : JsonValue());
   ctx.set("has_auth", has_auth);
-  ctx.set("permissions", std::move(permissions));
-  ctx.set("page_permissions", std::move(page_permissions));
-  basic_page::add_page_fragments(
+  ctx.set("permissions", page_features::visible_permissions(payload));
+  ctx.set("page_permissions", page_permissions ? *page_permissions : JsonValue(JsonObject{}));
+  page_features::add_form_fragments(
       ctx, page, table_fields,
       convert_icon_classes(generate_columns_js_basic(table_fields, primary_key, display_field, duplicate_allowed,
-                                                     readonly_config ? &*readonly_config : nullptr)));
+                                                     readonly_config ? &*readonly_config : nullptr)),
+      {basic, "requestData", 3, "isEditMode"});
+  page_features::DetailTexts details = page_features::detail_texts(basic, page);
+  ctx.set("detail_sections_html", std::move(details.sections_html));
+  ctx.set("detail_js", std::move(details.scripts_js));
+  ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
 
   const bool has_workflow = !list_member(page, "workflowActions").empty();
   ctx.set("workflow_modal_html", has_workflow ? convert_icon_classes(generate_workflow_modal_html(basic, page)) : "");

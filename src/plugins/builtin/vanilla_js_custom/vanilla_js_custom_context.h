@@ -9,12 +9,6 @@
 
 namespace mivora::custom_page {
 
-// What the front end's sidebar and pages may show by permission: a copy of the payload's
-// `permissions` (of any kind) when the payload has an `auth` member (of any value) and a
-// `permissions` member; an empty object otherwise, for without a login there is nobody to
-// grant anything to.
-JsonValue permissions_of(const JsonValue& payload);
-
 // A page's list filters. The status filter (field, label, width, display, options) when
 // `features.enableStatusFilter` is true, else null. The data filters (the usable elements
 // of `dataFilters`, each with its own `display` or null) when `enableDataFilter` is true,
@@ -41,7 +35,7 @@ CustomFilters build_custom_filters(const JsonValue& page);
 //
 // With PayloadCopies::LeftOut, appConfig, page and navigation (the same for every page of a
 // run) are nulls for a caller that supplies them already converted.
-using basic_page::PayloadCopies;
+using page_features::PayloadCopies;
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page,
                              PayloadCopies copies = PayloadCopies::Made);
 

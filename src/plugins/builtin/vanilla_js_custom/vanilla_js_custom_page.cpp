@@ -15,7 +15,7 @@ PluginResult<PathList> VanillaJsCustomPlugin::page_files(BuiltinRun& run, const 
   // the run, which converts them once for all the pages.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"page", run.page_value(page)},
-                                   {"navigation", navigation_value(run)}};
+                                   {"navigation", run.navigation_value()}};
   const template_engine::Value context = json_context_to_template_value(
       custom_page::build_page_context(run.payload(), page.json, custom_page::PayloadCopies::LeftOut), given);
 

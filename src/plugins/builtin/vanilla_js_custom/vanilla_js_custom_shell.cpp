@@ -12,6 +12,8 @@ namespace {
 
 bool has(const JsonValue& payload, std::string_view key) { return payload.get(key) != nullptr; }
 
+using page_features::has_auth;
+
 // A copy of the member, or `fallback` without it.
 JsonValue copy_or(const JsonValue& payload, std::string_view key, JsonValue fallback) {
   const JsonValue* member = payload.get(key);
@@ -32,7 +34,7 @@ JsonValue config_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
   ctx.set("auth", copy_or(payload, "auth", JsonObject{}));
-  ctx.set("has_auth", has(payload, "auth"));
+  ctx.set("has_auth", has_auth(payload));
   ctx.set("has_live_sync", has(payload, "liveSync"));
   ctx.set("liveSync", copy_or(payload, "liveSync", JsonObject{}));
   ctx.set("api_key", page_features::resolve_api_key(payload));
@@ -42,7 +44,7 @@ JsonValue config_context(const JsonValue& payload, PayloadCopies copies) {
 JsonValue common_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
-  ctx.set("has_auth", has(payload, "auth"));
+  ctx.set("has_auth", has_auth(payload));
   ctx.set("has_live_sync", has(payload, "liveSync"));
   ctx.set("has_api_key", !page_features::resolve_api_key(payload).empty());
   return ctx;
@@ -52,8 +54,8 @@ JsonValue sidebar_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
   ctx.set("navigation", navigation(payload, copies));
-  ctx.set("permissions", custom_page::permissions_of(payload));
-  ctx.set("has_auth", has(payload, "auth"));
+  ctx.set("permissions", page_features::visible_permissions(payload));
+  ctx.set("has_auth", has_auth(payload));
   return ctx;
 }
 
@@ -63,7 +65,7 @@ JsonValue index_context(const JsonValue& payload, PayloadCopies copies) {
   ctx.set("pages", copies == PayloadCopies::Made || !has(payload, "pages") ? copy_or(payload, "pages", JsonArray{})
                                                                            : JsonValue());
   ctx.set("navigation", navigation(payload, copies));
-  ctx.set("has_auth", has(payload, "auth"));
+  ctx.set("has_auth", has_auth(payload));
   return ctx;
 }
 

@@ -5,14 +5,14 @@
 // functions of the payload, so tests can look at every key without rendering.
 
 #include "json/json_value.h"
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_context.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora::custom_shell {
 
 // With PayloadCopies::LeftOut, appConfig, navigation and pages are nulls for a caller that
 // supplies them already converted (pages only when the payload has a `pages` member: without
 // one it is an empty list either way).
-using custom_page::PayloadCopies;
+using page_features::PayloadCopies;
 
 // js/config.js: appConfig (null without one), auth and liveSync (copies, an empty object
 // without the member), has_auth and has_live_sync (the member is there, whatever its value),
@@ -22,7 +22,7 @@ JsonValue config_context(const JsonValue& payload, PayloadCopies copies = Payloa
 // js/common.js: appConfig, has_auth, has_live_sync, has_api_key.
 JsonValue common_context(const JsonValue& payload, PayloadCopies copies = PayloadCopies::Made);
 
-// sidebar.html: appConfig, navigation (build_navigation), permissions (permissions_of),
+// sidebar.html: appConfig, navigation (build_navigation), permissions (visible_permissions),
 // has_auth.
 JsonValue sidebar_context(const JsonValue& payload, PayloadCopies copies = PayloadCopies::Made);
 
