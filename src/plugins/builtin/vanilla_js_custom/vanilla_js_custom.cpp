@@ -8,7 +8,7 @@
 #include "embedded/vanilla_js_custom_templates.h"
 #include "output/embedded_copy.h"
 #include "plugins/builtin/shared/page_features.h"
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_shell.h"
+#include "plugins/builtin/shared/shell_contexts.h"
 
 namespace mivora {
 
@@ -17,7 +17,7 @@ VanillaJsCustomPlugin::VanillaJsCustomPlugin()
                     embedded::vanilla_js_custom_templates()) {}
 
 PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) const {
-  using custom_shell::PayloadCopies;
+  using shell_contexts::PayloadCopies;
   const JsonValue& payload = run.payload();
   // appConfig, the pages and the sidebar model as the run converted them: the pages are the
   // biggest value of a run, and every page shows the same sidebar. Without a `pages` member
@@ -38,19 +38,19 @@ PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) cons
     return w;
   };
 
-  if (auto w = render_step("config.js.j2", context(custom_shell::config_context), "js/config.js"); !w)
+  if (auto w = render_step("config.js.j2", context(shell_contexts::config_context), "js/config.js"); !w)
     return unexpected(std::move(w).error());
   if (page_features::has_auth(payload)) {
     if (auto w = render_step("auth.js.j2", json_to_template_value(JsonObject{}), "js/auth.js"); !w)
       return unexpected(std::move(w).error());
   }
-  if (auto w = render_step("common.js.j2", context(custom_shell::common_context), "js/common.js"); !w)
+  if (auto w = render_step("common.js.j2", context(shell_contexts::common_context), "js/common.js"); !w)
     return unexpected(std::move(w).error());
-  if (auto w = render_step("sidebar.html.j2", context(custom_shell::sidebar_context), "sidebar.html"); !w)
+  if (auto w = render_step("sidebar.html.j2", context(shell_contexts::sidebar_context), "sidebar.html"); !w)
     return unexpected(std::move(w).error());
   // A landing page that exists is the user's: it is never replaced, moved aside or listed.
   if (!has_regular_file(run, "index.html")) {
-    if (auto w = render_step("index.html.j2", context(custom_shell::index_context), "index.html"); !w)
+    if (auto w = render_step("index.html.j2", context(shell_contexts::index_context), "index.html"); !w)
       return unexpected(std::move(w).error());
   }
 

@@ -1,4 +1,4 @@
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_shell.h"
+#include "plugins/builtin/shared/shell_contexts.h"
 
 #include <string>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "generators/navigation_generator.h"
 #include "plugins/builtin/shared/page_features.h"
 
-namespace mivora::custom_shell {
+namespace mivora::shell_contexts {
 
 namespace {
 
@@ -69,4 +69,4 @@ JsonValue index_context(const JsonValue& payload, PayloadCopies copies) {
   return ctx;
 }
 
-}  // namespace mivora::custom_shell
+}  // namespace mivora::shell_contexts

@@ -1,6 +1,5 @@
-// The template contexts of the vanilla-js-custom application shell: which keys each file
-// gets, in which order, and how `auth`, `liveSync`, `permissions`, the API key and the pages
-// reach them.
+// The template contexts of the application shell: which keys each file gets, in which order,
+// and how `auth`, `liveSync`, `permissions`, the API key and the pages reach them.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +8,13 @@
 
 #include "basic_test_support.h"
 #include "generators/navigation_generator.h"
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_shell.h"
+#include "plugins/builtin/shared/shell_contexts.h"
 
 namespace mivora {
 namespace {
 
 using basic_test::parse;
-namespace cs = custom_shell;
+namespace cs = shell_contexts;
 using Names = std::vector<std::string>;
 
 Names keys_of(const JsonValue& object) {
@@ -24,7 +23,7 @@ Names keys_of(const JsonValue& object) {
   return keys;
 }
 
-TEST(CustomShellContext, KeysOfEachFile) {
+TEST(ShellContexts, KeysOfEachFile) {
   const JsonValue payload = parse(R"({"appConfig": {"appName": "Shop"}, "pages": [{"pageId": "orders"}]})");
   EXPECT_EQ(keys_of(cs::config_context(payload)),
             (Names{"appConfig", "auth", "has_auth", "has_live_sync", "liveSync", "api_key"}));
@@ -39,7 +38,7 @@ TEST(CustomShellContext, KeysOfEachFile) {
   EXPECT_EQ(*cs::config_context(parse("{}")).get("appConfig"), JsonValue());
 }
 
-TEST(CustomShellContext, AuthAndLiveSyncCountByPresence) {
+TEST(ShellContexts, AuthAndLiveSyncCountByPresence) {
   struct Case {
     const char* payload;
     const char* auth;
@@ -65,7 +64,7 @@ TEST(CustomShellContext, AuthAndLiveSyncCountByPresence) {
   }
 }
 
-TEST(CustomShellContext, ApiKeyAndPermissions) {
+TEST(ShellContexts, ApiKeyAndPermissions) {
   const JsonValue fallback = parse(R"({"appConfig": {"apiKey": ""}, "liveSync": {"apiKey": "sync"}})");
   EXPECT_EQ(cs::config_context(fallback).get("api_key")->as_string(), "sync");
   EXPECT_EQ(*cs::common_context(fallback).get("has_api_key"), JsonValue(true));
@@ -78,7 +77,7 @@ TEST(CustomShellContext, ApiKeyAndPermissions) {
 
 // Left out, the values the run converts once are nulls in their places; a landing page
 // without a `pages` member gets its own empty list either way.
-TEST(CustomShellContext, PayloadCopiesLeftOut) {
+TEST(ShellContexts, PayloadCopiesLeftOut) {
   const JsonValue with_pages = parse(R"({"appConfig": {"appName": "Shop"}, "pages": {"odd": 1}})");
   EXPECT_EQ(*cs::index_context(with_pages).get("pages"), parse(R"({"odd": 1})"));
   const JsonValue left = cs::index_context(with_pages, cs::PayloadCopies::LeftOut);

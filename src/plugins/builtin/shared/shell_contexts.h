@@ -1,13 +1,14 @@
 #pragma once
 
-// The template contexts of the application shell of a vanilla-js-custom front end: the
-// configuration script, the common script, the sidebar fragment and the landing page. Pure
-// functions of the payload, so tests can look at every key without rendering.
+// The template contexts of the application shell that the built-in plugins with a login page
+// (vanilla-js-custom, vanilla-js-auth) render alike: the configuration script, the common
+// script, the sidebar fragment and the default landing page. Pure functions of the payload,
+// so tests can look at every key without rendering.
 
 #include "json/json_value.h"
 #include "plugins/builtin/shared/page_features.h"
 
-namespace mivora::custom_shell {
+namespace mivora::shell_contexts {
 
 // With PayloadCopies::LeftOut, appConfig, navigation and pages are nulls for a caller that
 // supplies them already converted (pages only when the payload has a `pages` member: without
@@ -30,4 +31,4 @@ JsonValue sidebar_context(const JsonValue& payload, PayloadCopies copies = Paylo
 // navigation, has_auth.
 JsonValue index_context(const JsonValue& payload, PayloadCopies copies = PayloadCopies::Made);
 
-}  // namespace mivora::custom_shell
+}  // namespace mivora::shell_contexts
