@@ -55,12 +55,11 @@ PluginResult<Unit> VanillaJsAuthPlugin::render_to(BuiltinRun& run, std::string_v
   return Unit{};
 }
 
-PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const {
+PluginResult<Unit> VanillaJsAuthPlugin::write_shell_scripts(BuiltinRun& run, PathList& written) const {
   const JsonValue& payload = run.payload();
   const bool auth = page_features::has_auth(payload);
   const bool live_sync = payload.get("liveSync") != nullptr;
   const std::string api_key = page_features::resolve_api_key(payload);
-  PathList written;
 
   JsonObject config;
   config.set("appConfig", run.app_config());
@@ -69,12 +68,10 @@ PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const 
   config.set("has_live_sync", live_sync);
   config.set("liveSync", member_or(payload, "liveSync", JsonObject{}));
   config.set("api_key", api_key);
-  if (auto r = render_to(run, "config.js.j2", std::move(config), "js/config.js", written); !r)
-    return unexpected(std::move(r).error());
+  if (auto r = render_to(run, "config.js.j2", std::move(config), "js/config.js", written); !r) return r;
 
   if (auth) {
-    if (auto r = render_to(run, "auth.js.j2", JsonObject{}, "js/auth.js", written); !r)
-      return unexpected(std::move(r).error());
+    if (auto r = render_to(run, "auth.js.j2", JsonObject{}, "js/auth.js", written); !r) return r;
   }
 
   JsonObject common;
@@ -82,15 +79,24 @@ PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const 
   common.set("has_auth", auth);
   common.set("has_live_sync", live_sync);
   common.set("has_api_key", !api_key.empty());
-  if (auto r = render_to(run, "common.js.j2", std::move(common), "js/common.js", written); !r)
-    return unexpected(std::move(r).error());
+  return render_to(run, "common.js.j2", std::move(common), "js/common.js", written);
+}
 
+PluginResult<Unit> VanillaJsAuthPlugin::write_sidebar(BuiltinRun& run, JsonValue navigation, JsonValue permissions,
+                                                      PathList& written) const {
   JsonObject sidebar;
   sidebar.set("appConfig", run.app_config());
-  sidebar.set("navigation", run.navigation());
-  sidebar.set("permissions", page_features::visible_permissions(payload));
-  sidebar.set("has_auth", auth);
-  if (auto r = render_to(run, "sidebar.html.j2", std::move(sidebar), "sidebar.html", written); !r)
+  sidebar.set("navigation", std::move(navigation));
+  sidebar.set("permissions", std::move(permissions));
+  sidebar.set("has_auth", page_features::has_auth(run.payload()));
+  return render_to(run, "sidebar.html.j2", std::move(sidebar), "sidebar.html", written);
+}
+
+PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const {
+  const JsonValue& payload = run.payload();
+  PathList written;
+  if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
+  if (auto r = write_sidebar(run, run.navigation(), page_features::visible_permissions(payload), written); !r)
     return unexpected(std::move(r).error());
 
   auto landing = write_landing_page(run);
@@ -164,6 +170,32 @@ PluginResult<PathList> VanillaJsAuthPlugin::app_files(BuiltinRun& run) const {
   if (auto r = render_to(run, "app-start.bat.j2", app_config, "app-start.bat", written); !r)
     return unexpected(std::move(r).error());
   return written;
+}
+
+PluginResult<GenerateResult> VanillaJsAuthPlugin::init(const JsonValue& payload,
+                                                       const std::filesystem::path& output_dir) const {
+  BuiltinRun run = start_run(payload, output_dir);
+  PathList written;
+  if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
+  // A new project has no pages yet: the sidebar shows only its fixed Dashboard entry.
+  if (auto r = write_sidebar(run, JsonObject{{"items", JsonArray{}}}, JsonObject{}, written); !r)
+    return unexpected(std::move(r).error());
+  // The welcome page replaces any index.html: init starts a project over.
+  const JsonValue welcome = JsonObject{{"appConfig", run.app_config()}, {"has_auth", page_features::has_auth(payload)}};
+  if (auto r = render_to(run, "init-index.html.j2", welcome, "index.html", written); !r)
+    return unexpected(std::move(r).error());
+  if (auto copied = copy_theme_assets(output_dir); !copied) return unexpected(std::move(copied).error());
+  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
+  auto app = app_files(run);
+  if (!app) return unexpected(std::move(app).error());
+  written.insert(written.end(), app->begin(), app->end());
+
+  GenerateResult result;
+  result.plugin_id = meta().id;
+  result.output_dir = output_dir.string();
+  result.files_written = std::move(written);
+  result.success = true;
+  return result;
 }
 
 }  // namespace mivora

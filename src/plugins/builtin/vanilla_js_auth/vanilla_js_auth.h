@@ -25,7 +25,11 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
 
   ValidationResult validate(const JsonValue& payload) const override;
   PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
-  // It will have an init of its own; until then init keeps the interface's refusal.
+  // A new project without pages: js/config.js, js/auth.js (with `auth`), js/common.js, a
+  // sidebar with only its Dashboard entry, the welcome page as index.html (over any existing
+  // one), the theme tree, login.html and js/login.js (with `auth`) and app-start.bat. Every
+  // file is replaced in place; nothing is archived.
+  PluginResult<GenerateResult> init(const JsonValue& payload, const std::filesystem::path& output_dir) const override;
   bool supports_init() const override { return true; }
 
  protected:
@@ -56,6 +60,11 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
   static void push_archived(BuiltinRun& run, std::string path) { run.add_archived(std::move(path)); }
   static void push_warning(BuiltinRun& run, std::string text) { run.add_warning(std::move(text)); }
 
+  // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
+  PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
+  // sidebar.html over `navigation` (a navigation model) and `permissions`.
+  PluginResult<Unit> write_sidebar(BuiltinRun& run, JsonValue navigation, JsonValue permissions,
+                                   PathList& written) const;
   // Renders `name` with `context`, writes it to `relative` and lists that path in `written`.
   PluginResult<Unit> render_to(BuiltinRun& run, std::string_view name, const JsonValue& context,
                                std::string_view relative, PathList& written) const;
