@@ -14,21 +14,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const Texts kTheme = {"assets/css/style.bundle.css",
-                      "assets/plugins/global/plugins.bundle.css",
-                      "assets/plugins/global/plugins.bundle.js",
-                      "assets/plugins/custom/datatables/datatables.bundle.css",
-                      "assets/plugins/custom/datatables/datatables.bundle.js",
-                      "assets/js/scripts.bundle.js",
-                      "assets/media/logos/favicon.ico",
-                      "assets/media/logos/default-small.svg"};
-
-Texts paths(Texts head, const Texts& tail) {
-  head.insert(head.end(), kTheme.begin(), kTheme.end());
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
-}
-
 RunResult init(const TempDir& dir, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"init", "--plugin", "vanilla-js-auth", "-o", "proj"};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -42,9 +27,9 @@ TEST(AuthInitE2E, WritesTheShellOfANewProject) {
   };
   const Case cases[] = {
       {{},
-       paths({"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"},
-             {"login.html", "js/login.js", "app-start.bat"})},
-      {{"--no-auth"}, paths({"js/config.js", "js/common.js", "sidebar.html", "index.html"}, {"app-start.bat"})},
+       concat({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"}, kTheme,
+               {"login.html", "js/login.js", "app-start.bat"}})},
+      {{"--no-auth"}, concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"}, kTheme, {"app-start.bat"}})},
   };
   for (const Case& c : cases) {
     TempDir dir;
