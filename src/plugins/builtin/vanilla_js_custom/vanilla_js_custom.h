@@ -40,12 +40,6 @@ class VanillaJsCustomPlugin : public BuiltinPlugin {
   PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override;
 
  private:
-  // Renders `name` with `context`, writes it to `relative` and lists that path in `written`.
-  template <class Context>
-  PluginResult<Unit> render_listed(BuiltinRun& run, std::string_view name, const Context& context,
-                                   std::string_view relative, PathList& written) const;
-  // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
-  PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
   // The stylesheet (listed as its one file) and the Bootstrap Icons files, listed in `written`.
   PluginResult<Unit> write_assets(const BuiltinRun& run, PathList& written) const;
   // Writes the asset folder `folder` to "assets/{folder}": "embedded assets/{folder}
