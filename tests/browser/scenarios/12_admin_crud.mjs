@@ -315,4 +315,25 @@ export const tests = [
       assert.deepEqual(await dialogShown(page), { title: 'Success', text: 'Notes & Ideas data successfully deleted.' });
     },
   },
+  {
+    name: 'the bundled vanilla-js-auth example: every page lists its records and opens and closes its editor',
+    needs: 'generated',
+    fixture: 'examples/auth-crud.json',
+    async run(t) {
+      const { page, mock } = t;
+      for (const [pageId, kind] of [['sales-orders', 'drawer'], ['customers', 'modal'], ['products', 'modal']]) {
+        await openAdminList(t, pageId);
+        assert.equal((await tableRows(page, pageId)).length, 1, pageId);
+        await page.click('#btn-new');
+        await editorIsOpen(page, pageId, kind);
+        await page.click('#btn-cancel');
+        await editorIsClosed(page, pageId, kind);
+      }
+      // The order number reserved for the new order was given back when the drawer closed.
+      const reserved = mock.requestsTo('/idgen/reserve');
+      assert.equal(reserved.length, 1);
+      const cancelled = await mock.waitForRequest('/idgen/reserve/cancel');
+      assert.deepEqual(cancelled.body, { token: 'rsv-1' });
+    },
+  },
 ];
