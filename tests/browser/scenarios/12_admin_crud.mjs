@@ -246,6 +246,17 @@ export const tests = [
       const released = await mock.waitForRequest('/lock/release', { fromIndex: before });
       assert.deepEqual(released.body.lock_keys, [{ key: 'order_id', value: '2' }]);
 
+      // Viewing takes no lock; Escape closes the drawer.
+      before = mock.requests.length;
+      await rowMenuAction(page, 'orders', 1, 'View');
+      await editorIsOpen(page, 'orders', 'drawer');
+      assert.equal(await panelTitle(page), 'View Orders');
+      assert.equal(await page.locator('#btn-save').isVisible(), false);
+      assert.equal(await page.locator('#order-no').isDisabled(), true);
+      await page.keyboard.press('Escape');
+      await editorIsClosed(page, 'orders', 'drawer');
+      assert.equal(mock.requestsTo('/lock/acquire').length, 2);
+
       before = mock.requests.length;
       await rowMenuAction(page, 'orders', 1, 'Delete');
       const asked = await dialogShown(page);
