@@ -52,14 +52,22 @@ export async function openFilterMenu(page) {
   return menu;
 }
 
-// Sets a flatpickr-backed date input through the picker's own API, as picking a day in its
-// calendar does (the visible input is read-only, and a day of another month is many clicks
-// away).
+// Picks a day ("2024-02-10") in the flatpickr calendar of a date input, as a user does: opens
+// it from the visible input, chooses the month and types the year in the calendar's header,
+// clicks the day. Works in the filter menu, which stays open meanwhile.
 export async function pickDate(page, inputId, isoDate) {
-  await page.evaluate(
-    ({ id, value }) => document.getElementById(id)._flatpickr.setDate(value, true),
-    { id: inputId, value: isoDate },
-  );
+  const [year, month, day] = isoDate.split('-').map(Number);
+  await page.locator(`#${inputId} + input`).click();
+  const calendar = page.locator('.flatpickr-calendar.open');
+  await calendar.waitFor();
+  await calendar.locator('.flatpickr-monthDropdown-months').selectOption(String(month - 1));
+  const yearInput = calendar.locator('input.cur-year');
+  await yearInput.fill(String(year));
+  await yearInput.press('Enter');
+  await calendar
+    .locator('.flatpickr-day:not(.prevMonthDay):not(.nextMonthDay)', { hasText: new RegExp(`^${day}$`) })
+    .click();
+  await calendar.waitFor({ state: 'hidden' });
 }
 
 // The editor of a page, a drawer or a modal dialog, by its markup.

@@ -89,11 +89,13 @@ export const tests = [
       ]);
 
       // Inside the menu nothing is sent until "Apply".
-      await openFilterMenu(page);
+      const menu = await openFilterMenu(page);
       await pickDate(page, 'filter-period-from', '2024-01-10');
       await pickDate(page, 'filter-period-to', '2024-03-20');
       await page.selectOption('#filter-month-month', '2');
       await page.selectOption('#filter-month-year', '2024');
+      assert.ok(await menu.isVisible(), 'picking in the calendars leaves the menu open');
+      await t.shot('admin-crud-filter-menu');
       assert.equal(mock.requestsTo('/orders/datatables').length, 4);
       before = mock.requests.length;
       await page.click('#btn-filter-apply');
