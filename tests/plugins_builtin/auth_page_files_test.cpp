@@ -285,14 +285,17 @@ TEST(AuthPageScript, TitleIsHtmlWhereTheScriptHandsItToHtmlAndDecodedWhereShownA
   ScratchDir out;
   const Generated g = generate(out, [](Case& c) { c.page.as_object().set("pageTitle", "A & B <x>"); });
   EXPECT_EQ(count_of(g.script, "A & B"), 1u) << "only in the header comment";
-  // Notifications, the table's texts and dialog titles are HTML: the entities show as typed.
-  EXPECT_TRUE(has(g.script, "'A \\u0026amp; B \\u0026lt;x\\u0026gt; data has been reloaded.'"));
+  // The table's texts and dialog titles are HTML: the entities show as typed.
   EXPECT_TRUE(has(g.script, "emptyTable: 'No A \\u0026amp; B \\u0026lt;x\\u0026gt; data available',"));
   EXPECT_TRUE(has(g.script, "title: 'Delete A \\u0026amp; B \\u0026lt;x\\u0026gt;?',"));
-  // The panel title and a dialog's text are plain text: decoded first.
+  // The panel title, a dialog's text and the notifications are plain text: decoded first.
   EXPECT_TRUE(has(g.script, "$('#panel-title').text(decodeTitleText('Edit A \\u0026amp; B \\u0026lt;x\\u0026gt;'));"));
   EXPECT_TRUE(has(g.script, "text: decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data successfully deleted.'),"));
+  EXPECT_TRUE(has(g.script, "showNotification('success', 'Data Refreshed', "
+                            "decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data has been reloaded.'));"));
   EXPECT_TRUE(has(g.script, "function decodeTitleText(text)"));
+  // What a back-end message says is shown as it came.
+  EXPECT_TRUE(has(g.script, "showNotification('error', 'Error', (response && response.message) || (isEdit ? "));
 
   const Generated plain = generate(out);
   EXPECT_TRUE(has(plain.script, "$('#panel-title').text('Edit Orders');"));

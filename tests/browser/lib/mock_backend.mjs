@@ -253,7 +253,7 @@ export class MockBackend {
     const table = this.resources[resource];
     if (!table) return { status: 404, body: { success: false, message: `no resource ${resource}` } };
     const key = table.primaryKey;
-    const record = composite ? unwrapRecord(body, resource) : body ?? {};
+    const sent = composite ? unwrapRecord(body, resource) : body ?? {};
     switch (action) {
       case 'datatables': {
         const start = Number(body?.start) || 0;
@@ -274,14 +274,14 @@ export class MockBackend {
         return { body: { success: true, data: hit ? [hit] : [] } };
       }
       case 'create': {
-        const created = { ...record, [key]: String(this.nextId++) };
+        const created = { ...sent, [key]: String(this.nextId++) };
         table.records.push(created);
         return { body: { success: true, message: 'created', data: created } };
       }
       case 'update': {
-        const i = table.records.findIndex((r) => String(r[key]) === String(record[key]));
+        const i = table.records.findIndex((r) => String(r[key]) === String(sent[key]));
         if (i < 0) return { status: 404, body: { success: false, message: 'not found' } };
-        table.records[i] = { ...table.records[i], ...storedDetails(record) };
+        table.records[i] = { ...table.records[i], ...storedDetails(sent) };
         return { body: { success: true, message: 'updated' } };
       }
       case 'delete': {
