@@ -301,6 +301,37 @@ TEST(AuthPageScript, TitleIsHtmlWhereTheScriptHandsItToHtmlAndDecodedWhereShownA
   EXPECT_TRUE(has(plain.script, "$('#panel-title').text('Edit Orders');"));
 }
 
+// The conditions of the range and month filters, run in node on the script's own functions.
+TEST(AuthPageScript, DateConditionsOfRangeAndMonthFilters) {
+  SKIP_WITHOUT_NODE();
+  ScratchDir out;
+  const Generated g = generate(out, [](Case& c) {
+    add_filter(c.page, R"({"name": "period", "field": "d", "dataSource": {"type": "dateRange"}})");
+    add_filter(c.page, R"({"name": "month", "field": "d", "dataSource": {"type": "monthYear"}})");
+  });
+  const std::size_t from = g.script.find("function pad2(n)");
+  const std::size_t to = g.script.find("// The conditions of a list request");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string probe = g.script.substr(from, to - from) + R"(
+var c = [];
+addMonthYearCondition(c, 'd', '2', '2024');
+addMonthYearCondition(c, 'd', '12', '2023');
+addMonthYearCondition(c, 'd', '', '2025');
+addMonthYearCondition(c, 'd', '5', '');
+addDateRangeCondition(c, 'd', '2024-01-10', '2024-03-20');
+addDateRangeCondition(c, 'd', '2024-01-10', '');
+addDateRangeCondition(c, 'd', '', '2024-03-20');
+addDateRangeCondition(c, 'd', '', '');
+process.stdout.write(JSON.stringify(c.map(function (x) { return x.operator + ' ' + JSON.stringify(x.value); })));
+)";
+  const auto run = test_support::run_node(probe);
+  EXPECT_EQ(run.output,
+            R"(["BETWEEN [\"2024-02-01\",\"2024-02-29\"]","BETWEEN [\"2023-12-01\",\"2023-12-31\"]",)"
+            R"("BETWEEN [\"2025-01-01\",\"2025-12-31\"]","BETWEEN [\"2024-01-10\",\"2024-03-20\"]",)"
+            R"(">= \"2024-01-10\"","<= \"2024-03-20\""])");
+}
+
 TEST(AuthPageScript, LockTimerIsClampedToWhatBrowsersAccept) {
   ScratchDir out;
   const Generated g = generate(out, [](Case& c) {
