@@ -115,8 +115,9 @@ TEST(AuthGenerateE2E, BundledExampleGeneratesItsPages) {
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
   for (const char* page : {"sales-orders", "customers", "products"}) {
     EXPECT_TRUE(fs::is_regular_file(p.out / (std::string(page) + ".html"))) << page;
-    if (test_support::node_available())
+    if (test_support::node_available()) {
       EXPECT_EQ(test_support::node_check_file(p.out / "js" / (std::string(page) + ".js")).exit_code, 0) << page;
+    }
   }
   // Orders are edited in the drawer with their lines, customers in a dialog.
   EXPECT_NE(p.read("sales-orders.html").find("id=\"kt_sales-orders_drawer\""), std::string::npos);
