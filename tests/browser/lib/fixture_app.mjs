@@ -5,6 +5,8 @@
 //   needs: 'generated'                                  the default payload, fixture/app.json
 //   needs: 'example'                                    the bundled example that `make run` shows
 //   needs: 'generated', fixture: 'other.json'           another payload under fixture/
+//   needs: 'generated', fixture: 'examples/auth-crud.json'
+//                                                       another bundled example
 //   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
 //                                                       the same, then `auth --create` on it
 //   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
@@ -26,7 +28,8 @@ const FIXTURE_DIR = path.join(here, '..', 'fixture');
 export const DEFAULT_PAYLOAD = 'app.json';
 // The payload name of the bundled example, which lives outside the fixture folder.
 export const EXAMPLE_PAYLOAD = 'example';
-const EXAMPLE_FILE = path.join(here, '..', '..', '..', 'examples', 'app.json');
+const REPO_ROOT = path.join(here, '..', '..', '..');
+const EXAMPLE_FILE = path.join(REPO_ROOT, 'examples', 'app.json');
 // The project name of every fixture: the overlay keeps its session keys under it.
 const PROJECT = 'shop';
 
@@ -69,7 +72,12 @@ function run(binary, args, cwd) {
 // carries the overlay's marker. Returns { outDir } on success, or { error } with the
 // program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
-  const file = spec.payload === EXAMPLE_PAYLOAD ? EXAMPLE_FILE : path.join(FIXTURE_DIR, spec.payload);
+  const file =
+    spec.payload === EXAMPLE_PAYLOAD
+      ? EXAMPLE_FILE
+      : spec.payload.startsWith('examples/')
+        ? path.join(REPO_ROOT, spec.payload)
+        : path.join(FIXTURE_DIR, spec.payload);
   const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
   if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = authServiceUrl(apiBaseUrl);
