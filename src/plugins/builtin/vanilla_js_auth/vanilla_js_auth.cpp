@@ -9,7 +9,6 @@
 #include "embedded/vanilla_js_auth_templates.h"
 #include "generators/field_reading.h"
 #include "output/embedded_copy.h"
-#include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/shell_contexts.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_homepage.h"
 

@@ -7,7 +7,6 @@
 #include "embedded/vanilla_js_custom_assets.h"
 #include "embedded/vanilla_js_custom_templates.h"
 #include "output/embedded_copy.h"
-#include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/shell_contexts.h"
 
 namespace mivora {
