@@ -28,4 +28,9 @@ Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& pa
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
 
+// The bytes of a text cut at an arbitrary length, without the character the cut split: a
+// final sequence that its lead byte says is longer than what is left is dropped. Anything
+// else, valid or not, is kept for is_valid_utf8 to judge.
+std::string_view without_split_utf8_tail(std::string_view bytes);
+
 }  // namespace mivora

@@ -72,5 +72,26 @@ TEST(Utf8, SequencesAtEveryPositionOfLongText) {
   }
 }
 
+// A text cut at a byte count loses only the character the cut split.
+TEST(Utf8, WithoutSplitTail) {
+  const std::string euro = "\xE2\x82\xAC";
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a" + euro, "a" + euro},
+      {"a" + euro.substr(0, 2), "a"},
+      {"a" + euro.substr(0, 1), "a"},
+      {"a" + emoji.substr(0, 3), "a"},
+      {emoji, emoji},
+      {"\xC3\xA4\xC3", "\xC3\xA4"},
+      // Not a cut character: left for the validity check to refuse.
+      {"a\x80", "a\x80"},
+      {"a\xFF", "a\xFF"},
+      {"a\x80\x80\x80\x80", "a\x80\x80\x80\x80"},
+  };
+  for (const auto& [text, kept] : cases) EXPECT_EQ(without_split_utf8_tail(text), kept) << text;
+}
+
 }  // namespace
 }  // namespace mivora

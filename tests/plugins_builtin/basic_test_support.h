@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared helpers of the vanilla-js-basic tests: payloads from text or fixture files, a
+// Shared helpers of the built-in plugins' tests: payloads from text or fixture files, a
 // scratch output folder per test, file reading and running node on generated scripts.
 
 #include <filesystem>
@@ -43,11 +43,11 @@ class ScratchDir : public test_support::TempDir {
   bool exists(std::string_view relative) const { return fs::exists(path() / std::string(relative)); }
 };
 
-// The message of a failed plugin operation.
-inline std::string load_failed_message(const PluginError& error) {
+// The message of a failed plugin operation, which names the plugin.
+inline std::string load_failed_message(const PluginError& error, std::string_view plugin_id = "vanilla-js-basic") {
   const auto* failed = error.as<PluginError::LoadFailed>();
   if (!failed) return "<not LoadFailed>";
-  EXPECT_EQ(failed->plugin_id, "vanilla-js-basic");
+  EXPECT_EQ(failed->plugin_id, plugin_id);
   return failed->message;
 }
 

@@ -8,7 +8,6 @@
 
 #include "basic_test_support.h"
 #include "plugins/builtin/builtin_plugin.h"
-#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
 namespace mivora {
@@ -156,36 +155,26 @@ TEST(BuiltinPlugin, WriteFailureKeepsThePreviousPageFiles) {
   EXPECT_FALSE(out.exists("orders.html.archive.000"));
 }
 
-TEST(BuiltinPlugin, AuthAndCustomAreRegisteredButDoNotGenerateYet) {
-  const VanillaJsAuthPlugin auth;
+TEST(BuiltinPlugin, CustomIsRegisteredButDoesNotGenerateYet) {
   const VanillaJsCustomPlugin custom;
-  struct Case {
-    const Plugin& plugin;
-    const char* id;
-    const char* name;
-    const char* version;
-  };
-  for (const Case& c : {Case{auth, "vanilla-js-auth", "Vanilla JS Auth", "1.2.0"},
-                        Case{custom, "vanilla-js-custom", "Vanilla JS Custom", "1.0.0"}}) {
-    EXPECT_EQ(c.plugin.meta().id, c.id);
-    EXPECT_EQ(c.plugin.meta().name, c.name);
-    EXPECT_EQ(c.plugin.meta().version, c.version);
-    EXPECT_TRUE(c.plugin.supports_init());
-    EXPECT_TRUE(c.plugin.validate(parse(kPayload)).is_valid);
+  EXPECT_EQ(custom.meta().id, "vanilla-js-custom");
+  EXPECT_EQ(custom.meta().name, "Vanilla JS Custom");
+  EXPECT_EQ(custom.meta().version, "1.0.0");
+  EXPECT_TRUE(custom.supports_init());
+  EXPECT_TRUE(custom.validate(parse(kPayload)).is_valid);
 
-    ScratchDir out;
-    auto run = c.plugin.generate(parse(kPayload), out.path());
-    ASSERT_FALSE(run);
-    EXPECT_EQ(message_of(run.error()), "generate_shared_files() is not available yet") << c.id;
-    auto page = c.plugin.generate_scoped(parse(kPayload), out.path(), GenerateScope::form("orders", true));
-    ASSERT_FALSE(page);
-    EXPECT_EQ(message_of(page.error()), "generate_page_files() is not available yet") << c.id;
-    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
-    EXPECT_FALSE(c.plugin.preview_files(parse(kPayload)));
-    auto init = c.plugin.init(parse(kPayload), out.path());
-    ASSERT_FALSE(init);
-    EXPECT_EQ(message_of(init.error()), "This plugin does not yet support the init feature");
-  }
+  ScratchDir out;
+  auto run = custom.generate(parse(kPayload), out.path());
+  ASSERT_FALSE(run);
+  EXPECT_EQ(message_of(run.error()), "generate_shared_files() is not available yet");
+  auto page = custom.generate_scoped(parse(kPayload), out.path(), GenerateScope::form("orders", true));
+  ASSERT_FALSE(page);
+  EXPECT_EQ(message_of(page.error()), "generate_page_files() is not available yet");
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+  EXPECT_FALSE(custom.preview_files(parse(kPayload)));
+  auto init = custom.init(parse(kPayload), out.path());
+  ASSERT_FALSE(init);
+  EXPECT_EQ(message_of(init.error()), "This plugin does not yet support the init feature");
 }
 
 }  // namespace

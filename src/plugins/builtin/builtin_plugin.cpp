@@ -152,7 +152,7 @@ PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_v
   auto archived = replace_page_files(run.output_dir(), page);
   if (!archived) {
     const PageFilesError& e = archived.error();
-    std::string text = e.step == PageFilesError::Step::Archive ? archive_failure(page_id, e.error)
+    std::string text = e.step == PageFilesError::Step::Archive ? archive_failure(page_id, e.relative, e.error)
                                                                : write_failure(e.relative, e.error);
     return unexpected(fail(text + e.restore_note()));
   }
@@ -164,7 +164,8 @@ PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_v
   return written;
 }
 
-std::string BuiltinPlugin::archive_failure(std::string_view page_id, const OutputError& error) const {
+std::string BuiltinPlugin::archive_failure(std::string_view page_id, std::string_view,
+                                           const OutputError& error) const {
   return fmt::format("archive page '{}' failed: {}", page_id, error.message());
 }
 

@@ -93,8 +93,10 @@ class BuiltinPlugin : public Plugin {
   // changes nothing either.
   PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id,
                                      std::span<const RenderedFile> files) const;
-  // The text of a failed archive step of commit_page: "archive page '{page_id}' failed: {error}".
-  virtual std::string archive_failure(std::string_view page_id, const OutputError& error) const;
+  // The text of a failed archive step of commit_page, `relative` naming the file that could
+  // not be moved aside: "archive page '{page_id}' failed: {error}".
+  virtual std::string archive_failure(std::string_view page_id, std::string_view relative,
+                                      const OutputError& error) const;
 
   // "{operation}() is not available yet".
   PluginError not_available(std::string_view operation) const;

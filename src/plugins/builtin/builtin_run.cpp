@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "generators/field_reading.h"
+#include "generators/navigation_generator.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora {
 
@@ -26,6 +28,21 @@ const template_engine::Value& BuiltinRun::app_config_value() {
 const template_engine::Value& BuiltinRun::pages_value() {
   if (!pages_value_) pages_value_ = json_to_template_value(pages());
   return *pages_value_;
+}
+
+const JsonValue& BuiltinRun::navigation() {
+  if (!navigation_) navigation_ = build_navigation(payload_);
+  return *navigation_;
+}
+
+const template_engine::Value& BuiltinRun::navigation_value() {
+  if (!navigation_value_) navigation_value_ = json_to_template_value(navigation());
+  return *navigation_value_;
+}
+
+const template_engine::Value& BuiltinRun::permissions_value() {
+  if (!permissions_value_) permissions_value_ = json_to_template_value(page_features::visible_permissions(payload_));
+  return *permissions_value_;
 }
 
 template_engine::Value BuiltinRun::page_value(const RunPage& page) {

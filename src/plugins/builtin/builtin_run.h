@@ -2,8 +2,8 @@
 
 // One run of a built-in plugin: what the steps of a generation share. The payload and the
 // output folder it works on; one template environment, so each template is compiled once per
-// run; appConfig and the pages as template values, converted once and shared by every
-// template that shows them; and the archive paths and warnings the run collects for its
+// run; appConfig, the pages, the sidebar model and the permissions as template values, made
+// once and shared by every template that shows them; and the archive paths and warnings the run collects for its
 // result.
 //
 // The plugin object is shared and read-only; everything a run changes lives here, so two
@@ -46,6 +46,12 @@ class BuiltinRun {
   // The same as template values, converted on first use.
   const template_engine::Value& app_config_value();
   const template_engine::Value& pages_value();
+  // What every page of the run shows alike, made on first use: the sidebar model
+  // (build_navigation of the payload) and the visible permissions
+  // (page_features::visible_permissions), the latter only as a template value.
+  const JsonValue& navigation();
+  const template_engine::Value& navigation_value();
+  const template_engine::Value& permissions_value();
   // A page as a template value: its element of pages_value() when the pages are converted
   // already and the page knows its position, else converted on its own.
   template_engine::Value page_value(const RunPage& page);
@@ -64,6 +70,9 @@ class BuiltinRun {
   std::optional<TemplateEnv> env_;
   std::optional<template_engine::Value> app_config_value_;
   std::optional<template_engine::Value> pages_value_;
+  std::optional<JsonValue> navigation_;
+  std::optional<template_engine::Value> navigation_value_;
+  std::optional<template_engine::Value> permissions_value_;
 
   mutable std::mutex archived_mutex_;
   std::vector<std::string> archived_;

@@ -41,6 +41,18 @@ std::string resolve_api_key(const JsonValue& payload) {
   return text_or(member_of(payload, "liveSync"), "apiKey", "");
 }
 
+bool has_auth(const JsonValue& payload) { return has_member(payload, "auth"); }
+
+const JsonValue& visible_permissions(const JsonValue& payload) {
+  static const JsonValue none = JsonObject{};
+  const JsonValue* permissions = has_auth(payload) ? payload.get("permissions") : nullptr;
+  return permissions ? *permissions : none;
+}
+
+const JsonValue* page_permissions_entry(const JsonValue& payload, std::string_view page_id) {
+  return visible_permissions(payload).get(page_id);
+}
+
 std::uint64_t lock_ttl_seconds(const JsonValue& settings) {
   const JsonValue& ttl = member_of(settings, "ttl");
   if (ttl.is_unsigned()) return ttl.as_unsigned();

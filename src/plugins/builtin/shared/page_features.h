@@ -30,6 +30,23 @@ const JsonValue* find_page_by_id(std::span<const JsonValue> pages, std::string_v
 // is text, else empty.
 std::string resolve_api_key(const JsonValue& payload);
 
+// Whether a page context holds its own copies of the parts of the payload that every page
+// shows (appConfig, the page itself, the sidebar model, ...), or nulls in their places for a
+// caller that supplies them converted once per run (json_context_to_template_value).
+enum class PayloadCopies { Made, LeftOut };
+
+// Whether the generated front end signs users in: the payload has an `auth` member, whatever
+// its value (null and false included).
+bool has_auth(const JsonValue& payload);
+
+// The permissions the generated pages are given: with auth, the payload's `permissions`
+// whatever its kind (an empty object when it has none); without auth, an empty object.
+const JsonValue& visible_permissions(const JsonValue& payload);
+
+// A page's entry of the visible permissions: the member named exactly by `page_id` when they
+// are an object holding one, else nullptr.
+const JsonValue* page_permissions_entry(const JsonValue& payload, std::string_view page_id);
+
 // --- Record lock -------------------------------------------------------------------------
 
 // The lock lifetime when the settings give none that is usable.

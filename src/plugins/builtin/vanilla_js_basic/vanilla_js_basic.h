@@ -25,7 +25,8 @@ class VanillaJsBasicPlugin : public BuiltinPlugin {
   PluginResult<PathList> app_files(BuiltinRun& run) const override;
   PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override;
   // "archive page files failed: {error}".
-  std::string archive_failure(std::string_view page_id, const OutputError& error) const override;
+  std::string archive_failure(std::string_view page_id, std::string_view relative,
+                              const OutputError& error) const override;
 };
 
 }  // namespace mivora

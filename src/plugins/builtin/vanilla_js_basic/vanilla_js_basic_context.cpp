@@ -3,23 +3,13 @@
 #include <span>
 #include <vector>
 
-#include "generators/checkbox_scripts.h"
-#include "generators/column_mapping.h"
-#include "generators/default_values.h"
-#include "generators/detail_lookup.h"
-#include "generators/detail_script.h"
-#include "generators/detail_section.h"
 #include "generators/field_reading.h"
-#include "generators/form_layout.h"
-#include "generators/form_scripts.h"
-#include "generators/idgen_scripts.h"
 #include "generators/list_columns_basic.h"
 #include "generators/list_gen_support.h"
 #include "generators/markup_style.h"
-#include "generators/select2_flatpickr.h"
 #include "generators/table_order.h"
-#include "generators/text_case_numeric.h"
 #include "plugins/builtin/shared/page_features.h"
+#include "plugins/builtin/shared/page_fragments.h"
 
 namespace mivora::basic_page {
 
@@ -71,15 +61,10 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page) {
 }
 
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
-  const std::span<const JsonValue> fields = list_member(page, "fields");
-  const std::vector<JsonValue> table_fields = list_table_fields(fields);
+  const std::vector<JsonValue> table_fields = list_table_fields(list_member(page, "fields"));
   const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string display_field = text_or(page, "displayField", "");
   const std::string page_id = text_or(page, "pageId", "");
   const JsonValue& features = member_of(page, "features");
-  const bool horizontal = text_or(features, "fieldLayout", "") == "horizontal";
-  const bool duplicate_allowed = member_is_true(features, "duplicateAllowed");
-  const bool reserve = has_idgen_reserve_field(fields);
   const MarkupStyle basic = MarkupStyle::Basic;
 
   JsonObject ctx;
@@ -87,41 +72,16 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   ctx.set("appConfig", made ? member_of(payload, "appConfig") : JsonValue());
   ctx.set("page", made ? page : JsonValue());
   ctx.set("table_fields", copy_of(table_fields));
-  ctx.set("form_fields_html", generate_form_fields_html(basic, page, horizontal));
-  ctx.set("validation_js", generate_validation_js(fields));
-  ctx.set("save_fields_js", generate_save_fields_js(fields, "requestData"));
-  ctx.set("load_fields_js", generate_load_fields_js(fields, primary_key));
-  ctx.set("default_values_js", generate_default_values_js(fields));
-  ctx.set("idgen_defaults_js", generate_idgen_defaults_js(fields));
-  ctx.set("idgen_reserve_state_js", reserve ? std::string(IDGEN_RESERVE_STATE_JS) : std::string());
-  ctx.set("idgen_reserve_cancel_js", generate_idgen_reserve_cancel_js(fields));
-  ctx.set("idgen_reserve_confirm_js", generate_idgen_reserve_confirm_js(fields, 3, "isEditMode"));
-  ctx.set("idgen_reserve_helpers_js", reserve ? std::string(IDGEN_RESERVE_HELPERS_JS) : std::string());
-  ctx.set("checkbox_handlers_js", generate_checkbox_handlers_js(fields, "basic"));
-  ctx.set("checkbox_bindings_js", generate_checkbox_bindings_js(fields));
-  ctx.set("column_mapping_js", format_column_mapping(basic, table_fields));
-  ctx.set("columns_js",
-          generate_columns_js_basic(table_fields, primary_key, display_field, duplicate_allowed, nullptr));
-  ctx.set("duplicate_fields_js", generate_duplicate_fields_js(fields));
-  ctx.set("select2_init_js", generate_select2_init_js(fields));
-  ctx.set("flatpickr_init_js", generate_flatpickr_init_js(fields));
-  ctx.set("text_case_init_js", generate_text_case_init_js(fields));
-  ctx.set("numeric_init_js", generate_numeric_init_js(fields));
+  page_features::add_form_fragments(
+      ctx, page, table_fields,
+      generate_columns_js_basic(table_fields, primary_key, text_or(page, "displayField", ""),
+                                member_is_true(features, "duplicateAllowed"), nullptr),
+      {basic, "requestData", 3, "isEditMode"});
 
-  std::vector<std::string> sections;
-  std::vector<std::string> scripts;
-  // The detail scripts only define the loaders of their preloaded lookup columns; the page
-  // calls them once at start-up, else those selects never get their options.
-  std::vector<std::string> lookup_inits;
-  for (const JsonValue& detail : list_member(page, "details")) {
-    sections.push_back(generate_detail_section_html(basic, detail));
-    scripts.push_back(generate_detail_js(basic, detail));
-    std::string lookup_init = generate_detail_lookup_init_js(detail);
-    if (!lookup_init.empty()) lookup_inits.push_back(std::move(lookup_init));
-  }
-  ctx.set("detail_sections_html", listgen::join(sections, "\n"));
-  ctx.set("detail_js", listgen::join(scripts, "\n"));
-  ctx.set("detail_lookup_init_js", listgen::join(lookup_inits, "\n"));
+  page_features::DetailTexts details = page_features::detail_texts(basic, page);
+  ctx.set("detail_sections_html", std::move(details.sections_html));
+  ctx.set("detail_js", std::move(details.scripts_js));
+  ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
 
   const bool status_on = member_is_true(features, "enableStatusFilter");
   ctx.set("status_filter", status_on ? page_features::status_filter_object(member_of(features, "statusFilter"),

@@ -6,6 +6,7 @@
 // the result, and tests can look at every key without rendering.
 
 #include "json/json_value.h"
+#include "plugins/builtin/shared/page_features.h"
 
 namespace mivora::basic_page {
 
@@ -15,9 +16,8 @@ namespace mivora::basic_page {
 // overflow_data_filters, distributed_lock, detail_lock.
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
 
-// Whether the context holds copies of appConfig and the page, or nulls in their places for a
-// caller that supplies them already converted (see json_context_to_template_value).
-enum class PayloadCopies { Made, LeftOut };
+// With LeftOut, appConfig and page are nulls for the caller to supply converted.
+using page_features::PayloadCopies;
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies);
 
 // One element of `dataFilters` as this plugin's templates read it: name, label (copied, null

@@ -1,0 +1,56 @@
+// The page step of vanilla-js-auth: dispatch by `pageType`, and the CRUD page, which becomes
+// "{pageId}.html" and "js/{pageId}.js" (and index.html when it is the homepage).
+
+#include <optional>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_context.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_homepage.h"
+
+namespace mivora {
+
+PluginResult<PathList> VanillaJsAuthPlugin::page_files(BuiltinRun& run, const RunPage& page) const {
+  const JsonValue* type = page.json.get("pageType");
+  if (!type || !type->is_string() || type->as_string() == "crud") return generate_crud_page(run, page);
+  if (type->as_string() == "dashboard") return unexpected(not_available("generate_dashboard_page"));
+  return unexpected(fail(fmt::format("Unknown pageType: '{}'", type->as_string())));
+}
+
+PluginResult<PathList> VanillaJsAuthPlugin::generate_crud_page(BuiltinRun& run, const RunPage& page) const {
+  const JsonValue* id = page.json.get("pageId");
+  if (!id || !id->is_string()) return unexpected(fail("CRUD page missing required 'pageId' field"));
+  const std::string& page_id = id->as_string();
+
+  // One conversion serves both renders; what every page shows alike comes from the run,
+  // which converts it once for all the pages.
+  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
+                                   {"page", run.page_value(page)},
+                                   {"navigation", run.navigation_value()},
+                                   {"permissions", run.permissions_value()}};
+  const template_engine::Value context = json_context_to_template_value(
+      auth_page::build_crud_page_context(run.payload(), page.json, auth_page::PayloadCopies::LeftOut), given);
+
+  auto html = render_template(run, "page.html.j2", context);
+  if (!html) return unexpected(std::move(html).error());
+  auto script = render_template(run, "page.js.j2", context);
+  if (!script) return unexpected(std::move(script).error());
+
+  // The homepage's copy (write_homepage) replaces index.html together with the page's own
+  // files: the previous index.html is moved aside like theirs.
+  std::optional<std::string> homepage = homepage_html(run.payload(), page.json, *html);
+  std::vector<RenderedFile> files = {{fmt::format("{}.html", page_id), std::move(*html)},
+                                     {fmt::format("js/{}.js", page_id), std::move(*script)}};
+  if (homepage) files.push_back({"index.html", std::move(*homepage)});
+  return commit_page(run, page_id, files);
+}
+
+std::string VanillaJsAuthPlugin::archive_failure(std::string_view page_id, std::string_view relative,
+                                                 const OutputError& error) const {
+  if (relative == "index.html") return fmt::format("archive 'index.html' failed: {}", error.message());
+  return BuiltinPlugin::archive_failure(page_id, relative, error);
+}
+
+}  // namespace mivora
