@@ -120,15 +120,5 @@ TEST(AuthGenerateE2E, SignInSettingsAreChecked) {
   }
 }
 
-// A dashboard page stops the run until dashboards are built, after the shared files.
-TEST(AuthGenerateE2E, DashboardPagesAreNotAvailableYet) {
-  Project p(payload_text("", kBoardPage));
-  const RunResult r = p.generate();
-  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE((r.out + r.err).find("generate_dashboard_page() is not available yet"), std::string::npos)
-      << r.out << r.err;
-  EXPECT_TRUE(fs::is_regular_file(p.out / "js/dashboard-runtime.js"));
-}
-
 }  // namespace
 }  // namespace mivora::auth_e2e

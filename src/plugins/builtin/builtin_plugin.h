@@ -15,6 +15,7 @@
 // share (the start script, for one), so a shared template is written once.
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ class BuiltinPlugin : public Plugin {
   // changes nothing either.
   PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id,
                                      std::span<const RenderedFile> files) const;
+  // The same, with the archive step's failure worded by `archive_text` (the file that could
+  // not be moved aside, its error) in place of archive_failure.
+  using ArchiveText = std::function<std::string(std::string_view relative, const OutputError& error)>;
+  PluginResult<PathList> commit_page(BuiltinRun& run, std::span<const RenderedFile> files,
+                                     const ArchiveText& archive_text) const;
   // The text of a failed archive step of commit_page, `relative` naming the file that could
   // not be moved aside: "archive page '{page_id}' failed: {error}".
   virtual std::string archive_failure(std::string_view page_id, std::string_view relative,
