@@ -59,6 +59,22 @@ function run(binary, args, cwd) {
   });
 }
 
+// The payload with its back end moved to `apiBaseUrl`: appConfig.apiBaseUrl, and every address
+// that begins with the payload's own apiBaseUrl (dashboard data sources, the sign-in service)
+// rebased the same way.
+function pointedAt(payload, apiBaseUrl) {
+  const original = payload.appConfig.apiBaseUrl;
+  const rebase = (url) => (typeof url === 'string' && original && url.startsWith(original) ? apiBaseUrl + url.slice(original.length) : url);
+  payload.appConfig.apiBaseUrl = apiBaseUrl;
+  if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = rebase(payload.auth.authApiUrl);
+  for (const page of Array.isArray(payload.pages) ? payload.pages : []) {
+    for (const source of Object.values(page?.dataSources ?? {})) {
+      if (source && typeof source === 'object') source.url = rebase(source.url);
+    }
+  }
+  return payload;
+}
+
 // Lays the fixture out as a user's project does: workDir/<key>/payload/app-config.json (the
 // payload, with the back end's address in it) generated into workDir/<key>/fe/shop, then, for
 // an overlay fixture, `auth --create`, which reads its API base URL from that same
@@ -68,8 +84,7 @@ function run(binary, args, cwd) {
 // program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
   const file = spec.payload === EXAMPLE_PAYLOAD ? EXAMPLE_FILE : path.join(FIXTURE_DIR, spec.payload);
-  const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
-  payload.appConfig.apiBaseUrl = apiBaseUrl;
+  const payload = pointedAt(JSON.parse(fs.readFileSync(file, 'utf8')), apiBaseUrl);
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });
   fs.writeFileSync(path.join(root, 'payload', 'app-config.json'), JSON.stringify(payload, null, 2));
