@@ -56,10 +56,16 @@ TEST(GeneratePlugins, ScaffoldedExternalPluginPassesTheChecksThenFailsToGenerate
 TEST(GeneratePlugins, AFailedRunLeavesNoFolderSoItsRetryGoesAhead) {
   TempDir dir;
   dir.write("app.json", BASIC_PAYLOAD);
-  RunResult wrong = run_program({"generate", "-p", "app.json", "-o", "web/out", "--plugin", "vanilla-js-custom"},
-                                {.cwd = dir.path()});
+  // A scaffolded plugin passes the checks and then fails to generate.
+  ASSERT_EQ(
+      run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()})
+          .exit_code,
+      0);
+  RunResult wrong = run_program(
+      {"--plugins-dir", "plugins", "generate", "-p", "app.json", "-o", "web/out", "--plugin", "demo-plugin"},
+      {.cwd = dir.path()});
   EXPECT_EQ(wrong.exit_code, 1);
-  EXPECT_TRUE(wrong.err.starts_with("ERROR: Failed to load plugin 'vanilla-js-custom': ")) << wrong.err;
+  EXPECT_TRUE(wrong.err.starts_with("ERROR: Failed to load plugin 'demo-plugin': ")) << wrong.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "web"));
 
   RunResult retry = run_program({"generate", "-p", "app.json", "-o", "web/out"}, {.cwd = dir.path()});
@@ -68,8 +74,9 @@ TEST(GeneratePlugins, AFailedRunLeavesNoFolderSoItsRetryGoesAhead) {
 
   // A folder that was there before the run stays, empty or not.
   std::filesystem::create_directories(dir.path() / "empty");
-  RunResult into_existing = run_program(
-      {"generate", "-p", "app.json", "-o", "empty", "--overwrite", "--plugin", "vanilla-js-custom"}, {.cwd = dir.path()});
+  RunResult into_existing = run_program({"--plugins-dir", "plugins", "generate", "-p", "app.json", "-o", "empty",
+                                         "--overwrite", "--plugin", "demo-plugin"},
+                                        {.cwd = dir.path()});
   EXPECT_EQ(into_existing.exit_code, 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "empty"));
 }

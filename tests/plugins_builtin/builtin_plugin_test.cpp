@@ -1,6 +1,6 @@
 // The base of the built-in plugins, through a small plugin of the test's own: where its
 // templates come from, what a run collects and reports, how a page is put in place, and how
-// the plugins that are not built yet answer.
+// a step that is not built yet answers.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "basic_test_support.h"
 #include "plugins/builtin/builtin_plugin.h"
-#include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
 namespace mivora {
 namespace {
@@ -153,28 +152,6 @@ TEST(BuiltinPlugin, WriteFailureKeepsThePreviousPageFiles) {
       << message_of(result.error());
   EXPECT_EQ(out.read("orders.html"), "edited by hand");
   EXPECT_FALSE(out.exists("orders.html.archive.000"));
-}
-
-TEST(BuiltinPlugin, CustomIsRegisteredButDoesNotGenerateYet) {
-  const VanillaJsCustomPlugin custom;
-  EXPECT_EQ(custom.meta().id, "vanilla-js-custom");
-  EXPECT_EQ(custom.meta().name, "Vanilla JS Custom");
-  EXPECT_EQ(custom.meta().version, "1.0.0");
-  EXPECT_TRUE(custom.supports_init());
-  EXPECT_TRUE(custom.validate(parse(kPayload)).is_valid);
-
-  ScratchDir out;
-  auto run = custom.generate(parse(kPayload), out.path());
-  ASSERT_FALSE(run);
-  EXPECT_EQ(message_of(run.error()), "generate_shared_files() is not available yet");
-  auto page = custom.generate_scoped(parse(kPayload), out.path(), GenerateScope::form("orders", true));
-  ASSERT_FALSE(page);
-  EXPECT_EQ(message_of(page.error()), "generate_page_files() is not available yet");
-  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
-  EXPECT_FALSE(custom.preview_files(parse(kPayload)));
-  auto init = custom.init(parse(kPayload), out.path());
-  ASSERT_FALSE(init);
-  EXPECT_EQ(message_of(init.error()), "This plugin does not yet support the init feature");
 }
 
 }  // namespace

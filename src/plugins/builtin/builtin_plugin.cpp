@@ -1,5 +1,6 @@
 #include "plugins/builtin/builtin_plugin.h"
 
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -144,6 +145,24 @@ PluginResult<Unit> BuiltinPlugin::write(const BuiltinRun& run, std::string_view 
   return Unit{};
 }
 
+PluginResult<Unit> BuiltinPlugin::render_to_file(BuiltinRun& run, std::string_view name, const JsonValue& context,
+                                                 std::string_view relative) const {
+  return render_to_file(run, name, json_to_template_value(context), relative);
+}
+
+PluginResult<Unit> BuiltinPlugin::render_to_file(BuiltinRun& run, std::string_view name,
+                                                 const template_engine::Value& context,
+                                                 std::string_view relative) const {
+  auto text = render(run, name, context);
+  if (!text) return unexpected(std::move(text).error());
+  return write(run, relative, *text);
+}
+
+bool BuiltinPlugin::has_regular_file(const BuiltinRun& run, std::string_view relative) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(run.output_dir() / relative, ec);
+}
+
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,
                                                   std::span<const RenderedFile> files) const {
   return commit_page(run, files, [&](std::string_view relative, const OutputError& error) {
@@ -169,6 +188,17 @@ PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::span<con
   written.reserve(files.size());
   for (const RenderedFile& file : files) written.push_back(file.path);
   return written;
+}
+
+PluginResult<PathList> BuiltinPlugin::commit_list_page(BuiltinRun& run, std::string_view page_id,
+                                                       const template_engine::Value& context) const {
+  auto html = render(run, "page.html.j2", context);
+  if (!html) return unexpected(std::move(html).error());
+  auto script = render(run, "page.js.j2", context);
+  if (!script) return unexpected(std::move(script).error());
+  const RenderedFile files[] = {{fmt::format("{}.html", page_id), std::move(*html)},
+                                {fmt::format("js/{}.js", page_id), std::move(*script)}};
+  return commit_page(run, page_id, files);
 }
 
 std::string BuiltinPlugin::archive_failure(std::string_view page_id, std::string_view,

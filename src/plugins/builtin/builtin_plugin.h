@@ -79,6 +79,14 @@ class BuiltinPlugin : public Plugin {
   // Writes `text` to `relative` under the run's output folder (through the output writer's
   // path guard); "write '{relative}' failed: {output error}".
   PluginResult<Unit> write(const BuiltinRun& run, std::string_view relative, std::string_view text) const;
+  // Renders a template and writes the text to `relative`: the failure of either, as above.
+  PluginResult<Unit> render_to_file(BuiltinRun& run, std::string_view name, const JsonValue& context,
+                                    std::string_view relative) const;
+  PluginResult<Unit> render_to_file(BuiltinRun& run, std::string_view name, const template_engine::Value& context,
+                                    std::string_view relative) const;
+  // Whether `relative` under the run's output folder is a regular file (links followed); a
+  // folder or an unreadable path counts as absent.
+  static bool has_regular_file(const BuiltinRun& run, std::string_view relative);
 
   // A page file rendered and ready to be written.
   struct RenderedFile {
@@ -99,6 +107,10 @@ class BuiltinPlugin : public Plugin {
   using ArchiveText = std::function<std::string(std::string_view relative, const OutputError& error)>;
   PluginResult<PathList> commit_page(BuiltinRun& run, std::span<const RenderedFile> files,
                                      const ArchiveText& archive_text) const;
+  // A list page: "{page_id}.html" from "page.html.j2" and "js/{page_id}.js" from
+  // "page.js.j2", both rendered with `context`, then put in place with commit_page.
+  PluginResult<PathList> commit_list_page(BuiltinRun& run, std::string_view page_id,
+                                          const template_engine::Value& context) const;
   // The text of a failed archive step of commit_page, `relative` naming the file that could
   // not be moved aside: "archive page '{page_id}' failed: {error}".
   virtual std::string archive_failure(std::string_view page_id, std::string_view relative,

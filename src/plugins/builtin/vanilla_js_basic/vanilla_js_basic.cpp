@@ -1,7 +1,5 @@
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
 
-#include <system_error>
-
 #include <fmt/format.h>
 
 #include "embedded/vanilla_js_basic_assets.h"
@@ -9,16 +7,6 @@
 #include "output/embedded_copy.h"
 
 namespace mivora {
-
-namespace {
-
-// A regular file (links followed); a folder or an unreadable path counts as absent.
-bool is_existing_regular_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-}  // namespace
 
 VanillaJsBasicPlugin::VanillaJsBasicPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0"),
@@ -33,9 +21,8 @@ PluginResult<PathList> VanillaJsBasicPlugin::shared_files(BuiltinRun& run) const
   JsonObject context;
   context.set("appConfig", run.app_config());
 
-  auto common = render(run, "common.js.j2", context);
-  if (!common) return unexpected(std::move(common).error());
-  if (auto w = write(run, "js/common.js", *common); !w) return unexpected(std::move(w).error());
+  if (auto w = render_to_file(run, "common.js.j2", context, "js/common.js"); !w)
+    return unexpected(std::move(w).error());
 
   const EmbeddedFolder* css = embedded::vanilla_js_basic_assets().find_folder("css");
   if (!css) return unexpected(fail("embedded assets/css directory missing"));
@@ -49,7 +36,7 @@ PluginResult<PathList> VanillaJsBasicPlugin::app_files(BuiltinRun& run) const {
   PathList written;
 
   // A landing page that exists is the user's: it is never replaced.
-  if (!is_existing_regular_file(run.output_dir() / "index.html")) {
+  if (!has_regular_file(run, "index.html")) {
     // appConfig and the pages as the run converted them: a copy of every page first would
     // double the work on the biggest value of the run.
     namespace te = template_engine;
@@ -57,17 +44,15 @@ PluginResult<PathList> VanillaJsBasicPlugin::app_files(BuiltinRun& run) const {
         {te::Value::from_string_view("appConfig"), run.app_config_value()},
         {te::Value::from_string_view("pages"), run.pages_value()},
     });
-    auto index = render(run, "index.html.j2", context);
-    if (!index) return unexpected(std::move(index).error());
-    if (auto w = write(run, "index.html", *index); !w) return unexpected(std::move(w).error());
+    if (auto w = render_to_file(run, "index.html.j2", context, "index.html"); !w)
+      return unexpected(std::move(w).error());
     written.push_back("index.html");
   }
 
   JsonObject context;
   context.set("appConfig", run.app_config());
-  auto start = render(run, "app-start.bat.j2", context);
-  if (!start) return unexpected(std::move(start).error());
-  if (auto w = write(run, "app-start.bat", *start); !w) return unexpected(std::move(w).error());
+  if (auto w = render_to_file(run, "app-start.bat.j2", context, "app-start.bat"); !w)
+    return unexpected(std::move(w).error());
   written.push_back("app-start.bat");
   return written;
 }

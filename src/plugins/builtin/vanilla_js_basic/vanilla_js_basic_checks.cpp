@@ -1,12 +1,11 @@
 // The look-only operations of vanilla-js-basic: its own payload checks and the preview of
 // the paths a generation would write. Neither touches the disk.
 
-#include <span>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "plugins/builtin/shared/page_features.h"
+#include "plugins/builtin/shared/page_checks.h"
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
@@ -14,18 +13,8 @@ namespace mivora {
 
 namespace {
 
-// The page's id for messages: its text `pageId`, else "?".
-std::string page_label(const JsonValue& page) {
-  const JsonValue* id = page.get("pageId");
-  return id && id->is_string() ? id->as_string() : std::string("?");
-}
-
-bool present(const JsonValue& page, std::string_view key) { return page.get(key) != nullptr; }
-
-// Data filter names: each becomes part of script identifiers and of the element id
-// "filter-{name}", which must not take over the ids the page template gives fixed meanings
-// (the "More Filters" panel, and the status select wherever the template shows it) or the id
-// of another filter.
+// Every element of `dataFilters` makes one filter here, whatever its shape, so each is
+// checked.
 void check_filter_ids(const JsonValue& page, const std::string& label, std::vector<std::string>& errors) {
   const JsonValue* features = page.get("features");
   if (!features) return;
@@ -34,38 +23,18 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
   const JsonValue* list = features->get("dataFilters");
   if (!list || !list->is_array()) return;
 
-  // The template shows the status select for any truthy switch, not only for true.
-  const JsonValue* status = features->get("enableStatusFilter");
-  const bool status_shown = status && is_truthy(*status);
-  const std::string_view reserved[] = {"filter-dropdown-panel", "filter-status"};
-
   JsonArray filters;
   for (const JsonValue& element : list->as_array()) filters.push_back(basic_page::data_filter_object(element));
-  page_features::check_filter_ids(filters, std::span(reserved).first(status_shown ? 2 : 1), label, errors);
+  page_checks::check_toolbar_filter_ids(page, filters, label, errors);
 }
 
 }  // namespace
 
 ValidationResult VanillaJsBasicPlugin::validate(const JsonValue& payload) const {
   std::vector<std::string> errors;
-  const JsonValue* pages = payload.get("pages");
-  if (!pages || !pages->is_array() || pages->as_array().empty()) {
-    errors.push_back("pages is required and must not be empty");
-    return ValidationResult::from(std::move(errors), {});
-  }
-
-  for (const JsonValue& page : pages->as_array()) {
-    const std::string label = page_label(page);
-    if (!present(page, "pageId")) errors.push_back("pageId is required for each page");
-    if (!present(page, "primaryKey")) errors.push_back(fmt::format("primaryKey is required for page '{}'", label));
-    if (!present(page, "displayField"))
-      errors.push_back(fmt::format("displayField is required for page '{}'", label));
-    if (!present(page, "apiPath")) errors.push_back(fmt::format("apiPath is required for page '{}'", label));
-    const JsonValue* fields = page.get("fields");
-    if (!fields || !fields->is_array() || fields->as_array().empty())
-      errors.push_back(fmt::format("fields is required and must not be empty for page '{}'", label));
+  page_checks::check_list_pages(payload, errors, [&errors](const JsonValue& page, const std::string& label) {
     check_filter_ids(page, label, errors);
-  }
+  });
   return ValidationResult::from(std::move(errors), {});
 }
 

@@ -1,8 +1,6 @@
 // The page step of vanilla-js-basic: one payload page becomes "{pageId}.html" and
 // "js/{pageId}.js".
 
-#include <fmt/format.h>
-
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic.h"
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
@@ -19,14 +17,7 @@ PluginResult<PathList> VanillaJsBasicPlugin::page_files(BuiltinRun& run, const R
   const template_engine::Value context = json_context_to_template_value(
       basic_page::build_page_context(run.payload(), page.json, basic_page::PayloadCopies::LeftOut), given);
 
-  auto html = render(run, "page.html.j2", context);
-  if (!html) return unexpected(std::move(html).error());
-  auto script = render(run, "page.js.j2", context);
-  if (!script) return unexpected(std::move(script).error());
-
-  const RenderedFile files[] = {{fmt::format("{}.html", page_id), std::move(*html)},
-                                {fmt::format("js/{}.js", page_id), std::move(*script)}};
-  return commit_page(run, page_id, files);
+  return commit_list_page(run, page_id, context);
 }
 
 }  // namespace mivora
