@@ -6,7 +6,8 @@
 //                                [--fixture app.json] [--auth]
 //
 // --fixture names the payload under tests/browser/fixture (app.json by default), or "example"
-// for the bundled example; --auth installs the login overlay on it (`auth --create`), as the
+// for the bundled example (examples/app.json), or "example-basic" for the bundled
+// vanilla-js-basic example (examples/basic/app.json); --auth installs the login overlay on it (`auth --create`), as the
 // overlay scenarios do. The mock back end knows the account ann@example.com with the password
 // "secret1".
 //
