@@ -134,7 +134,7 @@ test('one request per fetch key: a named source once for all its widgets, an inl
     ['GET http://api/dash', 'GET http://api/inline'],
   );
   // Each widget shows its own member of the reply; an inline source's reply is the data.
-  const values = [...rt.box.innerHTML.matchAll(/fs-2hx fw-bold text-gray-900 me-2 lh-1">([^<]*)</g)].map((m) => m[1]);
+  const values = [...rt.box.innerHTML.matchAll(/fs-2hx fw-bold text-gray-900 lh-1">([^<]*)</g)].map((m) => m[1]);
   assert.deepEqual(values, ['1', '2', '3', '7', '7']);
   assert.deepEqual(rt.logs.warn, []);
 });
@@ -185,7 +185,7 @@ test('replies: the envelope is unwrapped only for success true with an object da
     ], sources),
   );
   const html = rt.box.innerHTML;
-  const values = [...html.matchAll(/fs-2hx fw-bold text-gray-900 me-2 lh-1">([^<]*)</g)].map((m) => m[1]);
+  const values = [...html.matchAll(/fs-2hx fw-bold text-gray-900 lh-1">([^<]*)</g)].map((m) => m[1]);
   assert.deepEqual(values, ['11', '22', '33']);
   assert.equal(html.match(/Data tidak tersedia/g).length, 6);
   assert.match(html, /data-widget-id="w4"><div class="card-header pt-5"><h3 class="card-title"><span class="card-label fw-bold text-gray-900">Broken</);
@@ -255,7 +255,7 @@ test('cards: payload texts and back-end values are escaped, numbers in the appli
   assert.ok(!html.includes('<img'), 'no markup from texts');
   assert.ok(!html.includes('" onmouseover') && !html.includes('" onclick'), 'no attribute breaks out');
   assert.ok(!html.includes('javascript:'), 'script links are dropped');
-  assert.match(html, /&lt;b&gt;Rp&lt;\/b&gt;<\/span><span class="fs-2hx fw-bold text-gray-900 me-2 lh-1">1,234,567</);
+  assert.match(html, /&lt;b&gt;Rp&lt;\/b&gt;<\/span><span class="fs-2hx fw-bold text-gray-900 lh-1">1,234,567</);
   assert.match(html, /<span>1,500 left<\/span><span>62&quot; onmouseover=&quot;x%<\/span>/);
   assert.match(html, /role="progressbar" style="width: 0%;"/, 'a percentage that is no number draws an empty bar');
   assert.match(html, /\+3 more/);

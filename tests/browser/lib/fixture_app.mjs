@@ -1,5 +1,5 @@
-// Generates the applications under test with the real program, their apiBaseUrl pointed at
-// the mock back end.
+// Generates the applications under test with the real program, their apiBaseUrl (and, for a
+// payload with `auth`, the authentication service's authApiUrl) pointed at the mock back end.
 //
 // A scenario names the application it runs on:
 //   needs: 'generated'                                  the default payload, fixture/app.json
@@ -19,6 +19,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { authServiceUrl } from './mock_backend.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const FIXTURE_DIR = path.join(here, '..', 'fixture');
@@ -64,14 +66,14 @@ function run(binary, args, cwd) {
   });
 }
 
-// The payload with its back end moved to `apiBaseUrl`: appConfig.apiBaseUrl, and every address
-// that begins with the payload's own apiBaseUrl (dashboard data sources, the sign-in service)
-// rebased the same way.
+// The payload with its back end moved to the mock: appConfig.apiBaseUrl becomes `apiBaseUrl`,
+// every dashboard data source that begins with the payload's own apiBaseUrl is rebased the
+// same way, and the sign-in service is the mock's.
 function pointedAt(payload, apiBaseUrl) {
   const original = payload.appConfig.apiBaseUrl;
   const rebase = (url) => (typeof url === 'string' && original && url.startsWith(original) ? apiBaseUrl + url.slice(original.length) : url);
   payload.appConfig.apiBaseUrl = apiBaseUrl;
-  if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = rebase(payload.auth.authApiUrl);
+  if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = authServiceUrl(apiBaseUrl);
   for (const page of Array.isArray(payload.pages) ? payload.pages : []) {
     for (const source of Object.values(page?.dataSources ?? {})) {
       if (source && typeof source === 'object') source.url = rebase(source.url);

@@ -256,13 +256,14 @@
     var display = displayOptions(widget);
     var prefix = textOr(display.valuePrefix, '');
     var badge = withTrend
-      ? trendBadge(data.trend, textOr(display.badgeColor, 'success'), textOr(display.trendIcon, 'arrow-up'))
+      ? trendBadge(own(data, 'trend'), textOr(display.badgeColor, 'success'), textOr(display.trendIcon, 'arrow-up'))
       : '';
+    // The badge goes below a value too wide to leave it room; prefix and value stay together.
     return (
       '<div class="card-header pt-5"><div class="card-title d-flex flex-column align-items-start">' +
-      '<div class="d-flex align-items-center">' +
+      '<div class="d-flex align-items-center flex-wrap gap-2"><span class="d-flex">' +
       (prefix ? '<span class="fs-4 fw-semibold text-gray-500 me-1 align-self-start">' + esc(prefix) + '</span>' : '') +
-      '<span class="fs-2hx fw-bold text-gray-900 me-2 lh-1">' + esc(displayValue(data)) + '</span>' +
+      '<span class="fs-2hx fw-bold text-gray-900 lh-1">' + esc(displayValue(data)) + '</span></span>' +
       badge +
       '</div>' +
       '<span class="text-gray-500 pt-1 fw-semibold fs-6">' + esc(widget.title) + '</span>' +
@@ -405,7 +406,7 @@
           var color = down ? 'danger' : 'success';
           badge =
             '<span class="badge badge-light-' + color + ' fs-base">' +
-            '<i class="ki-outline ki-arrow-' + (down ? 'down' : 'up') + ' fs-5 text-' + color + ' me-1"></i>' +
+            '<i class="ki-outline ' + (down ? 'ki-arrow-down' : 'ki-arrow-up') + ' fs-5 text-' + color + ' me-1"></i>' +
             esc(trend.pct) + '%</span>';
         }
         var description = own(item, 'description');

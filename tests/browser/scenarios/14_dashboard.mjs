@@ -1,5 +1,5 @@
-// A generated vanilla-js-auth dashboard page (fixture/dashboard.json) against the mock back end:
-// asked for a session first, then drawn once the sidebar is in place, every source requested
+// A generated vanilla-js-auth dashboard page (fixture/dashboard.json) against the mock back end
+// and its authentication service: asked for a session first, then drawn once the sidebar is in place, every source requested
 // once, the envelope unwrapped, values in the application's locale (id-ID), a chart in every
 // ApexCharts card, the amCharts card without one, the failing source's card saying so, and
 // the theme drawing every class of the page and its cards. A screenshot "dashboard.png" is
@@ -8,22 +8,12 @@
 import assert from 'node:assert/strict';
 
 import { assertClassesCovered, renderedMarkup } from '../lib/class_coverage.mjs';
+import { signIn } from '../lib/shell_helpers.mjs';
 
 const FIXTURE = 'dashboard.json';
 const APEX_WIDGETS = ['orders_by_month', 'channel_share', 'daily_sales', 'weekly_visits'];
 
 const card = (t, id) => t.page.locator(`#dashboard_widgets .card[data-widget-id="${id}"]`);
-
-// A session as the sign-in service hands it out: an access token that expires in an hour.
-async function signIn(t) {
-  await t.page.evaluate(() => {
-    const part = (o) => btoa(JSON.stringify(o)).replace(/=+$/, '').replace(/\+/g, '-').replace(/\//g, '_');
-    const token = `${part({ alg: 'none' })}.${part({ exp: Math.floor(Date.now() / 1000) + 3600 })}.sig`;
-    localStorage.setItem('auth_access_token', token);
-    localStorage.setItem('auth_refresh_token', 'refresh-1');
-    localStorage.setItem('auth_user', JSON.stringify({ username: 'ann', full_name: 'Ann Example', roles: ['Sales'] }));
-  });
-}
 
 // Notes, in the page, when the sidebar and the dashboard's container first get content.
 function watchRendering(t) {
@@ -59,9 +49,8 @@ export const tests = [
       t.page.on('console', (msg) => {
         if (msg.type() === 'warning') warnings.push(msg.text());
       });
-      await watchRendering(t);
-      await t.page.goto(`${t.app}/login.html`);
       await signIn(t);
+      await watchRendering(t);
       await t.page.goto(`${t.app}/sales.html`);
       await card(t, 'revenue').waitFor();
       for (const id of APEX_WIDGETS) await t.page.locator(`#${id}_chart svg.apexcharts-svg`).waitFor();
@@ -93,6 +82,7 @@ export const tests = [
       assert.equal((await t.page.locator('h1.page-heading').textContent()).trim(), 'Sales');
 
       await assertClassesCovered(t.app, await renderedMarkup(t.page, 'body'), 'dashboard-page');
+      await t.page.setViewportSize({ width: 1280, height: 1700 }); // the whole dashboard
       await t.page.waitForTimeout(1200); // chart animations
       await t.shot('dashboard');
     },
