@@ -87,4 +87,23 @@ export const tests = [
       await t.shot('dashboard');
     },
   },
+  {
+    name: 'the bundled example opens on its dashboard, under a sidebar with a group, a separator and a badge',
+    needs: 'example',
+    async run(t) {
+      await signIn(t);
+      // The homepage's copy is index.html: the sign-in lands on the dashboard.
+      await card(t, 'revenue').waitFor();
+      for (const id of ['orders_by_month', 'channel_share', 'daily_sales', 'weekly_visits']) {
+        await t.page.locator(`#${id}_chart svg.apexcharts-svg`).waitFor();
+      }
+      assert.equal(t.mock.countRequests('/dash/sales'), 1);
+      assert.equal(t.mock.countRequests('/dash/summary'), 1);
+      assert.equal(await t.page.locator('#dashboard_widgets .card:has-text("Data tidak tersedia")').count(), 0);
+      const sidebar = t.page.locator('#kt_app_sidebar');
+      assert.equal(await sidebar.locator('.menu-accordion').count(), 2);
+      assert.equal(await sidebar.locator('.separator').count(), 1);
+      assert.equal((await sidebar.locator('.menu-link[href="sales-orders.html"] .badge').textContent()).trim(), 'New');
+    },
+  },
 ];
