@@ -4,8 +4,10 @@
 // A scenario names the application it runs on:
 //   needs: 'generated'                                  the default payload, fixture/app.json
 //   needs: 'example'                                    the bundled example that `make run` shows
-//   needs: 'generated', fixture: 'example-basic'        the bundled vanilla-js-basic example
 //   needs: 'generated', fixture: 'other.json'           another payload under fixture/
+//   needs: 'generated', fixture: 'examples/auth-crud.json'
+//                                                       another bundled example (examples/basic/app.json
+//                                                       is the vanilla-js-basic one)
 //   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
 //                                                       the same, then `auth --create` on it
 //   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
@@ -25,13 +27,10 @@ import { authServiceUrl } from './mock_backend.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const FIXTURE_DIR = path.join(here, '..', 'fixture');
 export const DEFAULT_PAYLOAD = 'app.json';
-// The payload names of the bundled examples, which live outside the fixture folder.
+// The payload name of the bundled example, which lives outside the fixture folder.
 export const EXAMPLE_PAYLOAD = 'example';
-const EXAMPLES_DIR = path.join(here, '..', '..', '..', 'examples');
-const EXAMPLE_FILES = {
-  [EXAMPLE_PAYLOAD]: path.join(EXAMPLES_DIR, 'app.json'),
-  'example-basic': path.join(EXAMPLES_DIR, 'basic', 'app.json'),
-};
+const REPO_ROOT = path.join(here, '..', '..', '..');
+const EXAMPLE_FILE = path.join(REPO_ROOT, 'examples', 'app.json');
 // The project name of every fixture: the overlay keeps its session keys under it.
 const PROJECT = 'shop';
 
@@ -90,7 +89,12 @@ function pointedAt(payload, apiBaseUrl) {
 // carries the overlay's marker. Returns { outDir } on success, or { error } with the
 // program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
-  const file = Object.hasOwn(EXAMPLE_FILES, spec.payload) ? EXAMPLE_FILES[spec.payload] : path.join(FIXTURE_DIR, spec.payload);
+  const file =
+    spec.payload === EXAMPLE_PAYLOAD
+      ? EXAMPLE_FILE
+      : spec.payload.startsWith('examples/')
+        ? path.join(REPO_ROOT, spec.payload)
+        : path.join(FIXTURE_DIR, spec.payload);
   const payload = pointedAt(JSON.parse(fs.readFileSync(file, 'utf8')), apiBaseUrl);
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });

@@ -106,7 +106,7 @@ export const tests = [
   {
     name: 'the bundled basic example: a new order line offers the products loaded from the lookup',
     needs: 'generated',
-    fixture: 'example-basic',
+    fixture: 'examples/basic/app.json',
     async run(t) {
       const { page, mock } = t;
       await openSalesOrders(t);
@@ -130,7 +130,7 @@ export const tests = [
   {
     name: 'the bundled basic example: a stored order line shows its product when the order is opened',
     needs: 'generated',
-    fixture: 'example-basic',
+    fixture: 'examples/basic/app.json',
     async run(t) {
       const { page, mock } = t;
       await openSalesOrders(t);

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 
 import { assertClassesCovered, renderedMarkup } from '../lib/class_coverage.mjs';
-import { signIn } from '../lib/shell_helpers.mjs';
+import { signIn, waitForSidebarLoaded } from '../lib/shell_helpers.mjs';
 
 const FIXTURE = 'dashboard.json';
 const APEX_WIDGETS = ['orders_by_month', 'channel_share', 'daily_sales', 'weekly_visits'];
@@ -104,6 +104,16 @@ export const tests = [
       assert.equal(await sidebar.locator('.menu-accordion').count(), 2);
       assert.equal(await sidebar.locator('.separator').count(), 1);
       assert.equal((await sidebar.locator('.menu-link[href="sales-orders.html"] .badge').textContent()).trim(), 'New');
+
+      // The sidebar leads on to the shop's lists, filled from the mock's records.
+      const groups = { customers: 'Master Data', products: 'Master Data', 'sales-orders': 'Sales' };
+      for (const [pageId, shown] of [['customers', 'Acme Ltd'], ['products', 'Kopi Arabika 250 g'], ['sales-orders', 'SO/20260305/00001']]) {
+        const link = sidebar.locator(`.menu-link[href="${pageId}.html"]`);
+        await waitForSidebarLoaded(t.page);
+        if (!(await link.isVisible())) await sidebar.locator('.menu-accordion > .menu-link', { hasText: groups[pageId] }).click();
+        await link.click();
+        await t.page.locator(`#${pageId}-table tbody td`, { hasText: shown }).first().waitFor();
+      }
     },
   },
 ];
