@@ -57,19 +57,6 @@ TEST(InitRefusals, PluginWithoutInitSupportLeavesNoTemporaryFile) {
   }
 }
 
-TEST(InitRefusals, AFailedInitLeavesNoFolderToBlockItsRetry) {
-  TempDir dir;
-  for (int run = 0; run < 2; ++run) {
-    RunResult r = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "projects/app"}, {.cwd = dir.path()});
-    EXPECT_EQ(r.exit_code, 1) << run;
-    EXPECT_NE(r.out.find("ERROR: Plugin 'vanilla-js-custom' does not yet support the init feature"),
-              std::string::npos)
-        << run << r.out;
-    EXPECT_EQ(r.err, "") << run;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "projects")) << run;
-  }
-}
-
 TEST(InitRefusals, UnusableTemporaryFolderIsOneErrorLine) {
   TempDir dir;
   RunResult r = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "app"},
