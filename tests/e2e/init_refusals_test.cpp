@@ -65,6 +65,11 @@ TEST(InitRefusals, UnusableTemporaryFolderIsOneErrorLine) {
   EXPECT_TRUE(r.err.starts_with("ERROR: ")) << r.err;
   EXPECT_NE(r.err.find(" at path \""), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "app"));
+
+  // Nothing of the failed run is in the way of its retry.
+  RunResult retry = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "app"}, {.cwd = dir.path()});
+  EXPECT_EQ(retry.exit_code, 0) << retry.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "app/index.html"));
 }
 
 }  // namespace
