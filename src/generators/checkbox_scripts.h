@@ -12,9 +12,11 @@
 namespace mivora {
 
 // `style` "metronic" gives the one-statement handler body, anything else the basic layout.
+void generate_checkbox_handlers_js(std::string& out, std::span<const JsonValue> fields, std::string_view style);
 std::string generate_checkbox_handlers_js(std::span<const JsonValue> fields, std::string_view style);
 
 // Statements at four spaces for initEventListeners().
+void generate_checkbox_bindings_js(std::string& out, std::span<const JsonValue> fields);
 std::string generate_checkbox_bindings_js(std::span<const JsonValue> fields);
 
 }  // namespace mivora

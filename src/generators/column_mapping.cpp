@@ -11,7 +11,7 @@ namespace {
 
 // The label sits in a line comment, so a line break in it must not end the comment.
 std::string comment_label(const JsonValue& field) {
-  if (const std::string* text = listgen::text_member(field, "label")) return js_comment_escape(*text);
+  if (const std::string* text = string_member(field, "label")) return js_comment_escape(*text);
   return js_comment_escape(listgen::text_or(field, "name", ""));
 }
 

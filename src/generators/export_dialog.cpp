@@ -10,16 +10,15 @@ namespace mivora {
 
 namespace {
 
-using listgen::text_member;
 using listgen::text_or;
 
 enum class FilterKind { Text, StaticSelect, ApiSelect };
 
 FilterKind filter_kind(const JsonValue& filter) {
-  const std::string* type = text_member(filter, "type");
+  const std::string* type = string_member(filter, "type");
   if (!type || *type != "select") return FilterKind::Text;
   const JsonValue* source = filter.get("dataSource");
-  const std::string* source_type = source ? text_member(*source, "type") : nullptr;
+  const std::string* source_type = source ? string_member(*source, "type") : nullptr;
   return source_type && *source_type == "api" ? FilterKind::ApiSelect : FilterKind::StaticSelect;
 }
 

@@ -52,9 +52,9 @@ void add_lookup_block(Script& s, const JsonValue& filter) {
 std::vector<const JsonValue*> api_select_fields(std::span<const JsonValue> items) {
   std::vector<const JsonValue*> selected;
   for (const JsonValue& item : items) {
-    const std::string* type = listgen::text_member(item, "type");
+    const std::string* type = string_member(item, "type");
     const JsonValue* source = item.get("dataSource");
-    const std::string* source_type = source ? listgen::text_member(*source, "type") : nullptr;
+    const std::string* source_type = source ? string_member(*source, "type") : nullptr;
     if (type && *type == "select" && source_type && *source_type == "api") selected.push_back(&item);
   }
   return selected;

@@ -13,7 +13,6 @@ namespace mivora {
 namespace {
 
 using listgen::list_member;
-using listgen::text_member;
 using listgen::text_or;
 
 using Script = listgen::IndentedText;
@@ -216,7 +215,7 @@ std::string write_export_filter_conditions(std::span<const JsonValue> filters) {
   Script s;
   for (const JsonValue& filter : filters) {
     const std::string name = text_or(filter, "name", "");
-    const std::string* type = text_member(filter, "type");
+    const std::string* type = string_member(filter, "type");
     const std::string operator_text = text_or(filter, "operator", "=");
     const std::string id = export_filter_element_id(name);
     const std::string variable = "_ef_" + replace_char(name, '-', '_');

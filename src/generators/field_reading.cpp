@@ -11,7 +11,6 @@ const JsonValue& member_of(const JsonValue& object, std::string_view key) {
   return v ? *v : json_null();
 }
 
-bool has_member(const JsonValue& object, std::string_view key) { return object.get(key) != nullptr; }
 
 std::string member_text(const JsonValue& object, std::string_view key) {
   const std::string* s = member_of(object, key).get_string();
@@ -52,10 +51,7 @@ std::optional<std::string> positive_integer_text(const JsonValue& object, std::s
   return std::nullopt;
 }
 
-std::string field_type(const JsonValue& field) {
-  const std::string* s = member_of(field, "type").get_string();
-  return s ? *s : std::string("text");
-}
+std::string_view field_type(const JsonValue& field) { return text_member(field, "type", "text"); }
 
 bool type_is(const JsonValue& field, std::string_view type) {
   const std::string* s = member_of(field, "type").get_string();
@@ -68,11 +64,8 @@ bool has_editor_mode(const JsonValue& field, std::string_view mode) {
 }
 
 CheckboxCaptions checkbox_captions(const JsonValue& field) {
-  const JsonValue& texts = member_of(field, "checkboxText");
-  CheckboxCaptions captions{"Active", "Inactive"};
-  if (const std::string* s = member_of(texts, "checked").get_string()) captions.checked = *s;
-  if (const std::string* s = member_of(texts, "unchecked").get_string()) captions.unchecked = *s;
-  return captions;
+  const JsonValue& texts = member_or_null(field, "checkboxText");
+  return {text_member(texts, "checked", "Active"), text_member(texts, "unchecked", "Inactive")};
 }
 
 bool has_idgen_default(const JsonValue& field) {
@@ -96,7 +89,13 @@ std::span<const JsonValue> page_fields(const JsonValue& page) {
 }  // namespace form_support
 
 std::string field_element_id(const JsonValue& field) {
-  return snake_to_kebab(form_support::member_text(field, "name"));
+  std::string id;
+  append_field_element_id(id, field);
+  return id;
+}
+
+void append_field_element_id(std::string& out, const JsonValue& field) {
+  for (char c : text_member(field, "name")) out += c == '_' ? '-' : c;
 }
 
 }  // namespace mivora

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/json_members.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -18,13 +19,13 @@ namespace mivora {
 // every "_" made "-", empty without a string name. Never escaped: names are identifier names
 // (`validate` refuses any other).
 std::string field_element_id(const JsonValue& field);
+void append_field_element_id(std::string& out, const JsonValue& field);
 
 // Helpers of the form generators, apart so they do not clash with other modules' readers.
 namespace form_support {
 
 // The member, or json_null() when absent or when `object` is not an object.
 const JsonValue& member_of(const JsonValue& object, std::string_view key);
-bool has_member(const JsonValue& object, std::string_view key);
 
 // The member when it is a string, else the empty text.
 std::string member_text(const JsonValue& object, std::string_view key);
@@ -47,19 +48,27 @@ std::optional<std::int64_t> int64_member(const JsonValue& object, std::string_vi
 // A JSON integer member greater than zero, written in decimal.
 std::optional<std::string> positive_integer_text(const JsonValue& object, std::string_view key);
 
-// The `type` string, "text" when absent.
-std::string field_type(const JsonValue& field);
+// The `type` string, "text" when absent (or not a string).
+std::string_view field_type(const JsonValue& field);
 // `type` equals the given text exactly. Unlike field_type, an absent `type` matches nothing,
 // not "text".
 bool type_is(const JsonValue& field, std::string_view type);
 // `editorMode` equals the given mode exactly.
 bool has_editor_mode(const JsonValue& field, std::string_view mode);
 
+// A field as its form control draws it: the element id (field_element_id) and whether it is
+// read-only (its own `readonly` is true, or its `editorMode` is "readonly").
+struct ControlField {
+  const JsonValue& field;
+  std::string_view id;
+  bool readonly;
+};
+
 // The captions a checkbox switch shows for its two states ("Active" and "Inactive" unless
 // `checkboxText` names its own).
 struct CheckboxCaptions {
-  std::string checked;
-  std::string unchecked;
+  std::string_view checked;
+  std::string_view unchecked;
 };
 CheckboxCaptions checkbox_captions(const JsonValue& field);
 

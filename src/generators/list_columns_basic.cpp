@@ -11,7 +11,6 @@ namespace mivora {
 namespace {
 
 using listgen::handler_arg;
-using listgen::text_member;
 using listgen::text_or;
 using Lines = std::vector<std::string>;
 
@@ -29,7 +28,7 @@ std::string column_text(const Lines& lines) {
 
 // `width` counts only as a non-empty text.
 const std::string* width_of(const JsonValue& field) {
-  const std::string* width = text_member(field, "width");
+  const std::string* width = string_member(field, "width");
   return width && !width->empty() ? width : nullptr;
 }
 
@@ -215,7 +214,7 @@ bool page_allows_duplicate(const JsonValue& page) {
 bool has_badge_options(const JsonValue& field) {
   const JsonValue* source = field.get("dataSource");
   if (!source || !source->is_object()) return false;
-  const std::string* source_type = text_member(*source, "type");
+  const std::string* source_type = string_member(*source, "type");
   if (!source_type || *source_type != "static") return false;
   const JsonValue* options = source->get("options");
   if (!options || !options->is_array()) return false;

@@ -12,7 +12,6 @@ namespace mivora {
 namespace {
 
 using listgen::handler_arg;
-using listgen::text_member;
 using listgen::text_or;
 
 // Lines of one column object; `add(n, text)` indents by twelve blanks plus n.
@@ -125,7 +124,7 @@ std::string generate_column_def_metronic(const JsonValue& field) {
   ColumnLines c;
   c.add(0, "{");
   c.add(4, "data: " + listgen::quoted(listgen::column_key(field)) + ",");
-  const std::string* width = text_member(field, "width");
+  const std::string* width = string_member(field, "width");
   if (width && !width->empty()) c.add(4, "width: " + listgen::quoted(*width) + ",");
   add_renderer(c, field);
   c.add(4, "}");

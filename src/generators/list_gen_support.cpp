@@ -4,11 +4,6 @@
 
 namespace mivora::listgen {
 
-const std::string* text_member(const JsonValue& value, std::string_view key) {
-  const JsonValue* member = value.get(key);
-  return member ? member->get_string() : nullptr;
-}
-
 std::span<const JsonValue> list_member(const JsonValue& value, std::string_view key) {
   const JsonValue* member = value.get(key);
   if (const JsonArray* list = member ? member->get_array() : nullptr) return *list;
@@ -16,12 +11,12 @@ std::span<const JsonValue> list_member(const JsonValue& value, std::string_view 
 }
 
 std::string text_or(const JsonValue& value, std::string_view key, std::string_view fallback) {
-  const std::string* text = text_member(value, key);
+  const std::string* text = string_member(value, key);
   return text ? *text : std::string(fallback);
 }
 
 std::string column_key(const JsonValue& field) {
-  if (const std::string* table_field = text_member(field, "tableField")) return *table_field;
+  if (const std::string* table_field = string_member(field, "tableField")) return *table_field;
   return text_or(field, "name", "");
 }
 

@@ -9,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "json/json_members.h"
 #include "json/json_value.h"
 
 namespace mivora::listgen {
-
-// The member's text when `value` is an object holding `key` as a string; nullptr otherwise.
-const std::string* text_member(const JsonValue& value, std::string_view key);
 
 // The member's elements when `value` is an object holding `key` as an array; none otherwise.
 std::span<const JsonValue> list_member(const JsonValue& value, std::string_view key);

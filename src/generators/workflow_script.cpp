@@ -12,7 +12,6 @@ namespace {
 
 using listgen::quoted;
 using listgen::replace_all;
-using listgen::text_member;
 using listgen::text_or;
 
 std::string section_rule() {
@@ -57,7 +56,7 @@ std::string markup_text(const JsonValue& action, std::string_view key, std::stri
 std::string action_entry(const JsonValue& action, const std::string& api_path,
                          const std::string& primary_key) {
   const JsonValue* api = action.get("api");
-  const std::string* endpoint = api ? text_member(*api, "endpoint") : nullptr;
+  const std::string* endpoint = api ? string_member(*api, "endpoint") : nullptr;
   const JsonValue* on_success = action.get("onSuccess");
   const JsonValue* notification = on_success ? on_success->get("notification") : nullptr;
   const JsonValue* confirm = action.get("confirm");

@@ -13,10 +13,8 @@ namespace mivora::page_features {
 
 namespace {
 
-using form_support::has_member;
 using form_support::member_is_true;
 using form_support::member_of;
-using listgen::text_member;
 using listgen::text_or;
 
 // A copy of the member whatever its kind, or `fallback` when it is absent.
@@ -29,14 +27,14 @@ JsonValue copy_or(const JsonValue& object, std::string_view key, JsonValue fallb
 
 const JsonValue* find_page_by_id(std::span<const JsonValue> pages, std::string_view page_id) {
   for (const JsonValue& page : pages) {
-    const std::string* id = text_member(page, "pageId");
+    const std::string* id = string_member(page, "pageId");
     if (id && *id == page_id) return &page;
   }
   return nullptr;
 }
 
 std::string resolve_api_key(const JsonValue& payload) {
-  const std::string* own = text_member(member_of(payload, "appConfig"), "apiKey");
+  const std::string* own = string_member(member_of(payload, "appConfig"), "apiKey");
   if (own && !own->empty()) return *own;
   return text_or(member_of(payload, "liveSync"), "apiKey", "");
 }
@@ -117,7 +115,7 @@ std::optional<JsonValue> build_readonly_status_config(const JsonValue& page) {
 
   std::vector<std::string> statuses;
   for (const JsonValue& state : listgen::list_member(page, "fieldStates")) {
-    const std::string* kind = text_member(state, "state");
+    const std::string* kind = string_member(state, "state");
     const JsonValue& when = member_of(state, "when");
     if (!kind || *kind != "readonly" || !when.is_object()) continue;
     for (const JsonValue& status : listgen::list_member(when, status_field))
@@ -140,14 +138,14 @@ std::string filter_html_id(std::string_view name) {
 }
 
 bool is_usable_data_filter(const JsonValue& definition) {
-  return text_member(definition, "name") && text_member(definition, "field");
+  return string_member(definition, "name") && string_member(definition, "field");
 }
 
 JsonValue data_filter_object(const JsonValue& definition, std::optional<std::string_view> placed_display) {
   const std::string name = text_or(definition, "name", "");
   const std::string html_id = filter_html_id(name);
   const JsonValue& source = member_of(definition, "dataSource");
-  const std::string* source_type = text_member(source, "type");
+  const std::string* source_type = string_member(source, "type");
   const std::string type = source_type && (*source_type == "date" || *source_type == "dateRange" ||
                                            *source_type == "monthYear")
                                ? *source_type
@@ -173,7 +171,7 @@ JsonValue data_filter_object(const JsonValue& definition, std::optional<std::str
     out.set("html_id_to", html_id + "-to");
   }
   if (type == "date" || type == "dateRange") {
-    const std::string* format = text_member(source, "dateFormat");
+    const std::string* format = string_member(source, "dateFormat");
     out.set("flatpickrAltFormat", format && *format == "yyyy-mm-dd" ? "Y-m-d" : "d/m/Y");
   }
   if (placed_display) out.set("display", std::string(*placed_display));
@@ -184,8 +182,8 @@ void check_filter_ids(std::span<const JsonValue> filters, std::span<const std::s
                       std::string_view page_label, std::vector<std::string>& errors) {
   std::map<std::string_view, std::string_view> seen;  // element id -> the first filter's name
   for (const JsonValue& filter : filters) {
-    const std::string* name_text = text_member(filter, "name");
-    const std::string* id_text = text_member(filter, "html_id");
+    const std::string* name_text = string_member(filter, "name");
+    const std::string* id_text = string_member(filter, "html_id");
     const std::string_view name = name_text ? std::string_view(*name_text) : std::string_view();
     const std::string_view html_id = id_text ? std::string_view(*id_text) : std::string_view();
     // The page script names a variable and a change handler after each filter.

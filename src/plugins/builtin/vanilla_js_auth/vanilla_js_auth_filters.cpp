@@ -11,7 +11,7 @@ namespace mivora::auth_page {
 namespace {
 
 bool shows_in_menu(const JsonValue& filter) {
-  const std::string* display = listgen::text_member(filter, "display");
+  const std::string* display = string_member(filter, "display");
   return display && *display == "dropdown";
 }
 
@@ -36,7 +36,7 @@ ListFilters build_list_filters(const JsonValue& page) {
     JsonArray filters;
     for (const JsonValue& definition : listgen::list_member(features, "dataFilters")) {
       if (!page_features::is_usable_data_filter(definition)) continue;
-      const std::string* own = listgen::text_member(definition, "display");
+      const std::string* own = string_member(definition, "display");
       std::string display;
       if (own) {
         display = *own;

@@ -41,7 +41,7 @@ JsonValue data_filter_object(const JsonValue& element) {
 FilterPlacement place_data_filters(const JsonArray& filters, int budget) {
   FilterPlacement placed;
   for (const JsonValue& filter : filters) {
-    const std::string* how = listgen::text_member(filter, "display");
+    const std::string* how = string_member(filter, "display");
     if (how && *how == "dropdown") {
       placed.overflow_filters.push_back(filter);
     } else if (how && *how == "inline") {

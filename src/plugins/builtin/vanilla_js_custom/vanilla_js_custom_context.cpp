@@ -26,11 +26,10 @@ using custom_icons::convert_icon_classes;
 using form_support::member_is_true;
 using form_support::member_of;
 using listgen::list_member;
-using listgen::text_member;
 using listgen::text_or;
 
 bool display_is_dropdown(const JsonValue& filter) {
-  const std::string* display = text_member(filter, "display");
+  const std::string* display = string_member(filter, "display");
   return display && *display == "dropdown";
 }
 
@@ -39,7 +38,7 @@ bool display_is_dropdown(const JsonValue& filter) {
 JsonObject fields_by_name(std::span<const JsonValue> fields) {
   JsonObject map;
   for (const JsonValue& field : fields)
-    if (const std::string* name = text_member(field, "name")) map.set(*name, field);
+    if (const std::string* name = string_member(field, "name")) map.set(*name, field);
   return map;
 }
 
