@@ -16,7 +16,7 @@ void append_piece(std::string& out, ScriptLiteral p) { write_js_value(p.value, o
 
 void append_piece(std::string& out, FieldId p) { append_field_element_id(out, p.field); }
 
-void append_filled(std::string& out, std::string_view text, std::initializer_list<Slot> slots) {
+void append_filled(std::string& out, std::string_view text, std::span<const Slot> slots) {
   std::size_t done = 0;
   while (done < text.size()) {
     const void* at = std::memchr(text.data() + done, '@', text.size() - done);

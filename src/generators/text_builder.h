@@ -29,6 +29,7 @@
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -117,7 +118,10 @@ struct Slot {
 // Appends `text` with every "@name@" of a listed slot replaced by its value; every other
 // "@" is copied. Slot values are identifiers and element ids the generators derive from
 // checked names, or texts escaped beforehand: this adds no escaping.
-void append_filled(std::string& out, std::string_view text, std::initializer_list<Slot> slots);
+void append_filled(std::string& out, std::string_view text, std::span<const Slot> slots);
+inline void append_filled(std::string& out, std::string_view text, std::initializer_list<Slot> slots) {
+  append_filled(out, text, std::span<const Slot>(slots.begin(), slots.size()));
+}
 
 // --- The builder --------------------------------------------------------------------------
 
@@ -154,10 +158,13 @@ class TextBuilder {
   }
   // A constant block (append_filled) starting on a new line; its own line breaks and
   // indentation are kept as written.
-  TextBuilder& block(std::string_view text, std::initializer_list<Slot> slots = {}) {
+  TextBuilder& block(std::string_view text, std::span<const Slot> slots = {}) {
     start_line();
     append_filled(*out_, text, slots);
     return *this;
+  }
+  TextBuilder& block(std::string_view text, std::initializer_list<Slot> slots) {
+    return block(text, std::span<const Slot>(slots.begin(), slots.size()));
   }
 
   // No line has been started.
