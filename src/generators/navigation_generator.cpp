@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "generators/list_gen_support.h"
+#include "json/json_members.h"
 
 namespace mivora {
 
@@ -24,7 +24,7 @@ std::span<const JsonValue> array_elements(const JsonValue* value) {
   return {};
 }
 
-std::string page_ref_of(const JsonValue& page) { return listgen::text_or(page, "pageId", ""); }
+std::string page_ref_of(const JsonValue& page) { return std::string(text_member(page, "pageId")); }
 
 std::string page_label_of(const JsonValue& page) {
   if (const std::string* title = string_member(page, "pageTitle")) return *title;
@@ -32,7 +32,7 @@ std::string page_label_of(const JsonValue& page) {
 }
 
 std::string page_icon_of(const JsonValue& page) {
-  return listgen::text_or(page, "pageIcon", DEFAULT_NAV_ICON);
+  return std::string(text_member(page, "pageIcon", DEFAULT_NAV_ICON));
 }
 
 // Page item of the group tree: type, pageRef, label, icon, in that order.

@@ -18,7 +18,7 @@
 //
 // Pieces of a line: texts (anything that converts to std::string_view), single characters,
 // integers (in decimal), names derived from checked identifier names (kebab(), pascal(),
-// camel(), field_id()), and the escaped payload texts made by html(), js_text(), js_html(),
+// camel(), field_id()), and the escaped payload texts made by html(), js_text(), js_quoted(), js_html(),
 // js_comment(), display(), attribute(), js_display(), js_literal(), member_access() and
 // property_name() below. A payload text never enters generated markup or script otherwise.
 //
@@ -35,6 +35,7 @@
 
 #include "core/text_case.h"
 #include "generators/escaping.h"
+#include "json/json_members.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -43,6 +44,7 @@ namespace mivora {
 
 struct HtmlText { std::string_view text; };
 struct ScriptText { std::string_view text; char quote; };
+struct QuotedScriptText { std::string_view text; };
 struct ScriptHtml { std::string_view text; };
 struct ScriptComment { std::string_view text; };
 struct DisplayText { const JsonValue& value; };
@@ -60,6 +62,8 @@ struct FieldId { const JsonValue& field; };
 inline HtmlText html(std::string_view text) { return {text}; }
 // Inside a script string delimited by `quote` (js_string_escape).
 inline ScriptText js_text(std::string_view text, char quote = '\'') { return {text, quote}; }
+// A whole single-quoted script string: 'text' (js_string_escape).
+inline QuotedScriptText js_quoted(std::string_view text) { return {text}; }
 // Markup inside a single-quoted script string (js_html_escape).
 inline ScriptHtml js_html(std::string_view text) { return {text}; }
 // Inside a script comment (js_comment_escape).
@@ -94,6 +98,11 @@ void append_piece(std::string& out, I number) {
 }
 inline void append_piece(std::string& out, HtmlText p) { append_html_escaped(out, p.text); }
 inline void append_piece(std::string& out, ScriptText p) { append_js_string_escaped(out, p.text, p.quote); }
+inline void append_piece(std::string& out, QuotedScriptText p) {
+  out += '\'';
+  append_js_string_escaped(out, p.text, '\'');
+  out += '\'';
+}
 inline void append_piece(std::string& out, ScriptHtml p) { append_js_html_escaped(out, p.text); }
 inline void append_piece(std::string& out, ScriptComment p) { append_js_comment_escaped(out, p.text); }
 inline void append_piece(std::string& out, DisplayText p) { append_json_display_text(out, p.value); }

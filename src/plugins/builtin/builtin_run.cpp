@@ -16,9 +16,9 @@ TemplateEnv& BuiltinRun::env() {
   return *env_;
 }
 
-const JsonValue& BuiltinRun::app_config() const { return form_support::member_of(payload_, "appConfig"); }
+const JsonValue& BuiltinRun::app_config() const { return member_or_null(payload_, "appConfig"); }
 
-const JsonValue& BuiltinRun::pages() const { return form_support::member_of(payload_, "pages"); }
+const JsonValue& BuiltinRun::pages() const { return member_or_null(payload_, "pages"); }
 
 const template_engine::Value& BuiltinRun::app_config_value() {
   if (!app_config_value_) app_config_value_ = json_to_template_value(app_config());

@@ -20,16 +20,16 @@ namespace mivora::page_features {
 
 void add_form_fragments(JsonObject& ctx, const JsonValue& page, std::span<const JsonValue> table_fields,
                         std::string columns_js, const FormScriptNames& names) {
-  const std::span<const JsonValue> fields = listgen::list_member(page, "fields");
-  const JsonValue& features = form_support::member_of(page, "features");
-  const bool horizontal = listgen::text_or(features, "fieldLayout", "") == "horizontal";
+  const std::span<const JsonValue> fields = array_member(page, "fields");
+  const JsonValue& features = member_or_null(page, "features");
+  const bool horizontal = std::string(text_member(features, "fieldLayout")) == "horizontal";
   const bool reserve = has_idgen_reserve_field(fields);
   const char* checkbox_style = names.style == MarkupStyle::Metronic ? "metronic" : "basic";
 
   ctx.set("form_fields_html", generate_form_fields_html(names.style, page, horizontal));
   ctx.set("validation_js", generate_validation_js(fields));
   ctx.set("save_fields_js", generate_save_fields_js(fields, names.save_target));
-  ctx.set("load_fields_js", generate_load_fields_js(fields, listgen::text_or(page, "primaryKey", "")));
+  ctx.set("load_fields_js", generate_load_fields_js(fields, std::string(text_member(page, "primaryKey"))));
   ctx.set("default_values_js", generate_default_values_js(fields));
   ctx.set("idgen_defaults_js", generate_idgen_defaults_js(fields));
   ctx.set("idgen_reserve_state_js", reserve ? std::string(IDGEN_RESERVE_STATE_JS) : std::string());
@@ -52,7 +52,7 @@ DetailTexts detail_texts(MarkupStyle style, const JsonValue& page) {
   std::vector<std::string> sections;
   std::vector<std::string> scripts;
   std::vector<std::string> lookup_inits;
-  for (const JsonValue& detail : listgen::list_member(page, "details")) {
+  for (const JsonValue& detail : array_member(page, "details")) {
     sections.push_back(generate_detail_section_html(style, detail));
     scripts.push_back(generate_detail_js(style, detail));
     std::string lookup_init = generate_detail_lookup_init_js(detail);

@@ -20,14 +20,10 @@ namespace mivora::auth_page {
 
 namespace {
 
-using form_support::member_is_true;
-using form_support::member_of;
-using listgen::list_member;
-using listgen::text_or;
 
 // Only an object with members asks for the export dialogs (`true` or {} does not).
 bool has_export_features(const JsonValue& page) {
-  const JsonObject* features = member_of(page, "exportFeatures").get_object();
+  const JsonObject* features = member_or_null(page, "exportFeatures").get_object();
   return features && features->size() > 0;
 }
 
@@ -35,25 +31,25 @@ bool has_export_features(const JsonValue& page) {
 
 JsonValue build_crud_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
   const MarkupStyle metronic = MarkupStyle::Metronic;
-  const std::string page_id = text_or(page, "pageId", "");
-  const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string api_path = text_or(page, "apiPath", "");
-  const JsonValue& features = member_of(page, "features");
+  const std::string page_id = std::string(text_member(page, "pageId"));
+  const std::string primary_key = std::string(text_member(page, "primaryKey"));
+  const std::string api_path = std::string(text_member(page, "apiPath"));
+  const JsonValue& features = member_or_null(page, "features");
   const bool auth = page_features::has_auth(payload);
   const JsonValue* own_permissions = page_features::page_permissions_entry(payload, page_id);
   const JsonValue page_permissions = own_permissions ? *own_permissions : JsonValue(JsonObject{});
 
-  std::vector<JsonValue> table_fields = in_table_fields(list_member(page, "fields"));
+  std::vector<JsonValue> table_fields = in_table_fields(array_member(page, "fields"));
   sort_by_table_order(table_fields);
   const std::optional<JsonValue> readonly = page_features::build_readonly_status_config(page);
   std::string columns_js =
-      generate_columns_js(metronic, table_fields, primary_key, text_or(page, "displayField", ""),
-                          auth ? &page_permissions : nullptr, member_is_true(features, "duplicateAllowed"),
+      generate_columns_js(metronic, table_fields, primary_key, std::string(text_member(page, "displayField")),
+                          auth ? &page_permissions : nullptr, true_member(features, "duplicateAllowed"),
                           readonly ? &*readonly : nullptr);
 
   JsonObject ctx;
   const bool made = copies == PayloadCopies::Made;
-  ctx.set("appConfig", made ? member_of(payload, "appConfig") : JsonValue());
+  ctx.set("appConfig", made ? member_or_null(payload, "appConfig") : JsonValue());
   ctx.set("page", made ? page : JsonValue());
   ctx.set("table_fields", JsonArray(table_fields.begin(), table_fields.end()));
   ctx.set("navigation", made ? build_navigation(payload) : JsonValue());
@@ -67,8 +63,8 @@ JsonValue build_crud_page_context(const JsonValue& payload, const JsonValue& pag
   ctx.set("detail_js", std::move(details.scripts_js));
   ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
 
-  ctx.set("has_live_sync", payload.get("liveSync") != nullptr && member_is_true(features, "enableLiveSync"));
-  ctx.set("live_sync_channel", text_or(member_of(payload, "appConfig"), "appCode", "") + ":" + api_path);
+  ctx.set("has_live_sync", payload.get("liveSync") != nullptr && true_member(features, "enableLiveSync"));
+  ctx.set("live_sync_channel", std::string(text_member(member_or_null(payload, "appConfig"), "appCode")) + ":" + api_path);
   ctx.set("action_buttons_html", "");
 
   ListFilters filters = build_list_filters(page);
@@ -80,7 +76,7 @@ JsonValue build_crud_page_context(const JsonValue& payload, const JsonValue& pag
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
 
-  const bool workflow = !list_member(page, "workflowActions").empty() || !list_member(page, "fieldStates").empty();
+  const bool workflow = !array_member(page, "workflowActions").empty() || !array_member(page, "fieldStates").empty();
   ctx.set("workflow_modal_html", workflow ? generate_workflow_modal_html(metronic, page) : std::string());
   ctx.set("action_js", workflow ? generate_workflow_actions_js(metronic, page) : std::string());
 

@@ -23,10 +23,6 @@ namespace mivora::custom_page {
 namespace {
 
 using custom_icons::convert_icon_classes;
-using form_support::member_is_true;
-using form_support::member_of;
-using listgen::list_member;
-using listgen::text_or;
 
 bool display_is_dropdown(const JsonValue& filter) {
   const std::string* display = string_member(filter, "display");
@@ -44,23 +40,23 @@ JsonObject fields_by_name(std::span<const JsonValue> fields) {
 
 // `exportFeatures` asks for export only as an object with settings in it.
 bool has_export_settings(const JsonValue& page) {
-  const JsonValue& settings = member_of(page, "exportFeatures");
+  const JsonValue& settings = member_or_null(page, "exportFeatures");
   return settings.is_object() && !settings.as_object().empty();
 }
 
 }  // namespace
 
 CustomFilters build_custom_filters(const JsonValue& page) {
-  const JsonValue& features = member_of(page, "features");
+  const JsonValue& features = member_or_null(page, "features");
   CustomFilters out;
-  if (member_is_true(features, "enableStatusFilter"))
-    out.status_filter = page_features::status_filter_object(member_of(features, "statusFilter"),
+  if (true_member(features, "enableStatusFilter"))
+    out.status_filter = page_features::status_filter_object(member_or_null(features, "statusFilter"),
                                                             page_features::StatusDisplay::Included);
 
   JsonArray filters;
-  const bool filters_on = member_is_true(features, "enableDataFilter");
+  const bool filters_on = true_member(features, "enableDataFilter");
   if (filters_on) {
-    for (const JsonValue& definition : list_member(features, "dataFilters"))
+    for (const JsonValue& definition : array_member(features, "dataFilters"))
       if (page_features::is_usable_data_filter(definition))
         filters.push_back(page_features::data_filter_object(definition));
   }
@@ -78,19 +74,19 @@ CustomFilters build_custom_filters(const JsonValue& page) {
 JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
   const MarkupStyle basic = MarkupStyle::Basic;
   const bool has_auth = page_features::has_auth(payload);
-  const JsonValue& app_config = member_of(payload, "appConfig");
-  const std::string page_id = text_or(page, "pageId", "");
-  const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string display_field = text_or(page, "displayField", "");
-  const std::string api_path = text_or(page, "apiPath", "");
-  const std::string app_code = text_or(app_config, "appCode", "");
-  const std::span<const JsonValue> fields = list_member(page, "fields");
-  const JsonValue& features = member_of(page, "features");
-  const bool duplicate_allowed = member_is_true(features, "duplicateAllowed");
+  const JsonValue& app_config = member_or_null(payload, "appConfig");
+  const std::string page_id = std::string(text_member(page, "pageId"));
+  const std::string primary_key = std::string(text_member(page, "primaryKey"));
+  const std::string display_field = std::string(text_member(page, "displayField"));
+  const std::string api_path = std::string(text_member(page, "apiPath"));
+  const std::string app_code = std::string(text_member(app_config, "appCode"));
+  const std::span<const JsonValue> fields = array_member(page, "fields");
+  const JsonValue& features = member_or_null(page, "features");
+  const bool duplicate_allowed = true_member(features, "duplicateAllowed");
 
   const std::vector<JsonValue> table_fields = list_table_fields(fields);
   const std::optional<JsonValue> readonly_config = page_features::build_readonly_status_config(page);
-  const bool has_live_sync = payload.get("liveSync") && member_is_true(features, "enableLiveSync");
+  const bool has_live_sync = payload.get("liveSync") && true_member(features, "enableLiveSync");
 
   const JsonValue* page_permissions = page_features::page_permissions_entry(payload, page_id);
 
@@ -114,7 +110,7 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   ctx.set("detail_js", std::move(details.scripts_js));
   ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
 
-  const bool has_workflow = !list_member(page, "workflowActions").empty();
+  const bool has_workflow = !array_member(page, "workflowActions").empty();
   ctx.set("workflow_modal_html", has_workflow ? convert_icon_classes(generate_workflow_modal_html(basic, page)) : "");
   ctx.set("action_js", has_workflow ? convert_icon_classes(generate_workflow_actions_js(basic, page)) : "");
 
