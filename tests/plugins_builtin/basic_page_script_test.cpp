@@ -289,20 +289,6 @@ TEST(BasicPageHtml, TitleIsEscapedForHtmlAndForScriptStrings) {
   EXPECT_EQ(plain.script.find("decodeHtmlEntities"), std::string::npos);
 }
 
-// The text after `marker` up to `end` (the end of its line by default), evaluated by node as one expression;
-// printed as JSON so that the test sees exactly what the browser would hold.
-std::string evaluated(const ScratchDir& out, const std::string& script, std::string_view marker,
-                      std::string_view end = "\n") {
-  const std::size_t at = script.find(marker);
-  if (at == std::string::npos) return "<marker not found: " + std::string(marker) + ">";
-  const std::size_t from = at + marker.size();
-  std::string expr = script.substr(from, script.find(end, from) - from);
-  while (!expr.empty() && (expr.back() == ';' || expr.back() == ',')) expr.pop_back();
-  const auto probe = out.path() / "probe.js";
-  basic_test::write_file(probe, "process.stdout.write(JSON.stringify(" + expr + "));\n");
-  return basic_test::run_command("node '" + probe.string() + "'").output;
-}
-
 TEST(BasicPageScript, PayloadTextsInScriptStringsAreEscaped) {
   if (!basic_test::node_available()) GTEST_SKIP() << "node is not installed";
   ScratchDir out;
@@ -315,11 +301,11 @@ TEST(BasicPageScript, PayloadTextsInScriptStringsAreEscaped) {
   const Generated g = generate(out, page);
   EXPECT_EQ(basic_test::node_check_file(g.script_path).exit_code, 0);
 
-  EXPECT_EQ(evaluated(out, g.script, "const LOCK_RESOURCE = "), R"("it's")");
-  EXPECT_EQ(evaluated(out, g.script, "const LOCK_OWNER_PREFIX = "), R"("a\"b\\")");
-  EXPECT_EQ(evaluated(out, g.script, "title: 'Distributed Lock',\n            text: "),
+  EXPECT_EQ(basic_test::evaluated(out, g.script, "const LOCK_RESOURCE = "), R"("it's")");
+  EXPECT_EQ(basic_test::evaluated(out, g.script, "const LOCK_OWNER_PREFIX = "), R"("a\"b\\")");
+  EXPECT_EQ(basic_test::evaluated(out, g.script, "title: 'Distributed Lock',\n            text: "),
             R"("Don't edit '5 minutes'\n</script>")");
-  EXPECT_EQ(evaluated(out, g.script, "where.push({ key: ", ", value: statusValue"), R"("o'k")");
+  EXPECT_EQ(basic_test::evaluated(out, g.script, "where.push({ key: ", ", value: statusValue"), R"("o'k")");
 }
 
 TEST(BasicPageScript, LockTimerIsClampedToWhatBrowsersAccept) {
