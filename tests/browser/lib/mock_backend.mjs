@@ -1,8 +1,9 @@
 // A stand-in for the REST back end that generated pages talk to. It listens on 127.0.0.1 on a
 // port the system picks, answers every endpoint family the pages call (list, first, create,
-// update, delete, lookups, record locks, identifier generation, export, and the login
-// overlay's routes under /kvq_auth/) from in-memory data, and records each request so a test
-// can assert exactly what the page sent.
+// update, delete, the composite first, create and update of records with detail rows,
+// lookups, record locks, identifier generation, export, and the login overlay's routes under
+// /kvq_auth/) from in-memory data, and records each request so a test can assert exactly
+// what the page sent.
 //
 // Pages are served from another origin, so the back end answers CORS like a real one must.
 
@@ -24,7 +25,7 @@ function corsHeaders() {
   return {
     'Access-Control-Allow-Origin': '*',
     'Access-Control-Allow-Methods': 'GET, POST, OPTIONS',
-    'Access-Control-Allow-Headers': 'Content-Type, Authorization, x-request-mode',
+    'Access-Control-Allow-Headers': 'Content-Type, Authorization, x-request-mode, X-Request-ID, x-api-key',
     'Access-Control-Max-Age': '600',
   };
 }
@@ -196,9 +197,14 @@ export class MockBackend {
     }
     if (path === '/export-download') return { body: { success: true } };
 
-    const m = /^\/([^/]+)\/(datatables|first|create|update|delete|lookup)$/.exec(path);
-    if (!m) return { status: 404, body: { success: false, message: `no such endpoint: ${method} ${path}` } };
-    const [, resource, action] = m;
+    const m = /^\/([^/]+)\/(datatables|first|create|update|delete|lookup)(-composite)?$/.exec(path);
+    if (!m || (m[3] && !['first', 'create', 'update'].includes(m[2]))) {
+      return { status: 404, body: { success: false, message: `no such endpoint: ${method} ${path}` } };
+    }
+    const [, resource, action, composite] = m;
+    // A composite write carries the record, detail rows included, as the one member named
+    // after the resource ("-" as "_"); a composite read answers like a plain one.
+    if (composite && action !== 'first') body = body?.[resource.replace(/-/g, '_')];
     if (action === 'lookup') {
       const items = this.lookups[resource];
       if (!items) return { status: 404, body: { success: false, message: `no lookup for ${resource}` } };
