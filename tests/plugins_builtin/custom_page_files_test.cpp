@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -167,6 +167,14 @@ Generated generate(const ScratchDir& out, const JsonValue& payload) {
   return {out.read(id + ".html"), out.read("js/" + id + ".js"), out.path() / "js" / (id + ".js")};
 }
 
+// Every one of `parts` stands in `text` (present) or none does.
+void expect_all(const std::string& text, std::initializer_list<std::string_view> parts, bool present = true) {
+  for (std::string_view part : parts) EXPECT_EQ(contains(text, part), present) << part;
+}
+void expect_none(const std::string& text, std::initializer_list<std::string_view> parts) {
+  expect_all(text, parts, false);
+}
+
 // The markup between the first `from` and the next `to` after it.
 std::string between(const std::string& text, std::string_view from, std::string_view to) {
   const std::size_t at = text.find(from);
@@ -210,113 +218,106 @@ TEST(CustomPageScript, ParsesForEveryFeatureOnAndOff) {
 TEST(CustomPageScript, OptionalSectionsFollowTheirSwitches) {
   ScratchDir out;
   const Generated plain = generate(out, base_payload());
-  EXPECT_TRUE(contains(plain.script, "        restoreFilters();\n        initDataTable();\n        initEventListeners();\n    });"))
+  EXPECT_TRUE(contains(plain.script,
+                       "        restoreFilters();\n        initDataTable();\n        initEventListeners();\n    });"))
       << plain.script;
-  for (const char* absent :
-       {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock", "showLockIndicator",
-        "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE", "idgenReservationToken",
-        "connectLiveSync", "X-Request-ID", "initWorkflowModal", "exportData", "PERM_", "sendPayload", "-composite"})
-    EXPECT_FALSE(contains(plain.script, absent)) << absent;
+  expect_none(plain.script, {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock",
+                             "showLockIndicator", "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE",
+                             "idgenReservationToken", "connectLiveSync", "X-Request-ID", "initWorkflowModal",
+                             "exportData", "PERM_", "sendPayload", "-composite"});
 
   const Generated rich = generate(out, with_all());
-  for (const char* present :
-       {"function initToolbarSelect2", "initToolbarFilters(initDataTable);", "function acquireLock",
-        "function acquireDetailLock", "function showLockIndicator", "function duplicateRecord", "onSearchInputKeyup",
-        "onFilterWarehouseChange", "clearOrderItemsItems();", "applyOrderItemsViewMode();", "idgenReservationToken",
-        "function confirmIdgenReservation", "function connectLiveSync", "function initWorkflowModal",
-        "    initWorkflowModal();\n", "$('#btn-export').on('click', exportData);", "function exportData"})
-    EXPECT_TRUE(contains(rich.script, present)) << present;
+  expect_all(rich.script, {"function initToolbarSelect2", "initToolbarFilters(initDataTable);", "function acquireLock",
+                           "function acquireDetailLock", "function showLockIndicator", "function duplicateRecord",
+                           "onSearchInputKeyup", "onFilterWarehouseChange", "clearOrderItemsItems();",
+                           "applyOrderItemsViewMode();", "idgenReservationToken", "function confirmIdgenReservation",
+                           "function connectLiveSync", "function initWorkflowModal", "    initWorkflowModal();\n",
+                           "$('#btn-export').on('click', exportData);", "function exportData"});
 }
 
 TEST(CustomPageScript, DetailsUseTheCompositeEndpointsAndWrapTheRecord) {
   ScratchDir out;
   const Generated g = generate(out, with({"details"}));
-  for (const char* url : {"const API_FIRST_URL = API_BASE_URL + \"/sales-orders/first-composite\";",
-                          "const API_CREATE_URL = API_BASE_URL + \"/sales-orders/create-composite\";",
-                          "const API_UPDATE_URL = API_BASE_URL + \"/sales-orders/update-composite\";",
-                          "const API_DELETE_URL = API_BASE_URL + \"/sales-orders/delete\";"})
-    EXPECT_TRUE(contains(g.script, url)) << url;
-  EXPECT_TRUE(contains(g.script, "    requestData[\"order_items\"] = collectOrderItemsItems(isEditMode);\n"
-                                 "\n"
-                                 "    // The record and its detail rows travel together, under the record's own name.\n"
-                                 "    var sendPayload = {};\n"
-                                 "    sendPayload[\"sales_orders\"] = requestData;\n"))
+  expect_all(g.script, {"const API_FIRST_URL = API_BASE_URL + \"/sales-orders/first-composite\";",
+                        "const API_CREATE_URL = API_BASE_URL + \"/sales-orders/create-composite\";",
+                        "const API_UPDATE_URL = API_BASE_URL + \"/sales-orders/update-composite\";",
+                        "const API_DELETE_URL = API_BASE_URL + \"/sales-orders/delete\";"});
+  EXPECT_TRUE(contains(g.script,
+                       "    requestData[\"order_items\"] = collectOrderItemsItems(isEditMode);\n"
+                       "\n"
+                       "    // The record and its detail rows travel together, under the record's own name.\n"
+                       "    var sendPayload = {};\n"
+                       "    sendPayload[\"sales_orders\"] = requestData;\n"))
       << g.script;
-  EXPECT_TRUE(contains(g.script, "    doSaveRequest(url, sendPayload, isEditMode);\n}"));
-  EXPECT_TRUE(contains(g.script, "data: JSON.stringify(sendPayload),"));
+  expect_all(g.script, {"    doSaveRequest(url, sendPayload, isEditMode);\n}", "data: JSON.stringify(sendPayload),"});
 
   const Generated plain = generate(out, base_payload());
-  EXPECT_TRUE(contains(plain.script, "const API_FIRST_URL = API_BASE_URL + \"/sales-orders/first\";"));
-  EXPECT_TRUE(contains(plain.script, "const API_DATATABLES_URL = API_BASE_URL + \"/sales-orders/datatables\";"));
-  EXPECT_TRUE(contains(plain.script, "    doSaveRequest(url, requestData, isEditMode);\n}"));
+  expect_all(plain.script, {"const API_FIRST_URL = API_BASE_URL + \"/sales-orders/first\";",
+                            "const API_DATATABLES_URL = API_BASE_URL + \"/sales-orders/datatables\";",
+                            "    doSaveRequest(url, requestData, isEditMode);\n}"});
 }
 
 TEST(CustomPageScript, PermissionsFollowAuthAndThePageEntry) {
   ScratchDir out;
   const Generated open = generate(out, base_payload());
   EXPECT_TRUE(contains(open.script, "const CAN_CREATE = true;\nconst CAN_UPDATE = true;\nconst CAN_DELETE = true;"));
-  EXPECT_FALSE(contains(open.script, "requirePermission"));
-  EXPECT_FALSE(contains(open.script, "checkPermission"));
-  EXPECT_FALSE(contains(open.script, "Access Denied"));
+  expect_none(open.script, {"requirePermission", "checkPermission", "Access Denied"});
 
   // With auth and no entry for the page every right holds and no read gate runs.
   const Generated unlisted = generate(out, with({"auth"}));
-  EXPECT_TRUE(contains(unlisted.script, "const PERM_READ = \"\";"));
-  EXPECT_TRUE(contains(unlisted.script, "const CAN_UPDATE = true;"));
-  EXPECT_FALSE(contains(unlisted.script, "requirePermission"));
-  EXPECT_FALSE(contains(unlisted.script, "checkPermission("));
+  expect_all(unlisted.script, {"const PERM_READ = \"\";", "const CAN_UPDATE = true;"});
+  expect_none(unlisted.script, {"requirePermission", "checkPermission("});
 
   const Generated listed = generate(out, with({"page permissions"}));
-  for (const char* line : {"const PERM_READ = \"orders.read\";", "const PERM_DELETE = \"orders.delete\";",
-                           "const CAN_CREATE = checkPermission(PERM_CREATE);",
-                           "const CAN_UPDATE = checkPermission(PERM_UPDATE);",
-                           "const CAN_DELETE = checkPermission(PERM_DELETE);",
-                           "$(document).ready(function () {\n"
-                           "    // Without the right to read this page nothing else starts.\n"
-                           "    if (!requirePermission(PERM_READ)) return;\n",
-                           "        if (!CAN_CREATE) {\n            $('#btn-new').hide();\n        }",
-                           "You do not have permission to update this record.",
-                           "You do not have permission to delete this record."})
-    EXPECT_TRUE(contains(listed.script, line)) << line;
+  expect_all(
+      listed.script,
+      {"const PERM_READ = \"orders.read\";", "const PERM_DELETE = \"orders.delete\";",
+       "const CAN_CREATE = checkPermission(PERM_CREATE);", "const CAN_UPDATE = checkPermission(PERM_UPDATE);",
+       "const CAN_DELETE = checkPermission(PERM_DELETE);",
+       "$(document).ready(function () {\n"
+       "    // Without the right to read this page nothing else starts.\n"
+       "    if (!requirePermission(PERM_READ)) return;\n",
+       "        if (!CAN_CREATE) {\n            $('#btn-new').hide();\n        }",
+       "You do not have permission to update this record.", "You do not have permission to delete this record."});
 
   // A permission that is not a name asks for no check.
   JsonValue odd = with({"auth"});
   odd.as_object().set("permissions", parse(R"({"orders": {"read": true, "create": 5, "update": null}})"));
   const Generated g = generate(out, odd);
-  EXPECT_TRUE(contains(g.script, "const PERM_READ = \"\";"));
-  EXPECT_TRUE(contains(g.script, "const CAN_CREATE = true;"));
+  expect_all(g.script, {"const PERM_READ = \"\";", "const CAN_CREATE = true;"});
   EXPECT_FALSE(contains(g.script, "requirePermission"));
 }
 
 TEST(CustomPageScript, DataFiltersAreSentByTheirFieldAndStoredByTheirName) {
   ScratchDir out;
   const Generated g = generate(out, with({"static data filter", "date filters"}));
-  EXPECT_TRUE(contains(g.script, "where.push({ key: \"region_code\", value: regionFilter });"));
-  EXPECT_TRUE(contains(g.script, "filters[\"region\"] = $('#filter-region').val();"));
+  expect_all(g.script, {"where.push({ key: \"region_code\", value: regionFilter });",
+                        "filters[\"region\"] = $('#filter-region').val();"});
   // A date filter sends what was typed; the range and month-year kinds have no element of
   // their own id, so they send, store and restore nothing.
-  EXPECT_TRUE(contains(g.script, "var dueFilter = $('#filter-due').val();"));
-  EXPECT_TRUE(contains(g.script, "var createdAtFilter = $('#filter-created-at').val();"));
-  EXPECT_FALSE(contains(g.script, "filter-created-at-from"));
-  EXPECT_FALSE(contains(g.script, "filter-period-month"));
+  expect_all(g.script,
+             {"var dueFilter = $('#filter-due').val();", "var createdAtFilter = $('#filter-created-at').val();"});
+  expect_none(g.script, {"filter-created-at-from", "filter-period-month"});
 }
 
 TEST(CustomPageScript, TitleAndSubjectAreDecodedWhereShownAsText) {
   ScratchDir out;
   const Generated plain = generate(out, base_payload());
-  EXPECT_TRUE(contains(plain.script, "$('#panel-title').text('Edit Order');"));
-  EXPECT_TRUE(contains(plain.script, "$('#panel-title').text('Add New Order');"));
-  EXPECT_TRUE(contains(plain.script, "isEdit ? 'Orders successfully updated.' : 'Orders successfully added.'"));
-  EXPECT_TRUE(contains(plain.script, "title: 'Delete Orders?',"));
+  expect_all(plain.script,
+             {"$('#panel-title').text('Edit Order');", "$('#panel-title').text('Add New Order');",
+              "isEdit ? 'Orders successfully updated.' : 'Orders successfully added.'", "title: 'Delete Orders?',"});
   EXPECT_FALSE(contains(plain.script, "decodeHtmlEntities"));
 
   JsonValue payload = base_payload();
   page_of(payload).set("pageSubject", "R&D <Order>");
   const Generated g = generate(out, payload);
-  EXPECT_TRUE(contains(g.script, "$('#panel-title').text(decodeHtmlEntities('Edit R\\u0026amp;D \\u0026lt;Order\\u0026gt;'));"))
+  EXPECT_TRUE(
+      contains(g.script, "$('#panel-title').text(decodeHtmlEntities('Edit R\\u0026amp;D \\u0026lt;Order\\u0026gt;'));"))
       << g.script;
   // The title holds no entity, but the decision is made once for both texts.
-  EXPECT_TRUE(contains(g.script, "showNotification('success', 'Data Refreshed', decodeHtmlEntities('Orders data has been reloaded.'));"));
+  EXPECT_TRUE(
+      contains(g.script,
+               "showNotification('success', 'Data Refreshed', decodeHtmlEntities('Orders data has been reloaded.'));"));
   EXPECT_FALSE(contains(g.script, "R&D"));
 }
 
@@ -363,8 +364,7 @@ TEST(CustomPageScript, LockShowsItsOwnerAndATimerTheBrowserAccepts) {
   JsonValue payload = with({"lock"});
   features_of(payload).set("distributedLock", parse(R"({"ttl": 5000000})"));
   const Generated g = generate(out, payload);
-  EXPECT_TRUE(contains(g.script, "const LOCK_TTL = 5000000;"));
-  EXPECT_TRUE(contains(g.script, "const LOCK_TIMER_MS = Math.min(LOCK_TTL, 2147483) * 1000;"));
+  expect_all(g.script, {"const LOCK_TTL = 5000000;", "const LOCK_TIMER_MS = Math.min(LOCK_TTL, 2147483) * 1000;"});
   EXPECT_EQ(count_of(g.script, "}, LOCK_TIMER_MS);"), 2u);  // the edit and the delete timers
   EXPECT_FALSE(contains(g.script, "LOCK_TTL * 1000"));
   EXPECT_TRUE(contains(g.script, "        loadRecord(id, 'edit');\n        showLockIndicator(result.owner);\n"));
@@ -379,7 +379,8 @@ TEST(CustomPageScript, LiveSyncMarksThePagesOwnWrites) {
   for (const char* function : {"function doSaveRequest(", "function doDeleteRequest("}) {
     const std::string body = between(g.script, function, "\n}");
     EXPECT_TRUE(contains(body, "    var ownHeaders = writeRequestHeaders();\n")) << function;
-    EXPECT_TRUE(contains(body, "headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders(ownHeaders) : ownHeaders,"))
+    EXPECT_TRUE(
+        contains(body, "headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders(ownHeaders) : ownHeaders,"))
         << function;
   }
   // Without live sync a write carries no request id.
@@ -390,37 +391,34 @@ TEST(CustomPageScript, LiveSyncMarksThePagesOwnWrites) {
 TEST(CustomPageHtml, IconsAreBootstrapIcons) {
   ScratchDir out;
   const Generated plain = generate(out, base_payload());
-  EXPECT_TRUE(contains(plain.html, "<i class=\"bi bi-table icon-xl\"></i>"));
-  EXPECT_TRUE(contains(plain.html, "<i class=\"bi bi-table icon-lg\"></i>"));
+  expect_all(plain.html, {"<i class=\"bi bi-table icon-xl\"></i>", "<i class=\"bi bi-table icon-lg\"></i>"});
 
   JsonValue payload = with({"workflow", "export", "search"});
   page_of(payload).set("pageIcon", "cart");
   const Generated g = generate(out, payload);
   EXPECT_TRUE(contains(g.html, "<i class=\"bi bi-cart icon-xl\"></i>"));
-  EXPECT_FALSE(contains(g.html, "bi-table"));
-  EXPECT_FALSE(contains(g.html, "icon icon-"));
+  expect_none(g.html, {"bi-table", "icon icon-"});
   EXPECT_FALSE(contains(g.script, "icon icon-"));
 }
 
 TEST(CustomPageHtml, HeaderCellsAndTheToolbarFollowThePage) {
   ScratchDir out;
   const Generated plain = generate(out, base_payload());
-  EXPECT_FALSE(contains(plain.html, "id=\"search-input\""));
-  EXPECT_FALSE(contains(plain.html, "id=\"filter-status\""));
-  EXPECT_FALSE(contains(plain.html, "id=\"btn-export\""));
-  EXPECT_TRUE(contains(plain.html, "<th class=\"dt-center\" style=\"width:50px\">#</th>\n"
-                                   "                                <th>Order No</th>\n"
-                                   "                                <th>Customer</th>\n"
-                                   "                                <th>Status</th>\n"
-                                   "                                <th style=\"text-align:right\">Actions</th>"))
+  expect_none(plain.html, {"id=\"search-input\"", "id=\"filter-status\"", "id=\"btn-export\""});
+  EXPECT_TRUE(contains(plain.html,
+                       "<th class=\"dt-center\" style=\"width:50px\">#</th>\n"
+                       "                                <th>Order No</th>\n"
+                       "                                <th>Customer</th>\n"
+                       "                                <th>Status</th>\n"
+                       "                                <th style=\"text-align:right\">Actions</th>"))
       << plain.html;
   EXPECT_EQ(count_of(plain.html, "</th>"), 5u);
 
   const Generated g = generate(out, with({"search", "status filter", "export"}));
-  EXPECT_TRUE(contains(g.html, "<input type=\"text\" id=\"search-input\" placeholder=\"Search...\""));
-  EXPECT_TRUE(contains(g.html, "<label class=\"filter-label\" for=\"filter-status\">State:</label>"));
-  EXPECT_TRUE(contains(g.html, "<option value=\"true\">Active</option>"));
-  EXPECT_TRUE(contains(g.html, "id=\"btn-export\" class=\"btn btn-secondary\" title=\"Export Data\""));
+  expect_all(g.html, {"<input type=\"text\" id=\"search-input\" placeholder=\"Search...\"",
+                      "<label class=\"filter-label\" for=\"filter-status\">State:</label>",
+                      "<option value=\"true\">Active</option>",
+                      "id=\"btn-export\" class=\"btn btn-secondary\" title=\"Export Data\""});
 }
 
 TEST(CustomPageHtml, DataFiltersBeyondTheBudgetGoBehindMoreFilters) {
@@ -433,7 +431,8 @@ TEST(CustomPageHtml, DataFiltersBeyondTheBudgetGoBehindMoreFilters) {
       {"name": "a4", "field": "a4", "label": "A4"}])"));
   const Generated g = generate(out, payload);
   const std::string panel = between(g.html, "<div id=\"filter-dropdown-panel\"", "<div class=\"toolbar-right\">");
-  const std::string toolbar = between(g.html, "<div class=\"toolbar-left\">", "<div class=\"filter-group filter-overflow\">");
+  const std::string toolbar =
+      between(g.html, "<div class=\"toolbar-left\">", "<div class=\"filter-group filter-overflow\">");
   for (const char* id : {"filter-a1", "filter-a2"}) {
     EXPECT_TRUE(contains(toolbar, std::string("<select id=\"") + id + "\" class=\"filter-select\">")) << id;
     EXPECT_FALSE(contains(panel, id)) << id;
@@ -444,13 +443,14 @@ TEST(CustomPageHtml, DataFiltersBeyondTheBudgetGoBehindMoreFilters) {
     EXPECT_FALSE(contains(toolbar, id)) << id;
   }
   EXPECT_TRUE(contains(toolbar, "<option value=\"x\">X</option>"));
-  EXPECT_TRUE(contains(g.html, "<button type=\"button\" id=\"btn-filter-toggle\" class=\"btn btn-secondary\">\n"
-                               "                                <i class=\"bi bi-funnel\"></i> More Filters\n"));
-  EXPECT_TRUE(contains(g.html, "<div id=\"filter-dropdown-panel\" class=\"filter-dropdown-panel\" style=\"display:none\">"));
+  EXPECT_TRUE(contains(g.html,
+                       "<button type=\"button\" id=\"btn-filter-toggle\" class=\"btn btn-secondary\">\n"
+                       "                                <i class=\"bi bi-funnel\"></i> More Filters\n"));
+  EXPECT_TRUE(
+      contains(g.html, "<div id=\"filter-dropdown-panel\" class=\"filter-dropdown-panel\" style=\"display:none\">"));
 
   const Generated two = generate(out, with({"static data filter", "api data filter"}));
-  EXPECT_FALSE(contains(two.html, "btn-filter-toggle"));
-  EXPECT_FALSE(contains(two.html, "filter-dropdown-panel"));
+  expect_none(two.html, {"btn-filter-toggle", "filter-dropdown-panel"});
 }
 
 TEST(CustomPageHtml, DateFilterKindsGetTheirControls) {
@@ -464,17 +464,22 @@ TEST(CustomPageHtml, DateFilterKindsGetTheirControls) {
       {"name": "month", "field": "month", "label": "Month", "display": "dropdown", "dataSource": {"type": "monthYear"}}])"));
   const Generated g = generate(out, payload);
   const std::string panel = between(g.html, "<div id=\"filter-dropdown-panel\"", "<div class=\"toolbar-right\">");
-  for (const char* control : {
-           "<label class=\"filter-label\" for=\"filter-due\">Due:</label>\n"
-           "                            <input type=\"text\" id=\"filter-due\" class=\"filter-input\" placeholder=\"Pick date\" autocomplete=\"off\" style=\"width:150px\">",
-           "<label class=\"filter-label\" for=\"filter-created-at-from\">Created:</label>\n"
-           "                            <input type=\"text\" id=\"filter-created-at-from\" class=\"filter-input\" placeholder=\"From\" autocomplete=\"off\" style=\"width:120px;margin-right:4px\">\n"
-           "                            <input type=\"text\" id=\"filter-created-at-to\" class=\"filter-input\" placeholder=\"To\" autocomplete=\"off\" style=\"width:120px\">",
-           "<select id=\"filter-period-month\" class=\"filter-select\" style=\"width:100px;margin-right:4px\"></select>\n"
-           "                            <select id=\"filter-period-year\" class=\"filter-select\" style=\"width:100px\"></select>"})
-    EXPECT_TRUE(contains(g.html, control)) << control;
-  EXPECT_TRUE(contains(panel, "id=\"filter-span-from\" class=\"filter-input\" placeholder=\"From\" autocomplete=\"off\" style=\"width:48%;margin-right:4%\">"));
-  EXPECT_TRUE(contains(panel, "<select id=\"filter-month-year\" class=\"filter-select\" style=\"width:48%\"></select>"));
+  expect_all(
+      g.html,
+      {"<label class=\"filter-label\" for=\"filter-due\">Due:</label>\n"
+       "                            <input type=\"text\" id=\"filter-due\" class=\"filter-input\" placeholder=\"Pick "
+       "date\" autocomplete=\"off\" style=\"width:150px\">",
+       "<label class=\"filter-label\" for=\"filter-created-at-from\">Created:</label>\n"
+       "                            <input type=\"text\" id=\"filter-created-at-from\" class=\"filter-input\" "
+       "placeholder=\"From\" autocomplete=\"off\" style=\"width:120px;margin-right:4px\">\n"
+       "                            <input type=\"text\" id=\"filter-created-at-to\" class=\"filter-input\" "
+       "placeholder=\"To\" autocomplete=\"off\" style=\"width:120px\">",
+       "<select id=\"filter-period-month\" class=\"filter-select\" style=\"width:100px;margin-right:4px\"></select>\n"
+       "                            <select id=\"filter-period-year\" class=\"filter-select\" "
+       "style=\"width:100px\"></select>"});
+  expect_all(panel, {"id=\"filter-span-from\" class=\"filter-input\" placeholder=\"From\" autocomplete=\"off\" "
+                     "style=\"width:48%;margin-right:4%\">",
+                     "<select id=\"filter-month-year\" class=\"filter-select\" style=\"width:48%\"></select>"});
 }
 
 TEST(CustomPageHtml, HeaderMenuItemsRunTheirScriptOrFollowTheirLink) {
@@ -487,19 +492,24 @@ TEST(CustomPageHtml, HeaderMenuItemsRunTheirScriptOrFollowTheirLink) {
       {"label": "Link \"x\"", "href": "report.html?a=1&b=2"},
       {"label": "Nothing"}])json"));
   const Generated g = generate(out, payload);
-  const std::string menu = between(g.html, "<div class=\"actions-dropdown header-menu-dropdown\">", "</div>\n                    </div>");
-  EXPECT_TRUE(contains(menu, "<button type=\"button\" class=\"header-menu-toggle\" title=\"More options\" onclick=\"toggleDropdown(event, this)\">\n"
-                             "                            <i class=\"bi bi-three-dots-vertical\"></i>"));
-  EXPECT_TRUE(contains(menu, "<div class=\"actions-menu actions-menu--header\">"));
-  EXPECT_TRUE(contains(menu, "<div class=\"actions-menu-heading\">Tools</div>"));
-  EXPECT_TRUE(contains(menu, "<button type=\"button\" class=\"actions-menu-item\" onclick=\"printList(); return false;\">"
-                             "<i class=\"bi bi-printer\"></i> Both</button>"))
+  const std::string menu =
+      between(g.html, "<div class=\"actions-dropdown header-menu-dropdown\">", "</div>\n                    </div>");
+  EXPECT_TRUE(contains(menu,
+                       "<button type=\"button\" class=\"header-menu-toggle\" title=\"More options\" "
+                       "onclick=\"toggleDropdown(event, this)\">\n"
+                       "                            <i class=\"bi bi-three-dots-vertical\"></i>"));
+  expect_all(menu,
+             {"<div class=\"actions-menu actions-menu--header\">", "<div class=\"actions-menu-heading\">Tools</div>"});
+  EXPECT_TRUE(contains(menu,
+                       "<button type=\"button\" class=\"actions-menu-item\" onclick=\"printList(); return false;\">"
+                       "<i class=\"bi bi-printer\"></i> Both</button>"))
       << menu;
   EXPECT_FALSE(contains(menu, "print.html"));
   EXPECT_TRUE(contains(menu, "<div class=\"actions-menu-separator\"></div>"));
-  EXPECT_TRUE(contains(menu, "<button type=\"button\" class=\"actions-menu-item\" data-href=\"report.html?a=1&amp;b=2\" "
-                             "onclick=\"window.location.href = this.getAttribute('data-href'); return false;\">"
-                             "Link &quot;x&quot;</button>"))
+  EXPECT_TRUE(contains(menu,
+                       "<button type=\"button\" class=\"actions-menu-item\" data-href=\"report.html?a=1&amp;b=2\" "
+                       "onclick=\"window.location.href = this.getAttribute('data-href'); return false;\">"
+                       "Link &quot;x&quot;</button>"))
       << menu;
   EXPECT_TRUE(contains(menu, "<button type=\"button\" class=\"actions-menu-item\">Nothing</button>"));
 
@@ -509,19 +519,17 @@ TEST(CustomPageHtml, HeaderMenuItemsRunTheirScriptOrFollowTheirLink) {
 TEST(CustomPageHtml, PanelHoldsTheKeyTheLockAndTheGrandTotal) {
   ScratchDir out;
   const Generated plain = generate(out, base_payload());
-  EXPECT_TRUE(contains(plain.html, "<form id=\"orders-form\" class=\"panel-body\" novalidate autocomplete=\"off\">\n"
-                                   "                <input type=\"hidden\" id=\"order-id\">\n"));
-  EXPECT_FALSE(contains(plain.html, "lock-indicator"));
-  EXPECT_FALSE(contains(plain.html, "Grand Total:"));
-  EXPECT_TRUE(contains(plain.html, "<h2 id=\"panel-title\">Add New Order</h2>"));
-  EXPECT_TRUE(contains(plain.html, "<i class=\"bi bi-plus-lg\"></i> Add Order\n"));
+  EXPECT_TRUE(contains(plain.html,
+                       "<form id=\"orders-form\" class=\"panel-body\" novalidate autocomplete=\"off\">\n"
+                       "                <input type=\"hidden\" id=\"order-id\">\n"));
+  expect_none(plain.html, {"lock-indicator", "Grand Total:"});
+  expect_all(plain.html, {"<h2 id=\"panel-title\">Add New Order</h2>", "<i class=\"bi bi-plus-lg\"></i> Add Order\n"});
 
   const Generated g = generate(out, with({"details", "lock"}));
   for (const char* id : {"lock-indicator", "lock-indicator-owner", "lock-indicator-countdown", "lock-indicator-message",
                          "footer-grand-total", "btn-add-order-items", "order-items-table"})
     EXPECT_EQ(count_of(g.html, std::string("id=\"") + id + "\""), 1u) << id;
-  EXPECT_TRUE(contains(g.html, "<div id=\"lock-indicator\" class=\"lock-indicator\" style=\"display:none\">"));
-  EXPECT_TRUE(contains(g.html, "Grand Total:"));
+  expect_all(g.html, {"<div id=\"lock-indicator\" class=\"lock-indicator\" style=\"display:none\">", "Grand Total:"});
 
   // A form control named like the primary key carries the key itself.
   JsonValue keyed = base_payload();
@@ -543,10 +551,12 @@ TEST(CustomPageHtml, ScriptsLoadInOrderWithTheSessionScriptUnderAuth) {
       "\n"
       "    <!-- Application -->\n"
       "    <script src=\"js/config.js\"></script>\n";
-  EXPECT_TRUE(contains(generate(out, base_payload()).html,
-                       libraries + "    <script src=\"js/common.js\"></script>\n    <script src=\"js/orders.js\"></script>\n"));
-  EXPECT_TRUE(contains(generate(out, with({"auth"})).html,
-                       libraries + "    <script src=\"js/auth.js\"></script>\n    <script src=\"js/common.js\"></script>\n"));
+  EXPECT_TRUE(
+      contains(generate(out, base_payload()).html,
+               libraries + "    <script src=\"js/common.js\"></script>\n    <script src=\"js/orders.js\"></script>\n"));
+  EXPECT_TRUE(
+      contains(generate(out, with({"auth"})).html,
+               libraries + "    <script src=\"js/auth.js\"></script>\n    <script src=\"js/common.js\"></script>\n"));
 }
 
 TEST(CustomPageHtml, PayloadTextsAreEscaped) {
@@ -555,9 +565,9 @@ TEST(CustomPageHtml, PayloadTextsAreEscaped) {
   page_of(payload).set("pageTitle", "A/B & <C>");
   page_of(payload).set("pageSubtitle", "\"quoted\"");
   const Generated g = generate(out, payload);
-  EXPECT_TRUE(contains(g.html, "<title>A&#x2f;B &amp; &lt;C&gt; Shop</title>"));
-  EXPECT_TRUE(contains(g.html, "<h1 class=\"page-title\">A&#x2f;B &amp; &lt;C&gt;</h1>"));
-  EXPECT_TRUE(contains(g.html, "<p class=\"page-subtitle\">&quot;quoted&quot;</p>"));
+  expect_all(g.html,
+             {"<title>A&#x2f;B &amp; &lt;C&gt; Shop</title>", "<h1 class=\"page-title\">A&#x2f;B &amp; &lt;C&gt;</h1>",
+              "<p class=\"page-subtitle\">&quot;quoted&quot;</p>"});
   EXPECT_FALSE(contains(g.html, "<C>"));
 }
 
