@@ -559,6 +559,20 @@ TEST(CustomPageHtml, ScriptsLoadInOrderWithTheSessionScriptUnderAuth) {
                libraries + "    <script src=\"js/auth.js\"></script>\n    <script src=\"js/common.js\"></script>\n"));
 }
 
+// The checks let these through; a list of another type counts as an empty one.
+TEST(CustomPageHtml, IllTypedListsCountAsEmpty) {
+  ScratchDir out;
+  JsonValue payload = with({"status filter", "static data filter"});
+  features_of(payload)["statusFilter"].as_object().set("options", 7);
+  (*features_of(payload)["dataFilters"].get_array())[0].get("dataSource")->as_object().set("options", "abc");
+  page_of(payload).set("headerMenu", parse(R"({"label": "x"})"));
+  page_of(payload).set("details", parse(R"({"detailId": "x"})"));
+  const Generated g = generate(out, payload);
+  EXPECT_EQ(count_of(between(g.html, "<select id=\"filter-status\"", "</select>"), "<option"), 1u) << g.html;
+  EXPECT_EQ(count_of(between(g.html, "<select id=\"filter-region\"", "</select>"), "<option"), 1u);
+  expect_none(g.html, {"header-menu", "Grand Total:"});
+}
+
 TEST(CustomPageHtml, PayloadTextsAreEscaped) {
   ScratchDir out;
   JsonValue payload = base_payload();
