@@ -9,7 +9,8 @@
 // for the bundled example or "example:<file>" for another file of examples/ (such as
 // "example:custom-app.json"); --auth installs the login overlay on it (`auth --create`), as the
 // overlay scenarios do. The mock back end knows the account ann@example.com with the password
-// "secret1".
+// "secret1"; its authentication service, which a vanilla-js-auth payload with `auth` (such as
+// auth_shell.json) signs in against, knows "ann" with the same password.
 //
 // Both servers listen on 127.0.0.1 only. The pages load their libraries from the public CDN,
 // so the browser needs the internet; the back end is the in-memory mock of the tests (its

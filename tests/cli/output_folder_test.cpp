@@ -49,8 +49,12 @@ TEST(OutputFolder, AFailedRunRemovesOnlyWhatItCreatedAndLeftEmpty) {
     c.during(output);
     folder->remove_if_unused();
 
-    if (!c.kept.empty()) EXPECT_TRUE(fs::exists(tmp.path() / c.kept)) << c.title;
-    if (!c.gone.empty()) EXPECT_FALSE(fs::exists(tmp.path() / c.gone)) << c.title;
+    if (!c.kept.empty()) {
+      EXPECT_TRUE(fs::exists(tmp.path() / c.kept)) << c.title;
+    }
+    if (!c.gone.empty()) {
+      EXPECT_FALSE(fs::exists(tmp.path() / c.gone)) << c.title;
+    }
   }
 }
 

@@ -62,8 +62,11 @@ TEST(InitInteractive, DefaultsReviewAndProceed) {
   EXPECT_NE(screen.find("✔ Plugin · vanilla-js-auth (v1.2.0)"), std::string::npos);
   EXPECT_NE(screen.find("✔ Use authentication? · yes"), std::string::npos);
 
-  // The auth plugin's init is not available yet: its failed run leaves no folder behind.
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "my-app"));
+  // The answers made the project, and the staged starter payload is gone.
+  EXPECT_EQ(exit.exit_code, 0);
+  EXPECT_NE(read_file(dir.path() / "my-app/index.html").find("Selamat Datang di My Application"), std::string::npos);
+  EXPECT_NE(read_file(dir.path() / "my-app/js/config.js").find(R"(apiBaseUrl: "http://localhost:3032/api/my-application")"),
+            std::string::npos);
   EXPECT_TRUE(is_empty_folder(tmp.path()));
 }
 

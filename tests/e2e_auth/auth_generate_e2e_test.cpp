@@ -15,21 +15,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const Texts kTheme = {"assets/css/style.bundle.css",
-                      "assets/plugins/global/plugins.bundle.css",
-                      "assets/plugins/global/plugins.bundle.js",
-                      "assets/plugins/custom/datatables/datatables.bundle.css",
-                      "assets/plugins/custom/datatables/datatables.bundle.js",
-                      "assets/js/scripts.bundle.js",
-                      "assets/media/logos/favicon.ico",
-                      "assets/media/logos/default-small.svg"};
-
-Texts concat(std::initializer_list<Texts> parts) {
-  Texts all;
-  for (const Texts& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
 TEST(AuthPreviewE2E, ListsWhatAWholeRunWrites) {
   struct Case {
     std::string payload;

@@ -52,7 +52,7 @@ TEST(AuthHomepageE2E, ThePageIsCopiedWithTheMarkerOnEveryRun) {
   EXPECT_TRUE(listed(report_of(back).written, "index.html"));
   EXPECT_TRUE(listed(report_of(back).archived, "index.html.archive.002"));
   EXPECT_EQ(p.read("index.html").find("HomepageGenerated"), std::string::npos);
-  EXPECT_NE(p.read("index.html").find("<title>Shop</title>"), std::string::npos);
+  EXPECT_NE(p.read("index.html").find("<title>Dashboard - Shop</title>"), std::string::npos);
 }
 
 // Without `homepage`, an index.html is replaced only when it carries the marker within its

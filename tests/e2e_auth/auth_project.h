@@ -3,6 +3,7 @@
 // A vanilla-js-auth payload in a scratch folder, with the real program run on it.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,23 @@ inline const std::string kBoardPage =
     R"({"pageId": "board", "pageType": "dashboard", "pageTitle": "Sales", "dataSources": {"sales": {"url": "/api/s"}},
         "rows": [{"columns": [{"colSpan": {"md": 6}, "widgets": [{"widgetId": "w", "widgetType": "bar", "title": "T",
           "dataSource": "sales", "chartEngine": "apexcharts", "chart": {"xField": "m", "yField": "v"}}]}]}]})";
+
+// The theme files that a run lists for the whole copied theme tree, in their order.
+inline const std::vector<std::string> kTheme = {"assets/css/style.bundle.css",
+                                                "assets/plugins/global/plugins.bundle.css",
+                                                "assets/plugins/global/plugins.bundle.js",
+                                                "assets/plugins/custom/datatables/datatables.bundle.css",
+                                                "assets/plugins/custom/datatables/datatables.bundle.js",
+                                                "assets/js/scripts.bundle.js",
+                                                "assets/media/logos/favicon.ico",
+                                                "assets/media/logos/default-small.svg"};
+
+// The lists one after the other.
+inline std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
 
 inline const std::string kAuth = R"("auth": {"appCode": "shop", "authApiUrl": "https://auth.example/api",
                                              "idleTimeoutMinutes": 30})";

@@ -51,7 +51,7 @@ TEST(AuthOperations, SharedFilesWithAuthAndTheWholeTheme) {
     EXPECT_EQ(copied, *embedded::vanilla_js_auth_assets().file_bytes(path)) << path;
   }
   EXPECT_FALSE(out.exists("js/dashboard-runtime.js"));
-  EXPECT_NE(out.read("index.html").find("<title>Shop</title>"), std::string::npos);
+  EXPECT_NE(out.read("index.html").find("<title>Dashboard - Shop</title>"), std::string::npos);
 }
 
 TEST(AuthOperations, DashboardRuntimeOnlyWithADashboardPage) {

@@ -38,6 +38,16 @@ TEST(ShellContexts, KeysOfEachFile) {
   EXPECT_EQ(*cs::config_context(parse("{}")).get("appConfig"), JsonValue());
 }
 
+// A new project reads neither the navigation nor the permissions of its payload.
+TEST(ShellContexts, ScaffoldContextsOfANewProject) {
+  const JsonValue payload = parse(R"({"appConfig": {"appName": "Shop"}, "auth": null, "pages": [{"pageId": "o"}],
+                                      "navigation": {"items": [{"pageRef": "o"}]}, "permissions": {"o": {"read": "r"}}})");
+  EXPECT_EQ(cs::scaffold_sidebar_context(payload),
+            parse(R"({"appConfig": {"appName": "Shop"}, "navigation": {"items": []}, "permissions": {}, "has_auth": true})"));
+  EXPECT_EQ(cs::scaffold_index_context(payload), parse(R"({"appConfig": {"appName": "Shop"}, "has_auth": true})"));
+  EXPECT_EQ(cs::scaffold_index_context(parse("[1]")), parse(R"({"appConfig": null, "has_auth": false})"));
+}
+
 TEST(ShellContexts, AuthAndLiveSyncCountByPresence) {
   struct Case {
     const char* payload;

@@ -112,6 +112,20 @@ TEST(ThemeClassCoverage, TheOverlaysMetronicPagesUseOnlyDefinedClasses) {
   EXPECT_EQ(run.exit_code, 0) << run.output;
 }
 
+TEST(ThemeClassCoverage, TheAuthPluginsApplicationShellUsesOnlyDefinedClasses) {
+  SKIP_WITHOUT_NODE();
+  // The shell templates as written: classes built from payload values (an icon name, a badge
+  // colour) are run-time pieces the check passes over.
+  const fs::path templates = theme_test::source_dir() / "src/plugins/builtin/vanilla_js_auth/templates";
+  std::vector<fs::path> files;
+  for (const char* name : {"sidebar.html.j2", "index.html.j2", "init-index.html.j2", "login.html.j2", "login.js.j2",
+                           "common.js.j2"})
+    files.push_back(templates / name);
+  for (const auto& entry : fs::directory_iterator(templates / "shell")) files.push_back(entry.path());
+  const CommandRun run = check_classes(files);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
 TEST(ThemeClassCoverage, TheBrowserFixtureShellUsesOnlyDefinedClasses) {
   SKIP_WITHOUT_NODE();
   const fs::path fixture = theme_test::source_dir() / "tests/browser/fixture/theme";

@@ -1,5 +1,5 @@
-// Generates the applications under test with the real program, their apiBaseUrl pointed at
-// the mock back end.
+// Generates the applications under test with the real program, their apiBaseUrl (and, for a
+// payload with `auth`, the authentication service's authApiUrl) pointed at the mock back end.
 //
 // A scenario names the application it runs on:
 //   needs: 'generated'                                  the default payload, fixture/app.json
@@ -19,6 +19,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { authServiceUrl } from './mock_backend.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const FIXTURE_DIR = path.join(here, '..', 'fixture');
@@ -80,6 +82,7 @@ export function generateFixture(binary, apiBaseUrl, workDir, spec) {
   const file = payloadFile(spec.payload);
   const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
+  if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = authServiceUrl(apiBaseUrl);
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });
   fs.writeFileSync(path.join(root, 'payload', 'app-config.json'), JSON.stringify(payload, null, 2));

@@ -3,13 +3,26 @@
 // update, delete, the composite first, create and update of records with detail rows,
 // lookups, record locks, identifier generation, export, and the login overlay's routes under
 // /kvq_auth/) from in-memory data, and records each request so a test can assert exactly
-// what the page sent.
+// what the page sent. Beside the API, under /auth, it is also the authentication service
+// that the vanilla-js-auth front ends sign in against (js/auth.js).
 //
 // Pages are served from another origin, so the back end answers CORS like a real one must.
 
 import http from 'node:http';
 
 const API_PREFIX = '/api';
+const AUTH_SERVICE_PREFIX = '/auth';
+
+// The address of the authentication service of a mock whose API is at `apiBaseUrl`.
+export function authServiceUrl(apiBaseUrl) {
+  return new URL(apiBaseUrl).origin + AUTH_SERVICE_PREFIX;
+}
+
+// A JWT-shaped token (base64url header and claims, and a signature nobody checks).
+export function jwtToken(claims) {
+  const part = (o) => Buffer.from(JSON.stringify(o)).toString('base64url');
+  return `${part({ alg: 'HS256', typ: 'JWT' })}.${part(claims)}.mock-signature`;
+}
 
 function json(res, status, body) {
   const text = JSON.stringify(body);
@@ -57,11 +70,25 @@ export const DEFAULT_USERS = [
   { id: 1, username: 'ann@example.com', email: 'ann@example.com', password: 'secret1', full_name: 'Ann Example' },
 ];
 
+// The accounts of the authentication service, unless the constructor is given others.
+export const DEFAULT_SESSION_USERS = [
+  {
+    id: 1,
+    username: 'ann',
+    password: 'secret1',
+    full_name: 'Ann Marie Example',
+    roles: [{ name: 'Administrator', code: 'ADMIN' }],
+    permissions: ['orders.read'],
+  },
+];
+
 export class MockBackend {
   // resources: { name: { primaryKey, records: [...] } }; lookups: { resource: [{id, text}] };
-  // users: the overlay's accounts [{ id, username, email, password, full_name }]
-  constructor({ resources = {}, lookups = {}, users = DEFAULT_USERS } = {}) {
-    this.initial = { resources, lookups, users };
+  // users: the overlay's accounts [{ id, username, email, password, full_name }];
+  // sessionUsers: the authentication service's accounts [{ id, username, password, full_name,
+  //   roles, permissions }]
+  constructor({ resources = {}, lookups = {}, users = DEFAULT_USERS, sessionUsers = DEFAULT_SESSION_USERS } = {}) {
+    this.initial = { resources, lookups, users, sessionUsers };
     this.requests = [];
     this.overrides = new Map();
     this.server = null;
@@ -74,6 +101,12 @@ export class MockBackend {
     this.resources = structuredClone(this.initial.resources);
     this.lookups = structuredClone(this.initial.lookups);
     this.users = structuredClone(this.initial.users);
+    this.sessionUsers = structuredClone(this.initial.sessionUsers);
+    // The authentication service's live tokens: access token -> user, refresh token -> user.
+    this.accessTokens = new Map();
+    this.refreshTokens = new Map();
+    // How long an access token it hands out lives, in seconds.
+    this.accessTokenSeconds = 3600;
     this.tokenSeq = 0;
     this.requests = [];
     this.overrides.clear();
@@ -84,6 +117,10 @@ export class MockBackend {
 
   get baseUrl() {
     return `http://127.0.0.1:${this.port}${API_PREFIX}`;
+  }
+
+  get authUrl() {
+    return authServiceUrl(this.baseUrl);
   }
 
   setRecords(resource, records) {
@@ -170,11 +207,14 @@ export class MockBackend {
     this.requests.push(record);
 
     const override = this.overrides.get(path);
-    const answer = override ? override(body, record) : this.answer(req.method, path, url, body);
+    const answer = override ? override(body, record) : this.answer(req.method, path, url, body, record);
     json(res, answer.status ?? 200, answer.body);
   }
 
-  answer(method, path, url, body) {
+  answer(method, path, url, body, record) {
+    if (path.startsWith(`${AUTH_SERVICE_PREFIX}/`)) {
+      return this.answerSessionService(method, path.slice(AUTH_SERVICE_PREFIX.length), body, record);
+    }
     if (path.startsWith('/kvq_auth/')) return this.answerAuth(path.slice('/kvq_auth/'.length), body);
     if (path === '/lock/acquire') {
       this.lockSeq += 1;
@@ -297,5 +337,53 @@ export class MockBackend {
         return { body: { success: true } };
     }
     return fail(404, `no such route: /kvq_auth/${route}`);
+  }
+  // Tokens for `user` as the authentication service hands them out: a JWT-shaped access token
+  // that expires after accessTokenSeconds, and an opaque refresh token.
+  sessionTokens(user) {
+    this.tokenSeq += 1;
+    const exp = Math.floor(Date.now() / 1000) + this.accessTokenSeconds;
+    const accessToken = jwtToken({ sub: String(user.id), exp, jti: this.tokenSeq });
+    const refreshToken = `session-refresh-${this.tokenSeq}`;
+    this.accessTokens.set(accessToken, user);
+    this.refreshTokens.set(refreshToken, user);
+    const { password: _password, ...shown } = user;
+    return { access_token: accessToken, refresh_token: refreshToken, user: shown };
+  }
+
+  // The user of a request's bearer token, or undefined.
+  bearerUser(record) {
+    const m = /^Bearer (.+)$/.exec(record.headers.authorization ?? '');
+    return m ? this.accessTokens.get(m[1]) : undefined;
+  }
+
+  // The authentication service: /session/login, /session/refresh, /session/logout and /me.
+  answerSessionService(method, route, body, record) {
+    const fail = (status, message) => ({ status, body: { success: false, message } });
+    if (method === 'POST' && route === '/session/login') {
+      if (!body?.app_code) return fail(400, 'app_code is required');
+      const user = this.sessionUsers.find((u) => u.username === body?.username);
+      if (!user || user.password !== body?.password) return fail(401, 'Invalid username or password');
+      return { body: { success: true, data: this.sessionTokens(user) } };
+    }
+    if (method === 'POST' && route === '/session/refresh') {
+      const user = this.refreshTokens.get(body?.refresh_token);
+      if (!user) return fail(401, 'Refresh token is invalid or expired');
+      this.refreshTokens.delete(body.refresh_token);
+      return { body: { success: true, data: this.sessionTokens(user) } };
+    }
+    if (method === 'POST' && route === '/session/logout') {
+      this.refreshTokens.delete(body?.refresh_token);
+      const m = /^Bearer (.+)$/.exec(record.headers.authorization ?? '');
+      if (m) this.accessTokens.delete(m[1]);
+      return { body: { success: true } };
+    }
+    if (method === 'GET' && route === '/me') {
+      const user = this.bearerUser(record);
+      if (!user) return fail(401, 'Unauthorized');
+      const { password: _password, ...shown } = user;
+      return { body: { success: true, data: shown } };
+    }
+    return fail(404, `no such route: ${method} ${AUTH_SERVICE_PREFIX}${route}`);
   }
 }

@@ -69,4 +69,20 @@ JsonValue index_context(const JsonValue& payload, PayloadCopies copies) {
   return ctx;
 }
 
+JsonValue scaffold_sidebar_context(const JsonValue& payload) {
+  JsonObject ctx;
+  ctx.set("appConfig", app_config(payload, PayloadCopies::Made));
+  ctx.set("navigation", JsonObject{{"items", JsonArray{}}});
+  ctx.set("permissions", JsonObject{});
+  ctx.set("has_auth", has_auth(payload));
+  return ctx;
+}
+
+JsonValue scaffold_index_context(const JsonValue& payload) {
+  JsonObject ctx;
+  ctx.set("appConfig", app_config(payload, PayloadCopies::Made));
+  ctx.set("has_auth", has_auth(payload));
+  return ctx;
+}
+
 }  // namespace mivora::shell_contexts

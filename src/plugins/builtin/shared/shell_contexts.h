@@ -31,4 +31,11 @@ JsonValue sidebar_context(const JsonValue& payload, PayloadCopies copies = Paylo
 // navigation, has_auth.
 JsonValue index_context(const JsonValue& payload, PayloadCopies copies = PayloadCopies::Made);
 
+// A new project (init) has no pages yet. Its sidebar: appConfig, navigation (a model without
+// items, so only the fixed Dashboard entry shows), permissions (an empty object), has_auth.
+JsonValue scaffold_sidebar_context(const JsonValue& payload);
+
+// The welcome page of a new project: appConfig, has_auth.
+JsonValue scaffold_index_context(const JsonValue& payload);
+
 }  // namespace mivora::shell_contexts

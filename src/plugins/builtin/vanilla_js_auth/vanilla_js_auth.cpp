@@ -1,6 +1,6 @@
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 
-#include <system_error>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -10,6 +10,7 @@
 #include "generators/field_reading.h"
 #include "output/embedded_copy.h"
 #include "plugins/builtin/shared/page_features.h"
+#include "plugins/builtin/shared/shell_contexts.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_homepage.h"
 
 namespace mivora {
@@ -17,18 +18,7 @@ namespace mivora {
 namespace {
 
 using form_support::member_of;
-
-// A payload member as the shell templates take it: itself, or `fallback` when absent.
-JsonValue member_or(const JsonValue& payload, std::string_view key, JsonValue fallback) {
-  const JsonValue* v = payload.get(key);
-  return v ? *v : std::move(fallback);
-}
-
-// A regular file (links followed); a folder or an unreadable path counts as absent.
-bool is_existing_regular_file(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
+using shell_contexts::PayloadCopies;
 
 }  // namespace
 
@@ -46,51 +36,29 @@ bool has_dashboard_page(const JsonValue& payload) {
   return false;
 }
 
-PluginResult<Unit> VanillaJsAuthPlugin::render_to(BuiltinRun& run, std::string_view name, const JsonValue& context,
-                                                  std::string_view relative, PathList& written) const {
-  auto text = render_template(run, name, context);
-  if (!text) return unexpected(std::move(text).error());
-  if (auto w = write_file(run, relative, *text); !w) return unexpected(std::move(w).error());
-  written.emplace_back(relative);
-  return Unit{};
+PluginResult<Unit> VanillaJsAuthPlugin::write_shell_scripts(BuiltinRun& run, PathList& written) const {
+  const JsonValue& payload = run.payload();
+  const ConvertedMember given[] = {{"appConfig", run.app_config_value()}};
+  auto context = [&](JsonValue (*build)(const JsonValue&, PayloadCopies)) {
+    return json_context_to_template_value(build(payload, PayloadCopies::LeftOut), given);
+  };
+  if (auto r = render_to(run, "config.js.j2", context(shell_contexts::config_context), "js/config.js", written); !r)
+    return r;
+  if (page_features::has_auth(payload)) {
+    if (auto r = render_to(run, "auth.js.j2", JsonValue(JsonObject{}), "js/auth.js", written); !r) return r;
+  }
+  return render_to(run, "common.js.j2", context(shell_contexts::common_context), "js/common.js", written);
 }
 
 PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const {
   const JsonValue& payload = run.payload();
-  const bool auth = page_features::has_auth(payload);
-  const bool live_sync = payload.get("liveSync") != nullptr;
-  const std::string api_key = page_features::resolve_api_key(payload);
   PathList written;
-
-  JsonObject config;
-  config.set("appConfig", run.app_config());
-  config.set("auth", member_or(payload, "auth", JsonObject{}));
-  config.set("has_auth", auth);
-  config.set("has_live_sync", live_sync);
-  config.set("liveSync", member_or(payload, "liveSync", JsonObject{}));
-  config.set("api_key", api_key);
-  if (auto r = render_to(run, "config.js.j2", std::move(config), "js/config.js", written); !r)
-    return unexpected(std::move(r).error());
-
-  if (auth) {
-    if (auto r = render_to(run, "auth.js.j2", JsonObject{}, "js/auth.js", written); !r)
-      return unexpected(std::move(r).error());
-  }
-
-  JsonObject common;
-  common.set("appConfig", run.app_config());
-  common.set("has_auth", auth);
-  common.set("has_live_sync", live_sync);
-  common.set("has_api_key", !api_key.empty());
-  if (auto r = render_to(run, "common.js.j2", std::move(common), "js/common.js", written); !r)
-    return unexpected(std::move(r).error());
-
-  JsonObject sidebar;
-  sidebar.set("appConfig", run.app_config());
-  sidebar.set("navigation", run.navigation());
-  sidebar.set("permissions", page_features::visible_permissions(payload));
-  sidebar.set("has_auth", auth);
-  if (auto r = render_to(run, "sidebar.html.j2", std::move(sidebar), "sidebar.html", written); !r)
+  if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
+  // appConfig and the sidebar model as the run converted them, shared with every page.
+  const ConvertedMember given[] = {{"appConfig", run.app_config_value()}, {"navigation", run.navigation_value()}};
+  const auto sidebar =
+      json_context_to_template_value(shell_contexts::sidebar_context(payload, PayloadCopies::LeftOut), given);
+  if (auto r = render_to(run, "sidebar.html.j2", sidebar, "sidebar.html", written); !r)
     return unexpected(std::move(r).error());
 
   auto landing = write_landing_page(run);
@@ -112,18 +80,17 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // The page named by `homepage` writes index.html itself, when it is generated.
   if (member_of(run.payload(), "homepage").is_string()) return PathList{};
   // An index.html without the marker is the user's own.
-  if (is_existing_regular_file(run.output_dir() / "index.html") && !has_homepage_marker(run.output_dir()))
+  if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir()))
     return PathList{};
 
-  // appConfig and the pages as the run converted them, shared with the page contexts.
-  namespace te = template_engine;
-  const te::Value context = te::Value::from_map({
-      {te::Value::from_string_view("appConfig"), run.app_config_value()},
-      {te::Value::from_string_view("pages"),
-       run.payload().get("pages") ? run.pages_value() : json_to_template_value(JsonArray{})},
-      {te::Value::from_string_view("navigation"), run.navigation_value()},
-      {te::Value::from_string_view("has_auth"), te::Value::from_bool(page_features::has_auth(run.payload()))},
-  });
+  // appConfig, the pages and the sidebar model as the run converted them, shared with the
+  // page contexts; without a `pages` member the page list is the context's own empty one.
+  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
+                                   {"navigation", run.navigation_value()},
+                                   {"pages", run.pages_value()}};
+  const auto context = json_context_to_template_value(
+      shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
+      std::span(given).first(run.payload().get("pages") ? 3 : 2));
   auto text = render_template(run, "index.html.j2", context);
   if (!text) return unexpected(std::move(text).error());
   // A marked copy is moved aside only once its replacement is ready, and comes back should
@@ -158,12 +125,40 @@ PluginResult<PathList> VanillaJsAuthPlugin::app_files(BuiltinRun& run) const {
   if (page_features::has_auth(run.payload())) {
     if (auto r = render_to(run, "login.html.j2", app_config, "login.html", written); !r)
       return unexpected(std::move(r).error());
-    if (auto r = render_to(run, "login.js.j2", JsonObject{}, "js/login.js", written); !r)
+    if (auto r = render_to(run, "login.js.j2", JsonValue(JsonObject{}), "js/login.js", written); !r)
       return unexpected(std::move(r).error());
   }
   if (auto r = render_to(run, "app-start.bat.j2", app_config, "app-start.bat", written); !r)
     return unexpected(std::move(r).error());
   return written;
+}
+
+PluginResult<GenerateResult> VanillaJsAuthPlugin::init(const JsonValue& payload,
+                                                       const std::filesystem::path& output_dir) const {
+  BuiltinRun run = start_run(payload, output_dir);
+  PathList written;
+  if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
+  if (auto r = render_to(run, "sidebar.html.j2", shell_contexts::scaffold_sidebar_context(payload), "sidebar.html",
+                         written);
+      !r)
+    return unexpected(std::move(r).error());
+  // The welcome page replaces any index.html: init starts a project over.
+  if (auto r = render_to(run, "init-index.html.j2", shell_contexts::scaffold_index_context(payload), "index.html",
+                         written);
+      !r)
+    return unexpected(std::move(r).error());
+  if (auto copied = copy_theme_assets(output_dir); !copied) return unexpected(std::move(copied).error());
+  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
+  auto app = app_files(run);
+  if (!app) return unexpected(std::move(app).error());
+  written.insert(written.end(), app->begin(), app->end());
+
+  GenerateResult result;
+  result.plugin_id = meta().id;
+  result.output_dir = output_dir.string();
+  result.files_written = std::move(written);
+  result.success = true;
+  return result;
 }
 
 }  // namespace mivora

@@ -25,7 +25,11 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
 
   ValidationResult validate(const JsonValue& payload) const override;
   PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
-  // It will have an init of its own; until then init keeps the interface's refusal.
+  // A new project without pages: js/config.js, js/auth.js (with `auth`), js/common.js, a
+  // sidebar with only its Dashboard entry, the welcome page as index.html (over any existing
+  // one), the theme tree, login.html and js/login.js (with `auth`) and app-start.bat. Every
+  // file is replaced in place; nothing is archived.
+  PluginResult<GenerateResult> init(const JsonValue& payload, const std::filesystem::path& output_dir) const override;
   bool supports_init() const override { return true; }
 
  protected:
@@ -56,9 +60,17 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
   static void push_archived(BuiltinRun& run, std::string path) { run.add_archived(std::move(path)); }
   static void push_warning(BuiltinRun& run, std::string text) { run.add_warning(std::move(text)); }
 
-  // Renders `name` with `context`, writes it to `relative` and lists that path in `written`.
-  PluginResult<Unit> render_to(BuiltinRun& run, std::string_view name, const JsonValue& context,
-                               std::string_view relative, PathList& written) const;
+  // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
+  PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
+  // Renders `name` with `context` (JSON or converted), writes it to `relative` and lists that
+  // path in `written`.
+  template <typename Context>
+  PluginResult<Unit> render_to(BuiltinRun& run, std::string_view name, const Context& context,
+                               std::string_view relative, PathList& written) const {
+    auto w = render_to_file(run, name, context, relative);
+    if (w) written.emplace_back(relative);
+    return w;
+  }
   // The theme tree written below `output_dir` as "assets/..."; "copy embedded assets failed:
   // {error}".
   PluginResult<Unit> copy_theme_assets(const std::filesystem::path& output_dir) const;

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include "generators/field_reading.h"
+#include "plugins/builtin/shared/auth_settings.h"
+#include "plugins/builtin/shared/page_checks.h"
 #include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_filters.h"
@@ -17,26 +19,6 @@ namespace mivora {
 namespace {
 
 using form_support::member_of;
-
-// The `auth` members the generated sign-in needs, in the order they are checked.
-constexpr std::string_view AUTH_MEMBERS[] = {"appCode", "authApiUrl", "idleTimeoutMinutes"};
-
-bool is_non_empty_text(const JsonValue& v) { return v.is_string() && !v.as_string().empty(); }
-
-bool is_non_negative_number(const JsonValue& v) { return v.is_number() && v.number_as_double() >= 0; }
-
-// Presence first, as the messages name what is missing; then the kinds of those present:
-// js/config.js carries them as they are, and a wrong kind leaves nobody able to sign in.
-void check_auth(const JsonValue& auth, std::vector<std::string>& errors) {
-  for (std::string_view name : AUTH_MEMBERS)
-    if (!auth.get(name)) errors.push_back(fmt::format("auth.{} is required when auth is enabled", name));
-  if (const JsonValue* code = auth.get("appCode"); code && !is_non_empty_text(*code))
-    errors.push_back("auth.appCode must be a non-empty string");
-  if (const JsonValue* url = auth.get("authApiUrl"); url && !is_non_empty_text(*url))
-    errors.push_back("auth.authApiUrl must be a non-empty string");
-  if (const JsonValue* idle = auth.get("idleTimeoutMinutes"); idle && !is_non_negative_number(*idle))
-    errors.push_back("auth.idleTimeoutMinutes must be a non-negative number");
-}
 
 // Data filter names become parts of script identifiers and element ids "filter-{name}",
 // which must not take over the status filter's select or another filter's id.
@@ -58,7 +40,7 @@ ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
     errors.push_back("appConfig is required");
     return ValidationResult::from(std::move(errors), {});
   }
-  if (const JsonValue* auth = payload.get("auth")) check_auth(*auth, errors);
+  auth_settings::check_auth_settings(payload, errors);
 
   const JsonValue& pages = member_of(payload, "pages");
   if (!pages.is_array() || pages.as_array().empty()) {
@@ -67,16 +49,12 @@ ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
   }
 
   for (const JsonValue& page : pages.as_array()) {
-    const JsonValue& id = member_of(page, "pageId");
-    const std::string label = id.is_string() ? id.as_string() : std::string("?");
-    if (!page.get("pageId")) errors.push_back("pageId is required for each page");
+    const std::string label = page_checks::page_label(page);
+    page_checks::check_page_id(page, errors);
+    // A dashboard has no list, form or key: nothing of a list page is asked of it.
     const std::string* type = member_of(page, "pageType").get_string();
     if (type && *type == "dashboard") continue;
-    for (std::string_view key : {"primaryKey", "displayField", "apiPath"})
-      if (!page.get(key)) errors.push_back(fmt::format("{} is required for page '{}'", key, label));
-    const JsonValue& fields = member_of(page, "fields");
-    if (!fields.is_array() || fields.as_array().empty())
-      errors.push_back(fmt::format("fields is required and must not be empty for page '{}'", label));
+    page_checks::check_list_page_members(page, label, errors);
     check_filter_ids(page, label, errors);
   }
   return ValidationResult::from(std::move(errors), {});

@@ -1,0 +1,71 @@
+// Steps on the application shell of vanilla-js-auth front ends (login page, sidebar, user
+// block), shared by the scenarios. Like app_helpers.mjs, every step goes through the page's
+// own controls.
+
+// The account of the mock's authentication service (DEFAULT_SESSION_USERS).
+export const ANN = { username: 'ann', password: 'secret1' };
+
+// Notes in the page when js/common.js fires "sidebar:loaded"; call before the page loads.
+export async function watchSidebarLoaded(page) {
+  await page.addInitScript(() => {
+    document.addEventListener('sidebar:loaded', () => {
+      window.__sidebarLoadedCount = (window.__sidebarLoadedCount || 0) + 1;
+    });
+  });
+}
+
+export async function waitForSidebarLoaded(page) {
+  await page.waitForFunction(() => window.__sidebarLoadedCount > 0);
+}
+
+// Opens login.html and submits the form with `username` and `password` (either may be empty).
+export async function submitLogin(t, { username, password }) {
+  if (!/\/login\.html/.test(t.page.url())) await t.page.goto(`${t.app}/login.html`);
+  await t.page.locator('#login-form').waitFor();
+  await t.page.fill('#login-username', username);
+  await t.page.fill('#login-password', password);
+  await t.page.click('#login-submit');
+}
+
+// Signs in as `account` and waits for the landing page with its sidebar drawn.
+export async function signIn(t, account = ANN) {
+  await watchSidebarLoaded(t.page);
+  await submitLogin(t, account);
+  await t.page.waitForURL(/\/index\.html$/);
+  await waitForSidebarLoaded(t.page);
+}
+
+// The alert of the login page: { shown, text, classes }.
+export async function loginAlert(page) {
+  return page.locator('#login-error').evaluate((el) => ({
+    shown: !el.classList.contains('d-none'),
+    text: el.textContent.trim(),
+    classes: Array.from(el.classList),
+  }));
+}
+
+// The user block of the sidebar footer: { initials, name, role }.
+export async function sidebarUser(page) {
+  return page.locator('#sidebar-user-info').evaluate((el) => {
+    const texts = Array.from(el.querySelectorAll(':scope .flex-column span')).map((s) => s.textContent.trim());
+    return {
+      initials: el.querySelector('.symbol-label')?.textContent.trim() ?? '',
+      name: texts[0] ?? '',
+      role: texts[1] ?? '',
+    };
+  });
+}
+
+// The hrefs of the sidebar's links that are marked active.
+export async function activeLinks(page) {
+  return page.locator('#kt_app_sidebar .menu-link.active').evaluateAll((links) => links.map((a) => a.getAttribute('href')));
+}
+
+// The session the client keeps in the page's storage.
+export async function storedSession(page) {
+  return page.evaluate(() => ({
+    access: localStorage.getItem('auth_access_token'),
+    refresh: localStorage.getItem('auth_refresh_token'),
+    user: JSON.parse(localStorage.getItem('auth_user') || 'null'),
+  }));
+}
