@@ -5,9 +5,9 @@
 //   node tests/browser/serve.mjs --binary build/mivora-dedadiza [--port 8080]
 //                                [--fixture app.json] [--auth]
 //
-// --fixture names the payload under tests/browser/fixture (app.json by default), "example"
-// for the bundled example or "example:<file>" for another file of examples/ (such as
-// "example:custom-app.json"); --auth installs the login overlay on it (`auth --create`), as the
+// --fixture names the payload under tests/browser/fixture (app.json by default), "example" for
+// the bundled example, or examples/<file> for another bundled example (examples/auth-crud.json);
+// --auth installs the login overlay on it (`auth --create`), as the
 // overlay scenarios do. The mock back end knows the account ann@example.com with the password
 // "secret1"; its authentication service, which a vanilla-js-auth payload with `auth` (such as
 // auth_shell.json) signs in against, knows "ann" with the same password.

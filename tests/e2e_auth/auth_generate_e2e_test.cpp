@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/node_check.h"
 #include "auth_project.h"
 
 namespace mivora::auth_e2e {
@@ -103,6 +104,24 @@ TEST(AuthGenerateE2E, SignInSettingsAreChecked) {
     for (const std::string& message : c.messages) EXPECT_NE(all.find(message), std::string::npos) << message << all;
     EXPECT_FALSE(fs::exists(p.out)) << c.auth;
   }
+}
+
+// The bundled vanilla-js-auth example comes out without warnings, and every page script parses.
+TEST(AuthGenerateE2E, BundledExampleGeneratesItsPages) {
+  Project p;
+  p.payload = fs::path(MD_SOURCE_DIR) / "examples/auth-crud.json";
+  const RunResult r = p.generate();
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
+  for (const char* page : {"sales-orders", "customers", "products"}) {
+    EXPECT_TRUE(fs::is_regular_file(p.out / (std::string(page) + ".html"))) << page;
+    if (test_support::node_available()) {
+      EXPECT_EQ(test_support::node_check_file(p.out / "js" / (std::string(page) + ".js")).exit_code, 0) << page;
+    }
+  }
+  // Orders are edited in the drawer with their lines, customers in a dialog.
+  EXPECT_NE(p.read("sales-orders.html").find("id=\"kt_sales-orders_drawer\""), std::string::npos);
+  EXPECT_NE(p.read("customers.html").find("id=\"kt_customers_modal\""), std::string::npos);
 }
 
 // A dashboard page stops the run until dashboards are built, after the shared files.

@@ -117,7 +117,9 @@ TEST(HostileText, EveryGeneratorEscapesItForItsContext) {
       EXPECT_FALSE(test_support::contains(f.text, "</script")) << f.name << ":\n" << f.text;
       all += "// ---- " + f.name + "\n{\n" + f.text + "\n}\n";
     }
-    if (node) EXPECT_TRUE(test_support::passes_node_check(all));
+    if (node) {
+      EXPECT_TRUE(test_support::passes_node_check(all));
+    }
   }
   if (!node) GTEST_SKIP() << "node is not installed: the scripts were not parsed";
 }

@@ -146,7 +146,7 @@ TEST(AuthOperations, AppFilesAndTheOrderOfAWholeRun) {
   EXPECT_EQ(run->plugin_id, "vanilla-js-auth");
   EXPECT_TRUE(run->success);
   EXPECT_NE(out.read("app-start.bat").find("npx serve . -l 7000"), std::string::npos);
-  EXPECT_NE(out.read("js/orders.js").find("const PAGE_ID = 'orders';"), std::string::npos);
+  EXPECT_NE(out.read("js/orders.js").find("const FILTER_STORAGE_KEY = \"orders_filters\";"), std::string::npos);
 
   ScratchDir bare;
   auto no_pages = plugin.generate(parse(R"({"appConfig": {}})"), bare.path());

@@ -116,7 +116,9 @@ TEST(AuthShell, ScriptsParseAndTheSessionScriptIsItsTemplate) {
         const auto check = basic_test::node_check_file(out.path() / script);
         EXPECT_EQ(check.exit_code, 0) << script << " " << extra << app_config << "\n" << check.output;
       }
-      if (!extra.empty()) EXPECT_EQ(out.read("js/auth.js"), source);
+      if (!extra.empty()) {
+        EXPECT_EQ(out.read("js/auth.js"), source);
+      }
     }
   }
 }

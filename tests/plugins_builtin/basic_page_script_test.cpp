@@ -14,6 +14,7 @@ namespace {
 using basic_test::count_of;
 using basic_test::parse;
 using basic_test::ScratchDir;
+using test_support::evaluated_after;
 
 // A page with one field of each common kind, and no optional feature switched on.
 JsonValue base_page() {
@@ -301,11 +302,11 @@ TEST(BasicPageScript, PayloadTextsInScriptStringsAreEscaped) {
   const Generated g = generate(out, page);
   EXPECT_EQ(basic_test::node_check_file(g.script_path).exit_code, 0);
 
-  EXPECT_EQ(basic_test::evaluated(out, g.script, "const LOCK_RESOURCE = "), R"("it's")");
-  EXPECT_EQ(basic_test::evaluated(out, g.script, "const LOCK_OWNER_PREFIX = "), R"("a\"b\\")");
-  EXPECT_EQ(basic_test::evaluated(out, g.script, "title: 'Distributed Lock',\n            text: "),
+  EXPECT_EQ(evaluated_after(g.script, "const LOCK_RESOURCE = "), R"("it's")");
+  EXPECT_EQ(evaluated_after(g.script, "const LOCK_OWNER_PREFIX = "), R"("a\"b\\")");
+  EXPECT_EQ(evaluated_after(g.script, "title: 'Distributed Lock',\n            text: "),
             R"("Don't edit '5 minutes'\n</script>")");
-  EXPECT_EQ(basic_test::evaluated(out, g.script, "where.push({ key: ", ", value: statusValue"), R"("o'k")");
+  EXPECT_EQ(evaluated_after(g.script, "where.push({ key: ", ", value: statusValue"), R"("o'k")");
 }
 
 TEST(BasicPageScript, LockTimerIsClampedToWhatBrowsersAccept) {

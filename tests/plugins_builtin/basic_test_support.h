@@ -51,18 +51,4 @@ inline std::string load_failed_message(const PluginError& error, std::string_vie
   return failed->message;
 }
 
-// The text after `marker` up to `end` (the end of its line by default), evaluated by node as
-// one expression; printed as JSON so that the test sees exactly what the browser would hold.
-inline std::string evaluated(const ScratchDir& out, const std::string& script, std::string_view marker,
-                             std::string_view end = "\n") {
-  const std::size_t at = script.find(marker);
-  if (at == std::string::npos) return "<marker not found: " + std::string(marker) + ">";
-  const std::size_t from = at + marker.size();
-  std::string expr = script.substr(from, script.find(end, from) - from);
-  while (!expr.empty() && (expr.back() == ';' || expr.back() == ',')) expr.pop_back();
-  const auto probe = out.path() / "probe.js";
-  write_file(probe, "process.stdout.write(JSON.stringify(" + expr + "));\n");
-  return run_command("node '" + probe.string() + "'").output;
-}
-
 }  // namespace mivora::basic_test

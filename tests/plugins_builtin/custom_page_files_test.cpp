@@ -17,10 +17,10 @@ namespace mivora {
 namespace {
 
 using basic_test::count_of;
-using basic_test::evaluated;
 using basic_test::parse;
 using basic_test::ScratchDir;
 using test_support::contains;
+using test_support::evaluated_after;
 
 JsonValue base_payload() {
   return parse(R"({
@@ -347,7 +347,7 @@ TEST(CustomPageScript, PayloadTextsInScriptStringsKeepTheirValue) {
       {"const PERM_READ = ", R"("can't")"},
       {"const API_FIRST_URL = API_BASE_URL + ", R"("/o'rders/first")"},
   };
-  for (const auto& [marker, value] : cases) EXPECT_EQ(evaluated(out, g.script, marker), value) << marker;
+  for (const auto& [marker, value] : cases) EXPECT_EQ(evaluated_after(g.script, marker), value) << marker;
   // Values inside longer lines: the marker, then the end of the value.
   const std::tuple<std::string_view, std::string_view, std::string> inside[] = {
       {"        connectLiveSync(", ");", R"("SH'OP:o'rders")"},
@@ -356,7 +356,7 @@ TEST(CustomPageScript, PayloadTextsInScriptStringsKeepTheirValue) {
       {"url: API_BASE_URL + '/' + ", " + '/lookup'", R"("ware'houses")"},
       {"headers: headers,\n            data: JSON.stringify({ select: ", " })", R"(["it's"])"},
   };
-  for (const auto& [marker, end, value] : inside) EXPECT_EQ(evaluated(out, g.script, marker, end), value) << marker;
+  for (const auto& [marker, end, value] : inside) EXPECT_EQ(evaluated_after(g.script, marker, end), value) << marker;
 }
 
 TEST(CustomPageScript, LockShowsItsOwnerAndATimerTheBrowserAccepts) {

@@ -47,6 +47,18 @@ inline ::testing::AssertionResult passes_node_check(const std::string& script) {
   return ::testing::AssertionFailure() << "node --check failed:\n" << run.output << "\n--- script ---\n" << script;
 }
 
+// The script expression that follows `marker` in `script`, up to `end` (the end of its line
+// by default; a trailing ";" or "," dropped), evaluated by node and printed as JSON: exactly
+// the value the browser would hold. "<marker not found: ...>" when the script lacks it.
+inline std::string evaluated_after(const std::string& script, std::string_view marker, std::string_view end = "\n") {
+  const std::size_t at = script.find(marker);
+  if (at == std::string::npos) return "<marker not found: " + std::string(marker) + ">";
+  const std::size_t from = at + marker.size();
+  std::string expr = script.substr(from, script.find(end, from) - from);
+  while (!expr.empty() && (expr.back() == ';' || expr.back() == ',')) expr.pop_back();
+  return run_node("process.stdout.write(JSON.stringify(" + expr + "));\n").output;
+}
+
 }  // namespace mivora::test_support
 
 // Skips the calling test where node is not installed.

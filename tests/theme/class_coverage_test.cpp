@@ -1,8 +1,8 @@
 // Every class that the metronic fragments of a rich page use must be drawn by the theme tree's
 // stylesheets (Bootstrap and our admin layer) or be a known script hook: a class nothing
-// defines is markup that silently loses its look. The same check runs over the login
-// overlay's metronic pages and over the browser fixture pages, which carry the application
-// shell the auth pages are built on.
+// defines is markup that silently loses its look. The same check runs over the CRUD pages the
+// auth plugin generates around those fragments, the login overlay's metronic pages and the
+// browser fixture pages, which carry the application shell the auth pages are built on.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "generators/list_columns_metronic.h"
 #include "generators/select2_flatpickr.h"
 #include "generators/text_case_numeric.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 #include "theme_paths.h"
 
 namespace mivora {
@@ -94,6 +95,46 @@ TEST(ThemeClassCoverage, MetronicFragmentsOfARichPageUseOnlyDefinedClasses) {
     EXPECT_FALSE(text.empty()) << name << " is empty: the fixture should exercise it";
     files.push_back(dir.write(name, text));
   }
+  const CommandRun run = check_classes(files);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+}
+
+TEST(ThemeClassCoverage, GeneratedCrudPagesUseOnlyDefinedClasses) {
+  SKIP_WITHOUT_NODE();
+  // The rich page with everything the page templates draw around the fragments: a header
+  // menu, search, filters of every kind in the toolbar and in the filter menu, a lock, and
+  // both editors (the drawer with detail sections, the modal dialog).
+  JsonValue drawer = rich_page();
+  drawer.as_object().set("headerMenu", test_support::parse_fixture(R"J([{"type": "heading", "label": "Tools"},
+      {"label": "Export", "icon": "file-down", "onclick": "exportData()"}, {"type": "separator"},
+      {"label": "More", "icon": "dots", "children": [{"label": "Help", "href": "help.html"}]}])J"));
+  JsonObject& features = drawer.get("features")->as_object();
+  features.set("enableSearch", true);
+  features.set("enableStatusFilter", true);
+  features.set("enableDataFilter", true);
+  features.set("enableDistributedLock", true);
+  JsonArray filters;
+  for (const char* display : {"inline", "dropdown"})
+    for (const char* type : {"static", "api", "date", "dateRange", "monthYear"})
+      filters.push_back(test_support::parse_fixture(std::string(R"({"name": "f_)") + type + "_" + display +
+                                                    R"(", "field": "x", "display": ")" + display +
+                                                    R"(", "dataSource": {"type": ")" + type + R"("}})"));
+  features.set("dataFilters", filters);
+  JsonValue modal = drawer;
+  modal.as_object().set("pageId", "orders_modal");
+  modal.as_object().set("editorType", "modal");
+  modal.get("features")->as_object().set("statusFilter", test_support::parse_fixture(R"({"display": "dropdown"})"));
+  JsonValue payload = test_support::parse_fixture(R"({"appConfig": {"appName": "Shop"}})");
+  payload.as_object().set("pages", JsonArray{drawer, modal});
+
+  const test_support::TempDir dir("md-crud-classes");
+  std::vector<fs::path> files;
+  for (const JsonValue* page : {&drawer, &modal}) {
+    auto written = VanillaJsAuthPlugin().generate_page_files(payload, *page, dir.path());
+    ASSERT_TRUE(written);
+    for (const std::string& path : *written) files.push_back(dir.path() / path);
+  }
+  ASSERT_EQ(files.size(), 4u);
   const CommandRun run = check_classes(files);
   EXPECT_EQ(run.exit_code, 0) << run.output;
 }

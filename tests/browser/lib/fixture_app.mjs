@@ -4,8 +4,9 @@
 // A scenario names the application it runs on:
 //   needs: 'generated'                                  the default payload, fixture/app.json
 //   needs: 'example'                                    the bundled example that `make run` shows
-//   needs: 'example', example: 'custom-app.json'        another bundled example under examples/
 //   needs: 'generated', fixture: 'other.json'           another payload under fixture/
+//   needs: 'generated', fixture: 'examples/auth-crud.json'
+//                                                       another bundled example
 //   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
 //                                                       the same, then `auth --create` on it
 //   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
@@ -25,25 +26,17 @@ import { authServiceUrl } from './mock_backend.mjs';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const FIXTURE_DIR = path.join(here, '..', 'fixture');
 export const DEFAULT_PAYLOAD = 'app.json';
-// The payload name of the bundled example, which lives outside the fixture folder; another
-// example of that folder is named "example:<file>".
+// The payload name of the bundled example, which lives outside the fixture folder.
 export const EXAMPLE_PAYLOAD = 'example';
-const EXAMPLES_DIR = path.join(here, '..', '..', '..', 'examples');
-
-function payloadFile(name) {
-  if (name === EXAMPLE_PAYLOAD) return path.join(EXAMPLES_DIR, 'app.json');
-  if (name.startsWith(`${EXAMPLE_PAYLOAD}:`)) return path.join(EXAMPLES_DIR, name.slice(EXAMPLE_PAYLOAD.length + 1));
-  return path.join(FIXTURE_DIR, name);
-}
+const REPO_ROOT = path.join(here, '..', '..', '..');
+const EXAMPLE_FILE = path.join(REPO_ROOT, 'examples', 'app.json');
 // The project name of every fixture: the overlay keeps its session keys under it.
 const PROJECT = 'shop';
 
 // The fixture a test runs on, { payload, overlay }, or null for a test that needs none.
 export function fixtureSpec(test) {
   const plain = { overlay: false, googleClientId: '', regenerated: false };
-  if (test.needs === 'example') {
-    return { payload: test.example ? `${EXAMPLE_PAYLOAD}:${test.example}` : EXAMPLE_PAYLOAD, ...plain };
-  }
+  if (test.needs === 'example') return { payload: EXAMPLE_PAYLOAD, ...plain };
   if (test.needs !== 'generated') return null;
   const f = test.fixture ?? DEFAULT_PAYLOAD;
   if (typeof f === 'string') return { payload: f, ...plain };
@@ -79,7 +72,12 @@ function run(binary, args, cwd) {
 // carries the overlay's marker. Returns { outDir } on success, or { error } with the
 // program's output.
 export function generateFixture(binary, apiBaseUrl, workDir, spec) {
-  const file = payloadFile(spec.payload);
+  const file =
+    spec.payload === EXAMPLE_PAYLOAD
+      ? EXAMPLE_FILE
+      : spec.payload.startsWith('examples/')
+        ? path.join(REPO_ROOT, spec.payload)
+        : path.join(FIXTURE_DIR, spec.payload);
   const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
   payload.appConfig.apiBaseUrl = apiBaseUrl;
   if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = authServiceUrl(apiBaseUrl);

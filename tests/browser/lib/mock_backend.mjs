@@ -1,10 +1,10 @@
 // A stand-in for the REST back end that generated pages talk to. It listens on 127.0.0.1 on a
 // port the system picks, answers every endpoint family the pages call (list, first, create,
-// update, delete, the composite first, create and update of records with detail rows,
-// lookups, record locks, identifier generation, export, and the login overlay's routes under
-// /kvq_auth/) from in-memory data, and records each request so a test can assert exactly
-// what the page sent. Beside the API, under /auth, it is also the authentication service
-// that the vanilla-js-auth front ends sign in against (js/auth.js).
+// update, delete and their composite forms for records with detail rows, lookups, record
+// locks, identifier generation, export, and the login overlay's routes under /kvq_auth/) from
+// in-memory data, and records each request so a test can assert exactly what the page sent.
+// Beside the API, under /auth, it is also the authentication service that the
+// vanilla-js-auth front ends sign in against (js/auth.js).
 //
 // Pages are served from another origin, so the back end answers CORS like a real one must.
 
@@ -58,12 +58,56 @@ function readBody(req) {
   });
 }
 
+// The conditions of a request's `where`: pages send a flat list of {key, value} (first,
+// delete) or {"logic": "AND", "conditions": [...]} (lists).
+function whereConditions(body) {
+  const where = body?.where;
+  if (Array.isArray(where)) return where;
+  if (where && Array.isArray(where.conditions)) return where.conditions;
+  return [];
+}
+
 // The value of the first `where` condition on `key`, as the page sends it for first/delete.
 function whereValue(body, key) {
-  const where = Array.isArray(body?.where) ? body.where : [];
+  const where = whereConditions(body);
   const hit = where.find((w) => w && w.key === key) ?? where[0];
   return hit ? hit.value : undefined;
 }
+
+// A composite write carries the record under the resource's name with "-" as "_"
+// ({"sales_orders": {...}}); a plain one is the record itself.
+function unwrapRecord(body, resource) {
+  const wrapper = resource.replace(/-/g, '_');
+  const inner = body?.[wrapper];
+  return inner && typeof inner === 'object' && !Array.isArray(inner) ? inner : body ?? {};
+}
+
+// An update sends each detail table as {update, insert, delete}: the rows kept are the updated
+// and the inserted ones (the deleted ones are the stored rows that are in neither).
+function storedDetails(record) {
+  const out = { ...record };
+  for (const [name, value] of Object.entries(record)) {
+    if (value && typeof value === 'object' && Array.isArray(value.update) && Array.isArray(value.insert)) {
+      out[name] = [...value.update, ...value.insert];
+    }
+  }
+  return out;
+}
+
+// The record endpoints under /<resource>/: a record with detail rows is read and written
+// through the composite ones (read-composite, and first-composite of the custom pages).
+const ENDPOINTS = {
+  datatables: { action: 'datatables', composite: false },
+  first: { action: 'first', composite: false },
+  create: { action: 'create', composite: false },
+  update: { action: 'update', composite: false },
+  delete: { action: 'delete', composite: false },
+  lookup: { action: 'lookup', composite: false },
+  'read-composite': { action: 'first', composite: true },
+  'first-composite': { action: 'first', composite: true },
+  'create-composite': { action: 'create', composite: true },
+  'update-composite': { action: 'update', composite: true },
+};
 
 // The accounts of the login overlay's routes, unless the constructor is given others.
 export const DEFAULT_USERS = [
@@ -237,14 +281,11 @@ export class MockBackend {
     }
     if (path === '/export-download') return { body: { success: true } };
 
-    const m = /^\/([^/]+)\/(datatables|first|create|update|delete|lookup)(-composite)?$/.exec(path);
-    if (!m || (m[3] && !['first', 'create', 'update'].includes(m[2]))) {
-      return { status: 404, body: { success: false, message: `no such endpoint: ${method} ${path}` } };
-    }
-    const [, resource, action, composite] = m;
-    // A composite write carries the record, detail rows included, as the one member named
-    // after the resource ("-" as "_"); a composite read answers like a plain one.
-    if (composite && action !== 'first') body = body?.[resource.replace(/-/g, '_')];
+    const m = /^\/([^/]+)\/([a-z-]+)$/.exec(path);
+    const endpoint = m && Object.hasOwn(ENDPOINTS, m[2]) ? ENDPOINTS[m[2]] : null;
+    if (!endpoint) return { status: 404, body: { success: false, message: `no such endpoint: ${method} ${path}` } };
+    const resource = m[1];
+    const { action, composite } = endpoint;
     if (action === 'lookup') {
       const items = this.lookups[resource];
       if (!items) return { status: 404, body: { success: false, message: `no lookup for ${resource}` } };
@@ -253,6 +294,7 @@ export class MockBackend {
     const table = this.resources[resource];
     if (!table) return { status: 404, body: { success: false, message: `no resource ${resource}` } };
     const key = table.primaryKey;
+    const sent = composite ? unwrapRecord(body, resource) : body ?? {};
     switch (action) {
       case 'datatables': {
         const start = Number(body?.start) || 0;
@@ -273,14 +315,14 @@ export class MockBackend {
         return { body: { success: true, data: hit ? [hit] : [] } };
       }
       case 'create': {
-        const created = { ...body, [key]: String(this.nextId++) };
+        const created = { ...sent, [key]: String(this.nextId++) };
         table.records.push(created);
         return { body: { success: true, message: 'created', data: created } };
       }
       case 'update': {
-        const i = table.records.findIndex((r) => String(r[key]) === String(body?.[key]));
+        const i = table.records.findIndex((r) => String(r[key]) === String(sent[key]));
         if (i < 0) return { status: 404, body: { success: false, message: 'not found' } };
-        table.records[i] = { ...table.records[i], ...body };
+        table.records[i] = { ...table.records[i], ...storedDetails(sent) };
         return { body: { success: true, message: 'updated' } };
       }
       case 'delete': {
