@@ -6,8 +6,8 @@
 //                                [--fixture app.json] [--auth]
 //
 // --fixture names the payload under tests/browser/fixture (app.json by default), "example" for
-// the bundled example, or examples/<file> for another bundled example (examples/auth-crud.json);
-// --auth installs the login overlay on it (`auth --create`), as the
+// the bundled example, or examples/<file> for another bundled example (examples/auth-crud.json,
+// examples/basic/app.json); --auth installs the login overlay on it (`auth --create`), as the
 // overlay scenarios do. The mock back end knows the account ann@example.com with the password
 // "secret1"; its authentication service, which a vanilla-js-auth payload with `auth` (such as
 // auth_shell.json) signs in against, knows "ann" with the same password.

@@ -124,15 +124,5 @@ TEST(AuthGenerateE2E, BundledExampleGeneratesItsPages) {
   EXPECT_NE(p.read("customers.html").find("id=\"kt_customers_modal\""), std::string::npos);
 }
 
-// A dashboard page stops the run until dashboards are built, after the shared files.
-TEST(AuthGenerateE2E, DashboardPagesAreNotAvailableYet) {
-  Project p(payload_text("", kBoardPage));
-  const RunResult r = p.generate();
-  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE((r.out + r.err).find("generate_dashboard_page() is not available yet"), std::string::npos)
-      << r.out << r.err;
-  EXPECT_TRUE(fs::is_regular_file(p.out / "js/dashboard-runtime.js"));
-}
-
 }  // namespace
 }  // namespace mivora::auth_e2e

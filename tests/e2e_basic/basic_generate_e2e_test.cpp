@@ -61,12 +61,12 @@ TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
   }
 }
 
-// The bundled example (what `make run` generates) comes out without warnings, and its order
-// lines ask the product lookup, not the bare API base, for their options.
+// The vanilla-js-basic example comes out without warnings, and its order lines ask the
+// product lookup, not the bare API base, for their options.
 TEST(BasicGenerateE2E, BundledExampleDetailLookupPostsToItsLookupAddress) {
   TempDir dir;
   const RunResult r = test::run_program(
-      {"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/app.json", "--output", (dir.path() / "out").string()},
+      {"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/basic/app.json", "--output", (dir.path() / "out").string()},
       {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;

@@ -161,7 +161,7 @@ TEST(AuthOperations, PageDispatchAndFailures) {
     std::string message;
   };
   const Case cases[] = {
-      {R"({"pageId": "b", "pageType": "dashboard"})", "generate_dashboard_page() is not available yet"},
+      {R"({"pageType": "dashboard"})", "Dashboard page is missing required 'pageId' field"},
       {R"({"pageId": "b", "pageType": "Dashboard"})", "Unknown pageType: 'Dashboard'"},
       {R"({"pageId": "b", "pageType": "CRUD"})", "Unknown pageType: 'CRUD'"},
       {R"({"pageId": 5})", "CRUD page missing required 'pageId' field"},

@@ -165,13 +165,20 @@ bool BuiltinPlugin::has_regular_file(const BuiltinRun& run, std::string_view rel
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,
                                                   std::span<const RenderedFile> files) const {
+  return commit_page(run, files, [&](std::string_view relative, const OutputError& error) {
+    return archive_failure(page_id, relative, error);
+  });
+}
+
+PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::span<const RenderedFile> files,
+                                                  const ArchiveText& archive_text) const {
   std::vector<PageFile> page;
   page.reserve(files.size());
   for (const RenderedFile& file : files) page.push_back({file.path, file.text});
   auto archived = replace_page_files(run.output_dir(), page);
   if (!archived) {
     const PageFilesError& e = archived.error();
-    std::string text = e.step == PageFilesError::Step::Archive ? archive_failure(page_id, e.relative, e.error)
+    std::string text = e.step == PageFilesError::Step::Archive ? archive_text(e.relative, e.error)
                                                                : write_failure(e.relative, e.error);
     return unexpected(fail(text + e.restore_note()));
   }

@@ -15,6 +15,7 @@
 // share (the start script, for one), so a shared template is written once.
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -101,6 +102,11 @@ class BuiltinPlugin : public Plugin {
   // changes nothing either.
   PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id,
                                      std::span<const RenderedFile> files) const;
+  // The same, with the archive step's failure worded by `archive_text` (the file that could
+  // not be moved aside, its error) in place of archive_failure.
+  using ArchiveText = std::function<std::string(std::string_view relative, const OutputError& error)>;
+  PluginResult<PathList> commit_page(BuiltinRun& run, std::span<const RenderedFile> files,
+                                     const ArchiveText& archive_text) const;
   // A list page: "{page_id}.html" from "page.html.j2" and "js/{page_id}.js" from
   // "page.js.j2", both rendered with `context`, then put in place with commit_page.
   PluginResult<PathList> commit_list_page(BuiltinRun& run, std::string_view page_id,

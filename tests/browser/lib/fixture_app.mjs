@@ -6,7 +6,8 @@
 //   needs: 'example'                                    the bundled example that `make run` shows
 //   needs: 'generated', fixture: 'other.json'           another payload under fixture/
 //   needs: 'generated', fixture: 'examples/auth-crud.json'
-//                                                       another bundled example
+//                                                       another bundled example (examples/basic/app.json
+//                                                       is the vanilla-js-basic one)
 //   needs: 'generated', fixture: { payload: 'app.json', overlay: true }
 //                                                       the same, then `auth --create` on it
 //   fixture: { payload: 'app.json', overlay: true, googleClientId: 'id' }
@@ -64,6 +65,22 @@ function run(binary, args, cwd) {
   });
 }
 
+// The payload with its back end moved to the mock: appConfig.apiBaseUrl becomes `apiBaseUrl`,
+// every dashboard data source that begins with the payload's own apiBaseUrl is rebased the
+// same way, and the sign-in service is the mock's.
+function pointedAt(payload, apiBaseUrl) {
+  const original = payload.appConfig.apiBaseUrl;
+  const rebase = (url) => (typeof url === 'string' && original && url.startsWith(original) ? apiBaseUrl + url.slice(original.length) : url);
+  payload.appConfig.apiBaseUrl = apiBaseUrl;
+  if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = authServiceUrl(apiBaseUrl);
+  for (const page of Array.isArray(payload.pages) ? payload.pages : []) {
+    for (const source of Object.values(page?.dataSources ?? {})) {
+      if (source && typeof source === 'object') source.url = rebase(source.url);
+    }
+  }
+  return payload;
+}
+
 // Lays the fixture out as a user's project does: workDir/<key>/payload/app-config.json (the
 // payload, with the back end's address in it) generated into workDir/<key>/fe/shop, then, for
 // an overlay fixture, `auth --create`, which reads its API base URL from that same
@@ -78,9 +95,7 @@ export function generateFixture(binary, apiBaseUrl, workDir, spec) {
       : spec.payload.startsWith('examples/')
         ? path.join(REPO_ROOT, spec.payload)
         : path.join(FIXTURE_DIR, spec.payload);
-  const payload = JSON.parse(fs.readFileSync(file, 'utf8'));
-  payload.appConfig.apiBaseUrl = apiBaseUrl;
-  if (payload.auth && typeof payload.auth === 'object') payload.auth.authApiUrl = authServiceUrl(apiBaseUrl);
+  const payload = pointedAt(JSON.parse(fs.readFileSync(file, 'utf8')), apiBaseUrl);
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });
   fs.writeFileSync(path.join(root, 'payload', 'app-config.json'), JSON.stringify(payload, null, 2));

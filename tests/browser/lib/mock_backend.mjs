@@ -1,8 +1,9 @@
 // A stand-in for the REST back end that generated pages talk to. It listens on 127.0.0.1 on a
 // port the system picks, answers every endpoint family the pages call (list, first, create,
 // update, delete and their composite forms for records with detail rows, lookups, record
-// locks, identifier generation, export, and the login overlay's routes under /kvq_auth/) from
-// in-memory data, and records each request so a test can assert exactly what the page sent.
+// locks, identifier generation, export, dashboard data sources, and the login overlay's routes
+// under /kvq_auth/) from in-memory data, and records each request so a test can assert exactly
+// what the page sent (and count how often it asked).
 // Beside the API, under /auth, it is also the authentication service that the
 // vanilla-js-auth front ends sign in against (js/auth.js).
 //
@@ -130,9 +131,17 @@ export class MockBackend {
   // resources: { name: { primaryKey, records: [...] } }; lookups: { resource: [{id, text}] };
   // users: the overlay's accounts [{ id, username, email, password, full_name }];
   // sessionUsers: the authentication service's accounts [{ id, username, password, full_name,
-  //   roles, permissions }]
-  constructor({ resources = {}, lookups = {}, users = DEFAULT_USERS, sessionUsers = DEFAULT_SESSION_USERS } = {}) {
+  //   roles, permissions }];
+  // dashboards: { path below /api: { method, envelope, data } or { status } } (answerDashboard)
+  constructor({
+    resources = {},
+    lookups = {},
+    users = DEFAULT_USERS,
+    sessionUsers = DEFAULT_SESSION_USERS,
+    dashboards = {},
+  } = {}) {
     this.initial = { resources, lookups, users, sessionUsers };
+    this.dashboards = dashboards;
     this.requests = [];
     this.overrides = new Map();
     this.server = null;
@@ -260,6 +269,7 @@ export class MockBackend {
       return this.answerSessionService(method, path.slice(AUTH_SERVICE_PREFIX.length), body, record);
     }
     if (path.startsWith('/kvq_auth/')) return this.answerAuth(path.slice('/kvq_auth/'.length), body);
+    if (Object.hasOwn(this.dashboards, path)) return this.answerDashboard(method, path);
     if (path === '/lock/acquire') {
       this.lockSeq += 1;
       return { body: { success: true, data: { lock_token: `lock-${this.lockSeq}`, owner: body?.owner ?? '' } } };
@@ -332,6 +342,23 @@ export class MockBackend {
       }
     }
     return { status: 404, body: { success: false, message: 'unreachable' } };
+  }
+
+  // A dashboard data source: its data, inside the {"success": true, "data": ...} envelope when
+  // the source says so, else bare; a source with a `status` fails with it; a source answers
+  // only its own method.
+  answerDashboard(method, path) {
+    const source = this.dashboards[path];
+    if (source.status) return { status: source.status, body: { success: false, message: `${path} is failing` } };
+    if (source.method && source.method !== method) {
+      return { status: 405, body: { success: false, message: `${path} answers ${source.method} only` } };
+    }
+    return { body: source.envelope ? { success: true, data: source.data } : source.data };
+  }
+
+  // How many requests reached `path` (or a path the RegExp matches).
+  countRequests(path) {
+    return this.requestsTo(path).length;
   }
 
   // A signed-in session as the overlay's login route hands it out.

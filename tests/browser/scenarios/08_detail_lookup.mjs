@@ -1,7 +1,7 @@
 // A lookup column inside the lines of a master-detail form: the page asks the back end for
 // its options once at start-up, every new line offers them, and a loaded line shows its
-// stored choice. The same holds for the bundled example's order lines, which ask the product
-// lookup and never the bare API base.
+// stored choice. The same holds for the order lines of the bundled vanilla-js-basic example,
+// which ask the product lookup and never the bare API base.
 
 import assert from 'node:assert/strict';
 import { COST_CENTERS, PRODUCTS } from '../fixture/backend_data.mjs';
@@ -104,8 +104,9 @@ export const tests = [
     },
   },
   {
-    name: 'the bundled example: a new order line offers the products loaded from the lookup',
-    needs: 'example',
+    name: 'the bundled basic example: a new order line offers the products loaded from the lookup',
+    needs: 'generated',
+    fixture: 'examples/basic/app.json',
     async run(t) {
       const { page, mock } = t;
       await openSalesOrders(t);
@@ -127,8 +128,9 @@ export const tests = [
     },
   },
   {
-    name: 'the bundled example: a stored order line shows its product when the order is opened',
-    needs: 'example',
+    name: 'the bundled basic example: a stored order line shows its product when the order is opened',
+    needs: 'generated',
+    fixture: 'examples/basic/app.json',
     async run(t) {
       const { page, mock } = t;
       await openSalesOrders(t);

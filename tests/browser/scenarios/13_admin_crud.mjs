@@ -283,6 +283,13 @@ export const tests = [
       await openAdminList(t, 'notes');
       assert.equal(await page.locator('#kt_notes_drawer').count(), 0);
       assert.equal((await page.locator('h1').textContent()).trim(), 'Notes & Ideas');
+      // Fragments hand notifications texts escaped for HTML, back ends raw ones: both read
+      // as typed, and neither becomes markup.
+      await page.evaluate(() => showNotification('info', 'R&amp;D', '<b>bold</b> &lt;i&gt;'));
+      await waitForToast(page, 'R&D');
+      const toast = page.locator('#toast-container .toast', { hasText: 'R&D' }).first();
+      assert.equal((await toast.locator('.toast-message').textContent()).trim(), '<b>bold</b> <i>');
+      assert.equal(await toast.locator('b, i').count(), 0);
 
       await page.click('#btn-new');
       await editorIsOpen(page, 'notes', 'modal');

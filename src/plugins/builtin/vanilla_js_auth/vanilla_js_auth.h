@@ -1,7 +1,7 @@
 #pragma once
 
 // The built-in plugin "vanilla-js-auth" ("Vanilla JS Auth", version 1.2.0): an admin-themed
-// front end with an optional login, CRUD pages and a generated homepage.
+// front end with an optional login, CRUD pages, dashboards and a generated homepage.
 //
 // Shared files: js/config.js, js/auth.js (with `auth`), js/common.js, sidebar.html, the
 // default landing page index.html (never over an index.html the user wrote, nor when a page
@@ -35,7 +35,7 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
  protected:
   PluginResult<PathList> shared_files(BuiltinRun& run) const override;
   PluginResult<PathList> app_files(BuiltinRun& run) const override;
-  // By `pageType`: absent, not text or "crud" a CRUD page; "dashboard" not available yet;
+  // By `pageType`: absent, not text or "crud" a CRUD page; "dashboard" a dashboard page;
   // any other text "Unknown pageType: '{}'".
   PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override;
   // index.html (the homepage copy, the landing page): "archive 'index.html' failed:
@@ -79,6 +79,9 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
   // js/dashboard-runtime.js and js/dashboard-grid-runtime.js, as the theme tree holds them.
   PluginResult<PathList> write_dashboard_runtime(BuiltinRun& run) const;
   PluginResult<PathList> generate_crud_page(BuiltinRun& run, const RunPage& page) const;
+  // "{pageId}.html", index.html when the page is the homepage, "js/{pageId}.js"; a hint
+  // among the run's warnings when no navigation entry leads to the page.
+  PluginResult<PathList> generate_dashboard_page(BuiltinRun& run, const RunPage& page) const;
 };
 
 // The theme files that stand for the whole copied tree in the lists of written files.

@@ -15,7 +15,7 @@ namespace mivora {
 PluginResult<PathList> VanillaJsAuthPlugin::page_files(BuiltinRun& run, const RunPage& page) const {
   const JsonValue* type = page.json.get("pageType");
   if (!type || !type->is_string() || type->as_string() == "crud") return generate_crud_page(run, page);
-  if (type->as_string() == "dashboard") return unexpected(not_available("generate_dashboard_page"));
+  if (type->as_string() == "dashboard") return generate_dashboard_page(run, page);
   return unexpected(fail(fmt::format("Unknown pageType: '{}'", type->as_string())));
 }
 
