@@ -57,19 +57,6 @@ TEST(InitRefusals, PluginWithoutInitSupportLeavesNoTemporaryFile) {
   }
 }
 
-TEST(InitRefusals, AFailedInitLeavesNoFolderToBlockItsRetry) {
-  TempDir dir;
-  for (int run = 0; run < 2; ++run) {
-    RunResult r = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "projects/app"}, {.cwd = dir.path()});
-    EXPECT_EQ(r.exit_code, 1) << run;
-    EXPECT_NE(r.out.find("ERROR: Plugin 'vanilla-js-custom' does not yet support the init feature"),
-              std::string::npos)
-        << run << r.out;
-    EXPECT_EQ(r.err, "") << run;
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "projects")) << run;
-  }
-}
-
 TEST(InitRefusals, UnusableTemporaryFolderIsOneErrorLine) {
   TempDir dir;
   RunResult r = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "app"},
@@ -78,6 +65,11 @@ TEST(InitRefusals, UnusableTemporaryFolderIsOneErrorLine) {
   EXPECT_TRUE(r.err.starts_with("ERROR: ")) << r.err;
   EXPECT_NE(r.err.find(" at path \""), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "app"));
+
+  // Nothing of the failed run is in the way of its retry.
+  RunResult retry = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "app"}, {.cwd = dir.path()});
+  EXPECT_EQ(retry.exit_code, 0) << retry.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "app/index.html"));
 }
 
 }  // namespace

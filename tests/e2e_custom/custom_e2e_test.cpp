@@ -191,5 +191,35 @@ TEST(CustomE2E, SinglePageRunWritesThePageAndTheManifest) {
   EXPECT_FALSE(fs::exists(p.out / "js/config.js"));
 }
 
+// A new project into a folder that does not exist yet (nested): the scaffold's paths in their
+// order, the welcome page, and a manifest for the later generations.
+TEST(CustomE2E, InitWritesTheScaffold) {
+  struct Case {
+    std::vector<std::string> extra;
+    Paths expected;
+  };
+  const Case cases[] = {
+      {{},
+       {"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html", "assets/css/global-list.css",
+        kIconCss, kWoff, kWoff2, "login.html", "js/login.js", "app-start.bat"}},
+      {{"--no-auth"},
+       {"js/config.js", "js/common.js", "sidebar.html", "index.html", "assets/css/global-list.css", kIconCss, kWoff,
+        kWoff2, "app-start.bat"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {"init", "--plugin", "vanilla-js-custom", "-o", "projects/c1"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const RunResult r = test::run_program(args, {.cwd = dir.path()});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(table_cells(r.out), c.expected);
+    EXPECT_NE(r.out.find("Files    : " + std::to_string(c.expected.size()) + " file(s)"), std::string::npos) << r.out;
+    const fs::path out = dir.path() / "projects/c1";
+    for (const std::string& path : c.expected) EXPECT_TRUE(fs::is_regular_file(out / path)) << path;
+    EXPECT_NE(test::read_file(out / "index.html").find("Selamat Datang di My Application"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(out / ".mivora-dedadiza-manifest.json"));
+  }
+}
+
 }  // namespace
 }  // namespace mivora

@@ -142,7 +142,9 @@ TEST(AuthDashboardPage, HintOnlyWhenNoNavigationEntryLeadsToThePage) {
     auto result = plugin.generate(payload_with(dash_page(), c.extra), out.path());
     ASSERT_TRUE(result) << message_of(result.error());
     EXPECT_EQ(result->warnings.size(), c.hint ? 1u : 0u) << c.extra;
-    if (c.hint && !result->warnings.empty()) EXPECT_EQ(result->warnings[0].rfind("Dashboard page 'dash' generated.", 0), 0u);
+    if (c.hint && !result->warnings.empty()) {
+      EXPECT_EQ(result->warnings[0].rfind("Dashboard page 'dash' generated.", 0), 0u);
+    }
   }
 }
 

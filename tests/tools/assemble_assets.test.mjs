@@ -95,6 +95,31 @@ test('joins parts in order with licence banners, rebases url()s and copies bytes
   }
 });
 
+test('own parts from a named root, joined by the entry\'s separator', () => {
+  const ws = workspace();
+  try {
+    // Files that several manifests share live outside each manifest's folder.
+    ws.write('shared/styles/base.css', '.base{}\n\n');
+    ws.write('shared/styles/deep/more.css', '.more{}\n');
+    ws.manifest({
+      roots: { styles: '../shared/styles' },
+      files: [
+        { path: 'css/app.css', separator: '\n\n', parts: [{ own: 'base.css', root: 'styles' }, { own: 'deep/more.css', root: 'styles' }, { own: 'extra.css' }] },
+        { path: 'css/tight.css', parts: [{ own: 'base.css', root: 'styles' }, { own: 'extra.css' }] },
+      ],
+    });
+    const { code, out } = ws.run();
+    assert.equal(code, 0, out);
+    // Each part loses its trailing blank lines; the separator alone sets the spacing.
+    assert.equal(ws.read('css/app.css').toString(), '.base{}\n\n.more{}\n\n.own{}\n');
+    assert.equal(ws.read('css/tight.css').toString(), '.base{}\n.own{}\n');
+    const inputs = fs.readFileSync(path.join(ws.root, 'inputs.txt'), 'utf8').split('\n');
+    assert.ok(inputs.includes(path.join(ws.root, 'shared/styles/deep/more.css')), 'a root\'s file is an input');
+  } finally {
+    ws.cleanup();
+  }
+});
+
 test('a second run rewrites only what changed and removes what the manifest dropped', () => {
   const ws = workspace();
   try {
@@ -125,6 +150,11 @@ test('refuses manifests that would build a wrong or incomplete tree', () => {
     ['a source outside its package', (m) => { m.files[0].parts[0].file = '../icons/LICENSE.txt'; }, /must be a relative path/],
     ['two entries writing one path', (m) => { m.files[1].path = 'js/bundle.js'; }, /two entries write js\/bundle\.js/],
     ['a missing own file', (m) => { m.files[1].parts[2].own = 'nope.css'; }, /own file nope\.css does not exist/],
+    ['an unknown root', (m) => { m.files[1].parts[2].root = 'nowhere'; }, /own file extra\.css: no root named 'nowhere' under "roots"/],
+    ['a root that is not a folder', (m) => { m.roots = { gone: '../gone' }; }, /root 'gone': folder \.\.\/gone does not exist/],
+    ['an absolute root', (m) => { m.roots = { abs: '/tmp' }; }, /root 'abs': a relative folder is required/],
+    ['a file climbing out of its root', (m) => { m.roots = { own: '.' }; m.files[1].parts[2] = { own: '../own/extra.css', root: 'own' }; }, /must be a relative path/],
+    ['a separator that is not text', (m) => { m.files[1].separator = 2; }, /css\/bundle\.css: "separator" must be a text/],
     ['a package that is not installed', (m) => { m.packages.gone = '1.0.0'; m.files[0].parts.push({ package: 'gone', file: 'x.js' }); }, /'gone' is not installed/],
   ];
   for (const [what, change, message] of cases) {

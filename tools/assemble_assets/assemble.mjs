@@ -9,11 +9,14 @@
 // installed by `npm ci` from the pinned root package-lock.json, and the manifest says which
 // file of which package goes where, in which order, under which licence banner.
 //
-// Manifest (JSON; "own" paths are relative to the manifest's folder):
+// Manifest (JSON; "own" paths are relative to the manifest's folder, or to a named root):
 //   {
 //     "packages": { "<folder under node_modules>": "<exact version>", ... },
+//     "roots": { "<name>": "<folder relative to the manifest's folder>", ... },
 //     "files": [
-//       { "path": "<dest>", "parts": [<part>, ...] },   text parts joined in order
+//       { "path": "<dest>", "parts": [<part>, ...],     text parts joined in order, each
+//         "separator": "<text>" },                      without its trailing white space, by
+//                                                       the separator ("\n" when not given)
 //       { "path": "<dest>", "copy": <source> },         bytes copied as they are
 //       { "path": "<dest>", "notices": { "intro": "<own text file>",
 //                                         "libraries": [<notice>, ...] } }
@@ -22,6 +25,8 @@
 //   }
 //   <source>: { "package": "<name>", "file": "<path in the package>" }
 //           | { "own": "<path>" }
+//           | { "own": "<path>", "root": "<name>" }   an own file under a named root: the
+//                                                     same files shared by several manifests
 //           | { "script": "<own .mjs>" }   its default export (ctx) returns a string or Buffer
 //   <part>:   a <source>; a package part of a .js or .css file is preceded by a licence
 //             banner, and url()s in CSS parts are rewritten to where the manifest puts the
@@ -74,6 +79,7 @@ class Assembly {
     this.nodeModules = nodeModules;
     this.inputs = new Set([manifestPath, fileURLToPath(import.meta.url)]);
     this.manifest = this.readJson(manifestPath, 'manifest');
+    this.roots = this.namedRoots(this.manifest.roots ?? {});
     this.pinned = this.manifest.packages ?? {};
     this.packageInfo = new Map();
     this.usedPackages = new Set();
@@ -118,9 +124,31 @@ class Assembly {
     return file;
   }
 
-  ownFile(rel) {
-    const file = path.join(this.ownRoot, checkRelative(rel, 'own file'));
-    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) fail(`own file ${rel} does not exist next to the manifest`);
+  // A root may lie outside the manifest's folder (a folder of files several manifests
+  // share), so it may climb with "..", but it is always relative and must exist.
+  namedRoots(roots) {
+    const named = new Map();
+    for (const [name, rel] of Object.entries(roots)) {
+      if (typeof rel !== 'string' || rel === '' || path.isAbsolute(rel) || rel.includes('\\')) {
+        fail(`root '${name}': a relative folder is required`);
+      }
+      const dir = path.resolve(this.ownRoot, rel);
+      if (!fs.existsSync(dir) || !fs.statSync(dir).isDirectory()) fail(`root '${name}': folder ${rel} does not exist`);
+      named.set(name, dir);
+    }
+    return named;
+  }
+
+  // `root` names one of the manifest's roots; without it the file lies next to the manifest.
+  ownFile(rel, root) {
+    let base = this.ownRoot;
+    if (root !== undefined) {
+      base = this.roots.get(root);
+      if (!base) fail(`own file ${rel}: no root named '${root}' under "roots"`);
+    }
+    const file = path.join(base, checkRelative(rel, 'own file'));
+    const where = root === undefined ? 'next to the manifest' : `under the root '${root}'`;
+    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) fail(`own file ${rel} does not exist ${where}`);
     this.inputs.add(file);
     return file;
   }
@@ -132,7 +160,7 @@ class Assembly {
       return { file, bytes: fs.readFileSync(file), pkg: this.pkg(source.package) };
     }
     if (source?.own !== undefined) {
-      const file = this.ownFile(source.own);
+      const file = this.ownFile(source.own, source.root);
       return { file, bytes: fs.readFileSync(file), pkg: null };
     }
     if (source?.script !== undefined) {
@@ -169,7 +197,7 @@ class Assembly {
     for (const entry of files) {
       if (entry.copy !== undefined) continue;
       const dest = checkRelative(entry.path, 'file path');
-      if (Array.isArray(entry.parts)) this.place(dest, await this.join(dest, entry.parts));
+      if (Array.isArray(entry.parts)) this.place(dest, await this.join(dest, entry.parts, entry.separator));
       else if (entry.notices) this.place(dest, this.notices(entry.notices));
       else fail(`${dest}: an entry needs "parts", "copy" or "notices"`);
     }
@@ -200,7 +228,8 @@ class Assembly {
     walk(root, '');
   }
 
-  async join(dest, parts) {
+  async join(dest, parts, separator = '\n') {
+    if (typeof separator !== 'string') fail(`${dest}: "separator" must be a text`);
     const ext = path.extname(dest);
     const texts = [];
     for (const [i, part] of parts.entries()) {
@@ -216,7 +245,7 @@ class Assembly {
       // must not continue their last statement.
       if (ext === '.js' && !texts[texts.length - 1].endsWith(';')) texts.push(';');
     }
-    return Buffer.from(texts.join('\n') + '\n');
+    return Buffer.from(texts.join(separator) + '\n');
   }
 
   // url(...) in a stylesheet names a file relative to the stylesheet's own place. Moved into

@@ -84,6 +84,33 @@ class BuiltinPlugin : public Plugin {
                                     std::string_view relative) const;
   PluginResult<Unit> render_to_file(BuiltinRun& run, std::string_view name, const template_engine::Value& context,
                                     std::string_view relative) const;
+  // Renders `name` with `context` (JSON or converted), writes it to `relative` and lists that
+  // path in `written`.
+  template <typename Context>
+  PluginResult<Unit> render_to(BuiltinRun& run, std::string_view name, const Context& context,
+                               std::string_view relative, PathList& written) const {
+    auto w = render_to_file(run, name, context, relative);
+    if (w) written.emplace_back(relative);
+    return w;
+  }
+
+  // The application shell of the plugins with a login page (vanilla-js-auth,
+  // vanilla-js-custom), from templates of the same names in each (builtin_shell.cpp).
+  //
+  // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
+  PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
+  // A new project without pages (init): the shell scripts, a sidebar with only its Dashboard
+  // entry, the welcome page "init-index.html.j2" as index.html over any existing one, the
+  // plugin's assets (`write_assets` writes them and lists the paths it reports), then the
+  // application files. Every file is replaced in place and nothing is archived; the first
+  // failure ends the run, leaving what was written. The result names the plugin and the
+  // output folder as given, with the written paths in order.
+  using AssetStep = std::function<PluginResult<Unit>(PathList& written)>;
+  PluginResult<GenerateResult> write_scaffold(BuiltinRun& run, const AssetStep& write_assets) const;
+  // The application files of that shell: login.html and js/login.js (with `auth`), then
+  // app-start.bat; the paths written, in order.
+  PluginResult<PathList> write_login_and_start_script(BuiltinRun& run) const;
+
   // Whether `relative` under the run's output folder is a regular file (links followed); a
   // folder or an unreadable path counts as absent.
   static bool has_regular_file(const BuiltinRun& run, std::string_view relative);

@@ -1,6 +1,9 @@
-// Steps on the application shell of vanilla-js-auth front ends (login page, sidebar, user
-// block), shared by the scenarios. Like app_helpers.mjs, every step goes through the page's
-// own controls.
+// Steps on the application shell of the front ends with a login page (vanilla-js-auth,
+// vanilla-js-custom: login page, sidebar, user block), shared by the scenarios. Like
+// app_helpers.mjs, every step goes through the page's own controls.
+
+import assert from 'node:assert/strict';
+import { header } from './app_helpers.mjs';
 
 // The account of the mock's authentication service (DEFAULT_SESSION_USERS).
 export const ANN = { username: 'ann', password: 'secret1' };
@@ -68,4 +71,28 @@ export async function storedSession(page) {
     refresh: localStorage.getItem('auth_refresh_token'),
     user: JSON.parse(localStorage.getItem('auth_user') || 'null'),
   }));
+}
+
+// Signed in, the sidebar's "Logout" asks first: "Cancel" keeps the session; "Yes, Logout"
+// tells the service (with the stored refresh token, under the bearer token) and ends on
+// login.html with the storage cleared. `buttons` are the dialog buttons' selectors.
+export async function logoutAsksFirst(t, buttons = { cancel: '.swal2-cancel', confirm: '.swal2-confirm' }) {
+  const { page } = t;
+  const { refresh } = await storedSession(page);
+  await page.click('#btn-logout');
+  const dialog = page.locator('.swal2-popup');
+  await dialog.waitFor();
+  assert.equal((await dialog.locator('.swal2-title').textContent()).trim(), 'Logout');
+  assert.equal((await dialog.locator('.swal2-html-container').textContent()).trim(), 'Are you sure you want to logout?');
+  await dialog.locator(buttons.cancel, { hasText: 'Cancel' }).click();
+  await dialog.waitFor({ state: 'detached' });
+  assert.equal((await storedSession(page)).refresh, refresh);
+
+  await page.click('#btn-logout');
+  await page.locator(buttons.confirm, { hasText: 'Yes, Logout' }).click();
+  await page.waitForURL(/\/login\.html$/);
+  const logout = await t.mock.waitForRequest('/auth/session/logout');
+  assert.deepEqual(logout.body, { refresh_token: refresh });
+  assert.match(header(logout, 'authorization'), /^Bearer /);
+  assert.deepEqual(await storedSession(page), { access: null, refresh: null, user: null });
 }

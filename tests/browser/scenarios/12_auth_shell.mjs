@@ -8,6 +8,7 @@ import {
   ANN,
   activeLinks,
   loginAlert,
+  logoutAsksFirst,
   sidebarUser,
   signIn,
   storedSession,
@@ -82,24 +83,7 @@ export const tests = [
   onShell('logout asks first, tells the service and lands on login.html', async (t) => {
     const { page } = t;
     await signIn(t);
-    const { refresh } = await storedSession(page);
-    await page.click('#btn-logout');
-    const dialog = page.locator('.swal2-popup');
-    await dialog.waitFor();
-    assert.equal((await dialog.locator('.swal2-title').textContent()).trim(), 'Logout');
-    assert.equal((await dialog.locator('.swal2-html-container').textContent()).trim(), 'Are you sure you want to logout?');
-    // Cancel changes nothing.
-    await dialog.locator('.swal2-cancel', { hasText: 'Cancel' }).click();
-    await dialog.waitFor({ state: 'detached' });
-    assert.equal((await storedSession(page)).refresh, refresh);
-
-    await page.click('#btn-logout');
-    await page.locator('.swal2-confirm', { hasText: 'Yes, Logout' }).click();
-    await page.waitForURL(/\/login\.html$/);
-    const logout = await t.mock.waitForRequest('/auth/session/logout');
-    assert.deepEqual(logout.body, { refresh_token: refresh });
-    assert.match(header(logout, 'authorization'), /^Bearer /);
-    assert.deepEqual(await storedSession(page), { access: null, refresh: null, user: null });
+    await logoutAsksFirst(t);
     // Signed out for good: the landing page sends the visitor back.
     await page.goto(`${t.app}/index.html`);
     await page.waitForURL(/\/login\.html$/);

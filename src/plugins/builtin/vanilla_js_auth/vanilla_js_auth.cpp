@@ -9,7 +9,6 @@
 #include "embedded/vanilla_js_auth_templates.h"
 #include "generators/field_reading.h"
 #include "output/embedded_copy.h"
-#include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/shell_contexts.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_homepage.h"
 
@@ -34,20 +33,6 @@ bool has_dashboard_page(const JsonValue& payload) {
     if (type && *type == "dashboard") return true;
   }
   return false;
-}
-
-PluginResult<Unit> VanillaJsAuthPlugin::write_shell_scripts(BuiltinRun& run, PathList& written) const {
-  const JsonValue& payload = run.payload();
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()}};
-  auto context = [&](JsonValue (*build)(const JsonValue&, PayloadCopies)) {
-    return json_context_to_template_value(build(payload, PayloadCopies::LeftOut), given);
-  };
-  if (auto r = render_to(run, "config.js.j2", context(shell_contexts::config_context), "js/config.js", written); !r)
-    return r;
-  if (page_features::has_auth(payload)) {
-    if (auto r = render_to(run, "auth.js.j2", JsonValue(JsonObject{}), "js/auth.js", written); !r) return r;
-  }
-  return render_to(run, "common.js.j2", context(shell_contexts::common_context), "js/common.js", written);
 }
 
 PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const {
@@ -120,45 +105,17 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_dashboard_runtime(BuiltinRun& 
 }
 
 PluginResult<PathList> VanillaJsAuthPlugin::app_files(BuiltinRun& run) const {
-  PathList written;
-  const JsonValue app_config = JsonObject{{"appConfig", run.app_config()}};
-  if (page_features::has_auth(run.payload())) {
-    if (auto r = render_to(run, "login.html.j2", app_config, "login.html", written); !r)
-      return unexpected(std::move(r).error());
-    if (auto r = render_to(run, "login.js.j2", JsonValue(JsonObject{}), "js/login.js", written); !r)
-      return unexpected(std::move(r).error());
-  }
-  if (auto r = render_to(run, "app-start.bat.j2", app_config, "app-start.bat", written); !r)
-    return unexpected(std::move(r).error());
-  return written;
+  return write_login_and_start_script(run);
 }
 
 PluginResult<GenerateResult> VanillaJsAuthPlugin::init(const JsonValue& payload,
                                                        const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  PathList written;
-  if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
-  if (auto r = render_to(run, "sidebar.html.j2", shell_contexts::scaffold_sidebar_context(payload), "sidebar.html",
-                         written);
-      !r)
-    return unexpected(std::move(r).error());
-  // The welcome page replaces any index.html: init starts a project over.
-  if (auto r = render_to(run, "init-index.html.j2", shell_contexts::scaffold_index_context(payload), "index.html",
-                         written);
-      !r)
-    return unexpected(std::move(r).error());
-  if (auto copied = copy_theme_assets(output_dir); !copied) return unexpected(std::move(copied).error());
-  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
-  auto app = app_files(run);
-  if (!app) return unexpected(std::move(app).error());
-  written.insert(written.end(), app->begin(), app->end());
-
-  GenerateResult result;
-  result.plugin_id = meta().id;
-  result.output_dir = output_dir.string();
-  result.files_written = std::move(written);
-  result.success = true;
-  return result;
+  return write_scaffold(run, [&](PathList& written) -> PluginResult<Unit> {
+    if (auto copied = copy_theme_assets(output_dir); !copied) return copied;
+    for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
+    return Unit{};
+  });
 }
 
 }  // namespace mivora

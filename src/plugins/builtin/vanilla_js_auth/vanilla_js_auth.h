@@ -60,17 +60,6 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
   static void push_archived(BuiltinRun& run, std::string path) { run.add_archived(std::move(path)); }
   static void push_warning(BuiltinRun& run, std::string text) { run.add_warning(std::move(text)); }
 
-  // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
-  PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
-  // Renders `name` with `context` (JSON or converted), writes it to `relative` and lists that
-  // path in `written`.
-  template <typename Context>
-  PluginResult<Unit> render_to(BuiltinRun& run, std::string_view name, const Context& context,
-                               std::string_view relative, PathList& written) const {
-    auto w = render_to_file(run, name, context, relative);
-    if (w) written.emplace_back(relative);
-    return w;
-  }
   // The theme tree written below `output_dir` as "assets/..."; "copy embedded assets failed:
   // {error}".
   PluginResult<Unit> copy_theme_assets(const std::filesystem::path& output_dir) const;

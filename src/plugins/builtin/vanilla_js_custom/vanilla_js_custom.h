@@ -21,7 +21,11 @@ class VanillaJsCustomPlugin : public BuiltinPlugin {
 
   ValidationResult validate(const JsonValue& payload) const override;
   PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
-  // It will have an init of its own; until then init keeps the interface's refusal.
+  // A new project without pages: js/config.js, js/auth.js (with `auth`), js/common.js, a
+  // sidebar with only its Dashboard entry, the welcome page as index.html (over any existing
+  // one), the stylesheet and Bootstrap Icons, login.html and js/login.js (with `auth`) and
+  // app-start.bat. Every file is replaced in place; nothing is archived.
+  PluginResult<GenerateResult> init(const JsonValue& payload, const std::filesystem::path& output_dir) const override;
   bool supports_init() const override { return true; }
 
   // The list stylesheet, written to "assets/css" (overwriting, never archiving).
@@ -36,6 +40,8 @@ class VanillaJsCustomPlugin : public BuiltinPlugin {
   PluginResult<PathList> page_files(BuiltinRun& run, const RunPage& page) const override;
 
  private:
+  // The stylesheet (listed as its one file) and the Bootstrap Icons files, listed in `written`.
+  PluginResult<Unit> write_assets(const BuiltinRun& run, PathList& written) const;
   // Writes the asset folder `folder` to "assets/{folder}": "embedded assets/{folder}
   // directory missing", or "copy {label} failed: {error}".
   PluginResult<PathList> copy_asset_folder(const std::filesystem::path& output_dir, std::string_view folder,

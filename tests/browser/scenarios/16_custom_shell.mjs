@@ -1,0 +1,208 @@
+// The application shell of a vanilla-js-custom front end against the mock authentication
+// service: the guard and the login page, the sidebar with its accordions, the signed-in user
+// and logout, the shell's toast, and the sidebar on a narrow screen.
+
+import assert from 'node:assert/strict';
+import {
+  ANN,
+  logoutAsksFirst,
+  signIn,
+  storedSession,
+  submitLogin,
+  waitForSidebarLoaded,
+  watchSidebarLoaded,
+} from '../lib/shell_helpers.mjs';
+
+// A scenario on the generated shell of fixture/custom_shell.json.
+function onShell(name, run) {
+  return { name, needs: 'generated', fixture: 'custom_shell.json', run };
+}
+
+// The error box of the login page: { shown, text }.
+async function loginError(page) {
+  return page.locator('#login-error').evaluate((el) => ({
+    shown: el.classList.contains('visible') && getComputedStyle(el).display !== 'none',
+    text: el.textContent.trim(),
+  }));
+}
+
+// The hrefs of the sidebar's active links, and the labels of its open groups.
+async function sidebarState(page) {
+  return page.evaluate(() => ({
+    active: Array.from(document.querySelectorAll('#sidebar-container .sidebar-nav-item.active')).map((a) =>
+      a.getAttribute('href'),
+    ),
+    expanded: Array.from(document.querySelectorAll('#sidebar-container .sidebar-nav-accordion.expanded')).map((g) =>
+      g.querySelector(':scope > .sidebar-nav-accordion-toggle .sidebar-nav-item-label').textContent.trim(),
+    ),
+  }));
+}
+
+// Serves the generated landing page's markup at other addresses of the application, so that
+// the shell runs there as it runs on every page: its scripts and the sidebar see that address.
+async function serveShellAt(t, pattern, { toggle = false } = {}) {
+  let html = await (await fetch(`${t.app}/index.html`)).text();
+  if (toggle) html = html.replace('<div id="sidebar-container">', '<button id="sidebar-toggle" class="sidebar-toggle" type="button">=</button>\n    <div id="sidebar-container">');
+  await t.page.route(pattern, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: html }));
+}
+
+export const tests = [
+  onShell('the landing page needs a session; the login page explains, refuses and signs in', async (t) => {
+    const { page } = t;
+    // The refused password is an HTTP 401, which the browser logs.
+    t.allowConsoleError(/status of 401/);
+    await page.goto(`${t.app}/index.html`);
+    await page.waitForURL(/\/login\.html$/);
+    await page.locator('#login-form').waitFor();
+    assert.equal(await page.title(), 'Login - Custom Shop');
+    assert.equal((await loginError(page)).shown, false);
+    await t.shot('custom-login');
+
+    // An idle logout is explained before any input, in the box's own style.
+    await page.goto(`${t.app}/login.html?reason=idle_timeout`);
+    await page.locator('#login-error.visible').waitFor();
+    assert.deepEqual(await loginError(page), {
+      shown: true,
+      text: 'Session expired due to inactivity. Please sign in again.',
+    });
+
+    await watchSidebarLoaded(page);
+    await submitLogin(t, { username: ' ', password: 'x' });
+    assert.deepEqual(await loginError(page), { shown: true, text: 'Username and password are required.' });
+    assert.equal(t.mock.requestsTo('/auth/session/login').length, 0);
+
+    await submitLogin(t, { username: ANN.username, password: 'wrong' });
+    await page.locator('#login-error.visible', { hasText: 'Invalid username or password' }).waitFor();
+    assert.equal(await page.locator('#login-submit').isDisabled(), false);
+    assert.equal(await page.locator('#login-btn-loading').isVisible(), false);
+    assert.equal(await page.locator('#login-btn-text').isVisible(), true);
+
+    await submitLogin(t, ANN);
+    await page.waitForURL(/\/index\.html$/);
+    await waitForSidebarLoaded(page);
+    assert.equal((await storedSession(page)).user.full_name, 'Ann Marie Example');
+
+    // The sidebar in its place, with the user, the current page and what the user may read.
+    assert.equal(await page.locator('#sidebar-container > aside#app-sidebar.sidebar-custom').count(), 1);
+    const user = await page.locator('#sidebar-user-info .sidebar-user').evaluate((el) => ({
+      initials: el.querySelector('.sidebar-user-avatar').textContent,
+      name: el.querySelector('.sidebar-user-name').textContent,
+      role: el.querySelector('.sidebar-user-role').textContent,
+    }));
+    assert.deepEqual(user, { initials: 'AM', name: 'Ann Marie Example', role: 'Administrator' });
+    assert.deepEqual(await sidebarState(page), { active: ['index.html'], expanded: [] });
+    assert.equal(await page.locator('#app-sidebar a[href="orders.html"]').isVisible(), true);
+    assert.equal(await page.locator('#app-sidebar a[href="customers.html"]').count(), 1);
+    assert.equal(await page.locator('#app-sidebar a[data-permission="customers.read"]').evaluate((a) => a.style.display), 'none');
+    // One card per page, in the payload's order.
+    const cards = await page.locator('.page-card-link').evaluateAll((links) =>
+      links.map((a) => `${a.getAttribute('href')} ${a.querySelector('.page-card-title').textContent}`),
+    );
+    assert.deepEqual(cards, ['orders.html Orders', 'customers.html Customers', 'category.html Categories']);
+    await t.shot('custom-index');
+  }),
+  onShell('the current page is marked by its exact address, its groups open, and toggles fold them', async (t) => {
+    const { page } = t;
+    await signIn(t);
+    await serveShellAt(t, /\/category(\.html)?$/);
+
+    await page.goto(`${t.app}/category.html`);
+    await waitForSidebarLoaded(page);
+    assert.deepEqual(await sidebarState(page), { active: ['category.html'], expanded: ['Master Data', 'Catalog'] });
+    assert.equal(await page.locator('#app-sidebar a[href="category.html"]').isVisible(), true);
+    await t.shot('custom-sidebar-groups');
+
+    // A click on a group's toggle folds it, a second one opens it again.
+    const master = page.locator('#app-sidebar .sidebar-nav-accordion[data-depth="1"]');
+    await master.locator(':scope > .sidebar-nav-accordion-toggle').click();
+    assert.equal(await master.evaluate((g) => g.classList.contains('expanded')), false);
+    await page.locator('#app-sidebar a[href="category.html"]').waitFor({ state: 'hidden' });
+    await master.locator(':scope > .sidebar-nav-accordion-toggle').click();
+    assert.equal(await master.evaluate((g) => g.classList.contains('expanded')), true);
+
+    // An address without the extension is no page of the sidebar: nothing is marked or opened.
+    await page.goto(`${t.app}/category`);
+    await waitForSidebarLoaded(page);
+    assert.deepEqual(await sidebarState(page), { active: [], expanded: [] });
+  }),
+  onShell('a toast of an unknown type shows the info icon and fades out after five seconds', async (t) => {
+    const { page } = t;
+    await signIn(t);
+    // The landing page has no toasts of its own; list pages bring this container.
+    await page.evaluate(() => {
+      document.body.insertAdjacentHTML('beforeend', '<div id="notification-container" class="notification-container"></div>');
+      showNotification('odd', '<b>Saved</b>', '');
+      showNotification('success', 'Done', 'All good');
+    });
+    const toasts = await page.locator('#notification-container .notification').evaluateAll((els) =>
+      els.map((el) => ({
+        classes: el.className,
+        icon: el.querySelector('.notification-icon i').className,
+        title: el.querySelector('.notification-title').textContent,
+        message: el.querySelector('.notification-message')?.textContent ?? null,
+      })),
+    );
+    assert.deepEqual(toasts, [
+      { classes: 'notification notification-odd', icon: 'bi bi-info-circle', title: '<b>Saved</b>', message: null },
+      { classes: 'notification notification-success', icon: 'bi bi-check-circle', title: 'Done', message: 'All good' },
+    ]);
+    await page.waitForTimeout(4500);
+    assert.equal(await page.locator('.notification').count(), 2);
+    await page.locator('.notification.fade-out').first().waitFor({ timeout: 2000 });
+    await page.locator('.notification').first().waitFor({ state: 'detached', timeout: 2000 });
+    assert.equal(await page.locator('.notification').count(), 0);
+  }),
+  onShell('at 1024px the sidebar stays hidden until it is "visible"; a toggle shows it with its backdrop', async (t) => {
+    const { page } = t;
+    await page.setViewportSize({ width: 1024, height: 768 });
+    await signIn(t);
+    const sidebar = page.locator('#app-sidebar');
+    const backdrop = page.locator('#sidebar-backdrop');
+    const offScreen = async () => {
+      const box = await sidebar.boundingBox();
+      return box.x + box.width <= 0;
+    };
+    // The sidebar slides; wait for it to come to rest before measuring.
+    const settled = () => page.waitForTimeout(400);
+    assert.equal(await offScreen(), true);
+    assert.equal(await backdrop.isVisible(), false);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).paddingLeft), '0px');
+    await sidebar.evaluate((el) => el.classList.add('visible'));
+    await settled();
+    assert.equal((await sidebar.boundingBox()).x, 0);
+
+    // A page that adds a toggle: it shows the sidebar over the page, the backdrop closes it.
+    await serveShellAt(t, /\/index\.html$/, { toggle: true });
+    await watchSidebarLoaded(page);
+    await page.reload();
+    await waitForSidebarLoaded(page);
+    assert.equal(await offScreen(), true);
+    await page.click('#sidebar-toggle');
+    await settled();
+    assert.equal((await sidebar.boundingBox()).x, 0);
+    assert.equal(await backdrop.isVisible(), true);
+    await t.shot('custom-narrow-sidebar');
+    await backdrop.click({ position: { x: 900, y: 400 } });
+    await settled();
+    assert.equal(await offScreen(), true);
+    assert.equal(await backdrop.isVisible(), false);
+
+    // On a wide screen the sidebar stands beside the page again, and the toggle is not shown.
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await settled();
+    assert.equal((await sidebar.boundingBox()).x, 0);
+    assert.equal(await page.locator('#sidebar-toggle').isVisible(), false);
+  }),
+  onShell('logout asks first, tells the service and lands on login.html', async (t) => {
+    const { page } = t;
+    await signIn(t);
+    await page.click('#btn-logout');
+    await page.locator('.swal2-popup').waitFor();
+    await page.waitForTimeout(400);
+    await t.shot('custom-logout');
+    await page.locator('.swal2-popup .btn.btn-secondary').click();
+    await page.locator('.swal2-popup').waitFor({ state: 'detached' });
+    // The dialog's buttons are the shell's own.
+    await logoutAsksFirst(t, { cancel: '.swal2-cancel.btn.btn-secondary', confirm: '.swal2-confirm.btn.btn-primary' });
+  }),
+];
