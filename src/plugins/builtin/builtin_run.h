@@ -56,6 +56,10 @@ class BuiltinRun {
   // already and the page knows its position, else converted on its own.
   template_engine::Value page_value(const RunPage& page);
 
+  // The buffer page builders write generated fragments into, kept for the whole run so that,
+  // once it has grown to the biggest fragment, a page's fragments cost no allocation.
+  std::string& text_buffer() { return text_buffer_; }
+
   // The archive paths and warnings of the run, in their order of arrival. Each list has a
   // lock of its own, held only for one append or one copy.
   void add_archived(std::string path);
@@ -73,6 +77,7 @@ class BuiltinRun {
   std::optional<JsonValue> navigation_;
   std::optional<template_engine::Value> navigation_value_;
   std::optional<template_engine::Value> permissions_value_;
+  std::string text_buffer_;
 
   mutable std::mutex archived_mutex_;
   std::vector<std::string> archived_;
