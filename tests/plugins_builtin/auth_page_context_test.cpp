@@ -108,10 +108,8 @@ TEST(AuthPageContext, PayloadPartsComeConvertedFromTheRun) {
   payload.as_object().set("pages", JsonArray{parse(kRichPage)});
   const JsonValue& page = payload.get("pages")->as_array()[0];
   BuiltinRun run(payload, "/nonexistent", {});
-  run.pages_value();
   const PageContext ctx = auth_page::build_crud_page_context(run, RunPage{page, 0});
   EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
-  EXPECT_EQ(ctx.value("page")->object(), run.pages_value().items()[0].object());
   EXPECT_EQ(ctx.value("navigation")->object(), run.navigation_value().object());
   EXPECT_EQ(ctx.value("permissions")->object(), run.permissions_value().object());
 }

@@ -50,17 +50,16 @@ TEST(BasicPageContext, KeysInTheirFixedOrder) {
   EXPECT_TRUE(ctx.get("detail_lock")->is_null());
 }
 
-// appConfig, the page and the table fields are the run's converted values, shared, not copied.
+// appConfig is the run's converted value, and the table fields are the converted page's own
+// fields: shared, not copied.
 TEST(BasicPageContext, PayloadPartsComeConvertedFromTheRun) {
   const JsonValue payload = parse(R"({"appConfig": {"appName": "A"}, "pages": [{"pageId": "p",
       "fields": [{"name": "a", "type": "text", "inTable": true}, {"name": "b"}]}]})");
   const JsonValue& page = payload.get("pages")->as_array()[0];
   BuiltinRun run(payload, "/nonexistent", {});
-  run.pages_value();
   const PageContext ctx = bp::build_page_context(run, RunPage{page, 0});
   EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
-  EXPECT_EQ(ctx.value("page")->object(), run.pages_value().items()[0].object());
-  const auto fields = run.pages_value().items()[0].attr("fields").items();
+  const auto fields = ctx.value("page")->attr("fields").items();
   ASSERT_EQ(ctx.value("table_fields")->items().size(), 1u);
   EXPECT_EQ(ctx.value("table_fields")->items()[0].object(), fields[0].object());
   EXPECT_EQ(page_context_test::context_json(ctx), page_context(payload, page, bp::build_page_context));

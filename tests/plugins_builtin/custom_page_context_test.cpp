@@ -93,17 +93,15 @@ TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
   EXPECT_EQ(names_of(*ctx.get("overflow_data_filters")), (Names{"order_date"}));
 }
 
-// What every page shows alike is the run's, converted once and shared, and so are the table
-// fields and the fields of the field map: nothing of the page is copied.
+// What every page shows alike is the run's, converted once and shared; the table fields and
+// the fields of the field map are the converted page's own: nothing of the page is copied.
 TEST(CustomPageContext, PayloadPartsComeConvertedFromTheRun) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
   BuiltinRun run(payload, "/nonexistent", {});
-  run.pages_value();
   const PageContext ctx = cp::build_page_context(run, RunPage{page, 0});
-  const template_engine::Value& converted = run.pages_value().items()[0];
+  const template_engine::Value& converted = *ctx.value("page");
   EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
-  EXPECT_EQ(ctx.value("page")->object(), converted.object());
   EXPECT_EQ(ctx.value("navigation")->object(), run.navigation_value().object());
   const auto fields = converted.attr("fields").items();
   for (const template_engine::Value& field : ctx.value("table_fields")->items())

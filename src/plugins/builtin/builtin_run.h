@@ -43,17 +43,20 @@ class BuiltinRun {
   // The payload's `appConfig` and `pages` members, JSON null when absent.
   const JsonValue& app_config() const;
   const JsonValue& pages() const;
-  // The same as template values, converted on first use.
+  // appConfig as a template value, converted on first use.
   const template_engine::Value& app_config_value();
-  const template_engine::Value& pages_value();
+  // The pages as the landing pages read them, made on first use: every page object with only
+  // its pageId, pageIcon, pageTitle and pageSubtitle (of whatever kind), any other element
+  // whole. A landing page lists the pages by these four and nothing else, and converting
+  // every page whole for it would keep the biggest value of a run in memory throughout.
+  const template_engine::Value& landing_pages_value();
   // What every page of the run shows alike, made on first use: the sidebar model
   // (build_navigation of the payload) and the visible permissions
   // (page_features::visible_permissions), the latter only as a template value.
   const JsonValue& navigation();
   const template_engine::Value& navigation_value();
   const template_engine::Value& permissions_value();
-  // A page as a template value: its element of pages_value() when the pages are converted
-  // already and the page knows its position, else converted on its own.
+  // A page as a template value, converted for its own context and dropped with it.
   template_engine::Value page_value(const RunPage& page);
 
   // The buffer page builders write generated fragments into, kept for the whole run so that,
@@ -73,7 +76,7 @@ class BuiltinRun {
   TemplateSource templates_;
   std::optional<TemplateEnv> env_;
   std::optional<template_engine::Value> app_config_value_;
-  std::optional<template_engine::Value> pages_value_;
+  std::optional<template_engine::Value> landing_pages_value_;
   std::optional<JsonValue> navigation_;
   std::optional<template_engine::Value> navigation_value_;
   std::optional<template_engine::Value> permissions_value_;

@@ -71,7 +71,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // page contexts; without a `pages` member the page list is the context's own empty one.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"navigation", run.navigation_value()},
-                                   {"pages", run.pages_value()}};
+                                   {"pages", run.landing_pages_value()}};
   const auto context = json_context_to_template_value(
       shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
       std::span(given).first(run.payload().get("pages") ? 3 : 2));
