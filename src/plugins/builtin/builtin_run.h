@@ -6,6 +6,10 @@
 // once and shared by every template that shows them; and the archive paths and warnings the run collects for its
 // result.
 //
+// The template values a run makes from the payload refer to the payload's own texts instead of
+// copying them (json_to_template_value_borrowing): the payload must outlive the run and stay
+// unchanged while it lasts, as it does for the command that hands it to the plugin.
+//
 // The plugin object is shared and read-only; everything a run changes lives here, so two
 // runs never see each other's state. A run starts empty: whatever an earlier run collected
 // is not in it.

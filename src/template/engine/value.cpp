@@ -84,6 +84,13 @@ Value Value::from_string_view(std::string_view s, bool safe) {
 
 Value Value::from_string(std::string s, bool safe) { return from_string_view(s, safe); }
 
+Value Value::borrowed_string(const std::string& s) {
+  Value v(ValueKind::String);
+  v.borrowed_ = true;
+  v.text_ = &s;
+  return v;
+}
+
 Value Value::from_list(std::vector<Value> items) {
   return from_list_moving(items);
 }

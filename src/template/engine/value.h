@@ -12,7 +12,9 @@
 //   bool       "true" / "false"
 //   int        decimal      signed 64-bit, or unsigned 64-bit above the signed range
 //   float      the environment's float format (shortest round-trip by default)
-//   string     itself       may carry the "safe" mark: it is never HTML-escaped again
+//   string     itself       may carry the "safe" mark: it is never HTML-escaped again; held
+//                           in a shared object, or borrowed from a std::string that outlives
+//                           the value (see borrowed_string)
 //   list       ["a", 1]
 //   map        {"a": 1}     keys are texts held in ascending byte order
 //   namespace, macro, loop, function: descriptive placeholders
@@ -59,9 +61,9 @@ struct FunctionObject;
 
 class Value {
  public:
-  Value() noexcept : kind_(ValueKind::Undefined), safe_(false), i_(0) {}
-  Value(const Value& o) noexcept : kind_(o.kind_), safe_(o.safe_), i_(o.i_) { retain(); }
-  Value(Value&& o) noexcept : kind_(o.kind_), safe_(o.safe_), i_(o.i_) {
+  Value() noexcept : kind_(ValueKind::Undefined), safe_(false), borrowed_(false), i_(0) {}
+  Value(const Value& o) noexcept : kind_(o.kind_), safe_(o.safe_), borrowed_(o.borrowed_), i_(o.i_) { retain(); }
+  Value(Value&& o) noexcept : kind_(o.kind_), safe_(o.safe_), borrowed_(o.borrowed_), i_(o.i_) {
     o.kind_ = ValueKind::Undefined;
   }
   Value& operator=(const Value& o) noexcept {
@@ -78,6 +80,7 @@ class Value {
   void swap(Value& o) noexcept {
     std::swap(kind_, o.kind_);
     std::swap(safe_, o.safe_);
+    std::swap(borrowed_, o.borrowed_);
     std::swap(i_, o.i_);
   }
 
@@ -90,6 +93,10 @@ class Value {
   static Value from_float(double d);
   static Value from_string(std::string s, bool safe = false);
   static Value from_string_view(std::string_view s, bool safe = false);
+  // A string value that refers to `s` instead of copying it: no allocation, no copy. `s` must
+  // outlive the value and every copy of it, and must not change meanwhile. For the values a
+  // caller converts from data it keeps unchanged for as long as it renders with them.
+  static Value borrowed_string(const std::string& s);
   static Value from_list(std::vector<Value> items);
   // Keys must be string values; sorts them and keeps the last value of a repeated key.
   static Value from_map(std::vector<std::pair<Value, Value>> entries);
@@ -150,9 +157,9 @@ class Value {
   const char* kind_name() const;
 
  private:
-  explicit Value(ValueKind k) : kind_(k), safe_(false), i_(0) {}
+  explicit Value(ValueKind k) : kind_(k), safe_(false), borrowed_(false), i_(0) {}
   bool counted() const {
-    return kind_ >= ValueKind::String && kind_ != ValueKind::Namespace;
+    return kind_ >= ValueKind::String && kind_ != ValueKind::Namespace && !borrowed_;
   }
   void retain() noexcept {
     if (counted()) ++obj_->refs;
@@ -163,6 +170,7 @@ class Value {
 
   ValueKind kind_;
   bool safe_;
+  bool borrowed_;  // a string held by `text_`, not counted
   union {
     bool b_;
     std::int64_t i_;
@@ -170,6 +178,7 @@ class Value {
     double f_;
     Object* obj_;
     NamespaceObject* ns_;
+    const std::string* text_;
   };
 };
 
@@ -233,6 +242,7 @@ struct FunctionObject final : Object {
 bool values_equal(const Value& a, const Value& b);
 
 inline std::string_view Value::str() const {
+  if (borrowed_) return *text_;
   const auto* o = static_cast<const StringObject*>(obj_);
   return {o->data(), o->size};
 }
