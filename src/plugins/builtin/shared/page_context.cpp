@@ -56,7 +56,7 @@ te::Value PageContext::to_template_value() const {
   for (const Entry& entry : entries_) {
     te::Value value = std::holds_alternative<te::Value>(entry.value)
                           ? std::get<te::Value>(entry.value)
-                          : json_to_template_value(std::get<JsonValue>(entry.value));
+                          : json_to_template_value_borrowing(std::get<JsonValue>(entry.value));
     members.emplace_back(te::Value::from_string_view(entry.key), std::move(value));
   }
   return te::Value::from_map(std::move(members));

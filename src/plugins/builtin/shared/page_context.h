@@ -48,7 +48,8 @@ class PageContext {
   // The text of a key set as a text; empty otherwise.
   std::string_view text(std::string_view key) const;
 
-  // What the templates see: a map of every key, JSON values converted.
+  // What the templates see: a map of every key, JSON values converted. The map refers to the
+  // texts of the context's own JSON values: render with it while the context lives.
   template_engine::Value to_template_value() const;
 
  private:

@@ -24,8 +24,9 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_crud_page(BuiltinRun& run, 
   if (!id || !id->is_string()) return unexpected(fail("CRUD page missing required 'pageId' field"));
   const std::string& page_id = id->as_string();
 
-  // One context serves both renders.
-  const template_engine::Value context = auth_page::build_crud_page_context(run, page).to_template_value();
+  // One context serves both renders (its template value refers to the page context's texts).
+  const PageContext page_context = auth_page::build_crud_page_context(run, page);
+  const template_engine::Value context = page_context.to_template_value();
 
   auto html = render_template(run, "page.html.j2", context);
   if (!html) return unexpected(std::move(html).error());

@@ -11,8 +11,9 @@ PluginResult<PathList> VanillaJsCustomPlugin::page_files(BuiltinRun& run, const 
   if (!id || !id->is_string()) return unexpected(fail("page.pageId missing"));
   const std::string& page_id = id->as_string();
 
-  // One context serves both renders.
-  return commit_list_page(run, page_id, custom_page::build_page_context(run, page).to_template_value());
+  // One context serves both renders (its template value refers to the page context's texts).
+  const PageContext context = custom_page::build_page_context(run, page);
+  return commit_list_page(run, page_id, context.to_template_value());
 }
 
 }  // namespace mivora
