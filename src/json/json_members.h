@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "json/json_value.h"
 
@@ -62,6 +63,12 @@ inline std::span<const JsonValue> array_member(const JsonValue& value, std::stri
   const JsonValue* m = value.get(key);
   const JsonArray* items = m ? m->get_array() : nullptr;
   return items ? std::span<const JsonValue>(*items) : std::span<const JsonValue>();
+}
+
+// A copy of the member whatever its kind, or `fallback` when it is absent.
+inline JsonValue member_or(const JsonValue& value, std::string_view key, JsonValue fallback) {
+  const JsonValue* m = value.get(key);
+  return m ? *m : std::move(fallback);
 }
 
 // The member when it is a JSON integer (no fraction or exponent) that fits 64-bit signed.

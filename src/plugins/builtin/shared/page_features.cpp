@@ -11,17 +11,6 @@
 
 namespace mivora::page_features {
 
-namespace {
-
-
-// A copy of the member whatever its kind, or `fallback` when it is absent.
-JsonValue copy_or(const JsonValue& object, std::string_view key, JsonValue fallback) {
-  const JsonValue* v = object.get(key);
-  return v ? *v : std::move(fallback);
-}
-
-}  // namespace
-
 const JsonValue* find_page_by_id(std::span<const JsonValue> pages, std::string_view page_id) {
   for (const JsonValue& page : pages) {
     const std::string* id = string_member(page, "pageId");
@@ -100,7 +89,7 @@ JsonValue status_filter_object(const JsonValue& source, StatusDisplay display) {
   out.set("label", std::string(text_member(source, "label", "Status")));
   out.set("width", member_or_null(source, "width"));
   if (display == StatusDisplay::Included) out.set("display", std::string(text_member(source, "display", "inline")));
-  out.set("options", copy_or(source, "options",
+  out.set("options", member_or(source, "options",
                              JsonArray{JsonObject{{"value", "true"}, {"text", "Active"}},
                                        JsonObject{{"value", "false"}, {"text", "Inactive"}}}));
   return out;
@@ -158,7 +147,7 @@ JsonValue data_filter_object(const JsonValue& definition, std::optional<std::str
     const JsonValue& own = member_or_null(definition, "display");
     out.set("display", own.is_string() ? own : JsonValue());
   }
-  out.set("dataSource", copy_or(definition, "dataSource", JsonObject{}));
+  out.set("dataSource", member_or(definition, "dataSource", JsonObject{}));
   out.set("filterType", type);
   if (type == "monthYear") {
     out.set("html_id_month", html_id + "-month");
