@@ -30,7 +30,11 @@ void for_each_piece(std::string_view s, F f) {
 }  // namespace
 
 void append_snake_to_kebab(std::string& out, std::string_view s) {
-  for (char c : s) out += c == '_' ? '-' : c;
+  // Appended whole, then the "_" of the appended part turned: no capacity check per byte.
+  const std::size_t start = out.size();
+  out += s;
+  for (std::size_t i = start; i < out.size(); ++i)
+    if (out[i] == '_') out[i] = '-';
 }
 
 std::string snake_to_kebab(std::string_view s) {

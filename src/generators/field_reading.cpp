@@ -1,5 +1,7 @@
 #include "generators/field_reading.h"
 
+#include "core/text_case.h"
+
 namespace mivora {
 namespace form_support {
 
@@ -34,8 +36,6 @@ std::string field_element_id(const JsonValue& field) {
   return id;
 }
 
-void append_field_element_id(std::string& out, const JsonValue& field) {
-  for (char c : text_member(field, "name")) out += c == '_' ? '-' : c;
-}
+void append_field_element_id(std::string& out, const JsonValue& field) { append_snake_to_kebab(out, text_member(field, "name")); }
 
 }  // namespace mivora

@@ -48,8 +48,7 @@ auto with_bootstrap_icons(Write write) {
   return [write](std::string& out) {
     const std::size_t start = out.size();
     write(out);
-    const std::string converted = convert_icon_classes(std::string_view(out).substr(start));
-    out.replace(start, std::string::npos, converted);
+    convert_icon_classes(out, start);
   };
 }
 
