@@ -110,7 +110,7 @@ class Converter {
         }
         // Keys of one object are distinct: order them in place (objects are small).
         for (std::size_t i = start + 1; i < entries_.size(); ++i)
-          for (std::size_t j = i; j > start && entries_[j].first.str() < entries_[j - 1].first.str(); --j)
+          for (std::size_t j = i; j > start && te::text_less(entries_[j].first.str(), entries_[j - 1].first.str()); --j)
             entries_[j].swap(entries_[j - 1]);
         te::Value map = te::Value::from_sorted_map_moving(std::span(entries_).subspan(start));
         entries_.resize(start);

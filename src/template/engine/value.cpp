@@ -12,7 +12,7 @@ namespace {
 
 
 bool key_less(const std::pair<Value, Value>& a, const std::pair<Value, Value>& b) {
-  return a.first.str() < b.first.str();
+  return text_less(a.first.str(), b.first.str());
 }
 
 template <class Entries>
@@ -293,8 +293,7 @@ const Value* MapObject::find(std::string_view key) const {
     // Small maps: a scan that mostly decides on length and first byte beats a binary
     // search of full comparisons.
     for (const auto& e : entries) {
-      std::string_view k = e.first.str();
-      if (k.size() == key.size() && (key.empty() || k[0] == key[0]) && k == key) return &e.second;
+      if (same_text(e.first.str(), key)) return &e.second;
     }
     return nullptr;
   }

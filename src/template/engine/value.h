@@ -20,6 +20,7 @@
 //   namespace, macro, loop, function: descriptive placeholders
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -236,6 +237,36 @@ struct FunctionObject final : Object {
   BuiltinFunction which;
   explicit FunctionObject(BuiltinFunction w) : which(w) {}
 };
+
+// Whether two texts are equal: the size and the first byte settle most mismatches of the short
+// names that templates look up, and the rest is compared a word at a time, in line.
+inline bool same_text(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (b.size() != n) return false;
+  if (n == 0) return true;
+  if (a[0] != b[0]) return false;
+  if (n < 8) {
+    for (std::size_t i = 1; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  std::uint64_t x, y;
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a.data() + n - 8, 8);
+  std::memcpy(&y, b.data() + n - 8, 8);
+  return x == y;
+}
+
+// Byte order of two texts, deciding on the first byte in line when it differs.
+inline bool text_less(std::string_view a, std::string_view b) {
+  if (!a.empty() && !b.empty() && a[0] != b[0])
+    return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+  return a < b;
+}
 
 // Deep equality with the template language's rules: numbers compare by value across kinds
 // (1 == 1.0, true == 1), texts by bytes, lists and maps element by element.
