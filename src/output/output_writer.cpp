@@ -1,5 +1,7 @@
 #include "output/output_writer.h"
 
+#include <optional>
+
 #include "output/file_io.h"
 #include "output/relative_path.h"
 #include "output/written_paths.h"
@@ -45,21 +47,49 @@ Expected<std::filesystem::path, OutputError> write_output_file(const std::filesy
   return canonical;
 }
 
+namespace {
+
+// Nearly every file goes into a folder that exists by then: open first, and make folders only
+// when the open fails for want of one (then the errors are those of write_output_file).
+std::error_code write_making_folders(const fs::path& base, const fs::path& target, std::string_view bytes,
+                                     std::error_code (*write)(const fs::path&, std::string_view),
+                                     std::optional<OutputError>& folder_error) {
+  std::error_code written = write(target, bytes);
+  if (written == std::errc::no_such_file_or_directory || written == std::errc::not_a_directory) {
+    if (auto made = make_folders(base, target); !made) {
+      folder_error = std::move(made).error();
+      return written;
+    }
+    written = write(target, bytes);
+  }
+  return written;
+}
+
+}  // namespace
+
 Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base, std::string_view relative,
                                                std::string_view bytes) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
-
   const fs::path target = join_relative(base, relative);
-  // Nearly every file goes into a folder that exists by then: open first, and make folders
-  // only when the open fails for want of one (then the errors are those of write_output_file).
-  std::error_code written = write_whole_file(target, bytes);
-  if (written == std::errc::no_such_file_or_directory || written == std::errc::not_a_directory) {
-    if (auto made = make_folders(base, target); !made) return unexpected(made.error());
-    written = write_whole_file(target, bytes);
-  }
+  std::optional<OutputError> folder_error;
+  const std::error_code written = write_making_folders(base, target, bytes, write_whole_file, folder_error);
+  if (folder_error) return unexpected(std::move(*folder_error));
   if (written) return unexpected(OutputError::io(target, written));
   note_written_path(base, relative);
   return Unit{};
+}
+
+Expected<bool, OutputError> write_new_output_bytes(const std::filesystem::path& base, std::string_view relative,
+                                                   std::string_view bytes) {
+  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+  const fs::path target = join_relative(base, relative);
+  std::optional<OutputError> folder_error;
+  const std::error_code written = write_making_folders(base, target, bytes, write_new_file, folder_error);
+  if (folder_error) return unexpected(std::move(*folder_error));
+  if (written == std::errc::file_exists) return false;
+  if (written) return unexpected(OutputError::io(target, written));
+  note_written_path(base, relative);
+  return true;
 }
 
 }  // namespace mivora
