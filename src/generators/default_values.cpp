@@ -43,12 +43,13 @@ void add_default_option(TextBuilder& b, std::string_view id, const JsonValue& de
 
 }  // namespace
 
-void generate_default_values_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_default_values_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (!field.is_object() || has_editor_mode(field, "hidden") || has_idgen_default(field)) continue;
-    const std::string id = field_element_id(field);
-    const std::string_view type = field_type(field);
+  for (const FieldView& f : fields) {
+    const JsonValue& field = f.json;
+    if (!field.is_object() || f.has_editor_mode("hidden") || has_idgen_default(field)) continue;
+    const std::string& id = f.id;
+    const std::string_view type = f.field_type();
     const JsonValue& def = member_or_null(field, "defaultValue");
     const bool has_default = !def.is_null();
     if (is_date_like(type) && has_default) {
@@ -69,13 +70,14 @@ void generate_default_values_js(std::string& out, std::span<const JsonValue> fie
   }
 }
 
-void generate_duplicate_fields_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_duplicate_fields_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (has_editor_mode(field, "hidden")) continue;
-    const std::string_view name = text_member(field, "name");
-    const std::string id = field_element_id(field);
-    const std::string_view type = field_type(field);
+  for (const FieldView& f : fields) {
+    if (f.has_editor_mode("hidden")) continue;
+    const JsonValue& field = f.json;
+    const std::string_view name = f.name;
+    const std::string& id = f.id;
+    const std::string_view type = f.field_type();
     if (type == "select" && has_data_source_type(field, "api")) {
       const std::string_view table_field = text_member(field, "tableField");
       generate_option_injection(b.next_line(), id, name, table_field.empty() ? name : table_field);
@@ -97,13 +99,13 @@ void generate_duplicate_fields_js(std::string& out, std::span<const JsonValue> f
 
 std::string generate_default_values_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_default_values_js(out, fields);
+  generate_default_values_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_duplicate_fields_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_duplicate_fields_js(out, fields);
+  generate_duplicate_fields_js(out, field_views(fields));
   return out;
 }
 

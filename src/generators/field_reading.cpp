@@ -30,6 +30,21 @@ bool has_data_source_type(const JsonValue& field, std::string_view type) {
 
 }  // namespace form_support
 
+FieldView::FieldView(const JsonValue& field)
+    : json(field),
+      name(text_member(field, "name")),
+      type(string_member(field, "type")),
+      editor_mode(string_member(field, "editorMode")) {
+  append_snake_to_kebab(id, name);
+}
+
+std::vector<FieldView> field_views(std::span<const JsonValue> fields) {
+  std::vector<FieldView> views;
+  views.reserve(fields.size());
+  for (const JsonValue& field : fields) views.emplace_back(field);
+  return views;
+}
+
 std::string field_element_id(const JsonValue& field) {
   std::string id;
   append_field_element_id(id, field);

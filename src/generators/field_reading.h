@@ -5,8 +5,10 @@
 // unexpected JSON type counts as absent, and a field that is not an object has no keys, so
 // every generator draws something sensible from any payload the validator let through.
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json_members.h"
 #include "json/json_value.h"
@@ -52,4 +54,26 @@ bool has_idgen_default(const JsonValue& field);
 bool has_data_source_type(const JsonValue& field, std::string_view type);
 
 }  // namespace form_support
+
+// A field of a page with what nearly every form generator asks of it read once: a page's
+// fragments walk the same fields a dozen times, and looking the same members up again on
+// each walk was a good part of their cost.
+struct FieldView {
+  explicit FieldView(const JsonValue& field);
+
+  const JsonValue& json;
+  std::string_view name;           // `name` when it is a string, else ""
+  std::string id;                  // field_element_id
+  const std::string* type;         // `type` when it is a string
+  const std::string* editor_mode;  // `editorMode` when it is a string
+
+  // form_support::field_type, type_is and has_editor_mode.
+  std::string_view field_type() const { return type ? std::string_view(*type) : std::string_view("text"); }
+  bool type_is(std::string_view t) const { return type && *type == t; }
+  bool has_editor_mode(std::string_view mode) const { return editor_mode && *editor_mode == mode; }
+};
+
+// A view of each field, in order.
+std::vector<FieldView> field_views(std::span<const JsonValue> fields);
+
 }  // namespace mivora

@@ -51,56 +51,56 @@ void generate_option_injection(std::string& out, std::string_view element_id, st
   b.line(16, "}");
 }
 
-void generate_validation_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_validation_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (!truthy_member(field, "required") || field_type(field) == "checkbox" || has_editor_mode(field, "hidden") ||
-        has_editor_mode(field, "readonly"))
+  for (const FieldView& f : fields) {
+    if (!truthy_member(f.json, "required") || f.field_type() == "checkbox" || f.has_editor_mode("hidden") ||
+        f.has_editor_mode("readonly"))
       continue;
-    const std::string id = field_element_id(field);
-    const std::string* label = string_member(field, "label");
+    const std::string& id = f.id;
+    const std::string* label = string_member(f.json, "label");
     if (!b.empty()) b.blank();
     b.line(4, "if (!$('#", id, "').val() || $('#", id, "').val().trim() === '') {");
-    b.line(8, "showFieldError('", id, "', '", js_text(label ? std::string_view(*label) : text_member(field, "name")),
+    b.line(8, "showFieldError('", id, "', '", js_text(label ? std::string_view(*label) : f.name),
            " is required');");
     b.line(8, "isValid = false;");
     b.line(4, "}");
   }
 }
 
-void generate_save_fields_js(std::string& out, std::span<const JsonValue> fields, std::string_view request_var) {
+void generate_save_fields_js(std::string& out, std::span<const FieldView> fields, std::string_view request_var) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    const std::string_view name = text_member(field, "name");
-    const std::string_view type = field_type(field);
-    b.line(4, request_var, "['", name, "'] = ");
-    if (has_editor_mode(field, "hidden")) {
-      const JsonValue& def = member_or_null(field, "defaultValue");
+  for (const FieldView& f : fields) {
+    const std::string_view type = f.field_type();
+    b.line(4, request_var, "['", f.name, "'] = ");
+    if (f.has_editor_mode("hidden")) {
+      const JsonValue& def = member_or_null(f.json, "defaultValue");
       const std::string* text = def.get_string();
       if (text && *text == "today") b.add(TODAY_DATE_EXPR, ';');
       else if (text && *text == "now") b.add(NOW_DATETIME_EXPR, ';');
       else b.add('\'', js_display(def), "';");
-    } else if (type == "number" && truthy_member(field, "format")) {
-      b.add("parseNumber($('#", field_id(field), "').val());");
+    } else if (type == "number" && truthy_member(f.json, "format")) {
+      b.add("parseNumber($('#", f.id, "').val());");
     } else if (type == "number") {
-      b.add("parseFloat($('#", field_id(field), "').val()) || 0;");
+      b.add("parseFloat($('#", f.id, "').val()) || 0;");
     } else if (type == "checkbox") {
-      b.add("$('#", field_id(field), "').is(':checked');");
+      b.add("$('#", f.id, "').is(':checked');");
     } else {
-      b.add("$('#", field_id(field), "').val();");
+      b.add("$('#", f.id, "').val();");
     }
   }
 }
 
-void generate_load_fields_js(std::string& out, std::span<const JsonValue> fields, std::string_view primary_key) {
+void generate_load_fields_js(std::string& out, std::span<const FieldView> fields, std::string_view primary_key) {
   TextBuilder b(out);
   b.line(16, "$('#", js_text(snake_to_kebab(primary_key)), "').val(item['", js_text(primary_key), "']);");
 
-  for (const JsonValue& field : fields) {
-    if (has_editor_mode(field, "hidden")) continue;
-    const std::string_view name = text_member(field, "name");
-    const std::string id = field_element_id(field);
-    const std::string_view type = field_type(field);
+  for (const FieldView& f : fields) {
+    if (f.has_editor_mode("hidden")) continue;
+    const JsonValue& field = f.json;
+    const std::string_view name = f.name;
+    const std::string& id = f.id;
+    const std::string_view type = f.field_type();
     const std::string* format = string_member(field, "format");
     if (type == "date" || type == "time" || type == "timestamp") {
       add_date_block(b, id, name);
@@ -130,19 +130,19 @@ std::string option_injection_js(std::string_view element_id, std::string_view na
 
 std::string generate_validation_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_validation_js(out, fields);
+  generate_validation_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_save_fields_js(std::span<const JsonValue> fields, std::string_view request_var) {
   std::string out;
-  generate_save_fields_js(out, fields, request_var);
+  generate_save_fields_js(out, field_views(fields), request_var);
   return out;
 }
 
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key) {
   std::string out;
-  generate_load_fields_js(out, fields, primary_key);
+  generate_load_fields_js(out, field_views(fields), primary_key);
   return out;
 }
 

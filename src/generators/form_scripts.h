@@ -9,21 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "generators/field_reading.h"
 #include "json/json_value.h"
 
 namespace mivora {
 
 // One check per required, visible, editable non-checkbox field; blocks apart by an empty line.
-void generate_validation_js(std::string& out, std::span<const JsonValue> fields);
+void generate_validation_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_validation_js(std::span<const JsonValue> fields);
 
 // One assignment per field into `request_var` ("payload" or "requestData"); hidden fields
 // send their configured default.
-void generate_save_fields_js(std::string& out, std::span<const JsonValue> fields, std::string_view request_var);
+void generate_save_fields_js(std::string& out, std::span<const FieldView> fields, std::string_view request_var);
 std::string generate_save_fields_js(std::span<const JsonValue> fields, std::string_view request_var);
 
 // The primary-key line, then the statements that fill each visible field from `item`.
-void generate_load_fields_js(std::string& out, std::span<const JsonValue> fields, std::string_view primary_key);
+void generate_load_fields_js(std::string& out, std::span<const FieldView> fields, std::string_view primary_key);
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key);
 
 // Selects the record's value in a select loaded from the back end, adding it as an option

@@ -38,9 +38,9 @@ void add_body(TextBuilder& b, const JsonValue& spec, std::string_view mode) {
   b.add(" }");
 }
 
-void add_request_block(TextBuilder& b, const JsonValue& field) {
-  const JsonValue& spec = member_or_null(field, "defaultValue");
-  const std::string id = field_element_id(field);
+void add_request_block(TextBuilder& b, const FieldView& f) {
+  const JsonValue& spec = member_or_null(f.json, "defaultValue");
+  const std::string& id = f.id;
   const std::string_view mode = text_member(spec, "mode", "number");
   const bool reserve = truthy_member(spec, "reserve");
 
@@ -79,22 +79,36 @@ void add_request_block(TextBuilder& b, const JsonValue& field) {
 
 }  // namespace
 
-void generate_idgen_defaults_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_idgen_defaults_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (!has_idgen_default(field)) continue;
+  for (const FieldView& f : fields) {
+    if (!has_idgen_default(f.json)) continue;
     if (!b.empty()) b.blank();
-    add_request_block(b, field);
+    add_request_block(b, f);
   }
 }
 
+namespace {
+
+bool is_reserving(const JsonValue& field) {
+  return has_idgen_default(field) && true_member(member_or_null(field, "defaultValue"), "reserve");
+}
+
+}  // namespace
+
 bool has_idgen_reserve_field(std::span<const JsonValue> fields) {
   for (const JsonValue& field : fields)
-    if (has_idgen_default(field) && true_member(member_or_null(field, "defaultValue"), "reserve")) return true;
+    if (is_reserving(field)) return true;
   return false;
 }
 
-void generate_idgen_reserve_cancel_js(std::string& out, std::span<const JsonValue> fields) {
+bool has_idgen_reserve_field(std::span<const FieldView> fields) {
+  for (const FieldView& f : fields)
+    if (is_reserving(f.json)) return true;
+  return false;
+}
+
+void generate_idgen_reserve_cancel_js(std::string& out, std::span<const FieldView> fields) {
   if (!has_idgen_reserve_field(fields)) return;
   TextBuilder(out).block(R"JS(    // Release IdGen reservation if still active
     if (idgenReservationToken) {
@@ -103,7 +117,7 @@ void generate_idgen_reserve_cancel_js(std::string& out, std::span<const JsonValu
     })JS");
 }
 
-void generate_idgen_reserve_confirm_js(std::string& out, std::span<const JsonValue> fields, std::size_t level,
+void generate_idgen_reserve_confirm_js(std::string& out, std::span<const FieldView> fields, std::size_t level,
                                        std::string_view edit_flag) {
   if (!has_idgen_reserve_field(fields)) return;
   TextBuilder b(out, level * 4);
@@ -117,20 +131,20 @@ void generate_idgen_reserve_confirm_js(std::string& out, std::span<const JsonVal
 
 std::string generate_idgen_defaults_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_idgen_defaults_js(out, fields);
+  generate_idgen_defaults_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_idgen_reserve_cancel_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_idgen_reserve_cancel_js(out, fields);
+  generate_idgen_reserve_cancel_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_idgen_reserve_confirm_js(std::span<const JsonValue> fields, std::size_t level,
                                               std::string_view edit_flag) {
   std::string out;
-  generate_idgen_reserve_confirm_js(out, fields, level, edit_flag);
+  generate_idgen_reserve_confirm_js(out, field_views(fields), level, edit_flag);
   return out;
 }
 

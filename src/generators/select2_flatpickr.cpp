@@ -61,15 +61,16 @@ void add_lookup_block(TextBuilder& b, const JsonValue& field, std::string_view i
   b.line(4, "});");
 }
 
-void add_flatpickr_block(TextBuilder& b, const JsonValue& field) {
-  const std::string_view alt = text_member(field, "dateFormat") == "yyyy-mm-dd" ? "Y-m-d" : "d/m/Y";
-  b.line(4, "flatpickr('#", field_id(field), "', {");
-  if (type_is(field, "date")) {
+// `type` is the field's own: "date", "time" or "timestamp".
+void add_flatpickr_block(TextBuilder& b, const FieldView& f, std::string_view type) {
+  const std::string_view alt = text_member(f.json, "dateFormat") == "yyyy-mm-dd" ? "Y-m-d" : "d/m/Y";
+  b.line(4, "flatpickr('#", f.id, "', {");
+  if (type == "date") {
     b.line(8, "dateFormat: 'Y-m-d',");
     b.line(8, "altInput: true,");
     b.line(8, "altFormat: '", alt, "',");
     b.line(8, "allowInput: true");
-  } else if (type_is(field, "time")) {
+  } else if (type == "time") {
     b.block(R"JS(        enableTime: true,
         noCalendar: true,
         dateFormat: 'H:i',
@@ -88,12 +89,13 @@ void add_flatpickr_block(TextBuilder& b, const JsonValue& field) {
 
 }  // namespace
 
-void generate_select2_init_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_select2_init_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (!field.is_object() || !type_is(field, "select") || has_editor_mode(field, "hidden")) continue;
+  for (const FieldView& f : fields) {
+    const JsonValue& field = f.json;
+    if (!field.is_object() || !f.type_is("select") || f.has_editor_mode("hidden")) continue;
     if (b.empty()) b.line(0, "function initFormSelect2() {");
-    const std::string id = field_element_id(field);
+    const std::string& id = f.id;
     const bool required = truthy_member(field, "required");
     if (has_data_source_type(field, "api")) add_lookup_block(b, field, id, required);
     else add_static_block(b, id, required);
@@ -102,12 +104,13 @@ void generate_select2_init_js(std::string& out, std::span<const JsonValue> field
   if (!b.empty()) b.line(0, "}");
 }
 
-void generate_flatpickr_init_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_flatpickr_init_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (!type_is(field, "date") && !type_is(field, "time") && !type_is(field, "timestamp")) continue;
+  for (const FieldView& f : fields) {
+    const std::string* type = f.type;
+    if (!type || (*type != "date" && *type != "time" && *type != "timestamp")) continue;
     if (b.empty()) b.line(0, "function initFormFlatpickr() {");
-    add_flatpickr_block(b, field);
+    add_flatpickr_block(b, f, *type);
     b.blank();
   }
   if (!b.empty()) b.line(0, "}");
@@ -115,13 +118,13 @@ void generate_flatpickr_init_js(std::string& out, std::span<const JsonValue> fie
 
 std::string generate_select2_init_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_select2_init_js(out, fields);
+  generate_select2_init_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_flatpickr_init_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_flatpickr_init_js(out, fields);
+  generate_flatpickr_init_js(out, field_views(fields));
   return out;
 }
 

@@ -71,15 +71,17 @@ bool is_text_case_field(const JsonValue& field) {
   return field.is_object() && type_is(field, "text") && truthy_member(field, "textCase");
 }
 
-void generate_text_case_init_js(std::string& out, std::span<const JsonValue> fields) {
-  auto selected = text_case_fields(fields);
-  if (selected.begin() == selected.end()) return;
+void generate_text_case_init_js(std::string& out, std::span<const FieldView> fields) {
+  auto is_selected = [](const FieldView& f) {
+    return f.json.is_object() && f.type_is("text") && truthy_member(f.json, "textCase");
+  };
   TextBuilder b(out);
-  b.line(0, "function initTextCase() {");
-  for (const JsonValue& field : selected) {
-    auto expression = case_expression(field);
+  for (const FieldView& f : fields) {
+    if (!is_selected(f)) continue;
+    if (b.empty()) b.line(0, "function initTextCase() {");
+    auto expression = case_expression(f.json);
     if (!expression) continue;
-    b.line(4, "$('#", field_id(field), "').on('input', function() {");
+    b.line(4, "$('#", f.id, "').on('input', function() {");
     b.line(8, "var start = this.selectionStart;");
     b.line(8, "var end = this.selectionEnd;");
     b.line(8, "this.value = ", *expression, ';');
@@ -87,15 +89,16 @@ void generate_text_case_init_js(std::string& out, std::span<const JsonValue> fie
     b.line(4, "});");
     b.blank();
   }
-  b.line(0, "}");
+  if (!b.empty()) b.line(0, "}");
 }
 
-void generate_numeric_init_js(std::string& out, std::span<const JsonValue> fields) {
+void generate_numeric_init_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
-  for (const JsonValue& field : fields) {
-    if (!field.is_object() || !type_is(field, "number")) continue;
+  for (const FieldView& f : fields) {
+    const JsonValue& field = f.json;
+    if (!field.is_object() || !f.type_is("number")) continue;
     if (b.empty()) b.line(0, "function initNumericInput() {");
-    const std::string id = field_element_id(field);
+    const std::string& id = f.id;
     const std::string_view format = text_member(field, "format");
     const std::string_view formatter =
         format == "currency" ? "formatCurrency" : format == "number" ? "formatNumber" : std::string_view();
@@ -110,13 +113,13 @@ void generate_numeric_init_js(std::string& out, std::span<const JsonValue> field
 
 std::string generate_text_case_init_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_text_case_init_js(out, fields);
+  generate_text_case_init_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_numeric_init_js(std::span<const JsonValue> fields) {
   std::string out;
-  generate_numeric_init_js(out, fields);
+  generate_numeric_init_js(out, field_views(fields));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "generators/checkbox_scripts.h"
 #include "generators/column_mapping.h"
 #include "generators/default_values.h"
+#include "generators/field_reading.h"
 #include "generators/detail_lookup.h"
 #include "generators/detail_script.h"
 #include "generators/detail_section.h"
@@ -21,7 +22,8 @@ namespace te = template_engine;
 
 void add_form_fragments(PageContext& ctx, const JsonValue& page, std::span<const JsonValue* const> table_fields,
                         const ColumnsWriter& write_columns, const FormScriptNames& names) {
-  const std::span<const JsonValue> fields = array_member(page, "fields");
+  // Every fragment below walks the same fields: each is looked at once, here.
+  const std::vector<FieldView> fields = field_views(array_member(page, "fields"));
   const bool horizontal = text_member_is(member_or_null(page, "features"), "fieldLayout", "horizontal");
   const bool reserve = has_idgen_reserve_field(fields);
   const std::string_view checkbox_style = names.style == MarkupStyle::Metronic ? "metronic" : "basic";
