@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "cli/output_folder.h"
+#include "project/output_folder.h"
 #include "cli/progress.h"
 #include "manifest/project_manifest.h"
 #include "payload/payload_loader.h"
@@ -71,12 +71,12 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
                                                       const std::filesystem::path& output,
                                                       const std::string& plugin_id, Clock::time_point start) {
   auto payload = load_payload(payload_file);
-  if (!payload) return unexpected(std::move(payload).error());
+  if (!payload) return unexpected(CommandError(std::move(payload).error()));
 
   auto plugin = get_plugin(registry, plugin_id);
   if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
 
-  auto folder = OutputFolder::create(output);
+  auto folder = project::OutputFolder::create(output);
   if (!folder) return unexpected(CommandError::io(output, folder.error()));
 
   auto outcome = init_in_folder(*payload, **plugin, output, plugin_id, start);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/command_error.h"
+#include "cli/command_error.h"
 #include "core/expected.h"
 #include "plugins/registry/plugin_registry.h"
 

@@ -10,14 +10,15 @@
 
 #include "core/expected.h"
 
-namespace mivora::cli {
+namespace mivora {
 
 class TempFile {
  public:
   // ".tmp" and six random letters or digits in `folder` (a relative folder is taken from the
-  // current folder), opened for reading and writing. Taken names are skipped, up to 65,536
-  // tries. The error is the message to report: the system's text (or "too many temporary
-  // files exist") followed by ` at path "..."` with the file (or, for the latter, the folder).
+  // current folder), made by mkstemp and opened for reading and writing. Taken names are
+  // skipped until the system gives up. The error is the message to report: the system's text
+  // (or "too many temporary files exist") followed by ` at path "..."` with the file (or,
+  // for the latter, the folder).
   static Expected<TempFile, std::string> create_in(const std::filesystem::path& folder);
 
   TempFile(TempFile&& other) noexcept;
@@ -41,4 +42,4 @@ class TempFile {
 // ` at path "{path}"` appended to the message, each backslash of the path doubled.
 std::string with_path(std::string_view message, const std::filesystem::path& path);
 
-}  // namespace mivora::cli
+}  // namespace mivora

@@ -1,4 +1,4 @@
-#include "core/manifest_error.h"
+#include "manifest/manifest_error.h"
 
 #include <fmt/format.h>
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "core/plugin_error.h"
+#include "plugins/plugin_error.h"
 #include "json/json_value.h"
 #include "output/output_error.h"
 #include "plugins/generate_types.h"

@@ -1,4 +1,4 @@
-#include "core/plugin_error.h"
+#include "plugins/plugin_error.h"
 
 #include <fmt/format.h>
 

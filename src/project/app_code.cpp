@@ -1,11 +1,11 @@
-#include "cli/app_code.h"
+#include "project/app_code.h"
 
 #include <algorithm>
 
 #include "core/text_file.h"
 #include "core/unicode_text.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 
 std::string derive_app_code(std::string_view app_name) {
   std::string lowered;
@@ -20,4 +20,4 @@ std::string derive_app_code(std::string_view app_name) {
   return lowered;
 }
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-namespace mivora::cli {
+namespace mivora::project {
 
 // Full Unicode lower-casing of the whole text (a word-final capital sigma becomes the final
 // form), then each U+0020 replaced by "-". Invalid UTF-8 is lower-cased byte by byte in ASCII.
 std::string derive_app_code(std::string_view app_name);
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -1,24 +1,24 @@
-#include "cli/form_scope.h"
+#include "project/form_scope.h"
 
 #include "core/utc_time.h"
 #include "manifest/project_manifest.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 namespace {
 
 // The project's manifest: the one on disk (when its plugin matches) or a new one that exists
 // only in memory until the page is recorded.
-Expected<ProjectManifest, CommandError> open_manifest(const JsonValue& payload, const std::filesystem::path& output_dir,
+Expected<ProjectManifest, ProjectError> open_manifest(const JsonValue& payload, const std::filesystem::path& output_dir,
                                                       const std::string& plugin_id) {
   auto loaded = load_manifest(output_dir);
-  if (!loaded) return unexpected(CommandError(std::move(loaded).error()));
+  if (!loaded) return unexpected(ProjectError(std::move(loaded).error()));
   if (!*loaded) {
     const JsonValue* app_config = payload.get("appConfig");
     return new_manifest(plugin_id, app_config != nullptr ? *app_config : JsonValue(JsonObject{}));
   }
   ProjectManifest manifest = std::move(**loaded);
   if (auto same = check_manifest_plugin(manifest.plugin_id, plugin_id); !same) {
-    return unexpected(CommandError(std::move(same).error()));
+    return unexpected(ProjectError(std::move(same).error()));
   }
   return manifest;
 }
@@ -56,17 +56,17 @@ std::string recorded_page_title(const JsonValue& payload, const std::string& pag
   return page_id;
 }
 
-Expected<GenerateResult, CommandError> generate_form_scope(const JsonValue& payload,
+Expected<GenerateResult, ProjectError> generate_form_scope(const JsonValue& payload,
                                                            const std::filesystem::path& output_dir,
                                                            const std::string& plugin_id, const Plugin& plugin,
                                                            const std::optional<std::string>& page_id,
                                                            bool skip_shared) {
   auto manifest = open_manifest(payload, output_dir, plugin_id);
   if (!manifest) return unexpected(std::move(manifest).error());
-  if (!page_id) return unexpected(CommandError::missing_argument("page_id required for form scope"));
+  if (!page_id) return unexpected(ProjectError(ProjectError::MissingPageId{}));
 
   auto result = plugin.generate_scoped(payload, output_dir, GenerateScope::form(*page_id, skip_shared));
-  if (!result) return unexpected(CommandError(std::move(result).error()));
+  if (!result) return unexpected(ProjectError(std::move(result).error()));
   if (!result->success) return std::move(*result);
 
   ManifestPageEntry entry;
@@ -78,9 +78,9 @@ Expected<GenerateResult, CommandError> generate_form_scope(const JsonValue& payl
   if (!skip_shared) manifest->shared_files_generated_at = current_utc_rfc3339();
 
   if (auto saved = save_manifest(output_dir, *manifest); !saved) {
-    return unexpected(CommandError(std::move(saved).error()));
+    return unexpected(ProjectError(std::move(saved).error()));
   }
   return std::move(*result);
 }
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -8,17 +8,18 @@
 #include <optional>
 #include <string>
 
-#include "core/command_error.h"
 #include "core/expected.h"
 #include "json/json_value.h"
 #include "plugins/plugin.h"
+#include "project/project_error.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 
 // Loads (or starts) the manifest and checks its plugin, runs the plugin's generate_scoped for
 // the page, then records the page and saves the manifest. A failed generation is returned
-// as it is and leaves the manifest untouched; so does every refusal.
-Expected<GenerateResult, CommandError> generate_form_scope(const JsonValue& payload,
+// as it is and leaves the manifest untouched; so does every refusal (without `page_id`,
+// MissingPageId once the manifest is checked).
+Expected<GenerateResult, ProjectError> generate_form_scope(const JsonValue& payload,
                                                            const std::filesystem::path& output_dir,
                                                            const std::string& plugin_id, const Plugin& plugin,
                                                            const std::optional<std::string>& page_id,
@@ -31,4 +32,4 @@ std::vector<std::string> page_files(const std::vector<std::string>& written, con
 // pageTitle (when a string), else the page id.
 std::string recorded_page_title(const JsonValue& payload, const std::string& page_id);
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

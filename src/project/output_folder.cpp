@@ -1,6 +1,6 @@
-#include "cli/output_folder.h"
+#include "project/output_folder.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 
 namespace fs = std::filesystem;
 
@@ -60,4 +60,4 @@ void OutputFolder::remove_if_unused() const {
   }
 }
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -13,7 +13,7 @@
 
 #include "core/expected.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 
 class OutputFolder {
  public:
@@ -30,4 +30,4 @@ class OutputFolder {
   std::vector<std::filesystem::path> created_;  // innermost first
 };
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

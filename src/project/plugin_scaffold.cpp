@@ -1,32 +1,9 @@
-#include "cli/plugin_scaffold.h"
+#include "project/plugin_scaffold.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
+#include "core/unicode_text.h"
 #include "output/file_io.h"
 
-namespace mivora::cli {
-
-namespace {
-
-// The piece with its first character upper-cased (possibly into several characters) and
-// the rest unchanged. A piece that does not start with valid UTF-8 is left as it is.
-std::string capitalize_first(std::string_view piece) {
-  if (piece.empty()) return std::string();
-  int32_t offset = 0;
-  UChar32 c;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(piece.data()), offset, static_cast<int32_t>(piece.size()), c);
-  if (c < 0) return std::string(piece);
-  icu::UnicodeString first(c);
-  first.toUpper(icu::Locale::getRoot());
-  std::string out;
-  first.toUTF8String(out);
-  out.append(piece.substr(static_cast<std::size_t>(offset)));
-  return out;
-}
-
-}  // namespace
+namespace mivora::project {
 
 ScaffoldNames scaffold_names(std::string_view id) {
   ScaffoldNames names;
@@ -34,7 +11,7 @@ ScaffoldNames scaffold_names(std::string_view id) {
   for (std::size_t i = 0; i <= id.size(); ++i) {
     if (i < id.size() && id[i] != '-') continue;
     if (start > 0) names.display_name += ' ';
-    names.display_name += capitalize_first(id.substr(start, i - start));
+    names.display_name += upper_first_char(id.substr(start, i - start));
     start = i + 1;
   }
   for (char c : names.display_name) {
@@ -71,4 +48,4 @@ std::error_code write_sample_template(const std::filesystem::path& path) {
   return write_whole_file(path, SAMPLE_TEMPLATE);
 }
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -9,7 +9,7 @@
 
 #include "json/json_value.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 
 // "my-cool-plugin" -> display "My Cool Plugin", class "MyCoolPluginGenerator". The id is split
 // at every "-" (empty pieces kept, so "a--b" displays with two blanks) and each piece gets its
@@ -28,4 +28,4 @@ inline constexpr std::string_view SAMPLE_TEMPLATE =
     "<!-- Sample template placeholder -->\n<h1>{{ page.pageTitle }}</h1>\n";
 std::error_code write_sample_template(const std::filesystem::path& path);
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -1,8 +1,8 @@
-#include "cli/project_name.h"
+#include "project/project_name.h"
 
 #include <filesystem>
 
-namespace mivora::cli {
+namespace mivora::project {
 
 std::optional<std::string> check_project_name(std::string_view name) {
   std::string quoted = "--project '" + std::string(name) + "'";
@@ -21,4 +21,4 @@ std::optional<std::string> check_project_name(std::string_view name) {
 }
 
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace mivora::cli {
+namespace mivora::project {
 
 // Nothing when the (already trimmed) name is acceptable, else the message to show after
 // "ERROR: ". Checked in this order: "..", a path separator, an absolute path (any ":" counts
 // as one, being a drive prefix on Windows).
 std::optional<std::string> check_project_name(std::string_view name);
 
-}  // namespace mivora::cli
+}  // namespace mivora::project

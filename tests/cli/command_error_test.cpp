@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/command_error.h"
+#include "cli/command_error.h"
 
 namespace mivora {
 namespace {
@@ -35,6 +35,18 @@ TEST(Errors, CommandErrorMessages) {
       {CommandError::validation_failed({"a", "b"}), "Validation failed: a; b"},
       {CommandError::validation_failed({"only"}), "Validation failed: only"},
       {CommandError::validation_failed({}), "Validation failed: "},
+      // The errors of the layers below, as the commands show them.
+      {PayloadError(PayloadError::NotFound{"/x/app.json"}),
+       "Failed to load payload: Payload file is not found: /x/app.json"},
+      {PayloadError(PayloadError::NothingToLoad{}),
+       "Missing required argument: either payload_path or payload must be provided"},
+      {project::ProjectError(project::ProjectError::MissingPageId{}),
+       "Missing required argument: page_id required for form scope"},
+      {project::ProjectError(project::ProjectError::MissingPluginId{}),
+       "Missing required argument: appConfig.plugin not found and plugin_override is not set"},
+      {project::ProjectError(PluginError(PluginError::NotFound{"demo"})), "Plugin 'demo' is not found in the registry"},
+      {OutputError::io("out/index.html", std::make_error_code(std::errc::permission_denied)),
+       "I/O error at 'out/index.html': Permission denied"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(command_error_message(c.error), c.message);

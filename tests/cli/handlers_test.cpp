@@ -11,12 +11,12 @@
 #include "cli/init_project.h"
 #include "json/json_writer.h"
 #include "manifest/project_manifest.h"
-#include "scripted_plugin.h"
+#include "../support/scripted_plugin.h"
 
 namespace mivora::cli {
 namespace {
 
-using test::ScriptedPlugin;
+using test_support::ScriptedPlugin;
 
 const std::string PAYLOAD =
     R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"scripted","apiBaseUrl":"http://x/api"},)"

@@ -1,18 +1,18 @@
-#include "cli/form_scope.h"
+#include "project/form_scope.h"
 
 #include <gtest/gtest.h>
 
 #include "../support/files.h"
-
+#include "../support/scripted_plugin.h"
+#include "cli/command_error.h"
 #include "json/json_reader.h"
 #include "json/json_writer.h"
 #include "manifest/project_manifest.h"
-#include "scripted_plugin.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 namespace {
 
-using test::ScriptedPlugin;
+using test_support::ScriptedPlugin;
 
 class FormScope : public testing::Test {
  protected:
@@ -40,8 +40,11 @@ class FormScope : public testing::Test {
     EXPECT_TRUE(loaded.has_value() && loaded->has_value());
     return std::move(**loaded);
   }
+  // The run as the generate command sees it: a failure is the command error it reports.
   Expected<GenerateResult, CommandError> run(std::optional<std::string> page, bool skip_shared = false) {
-    return generate_form_scope(payload_, out_, "scripted", plugin_, page, skip_shared);
+    auto result = generate_form_scope(payload_, out_, "scripted", plugin_, page, skip_shared);
+    if (!result) return unexpected(CommandError(std::move(result).error()));
+    return std::move(*result);
   }
 
   std::filesystem::path out_;
@@ -147,4 +150,4 @@ TEST(PageFiles, OnlyThePagesOwnFiles) {
 }
 
 }  // namespace
-}  // namespace mivora::cli
+}  // namespace mivora::project

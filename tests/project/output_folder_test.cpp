@@ -1,4 +1,4 @@
-#include "cli/output_folder.h"
+#include "project/output_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "../support/files.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST(OutputFolder, AFailedCreationLeavesNothingBehind) {
 }
 
 }  // namespace
-}  // namespace mivora::cli
+}  // namespace mivora::project

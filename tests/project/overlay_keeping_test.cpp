@@ -2,7 +2,7 @@
 // writer, as the plugins do: what the overlay looks like after a run that succeeds, one that
 // fails half way, and one whose clean-up fails too.
 
-#include "cli/overlay_keeping.h"
+#include "project/overlay_keeping.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@
 
 #include "../support/files.h"
 #include "../support/guard_line.h"
+#include "cli/command_error.h"
 #include "json/json_reader.h"
 #include "output/output_writer.h"
 
-namespace mivora::cli {
+namespace mivora::project {
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,4 +132,4 @@ TEST_F(OverlayKeeping, WithoutTheBooleanMarkerNothingIsKept) {
 }
 
 }  // namespace
-}  // namespace mivora::cli
+}  // namespace mivora::project

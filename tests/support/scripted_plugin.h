@@ -7,7 +7,7 @@
 
 #include "plugins/plugin.h"
 
-namespace mivora::cli::test {
+namespace mivora::test_support {
 
 class ScriptedPlugin final : public Plugin {
  public:
@@ -70,4 +70,4 @@ class ScriptedPlugin final : public Plugin {
   }
 };
 
-}  // namespace mivora::cli::test
+}  // namespace mivora::test_support

@@ -1,4 +1,4 @@
-#include "cli/arg_matches.h"
+#include "cli/args/arg_matches.h"
 
 namespace mivora::cli {
 

@@ -1,11 +1,11 @@
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 
 #include <cstdlib>
 #include <set>
 
-#include "cli/help_text.h"
-#include "cli/suggest.h"
-#include "cli/usage_error.h"
+#include "cli/args/help_text.h"
+#include "cli/args/suggest.h"
+#include "cli/args/usage_error.h"
 
 namespace mivora::cli {
 namespace {

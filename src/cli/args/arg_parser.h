@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/arg_matches.h"
-#include "cli/command_def.h"
+#include "cli/args/arg_matches.h"
+#include "cli/args/command_def.h"
 
 namespace mivora::cli {
 

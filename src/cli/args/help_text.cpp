@@ -1,4 +1,4 @@
-#include "cli/help_text.h"
+#include "cli/args/help_text.h"
 
 #include <algorithm>
 

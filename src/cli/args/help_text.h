@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_def.h"
+#include "cli/args/command_def.h"
 
 namespace mivora::cli {
 

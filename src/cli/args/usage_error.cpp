@@ -1,4 +1,4 @@
-#include "cli/usage_error.h"
+#include "cli/args/usage_error.h"
 
 namespace mivora::cli {
 
