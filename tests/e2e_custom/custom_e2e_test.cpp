@@ -11,6 +11,7 @@
 
 #include "../e2e/run_helper.h"
 #include "../e2e_basic/printed_table.h"
+#include "../support/node_check.h"
 
 namespace mivora {
 namespace {
@@ -159,6 +160,26 @@ TEST(CustomE2E, AuthBlockWithoutItsSettingsIsRefused) {
     EXPECT_NE(all.find(std::string("auth.") + member + " is required when auth is enabled"), std::string::npos)
         << all;
   EXPECT_TRUE(!fs::exists(p.out) || fs::is_empty(p.out));
+}
+
+// The bundled custom example comes out without warnings, and every script of it parses.
+TEST(CustomE2E, BundledExampleGeneratesWorkingPages) {
+  TempDir dir;
+  const RunResult r = test::run_program({"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/custom-app.json",
+                                         "--output", (dir.path() / "out").string()},
+                                        {.cwd = dir.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
+  const Paths written = table_cells(r.out);
+  for (const char* page : {"customers", "products", "sales-orders"}) {
+    const std::string html = test::read_file(dir.path() / "out" / (std::string(page) + ".html"));
+    EXPECT_NE(html.find(std::string("<table id=\"") + page + "-table\""), std::string::npos) << page;
+  }
+  const std::string orders = test::read_file(dir.path() / "out/js/sales-orders.js");
+  EXPECT_NE(orders.find("API_BASE_URL + \"/sales-orders/create-composite\""), std::string::npos);
+  if (!test_support::node_available()) return;
+  for (const std::string& path : written)
+    if (path.ends_with(".js")) EXPECT_EQ(test_support::node_check_file(dir.path() / "out" / path).exit_code, 0) << path;
 }
 
 TEST(CustomE2E, SinglePageRunWritesThePageAndTheManifest) {

@@ -127,6 +127,14 @@ TEST(CustomStylesheet, CoversTheClassesOfTheShellAndThePageFragments) {
     files.push_back(out.path() / "fragments" / (key + (key.ends_with("_js") ? ".js" : ".html")));
     basic_test::write_file(files.back(), value.as_string());
   }
+  // The list pages of the bundled example: header menu, filters of every kind, lock, details,
+  // workflow and export.
+  const JsonValue example = parse(basic_test::read_file(fs::path(MD_SOURCE_DIR) / "examples/custom-app.json"));
+  for (const JsonValue& page : example.get("pages")->as_array()) {
+    auto written = plugin.generate_page_files(example, page, out.path() / "example");
+    ASSERT_TRUE(written);
+    for (const std::string& file : *written) files.push_back(out.path() / "example" / file);
+  }
   std::string command = "node '" + (fs::path(MD_SOURCE_DIR) / "tools/class_coverage/check_classes.mjs").string() + "'";
   for (const fs::path& css : stylesheets) command += " --css '" + css.string() + "'";
   for (const fs::path& file : files) command += " '" + file.string() + "'";
