@@ -17,9 +17,6 @@ using test_support::ScriptedPlugin;
 class FormScope : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "md-form-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    out_ = pattern;
     auto parsed = parse_json(
         R"({"appConfig":{"appName":"Shop","plugin":"scripted"},"pages":[)"
         R"({"pageId":"orders","pageTitle":"Orders"},{"pageId":"items"},{"pageId":"orders","pageTitle":"Later"}]})");
@@ -32,8 +29,6 @@ class FormScope : public testing::Test {
                 "index.html"}));
     };
   }
-  void TearDown() override { std::filesystem::remove_all(out_); }
-
   std::string manifest_text() const { return test_support::read_file(out_ / kManifestFileName); }
   ProjectManifest manifest() const {
     auto loaded = load_manifest(out_);
@@ -47,7 +42,8 @@ class FormScope : public testing::Test {
     return std::move(*result);
   }
 
-  std::filesystem::path out_;
+  test_support::TempDir tmp_{"md-form"};
+  const std::filesystem::path& out_ = tmp_.path();
   JsonValue payload_;
   ScriptedPlugin plugin_{"scripted"};
 };

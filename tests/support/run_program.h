@@ -27,14 +27,11 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/files.h"
+#include "files.h"
 
 extern char** environ;
 
-namespace mivora::test {
-
-using test_support::read_file;
-using test_support::TempDir;
+namespace mivora::test_support {
 
 // This process's environment for a child, without the variables that change the program's
 // behaviour, without those in `also_dropped` and without those the caller sets itself.
@@ -142,4 +139,4 @@ inline RunResult run_program(const std::vector<std::string>& args, const RunOpti
   return result;
 }
 
-}  // namespace mivora::test
+}  // namespace mivora::test_support
