@@ -175,6 +175,21 @@ export const tests = [
     },
   },
   {
+    name: 'a record that fails to load for editing gives its lock back at once',
+    needs: 'generated',
+    async run(t) {
+      const { page, mock } = t;
+      t.allowConsoleError(/status of 500|Load Orders Error/);
+      mock.override('/orders/first', () => ({ status: 500, body: { success: false, message: 'boom' } }));
+      await openList(t, 'orders');
+      await rowAction(page, 'orders', 0, 'Edit');
+      const release = await mock.waitForRequest('/lock/release');
+      assert.deepEqual(release.body, { ...ORDER_LOCK, lock_token: 'lock-1' });
+      await waitForNotification(page, 'boom');
+      assert.equal(await page.locator('#orders-modal.visible').count(), 0);
+    },
+  },
+  {
     name: 'a list request that fails tells the user and leaves an empty table',
     needs: 'generated',
     async run(t) {
