@@ -1,7 +1,6 @@
 // Pieces 2 to 6 of a section script: the row state, drawing the items table, and adding,
 // removing and editing rows (with the calculated columns of a row kept up to date).
 
-#include <optional>
 #include <string_view>
 
 #include "core/text_case.h"
@@ -26,12 +25,14 @@ struct Product {
   std::string right;
 };
 
-std::optional<Product> split_product(std::string_view formula) {
+bool split_product(std::string_view formula, Product* out) {
   constexpr std::string_view kTimes = " * ";
   std::size_t first = formula.find(kTimes);
-  if (first == std::string_view::npos) return std::nullopt;
-  if (formula.find(kTimes, first + kTimes.size()) != std::string_view::npos) return std::nullopt;
-  return Product{trim(formula.substr(0, first)), trim(formula.substr(first + kTimes.size()))};
+  if (first == std::string_view::npos) return false;
+  if (formula.find(kTimes, first + kTimes.size()) != std::string_view::npos) return false;
+  out->left = trim(formula.substr(0, first));
+  out->right = trim(formula.substr(first + kTimes.size()));
+  return true;
 }
 
 std::string add_row_default(const JsonValue& field) {
@@ -142,11 +143,11 @@ std::string update_field_js(const ScriptContext& ctx) {
   out += "    " + c + "Items[index][field] = value;";
   for (const JsonValue& field : ctx.fields) {
     if (!truthy(field, "calculated")) continue;
-    const std::optional<Product> product = split_product(text_of(field, "formula"));
-    if (!product) continue;
+    Product product;
+    if (!split_product(text_of(field, "formula"), &product)) continue;
     const FieldNames f = field_names(field);
-    const std::string& a = product->left;
-    const std::string& b = product->right;
+    const std::string& a = product.left;
+    const std::string& b = product.right;
     out += "\n    if (field === '" + js_string_escape(a) + "' || field === '" + js_string_escape(b) + "') {";
     // The operands are free text of the formula, not checked names.
     out += "\n        var _a = parseFloat(" + c + "Items[index]" + js_member_access(a) + ") || 0;";

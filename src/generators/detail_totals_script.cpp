@@ -5,9 +5,6 @@
 
 #include <string_view>
 
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-
 #include "core/unicode_text.h"
 #include "generators/detail_script_parts.h"
 #include "generators/escaping.h"
@@ -25,13 +22,22 @@ std::string sent_value(const JsonValue& field, const std::string& name) {
   return name + ": item." + name + " || ''";
 }
 
+std::string join(const std::vector<std::string>& lines, std::string_view separator) {
+  std::string out;
+  for (const std::string& line : lines) {
+    if (&line != &lines.front()) out += separator;
+    out += line;
+  }
+  return out;
+}
+
 std::string collect_item_lines(const ScriptContext& ctx) {
   std::vector<std::string> lines;
   for (const JsonValue& field : ctx.fields) {
     lines.push_back("            " + sent_value(field, std::string(text_of(field, "name"))));
   }
   lines.push_back("            line_number: item.line_number");
-  return fmt::format("{}", fmt::join(lines, ",\n"));
+  return join(lines, ",\n");
 }
 
 }  // namespace
@@ -135,7 +141,7 @@ std::string load_items_js(const ScriptContext& ctx) {
   out += "\n";
   out += "    dataArray.forEach(function(item, i) {\n";
   out += "        " + c + "Items.push({\n";
-  out += fmt::format("{}\n", fmt::join(lines, ",\n"));
+  out += join(lines, ",\n") + "\n";
   out += "        });\n";
   out += "        if (item" + pk_member + ") {\n";
   out += "            " + c + "OriginalIds.push(item" + pk_member + ");\n";

@@ -1,7 +1,6 @@
 
 #include <vector>
 
-#include "core/text_replace.h"
 #include "core/unicode_text.h"
 #include "generators/escaping.h"
 #include "generators/export_dialog.h"
@@ -18,6 +17,12 @@ using listgen::text_member;
 using listgen::text_or;
 
 using Script = listgen::IndentedText;
+
+std::string replace_char(std::string text, char from, char to) {
+  for (char& c : text)
+    if (c == from) c = to;
+  return text;
+}
 
 // The `sensitive` flag of a select condition as a script expression. A JSON boolean is its
 // own literal and the texts "true" and "false" keep their meaning; any other text is sent as
@@ -214,7 +219,7 @@ std::string write_export_filter_conditions(std::span<const JsonValue> filters) {
     const std::string* type = text_member(filter, "type");
     const std::string operator_text = text_or(filter, "operator", "=");
     const std::string id = export_filter_element_id(name);
-    const std::string variable = "_ef_" + replace_all(name, "-", "_");
+    const std::string variable = "_ef_" + replace_char(name, '-', '_');
     const std::string lowered = js_string_escape(unicode_lower(operator_text));
 
     if (type && *type == "select") {
