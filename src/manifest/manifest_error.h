@@ -2,7 +2,8 @@
 
 // The error of the project manifest operations (load, save, plugin check).
 //
-// It lives beside CommandError, which carries it and shows its message unchanged.
+// The commands carry it in their own error and show its message unchanged, so the wording
+// is part of what users see.
 
 #include <filesystem>
 #include <string>

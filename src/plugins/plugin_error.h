@@ -2,7 +2,7 @@
 
 // The error of every plugin operation and of the registry lookup.
 //
-// Its message is shown unchanged by CommandError and in the registry's discovery warnings,
+// Its message is shown unchanged by the commands and in the registry's discovery warnings,
 // so the wording is part of what users see.
 
 #include <filesystem>
