@@ -150,7 +150,9 @@ TEST_F(Handlers, GenerateFailureThenOverlayCleanUpFailureAreTwoErrorLines) {
     std::filesystem::create_directories(out / "login.html");
     return PluginResult<GenerateResult>(unexpected(load_failed("scripted", "templates missing")));
   };
-  Printed failed = generate({.overwrite = true});
+  GenerateArgs args;
+  args.overwrite = true;
+  Printed failed = generate(args);
   EXPECT_EQ(failed.code, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err, "ERROR: Failed to load plugin 'scripted': templates missing\nERROR: I/O error at '" +

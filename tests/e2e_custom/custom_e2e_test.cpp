@@ -179,7 +179,9 @@ TEST(CustomE2E, BundledExampleGeneratesWorkingPages) {
   EXPECT_NE(orders.find("API_BASE_URL + \"/sales-orders/create-composite\""), std::string::npos);
   if (!test_support::node_available()) return;
   for (const std::string& path : written)
-    if (path.ends_with(".js")) EXPECT_EQ(test_support::node_check_file(dir.path() / "out" / path).exit_code, 0) << path;
+    if (path.ends_with(".js")) {
+      EXPECT_EQ(test_support::node_check_file(dir.path() / "out" / path).exit_code, 0) << path;
+    }
 }
 
 TEST(CustomE2E, SinglePageRunWritesThePageAndTheManifest) {
