@@ -26,14 +26,6 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 1
 fi
 
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root/src")
-json_sources=(
-  "$root"/src/json/*.cpp
-  "$root"/src/core/text_file.cpp "$root"/src/core/command_error.cpp
-  "$root"/src/core/plugin_error.cpp "$root"/src/core/manifest_error.cpp
-  "$root"/src/payload/*.cpp
-)
-
 # Seeds one template per "=== template" section of the engine's test corpus; the leading
 # "\001" byte chooses an escaping template name.
 seed_templates() {
@@ -48,14 +40,9 @@ seed_templates() {
 }
 
 build() {
-  local target="$1"
-  case "$target" in
-    json_reader|payload_loader)
-      clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" "${json_sources[@]}" -lfmt -o "$out/$target" ;;
-    template)
-      clang++ "${flags[@]}" -I"$here" "$here/template_fuzz.cpp" "$here/fuzz_setup.cpp" \
-        "$root"/src/template/engine/*.cpp -licuuc -o "$out/$target" ;;
-    *) echo "fuzz: unknown target '$target'" >&2; exit 1 ;;
+  case "$1" in
+    json_reader|payload_loader|template) cmake --build "$out" --target "$1" ;;
+    *) echo "fuzz: unknown target '$1'" >&2; exit 1 ;;
   esac
 }
 
@@ -72,7 +59,7 @@ seed() {
   fi
 }
 
-mkdir -p "$out"
+cmake -S "$here" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 for target in "${targets[@]}"; do
   echo "== building $target"
   build "$target"

@@ -2,7 +2,7 @@
 
 #include "cli/auth_create_command.h"
 #include "cli/auth_remove_command.h"
-#include "cli/project_name.h"
+#include "project/project_name.h"
 #include "core/unicode_text.h"
 #include "cli/report.h"
 
@@ -26,7 +26,7 @@ HandlerResult run_auth(const AuthArgs& args) {
     print_error_line("--project is required and must not be empty.");
     return HandlerResult::reported_failure();
   }
-  if (auto refusal = check_project_name(project)) {
+  if (auto refusal = project::check_project_name(project)) {
     print_error_line(*refusal);
     return HandlerResult::reported_failure();
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command_def.h"
+#include "cli/args/command_def.h"
 #include "cli/defaults.h"
 
 namespace mivora::cli {

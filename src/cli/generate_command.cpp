@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "cli/form_scope.h"
+#include "project/form_scope.h"
 #include "cli/generate_options.h"
 #include "cli/generate_summary.h"
-#include "cli/output_folder.h"
-#include "cli/overlay_keeping.h"
-#include "cli/plugin_id.h"
+#include "project/output_folder.h"
+#include "project/overlay_keeping.h"
+#include "project/plugin_id.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "core/keep_until_exit.h"
@@ -37,27 +37,30 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
                                  const PluginRegistry& registry, Clock::time_point start,
                                  std::optional<CommandError>& cleanup_error) {
   auto payload = load_payload(target.payload_file);
-  if (!payload) return unexpected(std::move(payload).error());
+  if (!payload) return unexpected(CommandError(std::move(payload).error()));
 
   ValidationResult validation =
       validate_payload(*payload, validation_scope_of(args.scope), args.page.value_or(std::string()));
   if (!validation.is_valid) return validation_failure(std::move(validation.errors));
 
-  auto plugin_id = resolve_plugin_id(*payload, args.plugin);
-  if (!plugin_id) return unexpected(std::move(plugin_id).error());
+  auto plugin_id = project::resolve_plugin_id(*payload, args.plugin);
+  if (!plugin_id) return unexpected(CommandError(std::move(plugin_id).error()));
   auto plugin = get_plugin(registry, *plugin_id);
   if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
 
   ValidationResult plugin_validation = (*plugin)->validate(*payload);
   if (!plugin_validation.is_valid) return validation_failure(std::move(plugin_validation.errors));
 
-  auto folder = OutputFolder::create(target.output);
+  auto folder = project::OutputFolder::create(target.output);
   if (!folder) return unexpected(io_error_at(target.output, folder.error()));
 
   const bool single_page = args.scope == "form";
-  auto result = generate_keeping_overlay(*payload, target.output, cleanup_error, [&]() -> RunOutcome {
+  auto result = project::generate_keeping_overlay(*payload, target.output, cleanup_error, [&]() -> RunOutcome {
     if (single_page) {
-      return generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
+      auto page = project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page,
+                                               args.skip_shared);
+      if (!page) return unexpected(CommandError(std::move(page).error()));
+      return std::move(*page);
     }
     auto whole = (*plugin)->generate(*payload, target.output);
     if (!whole) return unexpected(CommandError(std::move(whole).error()));

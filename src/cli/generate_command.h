@@ -12,7 +12,7 @@
 #include "cli/args.h"
 #include "cli/generate_options.h"
 #include "cli/handler_result.h"
-#include "core/command_error.h"
+#include "cli/command_error.h"
 #include "plugins/registry/plugin_registry.h"
 #include "validator/validation_result.h"
 

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "cli/payload_report.h"
-#include "cli/project_name.h"
+#include "project/project_name.h"
 #include "core/unicode_text.h"
 #include "cli/report.h"
 #include "payload/payload_path.h"
@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& ar
     print_error_line("--project must not be empty.");
     return std::nullopt;
   }
-  if (auto refusal = check_project_name(name)) {
+  if (auto refusal = project::check_project_name(name)) {
     print_error_line(*refusal);
     return std::nullopt;
   }

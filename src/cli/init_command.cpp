@@ -10,7 +10,7 @@
 #include "cli/init_project.h"
 #include "cli/init_settings.h"
 #include "cli/report.h"
-#include "cli/temp_file.h"
+#include "core/temp_file.h"
 #include "console/box.h"
 #include "console/style.h"
 #include "console/table.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "cli/app_code.h"
+#include "project/app_code.h"
 #include "cli/defaults.h"
 #include "console/box.h"
 #include "console/prompts.h"
@@ -54,7 +54,7 @@ Expected<InitSettings, std::string> ask_settings(console::Prompter& prompter,
   if (!app_name) return unexpected(app_name.error());
   s.app_name = *app_name;
 
-  auto app_code = prompter.text("App code (kebab-case)", derive_app_code(s.app_name));
+  auto app_code = prompter.text("App code (kebab-case)", project::derive_app_code(s.app_name));
   if (!app_code) return unexpected(app_code.error());
   s.app_code = *app_code;
 

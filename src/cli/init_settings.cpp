@@ -1,6 +1,6 @@
 #include "cli/init_settings.h"
 
-#include "cli/app_code.h"
+#include "project/app_code.h"
 
 namespace mivora::cli {
 
@@ -9,7 +9,7 @@ ProjectSettings settings_from_options(const InitArgs& args) {
   s.plugin = args.plugin.value_or("");
   s.output = args.output.value_or(std::filesystem::path());
   s.app_name = args.app_name;
-  s.app_code = args.app_code ? *args.app_code : derive_app_code(args.app_name);
+  s.app_code = args.app_code ? *args.app_code : project::derive_app_code(args.app_name);
   s.api_base_url = args.api_base_url;
   s.port = args.port;
   s.no_auth = args.no_auth;

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "cli/plugin_scaffold.h"
+#include "project/plugin_scaffold.h"
 #include "cli/report.h"
 #include "console/box.h"
 #include "console/style.h"
@@ -84,10 +84,10 @@ HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
     if (ec) return os_error(ec);
   }
 
-  const ScaffoldNames names = scaffold_names(scaffold.id);
-  const std::string manifest = to_json_pretty(scaffold_plugin_json(scaffold.id, names), 2);
+  const project::ScaffoldNames names = project::scaffold_names(scaffold.id);
+  const std::string manifest = to_json_pretty(project::scaffold_plugin_json(scaffold.id, names), 2);
   if ((ec = write_whole_file(out / "plugin.json", manifest))) return os_error(ec);
-  if ((ec = write_sample_template(out / "templates" / "page.html.j2"))) return os_error(ec);
+  if ((ec = project::write_sample_template(out / "templates" / "page.html.j2"))) return os_error(ec);
 
   const std::string body = fmt::format(
       "{}\nID        : {}\nClass     : {}\nDirectory : {}\n\nNext steps:\n  1. Edit {} \u2014 customize metadata\n"

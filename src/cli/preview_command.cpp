@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "cli/payload_report.h"
-#include "cli/plugin_id.h"
+#include "project/plugin_id.h"
 #include "cli/report.h"
 #include "console/style.h"
 #include "console/table.h"
-#include "core/command_error.h"
+#include "cli/command_error.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
 #include "payload/payload_loader.h"
@@ -40,11 +40,11 @@ Expected<std::string, std::string> read_raw_plugin_id(const fs::path& payload_fi
 // validating the payload as a whole application.
 Expected<PathList, CommandError> preview_paths(const fs::path& payload_file, const PluginRegistry& registry) {
   auto payload = load_payload(payload_file);
-  if (!payload) return unexpected(std::move(payload).error());
+  if (!payload) return unexpected(CommandError(std::move(payload).error()));
   ValidationResult verdict = validate_payload(*payload, ValidationScope::App);
   if (!verdict.is_valid) return unexpected(CommandError::validation_failed(std::move(verdict.errors)));
-  auto plugin_id = resolve_plugin_id(*payload, std::nullopt);
-  if (!plugin_id) return unexpected(std::move(plugin_id).error());
+  auto plugin_id = project::resolve_plugin_id(*payload, std::nullopt);
+  if (!plugin_id) return unexpected(CommandError(std::move(plugin_id).error()));
   auto plugin = get_plugin(registry, *plugin_id);
   if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
   auto paths = (*plugin)->preview_files(*payload);

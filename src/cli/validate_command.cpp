@@ -1,5 +1,6 @@
 #include "cli/validate_command.h"
 
+#include "cli/command_error.h"
 #include "cli/payload_report.h"
 #include "cli/report.h"
 #include "payload/payload_loader.h"
@@ -23,7 +24,7 @@ HandlerResult run_validate(const std::filesystem::path& payload,
 
   auto loaded = load_payload(*found);
   if (!loaded) {
-    print_error_line(command_error_message(loaded.error()));
+    print_error_line(command_error_message(CommandError(loaded.error())));
     return HandlerResult::reported_failure();
   }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "core/manifest_error.h"
+#include "manifest/manifest_error.h"
 #include "json/json_value.h"
 
 namespace mivora {

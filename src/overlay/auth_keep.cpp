@@ -27,10 +27,10 @@ std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const fs::path& output
   return snapshot;
 }
 
-Expected<Unit, CommandError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot) {
+Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot) {
   for (const AuthArtifactSnapshot& saved : snapshot) {
     if (std::error_code failed = write_whole_file(saved.path, saved.bytes)) {
-      return unexpected(CommandError::io(saved.path, failed));
+      return unexpected(OutputError::io(saved.path, failed));
     }
   }
   return Unit{};
@@ -45,8 +45,8 @@ bool is_generated_page(std::string_view relative) {
   return name != "login.html" && name != "signup.html";
 }
 
-Expected<Unit, CommandError> guard_generated_pages(const fs::path& output_dir,
-                                                   const std::vector<std::string>& written) {
+Expected<Unit, OutputError> guard_generated_pages(const fs::path& output_dir,
+                                                  const std::vector<std::string>& written) {
   for (const std::string& relative : written) {
     if (!is_generated_page(relative)) continue;
     const fs::path page = output_dir / relative;
@@ -54,7 +54,7 @@ Expected<Unit, CommandError> guard_generated_pages(const fs::path& output_dir,
     if (!text) continue;
     auto guarded = inject_auth_guard(*text);
     if (!guarded) continue;
-    if (std::error_code failed = write_whole_file(page, *guarded)) return unexpected(CommandError::io(page, failed));
+    if (std::error_code failed = write_whole_file(page, *guarded)) return unexpected(OutputError::io(page, failed));
   }
   return Unit{};
 }

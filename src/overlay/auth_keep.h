@@ -5,16 +5,17 @@
 // A plugin regenerating a protected project writes its pages without the guard tag, and a
 // plugin with a login page of its own writes it over the overlay's login.html. So the
 // overlay's files are saved before the plugin runs and written back after it, and every page
-// the run wrote gets the guard tag. Nothing here prints; failures are I/O command errors.
+// the run wrote gets the guard tag. Nothing here prints; a failed write is the output
+// writer's I/O error.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/command_error.h"
 #include "core/expected.h"
 #include "json/json_value.h"
+#include "output/output_error.h"
 
 namespace mivora::overlay {
 
@@ -34,7 +35,7 @@ std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const std::filesystem:
 
 // Writes every saved file back in place (created or truncated; nothing archived, no folder
 // made). The first failed write stops it with an I/O error naming that path.
-Expected<Unit, CommandError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot);
+Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot);
 
 // Whether a written relative path is a page to guard: the text after its last "." (all of it
 // when it has none) is "html" in any letter case, and its last segment is not the overlay's
@@ -44,7 +45,7 @@ bool is_generated_page(std::string_view relative);
 // Puts the guard tag into every page among `written` (relative to `output_dir`, in order).
 // A page that cannot be read as UTF-8 text is passed over, one that is guarded already left
 // as it is. The first failed write stops it with an I/O error naming that page.
-Expected<Unit, CommandError> guard_generated_pages(const std::filesystem::path& output_dir,
-                                                   const std::vector<std::string>& written);
+Expected<Unit, OutputError> guard_generated_pages(const std::filesystem::path& output_dir,
+                                                  const std::vector<std::string>& written);
 
 }  // namespace mivora::overlay

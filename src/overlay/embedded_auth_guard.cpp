@@ -5,6 +5,7 @@
 
 #include "core/text_case.h"
 #include "core/text_file.h"
+#include "core/text_replace.h"
 
 namespace mivora::overlay {
 
@@ -29,18 +30,6 @@ std::optional<std::string> inject_auth_guard(std::string_view page) {
 
 namespace {
 
-std::string remove_every(std::string_view text, std::string_view part) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t from = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, from)) {
-    out.append(text.substr(from, at - from));
-    from = at + part.size();
-  }
-  out.append(text.substr(from));
-  return out;
-}
-
 // The bare tag at `at` goes with the spaces and tabs before it when nothing else stands
 // between it and the start of its line, and with the line feed right after it.
 void remove_bare_tag(std::string& text, std::size_t at) {
@@ -55,7 +44,7 @@ void remove_bare_tag(std::string& text, std::size_t at) {
 }  // namespace
 
 std::string strip_auth_guard(std::string_view page) {
-  if (page.find(AUTH_GUARD_LINE) != std::string_view::npos) return remove_every(page, AUTH_GUARD_LINE);
+  if (page.find(AUTH_GUARD_LINE) != std::string_view::npos) return replace_all(page, AUTH_GUARD_LINE, "");
   std::string text(page);
   for (std::size_t at = text.find(AUTH_GUARD_TAG); at != std::string::npos; at = text.find(AUTH_GUARD_TAG)) {
     remove_bare_tag(text, at);

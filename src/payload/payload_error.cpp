@@ -24,6 +24,7 @@ std::string PayloadError::message() const {
     std::string operator()(const ExpansionLimit& e) const {
       return fmt::format("Include expansion limit exceeded ({} pages)", e.limit);
     }
+    std::string operator()(const NothingToLoad&) const { return "either payload_path or payload must be provided"; }
   };
   return std::visit(Message{}, v_);
 }

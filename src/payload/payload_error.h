@@ -1,7 +1,8 @@
 #pragma once
 
-// The payload loader's own error. Only its message leaves the loader: load_payload wraps it
-// into CommandError::LoadPayload, which prints it after "Failed to load payload: ".
+// The payload loader's own error. The commands show its message after "Failed to load
+// payload: ", except for a call that gave the loader nothing to load, which is a missing
+// argument of the command.
 
 #include <filesystem>
 #include <string>
@@ -35,7 +36,10 @@ class PayloadError {
   struct ExpansionLimit {
     std::size_t limit;
   };
-  using Variant = std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit>;
+  // Neither a path nor a ready payload.
+  struct NothingToLoad {};
+  using Variant =
+      std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, NothingToLoad>;
 
   PayloadError(Variant v) : v_(std::move(v)) {}
 

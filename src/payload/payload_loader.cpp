@@ -4,6 +4,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/unicode_text.h"
 #include "payload/payload_file.h"
 
 namespace mivora {
@@ -12,34 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Length of the white space character at the start of `s` (Unicode White_Space, in UTF-8),
-// or 0.
-std::size_t leading_space_length(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto c = static_cast<unsigned char>(s[0]);
-  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-  static constexpr std::string_view kWide[] = {
-      "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83",
-      "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
-      "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
-  for (std::string_view w : kWide)
-    if (s.substr(0, w.size()) == w) return w.size();
-  return 0;
-}
-
-std::size_t trailing_space_length(std::string_view s) {
-  for (std::size_t n = 1; n <= 3 && n <= s.size(); ++n) {
-    std::string_view tail = s.substr(s.size() - n);
-    if (leading_space_length(tail) == n) return n;
-  }
-  return 0;
-}
-
 // The --payload text without surrounding white space, then without surrounding quotes of
 // either kind (users paste paths from shells and file managers with quotes around them).
 std::string clean_path_text(std::string_view text) {
-  while (std::size_t n = leading_space_length(text)) text.remove_prefix(n);
-  while (std::size_t n = trailing_space_length(text)) text.remove_suffix(n);
+  text = trim_unicode_space(text);
   while (!text.empty() && (text.front() == '\'' || text.front() == '"')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == '\'' || text.back() == '"')) text.remove_suffix(1);
   return std::string(text);
@@ -83,12 +60,10 @@ Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path) {
 
 }  // namespace
 
-Expected<JsonValue, CommandError> load_payload(const std::optional<fs::path>& payload_path, const JsonValue* payload) {
+Expected<JsonValue, PayloadError> load_payload(const std::optional<fs::path>& payload_path, const JsonValue* payload) {
   if (payload != nullptr) return JsonValue(*payload);
-  if (!payload_path) return unexpected(CommandError::missing_argument("either payload_path or payload must be provided"));
-  auto loaded = load_from_path(root_path_of(*payload_path));
-  if (!loaded) return unexpected(CommandError::load_payload(loaded.error().message()));
-  return std::move(loaded).value();
+  if (!payload_path) return unexpected(PayloadError(PayloadError::NothingToLoad{}));
+  return load_from_path(root_path_of(*payload_path));
 }
 
 bool IncludeChain::contains(const fs::path& path) const {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/command_error.h"
 #include "core/expected.h"
 #include "json/json_value.h"
 #include "payload/payload_error.h"
@@ -21,8 +20,8 @@ namespace mivora {
 inline constexpr std::size_t kMaxExpandedPages = 100000;
 
 // A ready `payload` wins over the path and is returned as a copy, untouched. With neither,
-// MissingArgument. Loader failures are LoadPayload holding the loader's message.
-Expected<JsonValue, CommandError> load_payload(const std::optional<std::filesystem::path>& payload_path,
+// NothingToLoad.
+Expected<JsonValue, PayloadError> load_payload(const std::optional<std::filesystem::path>& payload_path,
                                                const JsonValue* payload = nullptr);
 
 // The files being expanded right now, from the root down to the current one.

@@ -4,9 +4,10 @@
 // template plugins found in the plugins folder.
 //
 // Plugin objects are created by the registry and shared (std::shared_ptr) with whoever
-// fetches them. Every operation is const: a plugin that collects state during a run keeps
-// it in members behind a lock of its own. The operations are declared in their fixed order;
-// implementations follow it.
+// fetches them. Every operation is const and keeps nothing in the plugin object: what a run
+// collects (archived paths, warnings) lives in that run's own state and comes back in its
+// result, so two runs never see each other's. The operations are declared in their fixed
+// order; implementations follow it.
 
 #include <filesystem>
 #include <string>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "core/plugin_error.h"
+#include "plugins/plugin_error.h"
 #include "json/json_value.h"
 #include "output/output_error.h"
 #include "plugins/generate_types.h"

@@ -21,7 +21,8 @@
 //   the `safe` filter exempts one value.
 // - A JSON object becomes a map whose keys iterate (and serialise with `tojson`) in
 //   ascending byte order, not in payload order.
-// - The filters snake_to_kebab, snake_to_camel, snake_to_pascal and js_str are there.
+// - The program's filters are there: snake_to_kebab, snake_to_camel, snake_to_pascal, js_str
+//   and js_comment (template/template_filters.h).
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "validator/vocabulary.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <re2/re2.h>
 
 #include <cstdio>
@@ -43,25 +45,11 @@ bool list_contains(WordList list, std::string_view word) {
   return false;
 }
 
-std::string join_words(WordList list) {
-  std::string out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ", ";
-    out += list[i];
-  }
-  return out;
-}
+std::string join_words(WordList list) { return fmt::format("{}", fmt::join(list, ", ")); }
 
 std::string format_quoted_list(WordList list) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ", ";
-    out += '\'';
-    out += list[i];
-    out += '\'';
-  }
-  out += ']';
-  return out;
+  if (list.empty()) return "[]";
+  return fmt::format("['{}']", fmt::join(list, "', '"));
 }
 
 std::string_view json_type_name(const JsonValue& v) {

@@ -6,17 +6,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/current_folder.h"
+#include "../support/files.h"
+#include "../support/scripted_plugin.h"
 #include "cli/generate_command.h"
 #include "cli/init_command.h"
 #include "cli/init_project.h"
 #include "json/json_writer.h"
 #include "manifest/project_manifest.h"
-#include "scripted_plugin.h"
 
 namespace mivora::cli {
 namespace {
 
-using test::ScriptedPlugin;
+using test_support::ScriptedPlugin;
 
 const std::string PAYLOAD =
     R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"scripted","apiBaseUrl":"http://x/api"},)"
@@ -26,16 +28,11 @@ const std::string VALIDATOR_WARNING = "[orders] displayField 'x' is not found in
 class Handlers : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "md-handlers-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    payload_file_ = dir_ / "app.json";
-    std::ofstream(payload_file_) << PAYLOAD;
+    payload_file_ = tmp_.write("app.json", PAYLOAD);
     out_ = dir_ / "out";
     plugin_ = std::make_shared<ScriptedPlugin>("scripted");
     ASSERT_TRUE(registry_.add(plugin_));
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   struct Printed {
     int code;
@@ -53,7 +50,8 @@ class Handlers : public testing::Test {
     return printed;
   }
 
-  std::filesystem::path dir_;
+  test_support::TempDir tmp_{"md-handlers"};
+  const std::filesystem::path& dir_ = tmp_.path();
   std::filesystem::path payload_file_;
   std::filesystem::path out_;
   std::shared_ptr<ScriptedPlugin> plugin_;
@@ -152,7 +150,9 @@ TEST_F(Handlers, GenerateFailureThenOverlayCleanUpFailureAreTwoErrorLines) {
     std::filesystem::create_directories(out / "login.html");
     return PluginResult<GenerateResult>(unexpected(load_failed("scripted", "templates missing")));
   };
-  Printed failed = generate({.overwrite = true});
+  GenerateArgs args;
+  args.overwrite = true;
+  Printed failed = generate(args);
   EXPECT_EQ(failed.code, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err, "ERROR: Failed to load plugin 'scripted': templates missing\nERROR: I/O error at '" +
@@ -292,16 +292,7 @@ class InitSummary : public Handlers {
   }
   // The summary shows the output as given, so the test runs from its own folder and gives
   // a relative one.
-  void SetUp() override {
-    Handlers::SetUp();
-    previous_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_cwd_);
-    Handlers::TearDown();
-  }
-  std::filesystem::path previous_cwd_;
+  test_support::CurrentFolder in_dir_{dir_};
 };
 
 TEST_F(InitSummary, SuccessBoxNamesTheNextStepsWithTheOutputAsGiven) {

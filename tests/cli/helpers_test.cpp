@@ -1,34 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/catalog_command.h"
-#include "cli/project_name.h"
 #include "core/unicode_text.h"
-#include "cli/suggest.h"
+#include "cli/args/suggest.h"
 
 namespace mivora::cli {
 namespace {
-
-TEST(ProjectName, Checks) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> message;
-  };
-  const Case cases[] = {
-      {"shop", std::nullopt},
-      {"my-app_2", std::nullopt},
-      {"a.b", std::nullopt},
-      {"..", "--project '..' must not contain '..' (path traversal)."},
-      {"a/../b", "--project 'a/../b' must not contain '..' (path traversal)."},
-      {"a/b", "--project 'a/b' must not contain a path separator ('/' or '\\')."},
-      {"a\\b", "--project 'a\\b' must not contain a path separator ('/' or '\\')."},
-      {"/abs", "--project '/abs' must not contain a path separator ('/' or '\\')."},
-      // A drive prefix escapes the frontend folder on Windows even without a separator.
-      {"C:app", "--project 'C:app' must not be an absolute path."},
-      {"C:", "--project 'C:' must not be an absolute path."},
-      {"shop:1", "--project 'shop:1' must not be an absolute path."},
-  };
-  for (const auto& c : cases) EXPECT_EQ(check_project_name(c.name), c.message) << c.name;
-}
 
 TEST(ProjectName, TrimsUnicodeWhiteSpace) {
   EXPECT_EQ(trim_unicode_space("  shop \t\n"), "shop");

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "cli/cli_definition.h"
 #include "cli/extract_command.h"
 

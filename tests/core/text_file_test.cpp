@@ -1,10 +1,10 @@
 #include "core/text_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "../support/files.h"
 
 namespace mivora {
 namespace {
@@ -13,17 +13,9 @@ namespace fs = std::filesystem;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("md_text_file_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path write(const std::string& name, const std::string& bytes) {
-    fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  fs::path dir_;
+  fs::path write(const std::string& name, const std::string& bytes) { return tmp_.write(name, bytes); }
+  test_support::TempDir tmp_{"md-text-file"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(TextFileTest, ReadsUtf8AsIs) {

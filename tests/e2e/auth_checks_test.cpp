@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 const std::string BOTH_FLAGS =
@@ -77,4 +77,4 @@ TEST(AuthChecks, LinesAreStyledWholeWhenColoursAreForced) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

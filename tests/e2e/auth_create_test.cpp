@@ -11,9 +11,9 @@
 #include "../support/guard_line.h"
 #include "../support/node_check.h"
 #include "../support/text.h"
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -354,4 +354,4 @@ TEST(AuthCreate, RealBasicProject) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -13,9 +13,9 @@
 #include "../support/box_rows.h"
 #include "../support/guard_line.h"
 #include "../support/text.h"
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,7 +49,7 @@ RunResult install(const TempDir& dir) {
                      {.cwd = dir.path()});
 }
 
-std::string project_file(const TempDir& dir, const char* name) { return test::read_file(dir.path() / "fe/shop" / name); }
+std::string project_file(const TempDir& dir, const char* name) { return test_support::read_file(dir.path() / "fe/shop" / name); }
 
 // The files under js/ that a generation writes (archives and the overlay's script left out).
 std::map<std::string, std::string> generated_scripts(const TempDir& dir) {
@@ -100,7 +100,7 @@ TEST_F(InstalledProject, RegenerationKeepsTheOverlayAndGuardsEveryPageOnce) {
 
 // Only the JSON boolean true says the overlay is installed.
 TEST_F(InstalledProject, AMarkerThatIsNotTheBooleanTrueKeepsNothing) {
-  std::string payload = test::read_file(dir_.path() / "payload/app-config.json");
+  std::string payload = test_support::read_file(dir_.path() / "payload/app-config.json");
   const std::string enabled = "\"enabled\": true";
   ASSERT_TRUE(contains(payload, enabled));
   payload.replace(payload.find(enabled), enabled.size(), "\"enabled\": \"true\"");
@@ -151,4 +151,4 @@ TEST_F(InstalledProject, AFailedRegenerationStillGuardsWhatItWrote) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

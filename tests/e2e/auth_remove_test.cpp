@@ -11,9 +11,9 @@
 #include "../support/box_rows.h"
 #include "../support/text.h"
 #include "pty_session.h"
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +56,7 @@ TEST(AuthRemove, ForceTakesOutWhatTheInstallPutIn) {
   dir.write("fe/shop/sub/nested.html", "<head>\n    <script src=\"js/kvq_auth.js\"></script>\n</head>");
   const auto before = file_tree(dir.path() / "fe/shop");
   ASSERT_EQ(auth(dir, "--create").exit_code, 0);
-  ASSERT_EQ(count_of(test::read_file(dir.path() / "fe/shop/sidebar.html"), "js/kvq_auth.js"), 1u);
+  ASSERT_EQ(count_of(test_support::read_file(dir.path() / "fe/shop/sidebar.html"), "js/kvq_auth.js"), 1u);
 
   RunResult r = remove_forced(dir);
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -73,7 +73,7 @@ TEST(AuthRemove, ForceTakesOutWhatTheInstallPutIn) {
   // Every page as before the install, the overlay's files gone, sub-folders not entered.
   EXPECT_EQ(file_tree(dir.path() / "fe/shop"), before);
   // The marker's place goes to the last member; two-space layout, no final line end.
-  EXPECT_EQ(test::read_file(dir.path() / "payload/app-config.json"),
+  EXPECT_EQ(test_support::read_file(dir.path() / "payload/app-config.json"),
             "{\n  \"appConfig\": {\n    \"appName\": \"Shop\"\n  },\n  \"navigation\": {\n    \"items\": []\n  },\n"
             "  \"pages\": []\n}");
 }
@@ -102,7 +102,7 @@ TEST(AuthRemove, OwnPagesOfTheOverlaysNamesSurvive) {
     EXPECT_EQ(r.err, std::string("WARNING: '") + c.file + "' was not written by the login overlay; left in place.\n");
     EXPECT_EQ(box_row(r.out, "Removed files"), c.removed) << c.file;
     EXPECT_EQ(box_row(r.out, "Unguarded"), "index.html, orders.html, sidebar.html") << c.file;
-    EXPECT_EQ(test::read_file(dir.path() / "fe/shop" / c.file), c.text);
+    EXPECT_EQ(test_support::read_file(dir.path() / "fe/shop" / c.file), c.text);
   }
 }
 
@@ -202,9 +202,9 @@ TEST(AuthRemove, AppConfigThatCannotBeRewritten) {
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(box_row(r.out, "Marker"), c.exit_code == 0 ? "none" : "") << c.name;
-    EXPECT_EQ(test::read_file(dir.path() / "payload/app-config.json"), c.text) << c.name;
+    EXPECT_EQ(test_support::read_file(dir.path() / "payload/app-config.json"), c.text) << c.name;
     EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/login.html")) << c.name;
-    EXPECT_EQ(test::read_file(dir.path() / "fe/shop/orders.html"), PAGE) << c.name;
+    EXPECT_EQ(test_support::read_file(dir.path() / "fe/shop/orders.html"), PAGE) << c.name;
   }
 }
 
@@ -263,7 +263,7 @@ TEST(AuthRemove, AQuestionThatCannotBeDrawnIsAnError) {
   PtySession session({"-c", std::string("exec '") + MD_BINARY + "' auth --remove --project shop --frontend-path fe 2>err.txt"},
                      {.cwd = dir.path(), .binary = "/bin/sh"});
   EXPECT_EQ(session.finish().exit_code, 1);
-  EXPECT_EQ(test::read_file(dir.path() / "err.txt"), "ERROR: failed to read confirmation prompt: not a terminal\n");
+  EXPECT_EQ(test_support::read_file(dir.path() / "err.txt"), "ERROR: failed to read confirmation prompt: not a terminal\n");
   EXPECT_TRUE(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"));
 }
 
@@ -281,4 +281,4 @@ TEST(AuthRemove, ForceOnATerminalAsksNothing) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 const std::string TOP_HELP =
@@ -314,4 +314,4 @@ TEST(CommandLine, UsageErrorsComeBeforeAnySubcommandWork) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

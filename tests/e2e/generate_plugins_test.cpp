@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 const std::string PAYLOAD =
@@ -215,4 +215,4 @@ TEST(GenerateBasic, SinglePagesAreRecordedInTheManifest) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

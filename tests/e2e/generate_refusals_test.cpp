@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 const std::string VALID_PAYLOAD =
@@ -139,4 +139,4 @@ TEST(GenerateRefusals, UnknownPlugin) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "pty_session.h"
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 bool is_empty_folder(const std::filesystem::path& folder) {
@@ -112,4 +112,4 @@ TEST(InitInteractive, BadPortAnswersAreExplainedThenCtrlCRestoresTheTerminal) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 bool is_empty_folder(const std::filesystem::path& folder) {
@@ -73,4 +73,4 @@ TEST(InitRefusals, UnusableTemporaryFolderIsOneErrorLine) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

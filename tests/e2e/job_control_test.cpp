@@ -8,23 +8,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
-#include "run_helper.h"
+#include "../support/process.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
+// What `command` prints on standard output; what tmux says on standard error is dropped.
 std::string run_shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
+  return run_command("(exec 2>/dev/null; " + command + ")").output;
 }
 
 class TmuxShell {
@@ -81,4 +75,4 @@ TEST(JobControl, SuspendedPromptLeavesLineModeAndResumesRaw) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -203,4 +203,4 @@ TEST(PluginsList, EnvironmentVariableNamesThePluginsFolder) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

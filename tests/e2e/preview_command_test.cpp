@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 std::string payload_for(const std::string& plugin) {
@@ -85,4 +85,4 @@ TEST(Preview, UnknownPluginIsAnError) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "run_helper.h"
+#include "../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 
 struct PtyOptions {
   std::filesystem::path cwd;
@@ -148,4 +148,4 @@ class PtySession {
   std::size_t mark_ = 0;
 };
 
-}  // namespace mivora::test
+}  // namespace mivora::test_support

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
+#include "../support/run_program.h"
+
+namespace mivora::test_support {
+namespace {
 
 TEST(Smoke, BinaryRuns) {
-  std::string cmd = std::string(MD_BINARY) + " --version";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[256] = {0};
-  size_t n = fread(buf, 1, sizeof buf - 1, p);
-  int rc = pclose(p);
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(std::string(buf, n), "mivora-dedadiza 1.4.5\n");
+  RunResult r = run_program({"--version"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "mivora-dedadiza 1.4.5\n");
 }
+
+}  // namespace
+}  // namespace mivora::test_support

@@ -15,7 +15,7 @@ namespace {
 TEST(AuthExampleE2E, TheBundledExampleGeneratesWithoutWarnings) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
-  const RunResult r = test::run_program(
+  const RunResult r = test_support::run_program(
       {"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/app.json", "--output", out.string(), "--overwrite"},
       {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -25,7 +25,7 @@ TEST(AuthExampleE2E, TheBundledExampleGeneratesWithoutWarnings) {
   for (const char* path : {"js/auth.js", "login.html", "js/dashboard-runtime.js", "overview.html", "index.html",
                            "js/overview.js", "customers.html", "products.html", "sales-orders.html", "js/sales-orders.js"})
     EXPECT_NE(std::find(written.begin(), written.end(), path), written.end()) << path;
-  EXPECT_NE(test::read_file(out / "index.html").find("HomepageGenerated pageId=\"overview\""), std::string::npos);
+  EXPECT_NE(test_support::read_file(out / "index.html").find("HomepageGenerated pageId=\"overview\""), std::string::npos);
 }
 
 }  // namespace

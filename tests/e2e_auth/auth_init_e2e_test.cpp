@@ -17,7 +17,7 @@ using Texts = std::vector<std::string>;
 RunResult init(const TempDir& dir, std::vector<std::string> extra = {}) {
   std::vector<std::string> args = {"init", "--plugin", "vanilla-js-auth", "-o", "proj"};
   args.insert(args.end(), extra.begin(), extra.end());
-  return test::run_program(args, {.cwd = dir.path()});
+  return test_support::run_program(args, {.cwd = dir.path()});
 }
 
 TEST(AuthInitE2E, WritesTheShellOfANewProject) {
@@ -39,7 +39,7 @@ TEST(AuthInitE2E, WritesTheShellOfANewProject) {
     EXPECT_NE(r.out.find("Files    : " + std::to_string(c.written.size()) + " file(s)"), std::string::npos) << r.out;
     const fs::path proj = dir.path() / "proj";
     for (const std::string& path : c.written) EXPECT_TRUE(fs::is_regular_file(proj / path)) << path;
-    EXPECT_NE(test::read_file(proj / "index.html").find("Selamat Datang di My Application"), std::string::npos);
+    EXPECT_NE(test_support::read_file(proj / "index.html").find("Selamat Datang di My Application"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(proj / ".mivora-dedadiza-manifest.json"));
     EXPECT_EQ(fs::exists(proj / "js/auth.js"), c.options.empty());
   }
@@ -53,8 +53,8 @@ TEST(AuthInitE2E, ASecondInitReplacesTheShellWithoutArchives) {
   const RunResult r = init(dir, {"--overwrite", "--app-name", "Shop"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   const fs::path proj = dir.path() / "proj";
-  EXPECT_NE(test::read_file(proj / "index.html").find("Selamat Datang di Shop"), std::string::npos);
-  EXPECT_EQ(test::read_file(proj / "orders.html"), "<html>a page</html>");
+  EXPECT_NE(test_support::read_file(proj / "index.html").find("Selamat Datang di Shop"), std::string::npos);
+  EXPECT_EQ(test_support::read_file(proj / "orders.html"), "<html>a page</html>");
   EXPECT_FALSE(fs::exists(proj / "index.html.archive.000"));
   EXPECT_EQ(r.out.find("Archived"), std::string::npos) << r.out;
 }

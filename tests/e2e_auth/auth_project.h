@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/run_helper.h"
+#include "../support/run_program.h"
 #include "../e2e_basic/printed_table.h"
 
 namespace mivora::auth_e2e {
 
 namespace fs = std::filesystem;
-using test::RunResult;
-using test::TempDir;
+using test_support::RunResult;
+using test_support::TempDir;
 
 // One CRUD page, "orders". `extra` adds top-level members, `more_pages` further pages.
 inline std::string payload_text(const std::string& extra = "", const std::string& more_pages = "") {
@@ -64,11 +64,11 @@ struct Project {
   RunResult generate(std::vector<std::string> extra = {"--overwrite"}) const {
     std::vector<std::string> args = {"generate", "-p", payload.string(), "--output", out.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return test::run_program(args, {.cwd = dir.path()});
+    return test_support::run_program(args, {.cwd = dir.path()});
   }
-  RunResult preview() const { return test::run_program({"preview", "-p", payload.string()}, {.cwd = dir.path()}); }
+  RunResult preview() const { return test_support::run_program({"preview", "-p", payload.string()}, {.cwd = dir.path()}); }
 
-  std::string read(const std::string& relative) const { return test::read_file(out / relative); }
+  std::string read(const std::string& relative) const { return test_support::read_file(out / relative); }
   void write(const std::string& relative, const std::string& text) const {
     test_support::write_file(out / relative, text);
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/run_helper.h"
+#include "../support/run_program.h"
 #include "../support/node_check.h"
 #include "printed_table.h"
 
@@ -17,8 +17,8 @@ namespace mivora {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RunResult;
-using test::TempDir;
+using test_support::RunResult;
+using test_support::TempDir;
 
 const fs::path kFixtures = fs::path(MD_TEST_DATA_DIR) / "../plugins_builtin/fixtures";
 
@@ -27,15 +27,15 @@ struct Project {
   fs::path payload;
   fs::path out;
   Project() {
-    payload = dir.write("app.json", test::read_file(kFixtures / "two_pages.json"));
+    payload = dir.write("app.json", test_support::read_file(kFixtures / "two_pages.json"));
     out = dir.path() / "out";
   }
   RunResult run(std::vector<std::string> extra = {}) const {
     std::vector<std::string> args = {"generate", "-p", payload.string(), "--output", out.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return test::run_program(args, {.cwd = dir.path()});
+    return test_support::run_program(args, {.cwd = dir.path()});
   }
-  std::string read(const std::string& relative) const { return test::read_file(out / relative); }
+  std::string read(const std::string& relative) const { return test_support::read_file(out / relative); }
 };
 
 const std::vector<std::string> kTwoPageRun = {"js/common.js",   "css/global-list.css", "index.html",  "app-start.bat",
@@ -65,12 +65,12 @@ TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
 // product lookup, not the bare API base, for their options.
 TEST(BasicGenerateE2E, BundledExampleDetailLookupPostsToItsLookupAddress) {
   TempDir dir;
-  const RunResult r = test::run_program(
+  const RunResult r = test_support::run_program(
       {"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/basic/app.json", "--output", (dir.path() / "out").string()},
       {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
-  const std::string script = test::read_file(dir.path() / "out/js/sales-orders.js");
+  const std::string script = test_support::read_file(dir.path() / "out/js/sales-orders.js");
   EXPECT_NE(script.find("function loadProductIdLookup(callback) {\n"
                         "    $.ajax({\n"
                         "        url: API_BASE_URL + '/products/lookup',\n"),
@@ -81,7 +81,7 @@ TEST(BasicGenerateE2E, BundledExampleDetailLookupPostsToItsLookupAddress) {
 
 TEST(BasicGenerateE2E, PreviewListsTheSamePaths) {
   Project p;
-  const RunResult preview = test::run_program({"preview", "-p", p.payload.string()}, {.cwd = p.dir.path()});
+  const RunResult preview = test_support::run_program({"preview", "-p", p.payload.string()}, {.cwd = p.dir.path()});
   ASSERT_EQ(preview.exit_code, 0) << preview.err;
   const RunResult generate = p.run();
   ASSERT_EQ(generate.exit_code, 0) << generate.err;
@@ -134,7 +134,7 @@ TEST(BasicGenerateE2E, RenderFailureKeepsThePreviousPageFiles) {
   Project p;
   ASSERT_EQ(p.run().exit_code, 0);
   const std::string old_html = p.read("orders.html");
-  std::string payload = test::read_file(p.payload);
+  std::string payload = test_support::read_file(p.payload);
   const std::string key = R"("primaryKey": "order_id")";
   payload.replace(payload.find(key), key.size(), R"("primaryKey": 42)");
   std::ofstream(p.payload, std::ios::binary) << payload;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../e2e/run_helper.h"
+#include "../support/run_program.h"
 #include "../support/hostile_texts.h"
 #include "../support/node_check.h"
 #include "../support/text.h"
@@ -17,8 +17,8 @@ namespace mivora {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RunResult;
-using test::TempDir;
+using test_support::RunResult;
+using test_support::TempDir;
 
 TEST(HostileTextE2E, EveryTemplateContextEscapesIt) {
   const bool node = test_support::node_available();
@@ -28,15 +28,15 @@ TEST(HostileTextE2E, EveryTemplateContextEscapesIt) {
     const fs::path payload = dir.write("app.json", to_json_pretty(test_support::hostile_payload(hostile.text)));
     const fs::path out = dir.path() / "out";
     const RunResult r =
-        test::run_program({"generate", "-p", payload.string(), "-o", out.string()}, {.cwd = dir.path()});
+        test_support::run_program({"generate", "-p", payload.string(), "-o", out.string()}, {.cwd = dir.path()});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
 
     for (const char* page : {"index.html", "hostile.html"}) {
-      const std::string html = test::read_file(out / page);
+      const std::string html = test_support::read_file(out / page);
       EXPECT_FALSE(test_support::raw_in_markup(html, hostile.text)) << page << ":\n" << html;
     }
     for (const char* script : {"js/common.js", "js/hostile.js"}) {
-      EXPECT_FALSE(test_support::contains(test::read_file(out / script), "</script")) << script;
+      EXPECT_FALSE(test_support::contains(test_support::read_file(out / script), "</script")) << script;
       if (node) {
         const auto check = test_support::node_check_file(out / script);
         EXPECT_EQ(check.exit_code, 0) << script << ": " << check.output;
@@ -58,12 +58,12 @@ TEST(HostileTextE2E, ANameThatCannotBeAnIdentifierIsRefusedAndNothingIsWritten) 
       "fields[0].name 'it's-a <name>' of page 'hostile' must be letters, digits and underscores, with a letter "
       "before any digit";
 
-  const RunResult validate = test::run_program({"validate", "-p", file.string()}, {.cwd = dir.path()});
+  const RunResult validate = test_support::run_program({"validate", "-p", file.string()}, {.cwd = dir.path()});
   EXPECT_EQ(validate.exit_code, 1);
   EXPECT_TRUE(test_support::contains(validate.out, expected)) << validate.out;
 
   const RunResult generate =
-      test::run_program({"generate", "-p", file.string(), "-o", out.string()}, {.cwd = dir.path()});
+      test_support::run_program({"generate", "-p", file.string(), "-o", out.string()}, {.cwd = dir.path()});
   EXPECT_EQ(generate.exit_code, 1);
   EXPECT_TRUE(test_support::contains(generate.out + generate.err, expected)) << generate.out << generate.err;
   EXPECT_FALSE(fs::exists(out));

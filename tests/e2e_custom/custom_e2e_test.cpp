@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/run_helper.h"
+#include "../support/run_program.h"
 #include "../e2e_basic/printed_table.h"
 #include "../support/node_check.h"
 
@@ -17,8 +17,8 @@ namespace mivora {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RunResult;
-using test::TempDir;
+using test_support::RunResult;
+using test_support::TempDir;
 using Paths = std::vector<std::string>;
 
 const char* kPage =
@@ -42,7 +42,7 @@ struct Project {
     payload_file = dir.write("app.json", text);
     out = dir.path() / "out";
   }
-  RunResult run(std::vector<std::string> args) const { return test::run_program(args, {.cwd = dir.path()}); }
+  RunResult run(std::vector<std::string> args) const { return test_support::run_program(args, {.cwd = dir.path()}); }
   RunResult generate(std::vector<std::string> extra = {}) const {
     std::vector<std::string> args = {"generate", "-p", payload_file.string(), "--output", out.string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -120,11 +120,11 @@ TEST(CustomE2E, BootstrapIconsAreThePackagesFiles) {
   const Project p;
   ASSERT_EQ(p.generate().exit_code, 0);
   const fs::path package = fs::path(MD_SOURCE_DIR) / "node_modules/bootstrap-icons/font";
-  const std::string css = test::read_file(p.out / kIconCss);
-  EXPECT_EQ(css, test::read_file(package / "bootstrap-icons.min.css"));
-  EXPECT_EQ(test::read_file(p.out / kWoff), test::read_file(package / "fonts/bootstrap-icons.woff"));
-  EXPECT_EQ(test::read_file(p.out / kWoff2), test::read_file(package / "fonts/bootstrap-icons.woff2"));
-  EXPECT_FALSE(test::read_file(p.out / kWoff2).empty());
+  const std::string css = test_support::read_file(p.out / kIconCss);
+  EXPECT_EQ(css, test_support::read_file(package / "bootstrap-icons.min.css"));
+  EXPECT_EQ(test_support::read_file(p.out / kWoff), test_support::read_file(package / "fonts/bootstrap-icons.woff"));
+  EXPECT_EQ(test_support::read_file(p.out / kWoff2), test_support::read_file(package / "fonts/bootstrap-icons.woff2"));
+  EXPECT_FALSE(test_support::read_file(p.out / kWoff2).empty());
   EXPECT_NE(css.substr(0, 200).find("Bootstrap Icons v1.13.1"), std::string::npos) << css.substr(0, 200);
   EXPECT_NE(css.find("url(\"fonts/bootstrap-icons.woff2"), std::string::npos);
 }
@@ -136,7 +136,7 @@ TEST(CustomE2E, LandingPageOfTheUserIsKeptAndOverwriteArchivesThePage) {
 
   const RunResult r = p.generate({"--overwrite"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(test::read_file(p.out / "index.html"), "my landing page");
+  EXPECT_EQ(test_support::read_file(p.out / "index.html"), "my landing page");
   EXPECT_FALSE(fs::exists(p.out / "index.html.archive.000"));
   const std::size_t archived_at = r.out.find("Archived 2 file(s):");
   ASSERT_NE(archived_at, std::string::npos) << r.out;
@@ -165,21 +165,23 @@ TEST(CustomE2E, AuthBlockWithoutItsSettingsIsRefused) {
 // The bundled custom example comes out without warnings, and every script of it parses.
 TEST(CustomE2E, BundledExampleGeneratesWorkingPages) {
   TempDir dir;
-  const RunResult r = test::run_program({"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/custom-app.json",
+  const RunResult r = test_support::run_program({"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/custom-app.json",
                                          "--output", (dir.path() / "out").string()},
                                         {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
   const Paths written = table_cells(r.out);
   for (const char* page : {"customers", "products", "sales-orders"}) {
-    const std::string html = test::read_file(dir.path() / "out" / (std::string(page) + ".html"));
+    const std::string html = test_support::read_file(dir.path() / "out" / (std::string(page) + ".html"));
     EXPECT_NE(html.find(std::string("<table id=\"") + page + "-table\""), std::string::npos) << page;
   }
-  const std::string orders = test::read_file(dir.path() / "out/js/sales-orders.js");
+  const std::string orders = test_support::read_file(dir.path() / "out/js/sales-orders.js");
   EXPECT_NE(orders.find("API_BASE_URL + \"/sales-orders/create-composite\""), std::string::npos);
   if (!test_support::node_available()) return;
   for (const std::string& path : written)
-    if (path.ends_with(".js")) EXPECT_EQ(test_support::node_check_file(dir.path() / "out" / path).exit_code, 0) << path;
+    if (path.ends_with(".js")) {
+      EXPECT_EQ(test_support::node_check_file(dir.path() / "out" / path).exit_code, 0) << path;
+    }
 }
 
 TEST(CustomE2E, SinglePageRunWritesThePageAndTheManifest) {
@@ -210,13 +212,13 @@ TEST(CustomE2E, InitWritesTheScaffold) {
     TempDir dir;
     std::vector<std::string> args = {"init", "--plugin", "vanilla-js-custom", "-o", "projects/c1"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
-    const RunResult r = test::run_program(args, {.cwd = dir.path()});
+    const RunResult r = test_support::run_program(args, {.cwd = dir.path()});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_EQ(table_cells(r.out), c.expected);
     EXPECT_NE(r.out.find("Files    : " + std::to_string(c.expected.size()) + " file(s)"), std::string::npos) << r.out;
     const fs::path out = dir.path() / "projects/c1";
     for (const std::string& path : c.expected) EXPECT_TRUE(fs::is_regular_file(out / path)) << path;
-    EXPECT_NE(test::read_file(out / "index.html").find("Selamat Datang di My Application"), std::string::npos);
+    EXPECT_NE(test_support::read_file(out / "index.html").find("Selamat Datang di My Application"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(out / ".mivora-dedadiza-manifest.json"));
   }
 }

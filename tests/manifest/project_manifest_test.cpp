@@ -17,24 +17,16 @@ namespace fs = std::filesystem;
 
 class ManifestTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("md_manifest_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-  }
   fs::path manifest_path() const { return dir_ / kManifestFileName; }
-  void write_manifest(const std::string& bytes) { std::ofstream(manifest_path(), std::ios::binary) << bytes; }
+  void write_manifest(const std::string& bytes) { test_support::write_file(manifest_path(), bytes); }
   std::string read_manifest_file() const { return test_support::read_file(manifest_path()); }
   // The error message of a failed load, or "" when it loaded.
   std::string load_error() {
     auto r = load_manifest(dir_);
     return r ? "" : manifest_error_message(r.error());
   }
-  fs::path dir_;
+  test_support::TempDir tmp_{"md-manifest"};
+  const fs::path& dir_ = tmp_.path();
 };
 
 bool looks_like_utc_time(const std::string& t) {

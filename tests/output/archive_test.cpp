@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "../support/files.h"
 
 namespace mivora {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::touch;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,37 +32,37 @@ TEST(ArchiveExistingFile, SmallestFreeNumberIsTaken) {
   TempDir tmp;
   const auto& base = tmp.path();
 
-  touch(base / "index.html", "first");
+  write_file(base / "index.html", "first");
   EXPECT_EQ(archive_ok(base, "index.html"), "index.html.archive.000");
   EXPECT_FALSE(fs::exists(base / "index.html"));
   EXPECT_EQ(read_file(base / "index.html.archive.000"), "first");
 
-  touch(base / "index.html", "second");
+  write_file(base / "index.html", "second");
   EXPECT_EQ(archive_ok(base, "index.html"), "index.html.archive.001");
 
   // A freed number is taken again.
   fs::remove(base / "index.html.archive.000");
-  touch(base / "index.html", "third");
+  write_file(base / "index.html", "third");
   EXPECT_EQ(archive_ok(base, "index.html"), "index.html.archive.000");
   EXPECT_EQ(read_file(base / "index.html.archive.000"), "third");
 
   // A folder of the candidate's name counts as taken.
   fs::create_directories(base / "index.html.archive.002");
-  touch(base / "index.html", "fourth");
+  write_file(base / "index.html", "fourth");
   EXPECT_EQ(archive_ok(base, "index.html"), "index.html.archive.003");
 }
 
 TEST(ArchiveExistingFile, ReportsForwardSlashesAndStaysInItsFolder) {
   TempDir tmp;
-  touch(tmp.path() / "js" / "orders.js", "x");
+  write_file(tmp.path() / "js" / "orders.js", "x");
   EXPECT_EQ(archive_ok(tmp.path(), "js\\orders.js"), "js/orders.js.archive.000");
   EXPECT_TRUE(fs::is_regular_file(tmp.path() / "js" / "orders.js.archive.000"));
 }
 
 TEST(ArchiveExistingFile, AfterNineHundredNinetyNineComesOneThousand) {
   TempDir tmp;
-  for (std::uint32_t n = 0; n <= 999; ++n) touch(tmp.path() / archive_name("a.txt", n));
-  touch(tmp.path() / "a.txt", "x");
+  for (std::uint32_t n = 0; n <= 999; ++n) write_file(tmp.path() / archive_name("a.txt", n));
+  write_file(tmp.path() / "a.txt", "x");
   EXPECT_EQ(archive_ok(tmp.path(), "a.txt"), "a.txt.archive.1000");
 }
 

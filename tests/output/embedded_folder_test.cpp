@@ -5,12 +5,12 @@
 #include "embedded/test_output_fixture.h"
 #include "embedded/test_output_missing.h"
 #include "output/embedded_copy.h"
-#include "temp_dir.h"
+#include "../support/files.h"
 
 namespace mivora {
 
-using testing::read_file;
-using testing::TempDir;
+using test_support::read_file;
+using test_support::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,7 +105,7 @@ TEST(CopyEmbeddedDir, SubFolderPathsAreRelativeToIt) {
 TEST(CopyEmbeddedDir, FirstFailureIsReturned) {
   const EmbeddedFolder& root = embedded::test_output_fixture();
   TempDir tmp;
-  testing::touch(tmp.path() / "assets", "a file where a folder must go");
+  test_support::write_file(tmp.path() / "assets", "a file where a folder must go");
   auto copied = copy_embedded_dir(root, tmp.path(), "assets");
   ASSERT_FALSE(copied.has_value());
   EXPECT_TRUE(copied.error());

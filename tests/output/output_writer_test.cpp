@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "output/written_paths.h"
-#include "temp_dir.h"
+#include "../support/files.h"
 
 namespace mivora {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::touch;
+using test_support::read_file;
+using test_support::TempDir;
+using test_support::write_file;
 
 // write_output_file and write_output_bytes differ only in what they return on success: both
 // run through the same checks, folders and errors.
@@ -81,7 +81,7 @@ TEST(WriteOutputFile, OperatingSystemFailuresNameThePath) {
     TempDir tmp;
     const auto base = tmp.path();
     std::filesystem::create_directories(base / "taken");
-    touch(base / "plain.txt", "x");
+    write_file(base / "plain.txt", "x");
 
     // The target is a folder: the write itself fails.
     auto r = w.write(base, "taken", "x");

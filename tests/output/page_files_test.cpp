@@ -5,39 +5,26 @@
 #include <functional>
 #include <map>
 
-#include "temp_dir.h"
+#include "../support/files.h"
 
 namespace mivora {
 
-using testing::read_file;
-using testing::TempDir;
-using testing::touch;
+using test_support::file_tree;
+using test_support::TempDir;
+using test_support::write_file;
 namespace fs = std::filesystem;
-
-namespace {
-
-// Every regular file below `base` with its content, "/" separated and sorted: the whole
-// visible state of an output folder.
-std::map<std::string, std::string> tree_of(const fs::path& base) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(base))
-    if (e.is_regular_file()) files[fs::relative(e.path(), base).generic_string()] = read_file(e.path());
-  return files;
-}
-
-}  // namespace
 
 TEST(ReplacePageFiles, ArchivesThePreviousFilesAndWritesTheNewOnes) {
   TempDir tmp;
-  touch(tmp.path() / "orders.html", "old page");
-  touch(tmp.path() / "js" / "orders.js", "old script");
+  write_file(tmp.path() / "orders.html", "old page");
+  write_file(tmp.path() / "js" / "orders.js", "old script");
   const PageFile files[] = {{"orders.html", "new page"}, {"js/orders.js", "new script"}};
 
   auto archived = replace_page_files(tmp.path(), files);
 
   ASSERT_TRUE(archived) << archived.error().error.message();
   EXPECT_EQ(*archived, (std::vector<std::string>{"orders.html.archive.000", "js/orders.js.archive.000"}));
-  EXPECT_EQ(tree_of(tmp.path()), (std::map<std::string, std::string>{
+  EXPECT_EQ(file_tree(tmp.path()), (std::map<std::string, std::string>{
                                      {"orders.html", "new page"},
                                      {"orders.html.archive.000", "old page"},
                                      {"js/orders.js", "new script"},
@@ -51,7 +38,7 @@ TEST(ReplacePageFiles, ANewPageHasNothingToArchive) {
   auto archived = replace_page_files(tmp.path(), files);
   ASSERT_TRUE(archived) << archived.error().error.message();
   EXPECT_TRUE(archived->empty());
-  EXPECT_EQ(tree_of(tmp.path()).size(), 2u);
+  EXPECT_EQ(file_tree(tmp.path()).size(), 2u);
 }
 
 // Each failure leaves the folder exactly as it was before the call. As root, permissions do
@@ -71,31 +58,31 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
   } cases[] = {
       {"script folder is a regular file, page existed",
        [](const fs::path& b) {
-         touch(b / "orders.html", "old page");
-         touch(b / "js", "not a folder");
+         write_file(b / "orders.html", "old page");
+         write_file(b / "js", "not a folder");
        },
        {{"orders.html", "new page"}, {"js/orders.js", "new script"}},
        PageFilesError::Step::Write, "js/orders.js", "I/O error at '"},
       {"script folder is a regular file, new page",
-       [](const fs::path& b) { touch(b / "js", "not a folder"); },
+       [](const fs::path& b) { write_file(b / "js", "not a folder"); },
        {{"orders.html", "new page"}, {"js/orders.js", "new script"}},
        PageFilesError::Step::Write, "js/orders.js", "I/O error at '"},
       {"page name taken by a folder",
        [](const fs::path& b) {
-         touch(b / "orders.html" / "keep.txt", "inside");
-         touch(b / "js" / "orders.js", "old script");
+         write_file(b / "orders.html" / "keep.txt", "inside");
+         write_file(b / "js" / "orders.js", "old script");
        },
        {{"js/orders.js", "new script"}, {"orders.html", "new page"}},
        PageFilesError::Step::Write, "orders.html", "I/O error at '"},
       {"second file cannot be moved aside",
        [&](const fs::path& b) {
-         touch(b / "orders.html", "old page");
-         touch(b / "js" / long_name, "old script");
+         write_file(b / "orders.html", "old page");
+         write_file(b / "js" / long_name, "old script");
        },
        {{"orders.html", "new page"}, {long_path, "new script"}},
        PageFilesError::Step::Archive, long_path, "I/O error at '"},
       {"refused path",
-       [](const fs::path& b) { touch(b / "orders.html", "old page"); },
+       [](const fs::path& b) { write_file(b / "orders.html", "old page"); },
        {{"orders.html", "new page"}, {"../orders.js", "new script"}},
        PageFilesError::Step::Archive, "../orders.js",
        "invalid filename '../orders.js': must not contain '..'"},
@@ -103,7 +90,7 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
   for (const auto& c : cases) {
     TempDir tmp;
     c.setup(tmp.path());
-    const auto before = tree_of(tmp.path());
+    const auto before = file_tree(tmp.path());
 
     auto replaced = replace_page_files(tmp.path(), c.files);
 
@@ -113,7 +100,7 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
     EXPECT_EQ(error.relative, c.failed_file) << c.title;
     EXPECT_EQ(error.restore_note(), "") << c.title;
     EXPECT_EQ(error.error.message().rfind(c.error_start, 0), 0u) << c.title << ": " << error.error.message();
-    EXPECT_EQ(tree_of(tmp.path()), before) << c.title;
+    EXPECT_EQ(file_tree(tmp.path()), before) << c.title;
   }
 }
 

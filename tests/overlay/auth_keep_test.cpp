@@ -92,7 +92,7 @@ TEST(RestoreAuthArtifacts, StopsAtTheFirstFailedWrite) {
   auto restored = restore_auth_artifacts(snapshot);
   ASSERT_FALSE(restored);
   // No folder is made: the missing one fails the write.
-  EXPECT_EQ(command_error_message(restored.error()),
+  EXPECT_EQ(restored.error().message(),
             "I/O error at '" + (dir.path() / "gone/signup.html").string() + "': No such file or directory");
   EXPECT_EQ(read_file(dir.path() / "login.html"), "a");
   EXPECT_FALSE(fs::exists(dir.path() / "js"));
@@ -131,8 +131,8 @@ TEST(GuardGeneratedPages, AFailedWriteNamesThePage) {
   dir.write("after.html", "<head></head>");
   auto guarded = guard_generated_pages(dir.path(), {"stuck.html", "after.html"});
   ASSERT_FALSE(guarded);
-  EXPECT_TRUE(command_error_message(guarded.error()).starts_with("I/O error at '" + stuck.string() + "': "))
-      << command_error_message(guarded.error());
+  EXPECT_TRUE(guarded.error().message().starts_with("I/O error at '" + stuck.string() + "': "))
+      << guarded.error().message();
   EXPECT_EQ(read_file(dir.path() / "after.html"), "<head></head>");  // pages after it are left
 }
 

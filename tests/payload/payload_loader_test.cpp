@@ -14,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 using PayloadLoader = testing_support::TempFolderTest;
 
-// The compact text of the loaded payload, or "ERR " and the command error's message.
+// The compact text of the loaded payload, or "ERR " and the failure as the commands show it.
 std::string load(const fs::path& path) {
   auto r = load_payload(path);
-  if (!r) return "ERR " + command_error_message(r.error());
+  if (!r) return "ERR Failed to load payload: " + r.error().message();
   return to_json(*r);
 }
 
@@ -46,9 +46,8 @@ TEST_F(PayloadLoader, ReadyValueWinsAndNothingGivenIsAMissingArgument) {
 
   auto none = load_payload(std::nullopt);
   ASSERT_FALSE(none);
-  EXPECT_EQ(command_error_message(none.error()),
-            "Missing required argument: either payload_path or payload must be provided");
-  EXPECT_TRUE(none.error().as<CommandError::MissingArgument>());
+  EXPECT_EQ(none.error().message(), "either payload_path or payload must be provided");
+  EXPECT_TRUE(none.error().as<PayloadError::NothingToLoad>());
 }
 
 TEST_F(PayloadLoader, FileFailures) {

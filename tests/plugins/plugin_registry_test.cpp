@@ -4,14 +4,14 @@
 
 #include <sstream>
 
-#include "../output/temp_dir.h"
+#include "../support/files.h"
 #include "json/json_writer.h"
 #include "plugins/plugins_dir.h"
 
 namespace mivora {
 
-using testing::TempDir;
-using testing::touch;
+using test_support::TempDir;
+using test_support::write_file;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,7 +25,7 @@ std::string plugin_json(const std::string& id, const std::string& more = "") {
 
 void make_plugin(const fs::path& folder, const std::string& json) {
   fs::create_directories(folder / "templates");
-  touch(folder / "plugin.json", json);
+  write_file(folder / "plugin.json", json);
 }
 
 std::vector<std::string> ids(const PluginRegistry& r) {
@@ -55,7 +55,7 @@ TEST(PluginRegistry, MissingFolderHoldsTheBuiltinsOnly) {
   EXPECT_EQ(warnings, "");
 
   // A file given as the folder is no folder either, and nothing falls back.
-  touch(tmp.path() / "file");
+  write_file(tmp.path() / "file");
   EXPECT_EQ(build(tmp.path() / "file").registry.plugins().size(), 3u);
 }
 
@@ -141,7 +141,7 @@ TEST(PluginRegistry, BrokenFoldersAreSkippedWithOneLineEach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir tmp;
-    touch(tmp.path() / "README.txt", "plain files are ignored");
+    write_file(tmp.path() / "README.txt", "plain files are ignored");
     c.make(tmp.path() / "demo");
     auto [registry, warnings] = build(tmp.path());
     EXPECT_EQ(warnings, c.warning);

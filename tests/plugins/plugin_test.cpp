@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "../output/temp_dir.h"
+#include "../support/files.h"
 #include "plugins/template_plugin.h"
 
 namespace mivora {
 
-using testing::TempDir;
-using testing::touch;
+using test_support::TempDir;
+using test_support::write_file;
 namespace fs = std::filesystem;
 
 TEST(ArchivePageFiles, PageFileBeforeScript) {
@@ -17,11 +17,11 @@ TEST(ArchivePageFiles, PageFileBeforeScript) {
   ASSERT_TRUE(none.has_value());
   EXPECT_TRUE(none->empty());
 
-  touch(tmp.path() / "js" / "orders.js");
+  write_file(tmp.path() / "js" / "orders.js");
   EXPECT_EQ(*archive_page_files(tmp.path(), "orders"), (PathList{"js/orders.js.archive.000"}));
 
-  touch(tmp.path() / "orders.html");
-  touch(tmp.path() / "js" / "orders.js");
+  write_file(tmp.path() / "orders.html");
+  write_file(tmp.path() / "js" / "orders.js");
   EXPECT_EQ(*archive_page_files(tmp.path(), "orders"),
             (PathList{"orders.html.archive.000", "js/orders.js.archive.001"}));
 }
@@ -29,7 +29,7 @@ TEST(ArchivePageFiles, PageFileBeforeScript) {
 TEST(ArchivePageFiles, FirstFailureStopsBeforeTheScript) {
   TempDir tmp;
   fs::create_directories(tmp.path() / "pages" / "js");
-  touch(tmp.path() / "pages" / "js" / "x.js");
+  write_file(tmp.path() / "pages" / "js" / "x.js");
   // "../x.html" is refused by the guard; "js/../x.js" must then not be tried.
   auto r = archive_page_files(tmp.path() / "pages", "../x");
   ASSERT_FALSE(r.has_value());

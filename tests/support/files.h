@@ -25,8 +25,8 @@ inline std::string read_file(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Replaces the file with `text`, creating its folders first.
-inline void write_file(const std::filesystem::path& path, std::string_view text) {
+// Replaces the file with `text` (an empty file without it), creating its folders first.
+inline void write_file(const std::filesystem::path& path, std::string_view text = "") {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "../support/files.h"
 
 std::vector<std::string> corpus_files(const std::string& dir) {
   std::vector<std::string> files;
@@ -15,11 +15,8 @@ std::vector<std::string> corpus_files(const std::string& dir) {
 }
 
 std::vector<CorpusCase> read_corpus_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("cannot read " + path);
+  const std::string text = mivora::test_support::read_file(path);
 
   std::vector<CorpusCase> cases;
   std::string section, arg, body;

@@ -118,9 +118,9 @@ Result<Value> filter_escape(const FilterState& st, const Value& v, const CallArg
 
 Result<Value> filter_length(const FilterState&, const Value& v, const CallArgs& a) {
   if (auto e = a.check("length", 0)) return *e;
-  std::size_t n;
-  if (!v.length(&n)) return invalid(std::string("a ") + v.kind_name() + " has no length");
-  return Value::from_int(static_cast<std::int64_t>(n));
+  const std::optional<std::size_t> n = v.length();
+  if (!n) return invalid(std::string("a ") + v.kind_name() + " has no length");
+  return Value::from_int(static_cast<std::int64_t>(*n));
 }
 
 Result<Value> case_filter(const FilterState& st, const Value& v, const CallArgs& a, const char* name, bool upper) {

@@ -197,14 +197,14 @@ bool Value::truthy() const {
   }
 }
 
-bool Value::length(std::size_t* out) const {
+std::optional<std::size_t> Value::length() const {
   switch (kind_) {
-    case ValueKind::Undefined: *out = 0; return true;
-    case ValueKind::String: *out = utf8_length(str()); return true;
-    case ValueKind::List: *out = items().size(); return true;
-    case ValueKind::Map: *out = map().entries.size(); return true;
-    case ValueKind::Namespace: *out = ns_->attrs.size(); return true;
-    default: return false;
+    case ValueKind::Undefined: return 0;
+    case ValueKind::String: return utf8_length(str());
+    case ValueKind::List: return items().size();
+    case ValueKind::Map: return map().entries.size();
+    case ValueKind::Namespace: return ns_->attrs.size();
+    default: return std::nullopt;
   }
 }
 

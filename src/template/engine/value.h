@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -143,8 +144,8 @@ class Value {
   // Truthiness: undefined, none, false, 0, 0.0, "" and empty lists and maps are false.
   bool truthy() const;
   // Number of characters (code points) of a string, items of a list, entries of a map;
-  // 0 for undefined. False for kinds without a length.
-  bool length(std::size_t* out) const;
+  // 0 for undefined. Nothing for kinds without a length.
+  std::optional<std::size_t> length() const;
 
   // a.b: map key, namespace attribute, loop attribute; undefined otherwise (never a method).
   Value attr(std::string_view name) const;

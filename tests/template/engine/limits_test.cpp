@@ -5,9 +5,8 @@
 #include <pthread.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "../../support/files.h"
 #include "fuzz_setup.h"
 
 namespace {
@@ -102,10 +101,7 @@ TEST(TemplateLimits, KeptFuzzerFindingsRenderToCompletion) {
   int seen = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (!e.is_regular_file() || e.path().extension() == ".md") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string data = ss.str();
+    std::string data = mivora::test_support::read_file(e.path());
     if (data.empty()) continue;
     std::string name = (static_cast<unsigned char>(data[0]) & 1) ? "fuzz.html.j2" : "fuzz.js.j2";
     auto r = render_fuzz_input(name, data.substr(1));

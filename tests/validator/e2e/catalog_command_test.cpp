@@ -4,11 +4,11 @@
 
 #include <csignal>
 
-#include "../../e2e/run_helper.h"
+#include "../../support/run_program.h"
 #include "json/json_writer.h"
 #include "validator/catalog.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 TEST(CatalogCommand, WholeDocumentIsThePrettyCatalogWithOneLineEnd) {
@@ -111,4 +111,4 @@ TEST(CatalogCommand, ReaderThatLeftGivesAnErrorNotASignal) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

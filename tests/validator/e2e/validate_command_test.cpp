@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../../e2e/run_helper.h"
+#include "../../support/run_program.h"
 
-namespace mivora::test {
+namespace mivora::test_support {
 namespace {
 
 const std::string VALID_BOX =
@@ -118,4 +118,4 @@ TEST(ValidateCommand, ColoursFollowTheForcedDecision) {
 }
 
 }  // namespace
-}  // namespace mivora::test
+}  // namespace mivora::test_support

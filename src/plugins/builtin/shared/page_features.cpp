@@ -117,11 +117,7 @@ std::optional<JsonValue> build_readonly_status_config(const JsonValue& page) {
   return JsonValue(std::move(config));
 }
 
-std::string filter_html_id(std::string_view name) {
-  std::string id = "filter-";
-  for (char c : name) id += c == '_' ? '-' : c;
-  return id;
-}
+std::string filter_html_id(std::string_view name) { return "filter-" + snake_to_kebab(name); }
 
 bool is_usable_data_filter(const JsonValue& definition) {
   return string_member(definition, "name") && string_member(definition, "field");

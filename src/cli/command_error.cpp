@@ -1,0 +1,57 @@
+#include "cli/command_error.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+namespace mivora {
+
+namespace {
+
+CommandError::Variant from_project(const project::ProjectError& error) {
+  using project::ProjectError;
+  struct Mapping {
+    CommandError::Variant operator()(const PluginError& e) const { return CommandError::PluginFailure{e}; }
+    CommandError::Variant operator()(const ManifestError& e) const { return CommandError::Manifest{e}; }
+    CommandError::Variant operator()(ProjectError::MissingPageId) const {
+      return CommandError::MissingArgument{"page_id required for form scope"};
+    }
+    CommandError::Variant operator()(ProjectError::MissingPluginId) const {
+      return CommandError::MissingArgument{"appConfig.plugin not found and plugin_override is not set"};
+    }
+  };
+  return std::visit(Mapping{}, error.variant());
+}
+
+CommandError::Variant from_payload(const PayloadError& error) {
+  if (error.as<PayloadError::NothingToLoad>()) return CommandError::MissingArgument{error.message()};
+  return CommandError::LoadPayload{error.message()};
+}
+
+}  // namespace
+
+CommandError::CommandError(const PayloadError& e) : v_(from_payload(e)) {}
+
+CommandError::CommandError(const project::ProjectError& e) : v_(from_project(e)) {}
+
+std::string command_error_message(const CommandError& error) {
+  struct Message {
+    std::string operator()(const CommandError::LoadPayload& e) const {
+      return fmt::format("Failed to load payload: {}", e.message);
+    }
+    std::string operator()(const CommandError::PluginFailure& e) const { return plugin_error_message(e.error); }
+    std::string operator()(const CommandError::Manifest& e) const { return manifest_error_message(e.error); }
+    std::string operator()(const CommandError::Io& e) const {
+      return fmt::format("I/O error at '{}': {}", e.path.string(), e.source);
+    }
+    std::string operator()(const CommandError::Output& e) const { return e.error.message(); }
+    std::string operator()(const CommandError::MissingArgument& e) const {
+      return fmt::format("Missing required argument: {}", e.what);
+    }
+    std::string operator()(const CommandError::ValidationFailed& e) const {
+      return fmt::format("Validation failed: {}", fmt::join(e.messages, "; "));
+    }
+  };
+  return std::visit(Message{}, error.variant());
+}
+
+}  // namespace mivora
