@@ -23,10 +23,4 @@ struct ReadonlyView {
 };
 ReadonlyView read_readonly_config(const JsonValue& config);
 
-std::string join(const std::vector<std::string>& parts, std::string_view separator);
-
-// Every occurrence of `from` (not empty) replaced by `to`, left to right; replaced text is not
-// searched again.
-std::string replace_all(std::string text, std::string_view from, std::string_view to);
-
 }  // namespace mivora::listgen

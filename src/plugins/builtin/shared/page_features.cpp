@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/text_case.h"
+#include "core/text_replace.h"
 #include "generators/field_reading.h"
 #include "generators/list_gen_support.h"
 
@@ -54,7 +55,7 @@ std::string lock_duration_text(std::uint64_t ttl) {
 JsonValue lock_object(const JsonValue& settings, const LockPage& page) {
   const std::uint64_t ttl = lock_ttl_seconds(settings);
   std::string info = std::string(text_member(settings, "infoMessage"));
-  if (!info.empty()) info = listgen::replace_all(std::move(info), "{ttl}", lock_duration_text(ttl));
+  if (!info.empty()) info = replace_all(info, "{ttl}", lock_duration_text(ttl));
 
   JsonObject out;
   out.set("resource", std::string(text_member(settings, "resource", page.api_path)));
