@@ -82,28 +82,35 @@ std::string html_escape(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Appends the escape of a byte that would end or break any script string literal (backslash,
+// CR, LF, the lead byte of U+2028 or U+2029) and returns the index of the last byte it took;
+// for any other byte appends nothing and returns kNotLineBreak.
+constexpr std::size_t kNotLineBreak = static_cast<std::size_t>(-1);
+std::size_t append_literal_escape(std::string& out, std::string_view text, std::size_t i) {
+  switch (text[i]) {
+    case '\\': out += "\\\\"; return i;
+    case '\n': out += "\\n"; return i;
+    case '\r': out += "\\r"; return i;
+    case '\xE2':
+      if (!unicode_line_break_at(text, i)) return kNotLineBreak;
+      out += unicode_line_break_escape(text, i);
+      return i + 2;
+    default: return kNotLineBreak;
+  }
+}
+
+}  // namespace
+
 void append_js_string_escaped(std::string& out, std::string_view text, char quote) {
   escape_bytes(out, text, SCRIPT_SPECIAL, [&](std::size_t i) {
+    if (const std::size_t last = append_literal_escape(out, text, i); last != kNotLineBreak) return last;
+    // A quote: only the one that delimits the literal needs a backslash; "</" becomes "<\/".
     const char c = text[i];
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '<':
-        out += c;
-        if (i + 1 < text.size() && text[i + 1] == '/') out += '\\';
-        break;
-      case '\xE2':
-        if (!unicode_line_break_at(text, i)) {
-          out += c;
-          break;
-        }
-        out += unicode_line_break_escape(text, i);
-        return i + 2;
-      default:  // a quote: only the one that delimits the literal needs a backslash
-        if (c == quote) out += '\\';
-        out += c;
-    }
+    if (c == quote) out += '\\';
+    out += c;
+    if (c == '<' && i + 1 < text.size() && text[i + 1] == '/') out += '\\';
     return i;
   });
 }
@@ -119,20 +126,10 @@ void append_js_html_escaped(std::string& out, std::string_view text) {
   // One pass for both: the entities hold no byte the literal escapes, and every quote and
   // "<" has become an entity, so what is left for the literal is backslashes and line breaks.
   escape_bytes(out, text, JS_HTML_SPECIAL, [&](std::size_t i) {
-    const char c = text[i];
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\xE2':
-        if (!unicode_line_break_at(text, i)) {
-          out += c;
-          break;
-        }
-        out += unicode_line_break_escape(text, i);
-        return i + 2;
-      default: out += html_entity(c);
-    }
+    if (const std::size_t last = append_literal_escape(out, text, i); last != kNotLineBreak) return last;
+    // A byte of an ellipsis or another character led by 0xE2 passes; the rest are markup.
+    if (text[i] == '\xE2') out += text[i];
+    else out += html_entity(text[i]);
     return i;
   });
 }

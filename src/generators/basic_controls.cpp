@@ -11,7 +11,6 @@ using form_support::ControlField;
 namespace {
 
 constexpr std::size_t kInputAttr = 7;     // under the first attribute of "<input "
-constexpr std::size_t kTextareaAttr = 10;  // under the first attribute of "<textarea "
 constexpr std::size_t kSelectAttr = 8;     // under the first attribute of "<select "
 
 void number_input(TextBuilder& b, const ControlField& c) {
@@ -33,19 +32,6 @@ void number_input(TextBuilder& b, const ControlField& c) {
   add_attribute_line(b, field, "format", R"(data-format=")", kInputAttr);
   add_decimal_places_line(b, field, kInputAttr);
   b.add(">");
-}
-
-void textarea(TextBuilder& b, const ControlField& c) {
-  const JsonValue& field = c.field;
-  b.line(0, R"(<textarea id=")", c.id, '"');
-  b.line(kTextareaAttr, R"(class="form-textarea")");
-  b.line(kTextareaAttr, R"(rows=")", integer_member(field, "rows").value_or(4), '"');
-  if (const JsonValue* maxlength = member(field, "maxlength"); maxlength && !maxlength->is_null())
-    b.line(kTextareaAttr, R"(maxlength=")", attribute(*maxlength), '"');
-  add_placeholder_line(b, field, kTextareaAttr);
-  if (true_member(field, "required")) b.line(kTextareaAttr, "required");
-  if (c.readonly) b.line(kTextareaAttr, "readonly");
-  b.add("></textarea>");
 }
 
 void select(TextBuilder& b, const ControlField& c) {
@@ -77,20 +63,6 @@ void toggle_switch(TextBuilder& b, const ControlField& c) {
   b.line(0, "</div>");
 }
 
-void text_input(TextBuilder& b, const ControlField& c) {
-  const JsonValue& field = c.field;
-  b.line(0, R"(<input type="text")");
-  b.line(kInputAttr, R"(id=")", c.id, '"');
-  b.line(kInputAttr, R"(class="form-input")");
-  add_placeholder_line(b, field, kInputAttr);
-  if (const JsonValue* maxlength = member(field, "maxlength"); maxlength && !maxlength->is_null())
-    b.line(kInputAttr, R"(maxlength=")", attribute(*maxlength), '"');
-  if (true_member(field, "required")) b.line(kInputAttr, "required");
-  if (c.readonly) b.line(kInputAttr, "readonly");
-  add_attribute_line(b, field, "textCase", R"(data-text-case=")", kInputAttr);
-  b.add(">");
-}
-
 // A flatpickr text input; `kind` is "date", "time" or "datetime-local".
 void date_input(TextBuilder& b, const ControlField& c, std::string_view kind) {
   const JsonValue& field = c.field;
@@ -116,12 +88,12 @@ void generate_basic_control(std::string& out, const ControlField& c, std::size_t
   const std::string_view type = form_support::field_type(c.field);
   if (type == "number") number_input(b, c);
   else if (type == "select") select(b, c);
-  else if (type == "textarea") textarea(b, c);
+  else if (type == "textarea") add_textarea(b, c, "form-textarea", 4);
   else if (type == "checkbox") toggle_switch(b, c);
   else if (type == "date") date_input(b, c, "date");
   else if (type == "time") date_input(b, c, "time");
   else if (type == "timestamp") date_input(b, c, "datetime-local");
-  else text_input(b, c);
+  else add_text_input(b, c, "form-input", ">");
 }
 
 }  // namespace mivora

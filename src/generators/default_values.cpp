@@ -84,10 +84,7 @@ void generate_duplicate_fields_js(std::string& out, std::span<const FieldView> f
     } else if (type == "select") {
       b.line(16, "$('#", id, "').val(item['", name, "'] || '').trigger('change');");
     } else if (type == "checkbox") {
-      const CheckboxCaptions captions = checkbox_captions(field);
-      b.line(16, "$('#", id, "').prop('checked', item['", name, "']);");
-      b.line(16, "$('#", id, "-label').text(item['", name, "'] ? '", js_text(captions.checked), "' : '",
-             js_text(captions.unchecked), "');");
+      add_checkbox_fill(b, f);
     } else if (true_member(field, "unique")) {
       // Unique values would clash with the original record.
       b.line(16, "$('#", id, "').val((item['", name, "'] || '') + '-COPY');");

@@ -112,14 +112,18 @@ void generate_load_fields_js(std::string& out, std::span<const FieldView> fields
       b.line(16, "$('#", id, "').val(item['", name, "'] ? ", *format == "currency" ? "formatCurrency" : "formatNumber",
              "(item['", name, "'], ", integer_member(field, "decimalPlaces").value_or(0), ") : '');");
     } else if (type == "checkbox") {
-      const CheckboxCaptions captions = checkbox_captions(field);
-      b.line(16, "$('#", id, "').prop('checked', item['", name, "']);");
-      b.line(16, "$('#", id, "-label').text(item['", name, "'] ? '", js_text(captions.checked), "' : '",
-             js_text(captions.unchecked), "');");
+      add_checkbox_fill(b, f);
     } else {
       b.line(16, "$('#", id, "').val(item['", name, "'] || '');");
     }
   }
+}
+
+void add_checkbox_fill(TextBuilder& b, const FieldView& f) {
+  const CheckboxCaptions captions = checkbox_captions(f.json);
+  b.line(16, "$('#", f.id, "').prop('checked', item['", f.name, "']);");
+  b.line(16, "$('#", f.id, "-label').text(item['", f.name, "'] ? '", js_text(captions.checked), "' : '",
+         js_text(captions.unchecked), "');");
 }
 
 std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "generators/field_reading.h"
+#include "generators/text_builder.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -33,5 +34,9 @@ std::string generate_load_fields_js(std::span<const JsonValue> fields, std::stri
 void generate_option_injection(std::string& out, std::string_view element_id, std::string_view name,
                                std::string_view display_key);
 std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key);
+
+// Sets a checkbox switch and its caption from `item` (lines at 16 blanks), as the load and the
+// duplicate scripts both do.
+void add_checkbox_fill(TextBuilder& b, const FieldView& field);
 
 }  // namespace mivora

@@ -34,24 +34,22 @@ void checkbox_switch(TextBuilder& b, const ControlField& c, bool horizontal) {
   b.line(0, "</div>");
 }
 
-void textarea(TextBuilder& b, const ControlField& c, std::string_view class_list) {
+}  // namespace
+
+void add_textarea(TextBuilder& b, const ControlField& c, std::string_view class_list, std::int64_t default_rows) {
   const JsonValue& field = c.field;
   b.line(0, R"(<textarea id=")", c.id, '"');
   b.line(kTextareaAttr, R"(class=")", class_list, '"');
-  b.line(kTextareaAttr, R"(rows=")", integer_member(field, "rows").value_or(3), '"');
+  b.line(kTextareaAttr, R"(rows=")", integer_member(field, "rows").value_or(default_rows), '"');
   if (const JsonValue* maxlength = member(field, "maxlength"); maxlength && !maxlength->is_null())
     b.line(kTextareaAttr, R"(maxlength=")", attribute(*maxlength), '"');
   add_placeholder_line(b, field, kTextareaAttr);
-  // Marked like the basic textarea, so both styles enforce the same field settings.
   if (true_member(field, "required")) b.line(kTextareaAttr, "required");
   if (c.readonly) b.line(kTextareaAttr, "readonly");
   b.add("></textarea>");
 }
 
-}  // namespace
-
-void generate_text_input(std::string& out, const ControlField& c, std::string_view class_list, std::size_t indent) {
-  TextBuilder b(out, indent);
+void add_text_input(TextBuilder& b, const ControlField& c, std::string_view class_list, std::string_view closing) {
   const JsonValue& field = c.field;
   b.line(0, R"(<input type="text")");
   b.line(kInputAttr, R"(id=")", c.id, '"');
@@ -62,7 +60,12 @@ void generate_text_input(std::string& out, const ControlField& c, std::string_vi
   if (true_member(field, "required")) b.line(kInputAttr, "required");
   if (c.readonly) b.line(kInputAttr, "readonly");
   add_attribute_line(b, field, "textCase", R"(data-text-case=")", kInputAttr);
-  b.add(" />");
+  b.add(closing);
+}
+
+void generate_text_input(std::string& out, const ControlField& c, std::string_view class_list, std::size_t indent) {
+  TextBuilder b(out, indent);
+  add_text_input(b, c, class_list, " />");
 }
 
 // A text input marked data-type="number" for the page's numeric input script.
@@ -130,7 +133,7 @@ void generate_metronic_control(std::string& out, const ControlField& c, std::str
   if (type == "timestamp") return generate_date_input(out, c, "datetime-local", class_list, indent);
   if (type != "textarea" && type != "checkbox") return generate_text_input(out, c, class_list, indent);
   TextBuilder b(out, indent);
-  if (type == "textarea") textarea(b, c, class_list);
+  if (type == "textarea") add_textarea(b, c, class_list, 3);
   else checkbox_switch(b, c, horizontal);
 }
 

@@ -5,6 +5,7 @@
 // indent, with no final line break; the element id is inserted as it is.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,14 @@ void generate_select_input(std::string& out, const form_support::ControlField& c
 void generate_date_input(std::string& out, const form_support::ControlField& control, std::string_view kind,
                          std::string_view class_list, std::size_t indent);
 
-// --- Attribute lines shared by both styles --------------------------------------------------
+// --- Controls and attribute lines shared by both styles ------------------------------------
+
+// A text input with the given classes, its tag closed by `closing` (" />" or ">").
+void add_text_input(TextBuilder& b, const form_support::ControlField& control, std::string_view class_list,
+                    std::string_view closing);
+// A textarea with the given classes, `default_rows` high unless the field sets `rows`.
+void add_textarea(TextBuilder& b, const form_support::ControlField& control, std::string_view class_list,
+                  std::int64_t default_rows);
 
 // `{prefix}{value}"` with the HTML-escaped display text of the member `key`; nothing when
 // that text is empty (the member is absent, null or "").

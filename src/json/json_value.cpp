@@ -1,6 +1,5 @@
 #include "json/json_value.h"
 
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -13,29 +12,10 @@ JsonObject::JsonObject(std::initializer_list<Member> members) {
 namespace {
 
 // Lookups are by short keys among a handful of members: the size and the first byte settle
-// almost every mismatch, and the match itself is compared a word at a time, in line, instead
-// of through a call.
+// almost every mismatch before any call to compare the rest.
 inline bool same_key(const std::string& member, std::string_view key) {
-  const std::size_t n = key.size();
-  if (member.size() != n) return false;
-  if (n == 0) return true;
-  const char* a = member.data();
-  const char* b = key.data();
-  if (a[0] != b[0]) return false;
-  if (n < 8) {
-    for (std::size_t i = 1; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
-  }
-  std::uint64_t x, y;
-  for (std::size_t i = 0; i + 8 <= n; i += 8) {
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  std::memcpy(&x, a + n - 8, 8);
-  std::memcpy(&y, b + n - 8, 8);
-  return x == y;
+  return member.size() == key.size() &&
+         (key.empty() || (member[0] == key[0] && std::memcmp(member.data(), key.data(), key.size()) == 0));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "output/output_writer.h"
 
-#include <optional>
-
 #include "output/file_io.h"
 #include "output/relative_path.h"
 #include "output/written_paths.h"
@@ -49,47 +47,38 @@ Expected<std::filesystem::path, OutputError> write_output_file(const std::filesy
 
 namespace {
 
-// Nearly every file goes into a folder that exists by then: open first, and make folders only
-// when the open fails for want of one (then the errors are those of write_output_file).
-std::error_code write_making_folders(const fs::path& base, const fs::path& target, std::string_view bytes,
-                                     std::error_code (*write)(const fs::path&, std::string_view),
-                                     std::optional<OutputError>& folder_error) {
+// Checks `relative` and writes the file under `base`; with `only_new`, only when nothing is at
+// the name yet (false then, the name untouched). Nearly every file goes into a folder that
+// exists by then: open first, and make folders only when the open fails for want of one (then
+// the errors are those of write_output_file).
+Expected<bool, OutputError> write_under(const fs::path& base, std::string_view relative, std::string_view bytes,
+                                        bool only_new) {
+  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+  const fs::path target = join_relative(base, relative);
+  auto write = only_new ? write_new_file : write_whole_file;
   std::error_code written = write(target, bytes);
   if (written == std::errc::no_such_file_or_directory || written == std::errc::not_a_directory) {
-    if (auto made = make_folders(base, target); !made) {
-      folder_error = std::move(made).error();
-      return written;
-    }
+    if (auto made = make_folders(base, target); !made) return unexpected(made.error());
     written = write(target, bytes);
   }
-  return written;
+  if (only_new && written == std::errc::file_exists) return false;
+  if (written) return unexpected(OutputError::io(target, written));
+  note_written_path(base, relative);
+  return true;
 }
 
 }  // namespace
 
 Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base, std::string_view relative,
                                                std::string_view bytes) {
-  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
-  const fs::path target = join_relative(base, relative);
-  std::optional<OutputError> folder_error;
-  const std::error_code written = write_making_folders(base, target, bytes, write_whole_file, folder_error);
-  if (folder_error) return unexpected(std::move(*folder_error));
-  if (written) return unexpected(OutputError::io(target, written));
-  note_written_path(base, relative);
+  auto written = write_under(base, relative, bytes, false);
+  if (!written) return unexpected(std::move(written).error());
   return Unit{};
 }
 
 Expected<bool, OutputError> write_new_output_bytes(const std::filesystem::path& base, std::string_view relative,
                                                    std::string_view bytes) {
-  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
-  const fs::path target = join_relative(base, relative);
-  std::optional<OutputError> folder_error;
-  const std::error_code written = write_making_folders(base, target, bytes, write_new_file, folder_error);
-  if (folder_error) return unexpected(std::move(*folder_error));
-  if (written == std::errc::file_exists) return false;
-  if (written) return unexpected(OutputError::io(target, written));
-  note_written_path(base, relative);
-  return true;
+  return write_under(base, relative, bytes, true);
 }
 
 }  // namespace mivora
