@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Times `generate` on synthetic payloads of growing size and sets it against the floor of
-the file system (copying the same output tree with `cp -r`) and against `validate`.
+"""Times `generate` on synthetic payloads of growing size, for each built-in plugin, and sets
+it against the floor of the file system (copying the same output tree with `cp -r`) and
+against `validate`.
 
-    generate_bench.py <program> <work-folder> [--plugin ID] [--sizes 10,100,1000] [--runs 3]
-                      [--validate-only]
+    generate_bench.py <program> <work-folder> [--plugins ID,ID] [--sizes 10,100,1000] [--runs 3]
+                      [--validate-only] [--instructions] [--json-compare PROGRAM]
 
 Each figure is the best of --runs runs (the first run also warms the page cache). Peak
 memory is the child's own maximum resident set, as /usr/bin/time reports it.
---validate-only times `validate` alone, for use before `generate` exists.
+--validate-only times `validate` alone. --instructions also counts the instructions of one
+`generate` per size under valgrind's callgrind (slow, but not moved by the machine's load).
+--json-compare runs that program (bench_json_compare) on the biggest payload: the JSON reader
+against RapidJSON's DOM parser in the same run.
 """
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -79,33 +84,45 @@ def mb(n):
     return n / 1e6
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("program")
-    ap.add_argument("work")
-    ap.add_argument("--plugin", default="vanilla-js-basic")
-    ap.add_argument("--sizes", default="10,100,1000")
-    ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--validate-only", action="store_true")
-    args = ap.parse_args()
-    sizes = [int(s) for s in args.sizes.split(",")]
-    os.makedirs(args.work, exist_ok=True)
+PLUGINS = "vanilla-js-basic,vanilla-js-custom,vanilla-js-auth"
 
+# Peak memory of `generate` before the generation rework (main at 8f84288, same payloads), in
+# MB: the rework must not raise it.
+PEAK_BEFORE_MB = {
+    ("vanilla-js-basic", 1000): 84.4,
+    ("vanilla-js-custom", 1000): 85.8,
+    ("vanilla-js-auth", 1000): 59.7,
+}
+
+
+def instructions(argv, work):
+    """Instructions one run executes, counted by callgrind (None without valgrind)."""
+    if not shutil.which("valgrind"):
+        return None
+    out = os.path.join(work, "callgrind.out")
+    child = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + argv,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    os.remove(out)
+    found = re.search(r"Collected : (\d+)", child.stderr.decode(errors="replace"))
+    return int(found.group(1)) if found else None
+
+
+def bench_plugin(args, plugin, sizes):
     rows = []
     for n in sizes:
-        payload = os.path.join(args.work, f"payload-{n}.json")
-        make_payload.write(n, payload, args.plugin)
+        payload = os.path.join(args.work, f"payload-{plugin}-{n}.json")
+        make_payload.write(n, payload, plugin)
         payload_bytes = os.path.getsize(payload)
         validate = best_of(args.runs, lambda: run_child([args.program, "validate", "-p", payload]))
-        row = {"n": n, "payload": payload_bytes, "validate": validate}
+        row = {"n": n, "payload": payload_bytes, "validate": validate, "path": payload}
         if not args.validate_only:
-            out = os.path.join(args.work, f"out-{n}")
-            copy = os.path.join(args.work, f"copy-{n}")
+            out = os.path.join(args.work, f"out-{plugin}-{n}")
+            copy = os.path.join(args.work, f"copy-{plugin}-{n}")
+            argv = [args.program, "generate", "-p", payload, "-o", out, "--plugin", plugin]
 
             def generate():
                 fresh(out)
-                return run_child([args.program, "generate", "-p", payload, "-o", out,
-                                  "--plugin", args.plugin])
+                return run_child(argv)
 
             def cp():
                 fresh(copy)
@@ -115,10 +132,17 @@ def main():
             row["files"], row["bytes"] = tree_size(out)
             row["cp"] = best_of(args.runs, cp)
             fresh(copy)
+            if args.instructions:
+                fresh(out)
+                row["instructions"] = instructions(argv, args.work)
+            fresh(out)
         rows.append(row)
+    return rows
 
+
+def report(args, plugin, rows):
     load = os.getloadavg()[0]
-    print(f"plugin {args.plugin}, best of {args.runs} runs (wall time; cpu = user + system of "
+    print(f"plugin {plugin}, best of {args.runs} runs (wall time; cpu = user + system of "
           f"that run), one thread, {os.cpu_count()} cores, load average {load:.1f}")
     if args.validate_only:
         print(f"{'pages':>6} {'payload MB':>10} {'validate s':>10} {'cpu s':>6} {'peak MB':>8}")
@@ -128,31 +152,47 @@ def main():
                   f"{v.peak_kb * 1024 / 1e6:>8.1f}")
         return
 
+    counted = args.instructions and all(r.get("instructions") for r in rows)
     print(f"{'pages':>6} {'payload MB':>10} {'files':>6} {'output MB':>9} {'generate s':>10} "
-          f"{'cpu s':>6} {'MB/s':>7} {'peak MB':>8} {'cp -r s':>8} {'gen/cp':>7} {'validate s':>10}")
+          f"{'cpu s':>6} {'MB/s':>7} {'peak MB':>8} {'cp -r s':>8} {'gen/cp':>7} {'validate s':>10}"
+          + (f" {'instructions':>14} {'per page':>10}" if counted else ""))
     for r in rows:
         g, c, v = r["generate"], r["cp"], r["validate"]
-        print(f"{r['n']:>6} {mb(r['payload']):>10.2f} {r['files']:>6} {mb(r['bytes']):>9.2f} "
-              f"{g.seconds:>10.3f} {g.cpu:>6.2f} {mb(r['bytes']) / g.seconds:>7.1f} "
-              f"{g.peak_kb * 1024 / 1e6:>8.1f} {c.seconds:>8.3f} {g.seconds / c.seconds:>7.2f} "
-              f"{v.seconds:>10.3f}")
+        line = (f"{r['n']:>6} {mb(r['payload']):>10.2f} {r['files']:>6} {mb(r['bytes']):>9.2f} "
+                f"{g.seconds:>10.3f} {g.cpu:>6.2f} {mb(r['bytes']) / g.seconds:>7.1f} "
+                f"{g.peak_kb * 1024 / 1e6:>8.1f} {c.seconds:>8.3f} {g.seconds / c.seconds:>7.2f} "
+                f"{v.seconds:>10.3f}")
+        if counted:
+            line += f" {r['instructions']:>14,} {r['instructions'] // max(r['n'], 1):>10,}"
+        print(line)
 
     # The targets, as ratios measured in this one run.
     big = max(rows, key=lambda r: r["n"])
     checks = []
     g = big["generate"]
     rate = mb(big["bytes"]) / g.seconds
-    checks.append((f"{big['n']} pages at >= 100 MB/s of output", rate >= 100, f"{rate:.1f} MB/s"))
+    checks.append((f"{big['n']} pages at >= 200 MB/s of output", rate >= 200, f"{rate:.1f} MB/s"))
     ratio = g.seconds / big["cp"].seconds
     checks.append((f"{big['n']} pages within 3x the cp -r floor", ratio <= 3, f"{ratio:.2f}x"))
     tenth = [r for r in rows if r["n"] * 10 == big["n"]]
-    if tenth:
+    if tenth and counted:
+        # Linear: a page costs the same at 1000 pages as at 100 (the fixed start-up cost,
+        # assets included, spreads thinner), within a tenth.
+        per_big = big["instructions"] / big["n"]
+        per_tenth = tenth[0]["instructions"] / tenth[0]["n"]
+        checks.append((f"instructions per page at {big['n']} pages within 1.1x those at {tenth[0]['n']}",
+                       per_big <= 1.1 * per_tenth, f"{per_big / per_tenth:.2f}x"))
+    elif tenth:
         growth = g.seconds / tenth[0]["generate"].seconds
         checks.append((f"{big['n']} pages within 12x the time of {tenth[0]['n']}", growth <= 12,
                        f"{growth:.2f}x"))
     for r in rows:
-        limit_mb = 64 + 8 * mb(r["payload"])
         peak = r["generate"].peak_kb * 1024 / 1e6
+        before = PEAK_BEFORE_MB.get((plugin, r["n"]))
+        if before is not None:
+            checks.append((f"peak memory at {r['n']} pages no higher than before the rework "
+                           f"({before:.1f} MB)", peak <= before, f"{peak:.1f} MB"))
+        limit_mb = 64 + 8 * mb(r["payload"])
         checks.append((f"peak memory at {r['n']} pages <= 64 MB + 8 x payload ({limit_mb:.0f} MB)",
                        peak <= limit_mb, f"{peak:.1f} MB"))
     share = big["validate"].seconds / g.seconds
@@ -161,6 +201,32 @@ def main():
     print()
     for what, ok, figure in checks:
         print(f"{'ok  ' if ok else 'MISS'} {what}: {figure}")
+    print()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("program")
+    ap.add_argument("work")
+    ap.add_argument("--plugins", "--plugin", default=PLUGINS)
+    ap.add_argument("--sizes", default="10,100,1000")
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--validate-only", action="store_true")
+    ap.add_argument("--instructions", action="store_true")
+    ap.add_argument("--json-compare")
+    args = ap.parse_args()
+    sizes = [int(s) for s in args.sizes.split(",")]
+    os.makedirs(args.work, exist_ok=True)
+
+    biggest = None
+    for plugin in args.plugins.split(","):
+        rows = bench_plugin(args, plugin, sizes)
+        report(args, plugin, rows)
+        biggest = max(rows, key=lambda r: r["n"])["path"]
+
+    if args.json_compare and biggest:
+        print("JSON reader against RapidJSON's DOM parser (target: at most 1.5 times its time)")
+        subprocess.run([args.json_compare, biggest], check=True)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "project/plugin_id.h"
 #include "cli/progress.h"
 #include "cli/report.h"
+#include "core/keep_until_exit.h"
 #include "payload/payload_loader.h"
 #include "plugins/registry/plugin_registry.h"
 #include "validator/payload_validator.h"
@@ -66,6 +67,8 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
     return std::move(*whole);
   });
   if (!result || !result->success) folder->remove_if_unused();
+  // The command ends after its report: the payload goes with the process.
+  keep_until_exit(std::move(*payload));
   if (!result) return result;
 
   std::vector<std::string> warnings = std::move(validation.warnings);

@@ -24,6 +24,7 @@ constexpr ByteSet byte_set(std::string_view bytes) {
 constexpr ByteSet HTML_SPECIAL = byte_set("\"&'<>");
 constexpr ByteSet SCRIPT_SPECIAL = byte_set("\\\n\r<'\"\xE2");
 constexpr ByteSet COMMENT_SPECIAL = byte_set("\n\r*<\xE2");
+constexpr ByteSet JS_HTML_SPECIAL = byte_set("\"&'<>\\\n\r\xE2");
 
 constexpr std::string_view LINE_SEPARATOR = "\u2028";
 constexpr std::string_view PARAGRAPH_SEPARATOR = "\u2029";
@@ -54,46 +55,62 @@ std::string_view unicode_line_break_escape(std::string_view text, std::size_t i)
   return text.substr(i, 3) == LINE_SEPARATOR ? "\\u2028" : "\\u2029";
 }
 
+// The entity of one of the five HTML_SPECIAL bytes.
+std::string_view html_entity(char c) {
+  switch (c) {
+    case '"': return "&quot;";
+    case '&': return "&amp;";
+    case '\'': return "&#x27;";
+    case '<': return "&lt;";
+    default: return "&gt;";
+  }
+}
+
 }  // namespace
+
+void append_html_escaped(std::string& out, std::string_view text) {
+  escape_bytes(out, text, HTML_SPECIAL, [&](std::size_t i) {
+    out += html_entity(text[i]);
+    return i;
+  });
+}
 
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  escape_bytes(out, text, HTML_SPECIAL, [&](std::size_t i) {
-    switch (text[i]) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '\'': out += "&#x27;"; break;
-      case '<': out += "&lt;"; break;
-      default: out += "&gt;";
-    }
-    return i;
-  });
+  append_html_escaped(out, text);
   return out;
 }
 
+namespace {
+
+// Appends the escape of a byte that would end or break any script string literal (backslash,
+// CR, LF, the lead byte of U+2028 or U+2029) and returns the index of the last byte it took;
+// for any other byte appends nothing and returns kNotLineBreak.
+constexpr std::size_t kNotLineBreak = static_cast<std::size_t>(-1);
+std::size_t append_literal_escape(std::string& out, std::string_view text, std::size_t i) {
+  switch (text[i]) {
+    case '\\': out += "\\\\"; return i;
+    case '\n': out += "\\n"; return i;
+    case '\r': out += "\\r"; return i;
+    case '\xE2':
+      if (!unicode_line_break_at(text, i)) return kNotLineBreak;
+      out += unicode_line_break_escape(text, i);
+      return i + 2;
+    default: return kNotLineBreak;
+  }
+}
+
+}  // namespace
+
 void append_js_string_escaped(std::string& out, std::string_view text, char quote) {
   escape_bytes(out, text, SCRIPT_SPECIAL, [&](std::size_t i) {
+    if (const std::size_t last = append_literal_escape(out, text, i); last != kNotLineBreak) return last;
+    // A quote: only the one that delimits the literal needs a backslash; "</" becomes "<\/".
     const char c = text[i];
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '<':
-        out += c;
-        if (i + 1 < text.size() && text[i + 1] == '/') out += '\\';
-        break;
-      case '\xE2':
-        if (!unicode_line_break_at(text, i)) {
-          out += c;
-          break;
-        }
-        out += unicode_line_break_escape(text, i);
-        return i + 2;
-      default:  // a quote: only the one that delimits the literal needs a backslash
-        if (c == quote) out += '\\';
-        out += c;
-    }
+    if (c == quote) out += '\\';
+    out += c;
+    if (c == '<' && i + 1 < text.size() && text[i + 1] == '/') out += '\\';
     return i;
   });
 }
@@ -105,11 +122,26 @@ std::string js_string_escape(std::string_view text, char quote) {
   return out;
 }
 
-std::string js_html_escape(std::string_view text) { return js_string_escape(html_escape(text)); }
+void append_js_html_escaped(std::string& out, std::string_view text) {
+  // One pass for both: the entities hold no byte the literal escapes, and every quote and
+  // "<" has become an entity, so what is left for the literal is backslashes and line breaks.
+  escape_bytes(out, text, JS_HTML_SPECIAL, [&](std::size_t i) {
+    if (const std::size_t last = append_literal_escape(out, text, i); last != kNotLineBreak) return last;
+    // A byte of an ellipsis or another character led by 0xE2 passes; the rest are markup.
+    if (text[i] == '\xE2') out += text[i];
+    else out += html_entity(text[i]);
+    return i;
+  });
+}
 
-std::string js_comment_escape(std::string_view text) {
+std::string js_html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_js_html_escaped(out, text);
+  return out;
+}
+
+void append_js_comment_escaped(std::string& out, std::string_view text) {
   escape_bytes(out, text, COMMENT_SPECIAL, [&](std::size_t i) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
@@ -125,6 +157,12 @@ std::string js_comment_escape(std::string_view text) {
     }
     return i;
   });
+}
+
+std::string js_comment_escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_js_comment_escaped(out, text);
   return out;
 }
 
@@ -148,25 +186,36 @@ void make_script_safe_json(std::string& json, std::size_t from) {
   json.replace(from, std::string::npos, safe);
 }
 
-std::string js_member_access(std::string_view key) {
-  std::string out;
+void append_js_member_access(std::string& out, std::string_view key) {
   if (is_identifier_name(key)) {
-    out.reserve(key.size() + 1);
     out += '.';
     out += key;
-    return out;
+    return;
   }
   out += "['";
   append_js_string_escaped(out, key, '\'');
   out += "']";
+}
+
+void append_js_property_name(std::string& out, std::string_view key) {
+  if (is_identifier_name(key)) {
+    out += key;
+    return;
+  }
+  out += '\'';
+  append_js_string_escaped(out, key, '\'');
+  out += '\'';
+}
+
+std::string js_member_access(std::string_view key) {
+  std::string out;
+  append_js_member_access(out, key);
   return out;
 }
 
 std::string js_property_name(std::string_view key) {
-  if (is_identifier_name(key)) return std::string(key);
-  std::string out = "'";
-  append_js_string_escaped(out, key, '\'');
-  out += '\'';
+  std::string out;
+  append_js_property_name(out, key);
   return out;
 }
 

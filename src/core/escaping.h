@@ -23,8 +23,12 @@
 
 namespace mivora {
 
+// Every escaper appends to a buffer the caller owns (the generators build a page's fragments
+// in one) or, as a convenience, returns a new text.
+
 // Replaces " & ' < > with &quot; &amp; &#x27; &lt; &gt; (nothing else): safe as element text
 // and as an attribute value between either kind of quote.
+void append_html_escaped(std::string& out, std::string_view text);
 std::string html_escape(std::string_view text);
 
 // The text made safe between `quote` (' or ") in generated JavaScript: a backslash before
@@ -36,11 +40,13 @@ std::string js_string_escape(std::string_view text, char quote = '\'');
 
 // A text placed into markup that itself sits inside a single-quoted script string:
 // HTML-escaped for the markup, then escaped for the literal.
+void append_js_html_escaped(std::string& out, std::string_view text);
 std::string js_html_escape(std::string_view text);
 
 // A text placed into a script comment, line or block: line breaks (CR, LF, U+2028, U+2029)
 // become blanks, "*/" becomes "* /" and "</" becomes "<\/", so the comment can end neither
 // early nor by closing a <script> element.
+void append_js_comment_escaped(std::string& out, std::string_view text);
 std::string js_comment_escape(std::string_view text);
 
 // JSON text (from `from` to its end) made safe as a literal in a script: "</" becomes "<\/"
@@ -51,6 +57,8 @@ void make_script_safe_json(std::string& json, std::size_t from = 0);
 // Reading or naming a record member by a payload key: ".key" and "key" for a key that
 // is_identifier_name() accepts, else "['key']" and "'key'" with the key escaped, so a
 // column named "order-date" is read as item['order-date'].
+void append_js_member_access(std::string& out, std::string_view key);
+void append_js_property_name(std::string& out, std::string_view key);
 std::string js_member_access(std::string_view key);
 std::string js_property_name(std::string_view key);
 

@@ -29,6 +29,14 @@ void for_each_piece(std::string_view s, F f) {
 
 }  // namespace
 
+void append_snake_to_kebab(std::string& out, std::string_view s) {
+  // Appended whole, then the "_" of the appended part turned: no capacity check per byte.
+  const std::size_t start = out.size();
+  out += s;
+  for (std::size_t i = start; i < out.size(); ++i)
+    if (out[i] == '_') out[i] = '-';
+}
+
 std::string snake_to_kebab(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -43,22 +51,30 @@ std::string capitalize_word(std::string_view s) {
   return out;
 }
 
+void append_snake_to_pascal(std::string& out, std::string_view s) {
+  for_each_piece(s, [&](std::string_view piece, std::size_t) { append_capitalized(out, piece); });
+}
+
 std::string snake_to_pascal(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for_each_piece(s, [&](std::string_view piece, std::size_t) { append_capitalized(out, piece); });
+  append_snake_to_pascal(out, s);
   return out;
 }
 
-std::string snake_to_camel(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+void append_snake_to_camel(std::string& out, std::string_view s) {
   for_each_piece(s, [&](std::string_view piece, std::size_t i) {
     if (i == 0)
       out += piece;
     else
       append_capitalized(out, piece);
   });
+}
+
+std::string snake_to_camel(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_snake_to_camel(out, s);
   return out;
 }
 

@@ -9,13 +9,18 @@
 
 namespace mivora {
 
+// Each conversion appends to a buffer the caller owns, or returns a new text.
+
 // Every "_" becomes "-"; nothing else changes.
+void append_snake_to_kebab(std::string& out, std::string_view s);
 std::string snake_to_kebab(std::string_view s);
 // First character upper-cased if a-z, every following A-Z lower-cased; the rest unchanged.
 std::string capitalize_word(std::string_view s);
 // "api_key" -> "ApiKey"; empty pieces from leading, trailing or doubled "_" vanish.
+void append_snake_to_pascal(std::string& out, std::string_view s);
 std::string snake_to_pascal(std::string_view s);
 // "api_key" -> "apiKey": the first piece is kept as it is ("_api_key" -> "ApiKey").
+void append_snake_to_camel(std::string& out, std::string_view s);
 std::string snake_to_camel(std::string_view s);
 // Equal once A-Z are taken as a-z ("HTML" and "html"); other bytes must match exactly.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);

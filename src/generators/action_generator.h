@@ -13,11 +13,13 @@ namespace mivora {
 
 // The dialog: a Bootstrap modal (metronic) or a slide panel in an overlay (basic). Ends with
 // its closing comment, no final line feed.
+void generate_workflow_modal_html(std::string& out, MarkupStyle style, const JsonValue& page);
 std::string generate_workflow_modal_html(MarkupStyle style, const JsonValue& page);
 
 // WORKFLOW_TRANSITIONS, WORKFLOW_ACTIONS and the functions initWorkflowModal,
 // (basic) closeWorkflowModal, openWorkflowModal, executeWorkflowAction and
 // doWorkflowChangeStatus. Ends with "}", no final line feed.
+void generate_workflow_actions_js(std::string& out, MarkupStyle style, const JsonValue& page);
 std::string generate_workflow_actions_js(MarkupStyle style, const JsonValue& page);
 
 }  // namespace mivora

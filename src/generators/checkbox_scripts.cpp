@@ -1,56 +1,51 @@
 #include "generators/checkbox_scripts.h"
 
-#include <fmt/format.h>
-
-#include "core/text_case.h"
-#include "generators/escaping.h"
 #include "generators/field_reading.h"
-#include "generators/line_list.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
 using namespace form_support;
 
-namespace {
+// The handler is named on{Pascal name}Change: what the templates' snake_to_pascal filter
+// gives, as the bindings call it.
 
-// Must match what the templates' snake_to_pascal filter gives, as the bindings call it.
-std::string handler_name(const JsonValue& field) {
-  return fmt::format("on{}Change", snake_to_pascal(member_text(field, "name")));
+void generate_checkbox_handlers_js(std::string& out, std::span<const FieldView> fields, std::string_view style) {
+  TextBuilder b(out);
+  for (const FieldView& f : fields) {
+    if (!f.type_is("checkbox")) continue;
+    const CheckboxCaptions captions = checkbox_captions(f.json);
+    if (!b.empty()) b.blank();
+    b.line(0, "function on", pascal(f.name), "Change() {");
+    if (style == "metronic") {
+      b.line(4, "$('#", f.id, "-label').text(this.checked ? '", js_text(captions.checked), "' : '",
+             js_text(captions.unchecked), "');");
+    } else {
+      b.line(4, "var label = this.checked");
+      b.line(8, "? '", js_text(captions.checked), '\'');
+      b.line(8, ": '", js_text(captions.unchecked), "';");
+      b.line(4, "$('#", f.id, "-label').text(label);");
+    }
+    b.line(0, "}");
+  }
 }
 
-}  // namespace
+void generate_checkbox_bindings_js(std::string& out, std::span<const FieldView> fields) {
+  TextBuilder b(out);
+  for (const FieldView& f : fields)
+    if (f.type_is("checkbox")) b.line(4, "$('#", f.id, "').on('change', on", pascal(f.name), "Change);");
+}
 
 std::string generate_checkbox_handlers_js(std::span<const JsonValue> fields, std::string_view style) {
   std::string out;
-  for (const JsonValue& field : fields) {
-    if (!type_is(field, "checkbox")) continue;
-    const CheckboxCaptions captions = checkbox_captions(field);
-    const std::string checked = js_quote_escape(JsonValue(captions.checked));
-    const std::string unchecked = js_quote_escape(JsonValue(captions.unchecked));
-    const std::string id = field_element_id(field);
-    LineList fn;
-    fn.add(0, fmt::format("function {}() {{", handler_name(field)));
-    if (style == "metronic") {
-      fn.add(4, fmt::format("$('#{}-label').text(this.checked ? '{}' : '{}');", id, checked, unchecked));
-    } else {
-      fn.add(4, "var label = this.checked");
-      fn.add(8, fmt::format("? '{}'", checked));
-      fn.add(8, fmt::format(": '{}';", unchecked));
-      fn.add(4, fmt::format("$('#{}-label').text(label);", id));
-    }
-    fn.add(0, "}");
-    if (!out.empty()) out += "\n\n";
-    out += fn.joined();
-  }
+  generate_checkbox_handlers_js(out, field_views(fields), style);
   return out;
 }
 
 std::string generate_checkbox_bindings_js(std::span<const JsonValue> fields) {
-  LineList lines;
-  for (const JsonValue& field : fields)
-    if (type_is(field, "checkbox"))
-      lines.add(4, fmt::format("$('#{}').on('change', {});", field_element_id(field), handler_name(field)));
-  return lines.joined();
+  std::string out;
+  generate_checkbox_bindings_js(out, field_views(fields));
+  return out;
 }
 
 }  // namespace mivora

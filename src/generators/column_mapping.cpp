@@ -1,37 +1,34 @@
 #include "generators/column_mapping.h"
 
-#include <vector>
-
-#include "generators/escaping.h"
+#include "generators/list_columns_basic.h"
 #include "generators/list_gen_support.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
-namespace {
-
-// The label sits in a line comment, so a line break in it must not end the comment.
-std::string comment_label(const JsonValue& field) {
-  if (const std::string* text = listgen::text_member(field, "label")) return js_comment_escape(*text);
-  return js_comment_escape(listgen::text_or(field, "name", ""));
-}
-
-}  // namespace
-
-std::string format_column_mapping(MarkupStyle style, std::span<const JsonValue> table_fields) {
+void format_column_mapping(std::string& out, MarkupStyle style, std::span<const JsonValue* const> table_fields) {
   const bool basic = style == MarkupStyle::Basic;
-  std::vector<std::string> lines;
-  lines.push_back("const COLUMN_MAPPING = [");
-  lines.push_back(basic ? "    null,               // 0: # (row number, not orderable)" : "    null,");
+  TextBuilder b(out);
+  b.line(0, "const COLUMN_MAPPING = [");
+  b.line(4, basic ? "null,               // 0: # (row number, not orderable)" : "null,");
   std::size_t number = 1;
-  for (const JsonValue& field : table_fields) {
-    std::string line = "    " + listgen::quoted(listgen::column_key(field)) + ",";
-    if (basic) line += "    // " + std::to_string(number) + ": " + comment_label(field);
-    lines.push_back(std::move(line));
+  for (const JsonValue* field : table_fields) {
+    b.line(4, js_quoted(listgen::column_key(*field)), ',');
+    // The label sits in a line comment, so a line break in it must not end the comment.
+    if (basic) {
+      const std::string* label = string_member(*field, "label");
+      b.add("    // ", number, ": ", js_comment(label ? std::string_view(*label) : text_member(*field, "name")));
+    }
     ++number;
   }
-  lines.push_back(basic ? "    null                // Actions (not orderable)" : "    null");
-  lines.push_back("];");
-  return listgen::join(lines, "\n");
+  b.line(4, basic ? "null                // Actions (not orderable)" : "null");
+  b.line(0, "];");
+}
+
+std::string format_column_mapping(MarkupStyle style, std::span<const JsonValue> table_fields) {
+  std::string out;
+  format_column_mapping(out, style, pointers_to(table_fields));
+  return out;
 }
 
 }  // namespace mivora

@@ -15,6 +15,7 @@ namespace mivora {
 // The declaration "const COLUMN_MAPPING = [ ... ];" for the table fields in table order,
 // lines joined by "\n" without a final line feed. The basic style comments every entry with
 // its column number and label; keys and labels are written verbatim.
+void format_column_mapping(std::string& out, MarkupStyle style, std::span<const JsonValue* const> table_fields);
 std::string format_column_mapping(MarkupStyle style, std::span<const JsonValue> table_fields);
 
 }  // namespace mivora

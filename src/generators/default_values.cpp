@@ -1,12 +1,9 @@
 #include "generators/default_values.h"
 
-#include <fmt/format.h>
-
 #include "generators/date_expressions.h"
-#include "generators/escaping.h"
 #include "generators/field_reading.h"
 #include "generators/form_scripts.h"
-#include "generators/line_list.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
@@ -14,92 +11,99 @@ using namespace form_support;
 
 namespace {
 
-bool is_date_like(const std::string& type) { return type == "date" || type == "time" || type == "timestamp"; }
+bool is_date_like(std::string_view type) { return type == "date" || type == "time" || type == "timestamp"; }
 
-void add_date_default(LineList& lines, const std::string& id, const JsonValue& def) {
+void add_date_default(TextBuilder& b, std::string_view id, const JsonValue& def) {
   const std::string* text = def.get_string();
-  std::string value_expr;
-  if (text && *text == "today") value_expr = TODAY_DATE_EXPR;
-  else if (text && *text == "now") value_expr = NOW_DATETIME_EXPR;
-  else value_expr = "'" + js_quote_escape(def) + "'";
-  lines.add(4, "(function () {");
-  lines.add(8, fmt::format("var fpEl = document.getElementById('{}');", id));
-  lines.add(8, fmt::format("var defVal = {};", value_expr));
-  lines.add(8, "if (fpEl && fpEl._flatpickr) fpEl._flatpickr.setDate(defVal);");
-  lines.add(8, fmt::format("else $('#{}').val(defVal);", id));
-  lines.add(4, "})();");
+  b.line(4, "(function () {");
+  b.line(8, "var fpEl = document.getElementById('", id, "');");
+  b.line(8, "var defVal = ");
+  if (text && *text == "today") b.add(TODAY_DATE_EXPR);
+  else if (text && *text == "now") b.add(NOW_DATETIME_EXPR);
+  else b.add('\'', js_display(def), '\'');
+  b.add(';');
+  b.line(8, "if (fpEl && fpEl._flatpickr) fpEl._flatpickr.setDate(defVal);");
+  b.line(8, "else $('#", id, "').val(defVal);");
+  b.line(4, "})();");
 }
 
 // The lookup may not list the default yet; it is then added as an injected option.
-void add_default_option(LineList& lines, const std::string& id, const JsonValue& def) {
-  const std::string value = js_quote_escape(member_of(def, "value"));
-  const std::string label = js_quote_escape(member_of(def, "text"));
+void add_default_option(TextBuilder& b, std::string_view id, const JsonValue& def) {
+  const ScriptDisplay value = js_display(member_or_null(def, "value"));
   // Compared by a filter: a value holding ' or ] would break an option[value='...'] selector.
-  lines.add(4, fmt::format("if ($('#{}').find('option').filter(function () {{ return this.value === '{}'; }}).length > 0) {{",
-                           id, value));
-  lines.add(8, fmt::format("$('#{}').val('{}').trigger('change');", id, value));
-  lines.add(4, "} else {");
-  lines.add(8, fmt::format("var defOpt = new Option('{}', '{}', true, true);", label, value));
-  lines.add(8, "defOpt.setAttribute('data-injected', '1');");
-  lines.add(8, fmt::format("$('#{}').append(defOpt).trigger('change');", id));
-  lines.add(4, "}");
+  b.line(4, "if ($('#", id, "').find('option').filter(function () { return this.value === '", value,
+         "'; }).length > 0) {");
+  b.line(8, "$('#", id, "').val('", value, "').trigger('change');");
+  b.line(4, "} else {");
+  b.line(8, "var defOpt = new Option('", js_display(member_or_null(def, "text")), "', '", value, "', true, true);");
+  b.line(8, "defOpt.setAttribute('data-injected', '1');");
+  b.line(8, "$('#", id, "').append(defOpt).trigger('change');");
+  b.line(4, "}");
 }
 
 }  // namespace
 
-std::string generate_default_values_js(std::span<const JsonValue> fields) {
-  LineList lines;
-  for (const JsonValue& field : fields) {
-    if (!field.is_object() || has_editor_mode(field, "hidden") || has_idgen_default(field)) continue;
-    const std::string id = field_element_id(field);
-    const std::string type = field_type(field);
-    const JsonValue& def = member_of(field, "defaultValue");
+void generate_default_values_js(std::string& out, std::span<const FieldView> fields) {
+  TextBuilder b(out);
+  for (const FieldView& f : fields) {
+    const JsonValue& field = f.json;
+    if (!field.is_object() || f.has_editor_mode("hidden") || has_idgen_default(field)) continue;
+    const std::string& id = f.id;
+    const std::string_view type = f.field_type();
+    const JsonValue& def = member_or_null(field, "defaultValue");
     const bool has_default = !def.is_null();
     if (is_date_like(type) && has_default) {
-      add_date_default(lines, id, def);
+      add_date_default(b, id, def);
     } else if (type == "select" && has_default && has_data_source_type(field, "api") && def.is_object()) {
-      add_default_option(lines, id, def);
+      add_default_option(b, id, def);
     } else if (type == "select" && has_default) {
-      lines.add(4, fmt::format("$('#{}').val('{}').trigger('change');", id, js_quote_escape(def)));
+      b.line(4, "$('#", id, "').val('", js_display(def), "').trigger('change');");
     } else if (type == "checkbox") {
       // A new record starts active unless the payload says otherwise.
       const bool checked = has_default ? is_truthy(def) : true;
       const CheckboxCaptions captions = checkbox_captions(field);
-      lines.add(4, fmt::format("$('#{}').prop('checked', {});", id, checked ? "true" : "false"));
-      lines.add(4, fmt::format("$('#{}-label').text('{}');", id,
-                               js_quote_escape(JsonValue(checked ? captions.checked : captions.unchecked))));
+      b.line(4, "$('#", id, "').prop('checked', ", checked ? "true" : "false", ");");
+      b.line(4, "$('#", id, "-label').text('", js_text(checked ? captions.checked : captions.unchecked), "');");
     } else if (has_default) {
-      lines.add(4, fmt::format("$('#{}').val('{}');", id, js_quote_escape(def)));
+      b.line(4, "$('#", id, "').val('", js_display(def), "');");
     }
   }
-  return lines.joined();
+}
+
+void generate_duplicate_fields_js(std::string& out, std::span<const FieldView> fields) {
+  TextBuilder b(out);
+  for (const FieldView& f : fields) {
+    if (f.has_editor_mode("hidden")) continue;
+    const JsonValue& field = f.json;
+    const std::string_view name = f.name;
+    const std::string& id = f.id;
+    const std::string_view type = f.field_type();
+    if (type == "select" && has_data_source_type(field, "api")) {
+      const std::string_view table_field = text_member(field, "tableField");
+      generate_option_injection(b.next_line(), id, name, table_field.empty() ? name : table_field);
+    } else if (type == "select") {
+      b.line(16, "$('#", id, "').val(item['", name, "'] || '').trigger('change');");
+    } else if (type == "checkbox") {
+      add_checkbox_fill(b, f);
+    } else if (true_member(field, "unique")) {
+      // Unique values would clash with the original record.
+      b.line(16, "$('#", id, "').val((item['", name, "'] || '') + '-COPY');");
+    } else {
+      b.line(16, "$('#", id, "').val(item['", name, "'] || '');");
+    }
+  }
+}
+
+std::string generate_default_values_js(std::span<const JsonValue> fields) {
+  std::string out;
+  generate_default_values_js(out, field_views(fields));
+  return out;
 }
 
 std::string generate_duplicate_fields_js(std::span<const JsonValue> fields) {
-  LineList lines;
-  for (const JsonValue& field : fields) {
-    if (has_editor_mode(field, "hidden")) continue;
-    const std::string name = member_text(field, "name");
-    const std::string id = field_element_id(field);
-    const std::string type = field_type(field);
-    if (type == "select" && has_data_source_type(field, "api")) {
-      lines.add_raw(option_injection_js(id, name, non_empty_string_member(field, "tableField").value_or(name)));
-    } else if (type == "select") {
-      lines.add(16, fmt::format("$('#{}').val(item['{}'] || '').trigger('change');", id, name));
-    } else if (type == "checkbox") {
-      const CheckboxCaptions captions = checkbox_captions(field);
-      lines.add(16, fmt::format("$('#{}').prop('checked', item['{}']);", id, name));
-      lines.add(16, fmt::format("$('#{}-label').text(item['{}'] ? '{}' : '{}');", id, name,
-                                js_quote_escape(JsonValue(captions.checked)),
-                                js_quote_escape(JsonValue(captions.unchecked))));
-    } else if (member_is_true(field, "unique")) {
-      // Unique values would clash with the original record.
-      lines.add(16, fmt::format("$('#{}').val((item['{}'] || '') + '-COPY');", id, name));
-    } else {
-      lines.add(16, fmt::format("$('#{}').val(item['{}'] || '');", id, name));
-    }
-  }
-  return lines.joined();
+  std::string out;
+  generate_duplicate_fields_js(out, field_views(fields));
+  return out;
 }
 
 }  // namespace mivora

@@ -7,14 +7,17 @@
 #include <span>
 #include <string>
 
+#include "generators/field_reading.h"
 #include "json/json_value.h"
 
 namespace mivora {
 
 // Statements at four spaces, for openPanel()'s Add branch.
+void generate_default_values_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_default_values_js(std::span<const JsonValue> fields);
 
 // Statements at sixteen spaces, for the duplicate branch of the record request's callback.
+void generate_duplicate_fields_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_duplicate_fields_js(std::span<const JsonValue> fields);
 
 }  // namespace mivora

@@ -6,37 +6,30 @@
 // default, because the payload validator has already rejected what generation cannot use.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "generators/field_reading.h"
+#include "json/json_members.h"
 #include "json/json_value.h"
 
 namespace mivora {
 
 // The decimal places of the first field whose `name` equals `name` exactly; 0 when none
 // matches. The first match decides even when it has no usable `decimalPlaces`.
-std::int64_t field_decimal_places(const JsonArray& fields, std::string_view name);
+std::int64_t field_decimal_places(std::span<const JsonValue> fields, std::string_view name);
 
 // ` style="width:{width}"` (leading blank, width HTML-escaped) when the field's `width` is
-// a non-empty text, else the empty text. Header cells and row cells of a column share it.
+// a non-empty text, else nothing. Header cells and row cells of a column share it.
+void add_width_style(std::string& out, const JsonValue& field);
 std::string width_style_attr(const JsonValue& field);
 
 // The static lookup fields: selects fed by the back end (`dataSource.type` "api") whose
 // `lookupMode` is anything but "dynamic". Their options are fetched once at page start.
-std::vector<const JsonValue*> detail_lookup_fields(const JsonArray& fields);
+std::vector<const JsonValue*> detail_lookup_fields(std::span<const JsonValue> fields);
 
 namespace detail_section {
-
-// The text of a member when it is a JSON string, else the empty text.
-std::string_view text_of(const JsonValue& object, std::string_view key);
-// `is_truthy` of a member; an absent member is false.
-bool truthy(const JsonValue& object, std::string_view key);
-// The member when it is an array, else an empty array.
-const JsonArray& array_of(const JsonValue& object, std::string_view key);
-// The member when it exists, else JSON null: the form generators' reader.
-using form_support::member_of;
 
 // `decimalPlaces` read as a signed 64-bit integer: signed integers as they are, unsigned
 // ones when they fit (else 0), anything else 0.

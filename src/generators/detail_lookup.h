@@ -12,6 +12,7 @@ namespace mivora {
 
 // Lines of eight blanks and "load{Pn}Lookup();", joined with "\n"; the empty text when the
 // section has no static lookup field.
+void generate_detail_lookup_init_js(std::string& out, const JsonValue& detail);
 std::string generate_detail_lookup_init_js(const JsonValue& detail);
 
 }  // namespace mivora

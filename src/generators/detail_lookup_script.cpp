@@ -3,151 +3,158 @@
 // it; dynamic lookups search as the user types, through Select2 AJAX (GET, query `search`).
 
 #include <string_view>
-#include <vector>
 
 #include "generators/detail_script_parts.h"
-#include "generators/escaping.h"
 #include "generators/export_scripts.h"
-#include "generators/list_gen_support.h"
 
 namespace mivora::detail_section {
 
 namespace {
 
-using listgen::replace_all;
-
-std::string auth_headers(std::string_view mode) {
-  std::string extra = "{ 'x-request-mode': '" + std::string(mode) + "' }";
-  return "(window.Auth && Auth.authHeaders) ? Auth.authHeaders(" + extra + ") : " + extra;
-}
-
 // The `select` body of a static lookup: the configured columns as compact JSON, or the
 // conventional "<resource>_id" / "<resource>_name" pair derived from the url.
-std::string select_text(const JsonValue& data_source, std::string_view url) {
-  const JsonValue& select = member_of(data_source, "select");
+void add_select_columns(std::string& out, const JsonValue& data_source, std::string_view url) {
+  const JsonValue& select = member_or_null(data_source, "select");
   if (select.is_array() && !select.as_array().empty()) {
-    std::string json = json_display_text(select);
-    make_script_safe_json(json);
-    return json;
+    const std::size_t start = out.size();
+    append_json_display_text(out, select);
+    make_script_safe_json(out, start);
+    return;
   }
-  std::string resource = replace_all(replace_all(std::string(url), "/lookup", ""), "-", "_");
-  // The resource comes from the payload's url, so it is escaped for the double quotes.
-  resource = js_string_escape(resource, '"');
-  return "[\"" + resource + "_id\", \"" + resource + "_name\"]";
+  // The url without "/lookup", with "-" made "_"; it comes from the payload, so it is
+  // escaped for the double quotes.
+  std::string resource;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (url.compare(i, 7, "/lookup") == 0) {
+      i += 6;
+      continue;
+    }
+    resource += url[i] == '-' ? '_' : url[i];
+  }
+  TextBuilder(out).add("[\"", js_text(resource, '"'), "_id\", \"", js_text(resource, '"'), "_name\"]");
 }
 
-std::string static_block(const JsonValue& field) {
-  const FieldNames f = field_names(field);
-  const JsonValue& data_source = member_of(field, "dataSource");
-  const std::string_view url = text_of(data_source, "url");
-  std::string out;
-  out += "// Lookup data for detail field: " + js_comment_escape(f.name) + "\n";
-  out += "var " + f.camel + "LookupData = [];\n";
-  out += "\n";
-  out += "function load" + f.pascal + "Lookup(callback) {\n";
-  out += "    $.ajax({\n";
-  out += "        url: API_BASE_URL + '/" + js_string_escape(url) + "',\n";
-  out += "        type: 'POST',\n";
-  out += "        contentType: 'application/json',\n";
-  out += "        headers: " + auth_headers("static") + ",\n";
-  out += "        data: JSON.stringify({ select: " + select_text(data_source, url) + " }),\n";
-  out += "        success: function(response) {\n";
-  out += "            if (response.success && response.data) {\n";
-  out += "                " + f.camel + "LookupData = response.data;\n";
-  out += "            }\n";
-  out += "            if (typeof callback === 'function') callback();\n";
-  out += "        },\n";
-  out += "        error: function() {\n";
-  out += "            if (typeof callback === 'function') callback();\n";
-  out += "        }\n";
-  out += "    });\n";
-  out += "}\n";
-  out += "\n";
-  out += "function build" + f.pascal + "Options(selectedId) {\n";
-  out += "    var html = '<option value=\"\">-- Select --</option>';\n";
-  out += "    " + f.camel + "LookupData.forEach(function(item) {\n";
+void add_static_block(std::string& out, const JsonValue& field) {
+  const std::string_view name = text_member(field, "name");
+  const JsonValue& data_source = member_or_null(field, "dataSource");
+  const std::string_view url = text_member(data_source, "url");
+  const std::string pascal_name = snake_to_pascal(name);
+  const std::string camel_name = snake_to_camel(name);
+  TextBuilder(out).add("// Lookup data for detail field: ", js_comment(name), '\n');
+  const Slot slots[] = {{"Pn", pascal_name}, {"cn", camel_name}};
+  append_filled(out, R"JS(var @cn@LookupData = [];
+
+function load@Pn@Lookup(callback) {
+    $.ajax({
+        url: API_BASE_URL + '/)JS",
+                slots);
+  append_js_string_escaped(out, url, '\'');
+  out += R"JS(',
+        type: 'POST',
+        contentType: 'application/json',
+        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { 'x-request-mode': 'static' },
+        data: JSON.stringify({ select: )JS";
+  add_select_columns(out, data_source, url);
   // Lookup ids come from the back end: escaped like the caption, so that a quote in an id
   // cannot end the value attribute.
-  out += "        html += '<option value=\"' + escapeHtml(item.id) + '\"' +\n";
-  out += "                (item.id === selectedId ? ' selected' : '') +\n";
-  out += "                '>' + escapeHtml(item.text) + '</option>';\n";
-  out += "    });\n";
-  out += "    return html;\n";
-  out += "}\n";
-  return out;
+  append_filled(out, R"JS( }),
+        success: function(response) {
+            if (response.success && response.data) {
+                @cn@LookupData = response.data;
+            }
+            if (typeof callback === 'function') callback();
+        },
+        error: function() {
+            if (typeof callback === 'function') callback();
+        }
+    });
 }
 
-std::string dynamic_block(const ScriptContext& ctx, const JsonValue& field) {
-  const FieldNames f = field_names(field);
-  const std::string_view url = text_of(member_of(field, "dataSource"), "url");
+function build@Pn@Options(selectedId) {
+    var html = '<option value="">-- Select --</option>';
+    @cn@LookupData.forEach(function(item) {
+        html += '<option value="' + escapeHtml(item.id) + '"' +
+                (item.id === selectedId ? ' selected' : '') +
+                '>' + escapeHtml(item.text) + '</option>';
+    });
+    return html;
+}
+)JS",
+                slots);
+}
+
+void add_dynamic_block(std::string& out, const ScriptContext& ctx, const JsonValue& field) {
+  const std::string_view name = text_member(field, "name");
+  const std::string_view url = text_member(member_or_null(field, "dataSource"), "url");
   std::string_view display = dynamic_display_key(field);
   if (display.empty()) display = "text";
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  std::string out;
-  out += "        // Dynamic Select2 AJAX for: " + js_comment_escape(f.name) + "\n";
-  out += "        $('.select-" + f.kebab + "').each(function() {\n";
-  out += "            if ($(this).hasClass('select2-hidden-accessible')) return;\n";
-  out += "            var $el = $(this);\n";
-  out += "            var idx = parseInt($el.data('index'));\n";
-  out += "            $el.select2({\n";
-  out += "                ajax: {\n";
-  out += "                    url: API_BASE_URL + '/" + js_string_escape(url) + "',\n";
-  out += "                    type: 'GET',\n";
-  out += "                    headers: " + auth_headers("dynamic") + ",\n";
-  out += "                    delay: 300,\n";
-  out += "                    data: function(params) {\n";
-  out += "                        return { search: params.term || '' };\n";
-  out += "                    },\n";
-  out += "                    processResults: function(response) {\n";
-  out += "                        return {\n";
-  out += "                            results: (response.data || []).map(function(item) {\n";
-  out += "                                return { id: item.id, text: item.text };\n";
-  out += "                            })\n";
-  out += "                        };\n";
-  out += "                    },\n";
-  out += "                    cache: true\n";
-  out += "                },\n";
-  out += "                placeholder: '-- Select --',\n";
-  out += "                allowClear: true,\n";
-  out += "                width: '100%',\n";
-  out += "                minimumInputLength: 0,\n";
-  out += "                dropdownParent: $('#kt_" + ctx.names.drawer + "_drawer')\n";
-  out += "            }).on('change', function() {\n";
-  out += "                update" + P + "Field(idx, '" + js_string_escape(f.name) + "', $(this).val());\n";
-  out += "                var selectedText = $(this).find('option:selected').text();\n";
-  out += "                " + c + "Items[idx]" + js_member_access(display) + " = selectedText;\n";
-  out += "            });\n";
-  out += "        });";
-  return out;
+  TextBuilder b(out);
+  b.add("        // Dynamic Select2 AJAX for: ", js_comment(name), '\n');
+  b.add("        $('.select-", kebab(name), "').each(function() {\n");
+  out += R"JS(            if ($(this).hasClass('select2-hidden-accessible')) return;
+            var $el = $(this);
+            var idx = parseInt($el.data('index'));
+            $el.select2({
+                ajax: {
+                    url: API_BASE_URL + '/)JS";
+  append_js_string_escaped(out, url, '\'');
+  out += R"JS(',
+                    type: 'GET',
+                    headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'dynamic' }) : { 'x-request-mode': 'dynamic' },
+                    delay: 300,
+                    data: function(params) {
+                        return { search: params.term || '' };
+                    },
+                    processResults: function(response) {
+                        return {
+                            results: (response.data || []).map(function(item) {
+                                return { id: item.id, text: item.text };
+                            })
+                        };
+                    },
+                    cache: true
+                },
+                placeholder: '-- Select --',
+                allowClear: true,
+                width: '100%',
+                minimumInputLength: 0,
+                dropdownParent: $('#kt_)JS";
+  b.add(ctx.names.drawer, "_drawer')\n");
+  b.add("            }).on('change', function() {\n");
+  b.add("                update", ctx.names.pascal, "Field(idx, '", js_text(name), "', $(this).val());\n");
+  b.add("                var selectedText = $(this).find('option:selected').text();\n");
+  b.add("                ", ctx.names.camel, "Items[idx]", member_access(display), " = selectedText;\n");
+  b.add("            });\n");
+  b.add("        });");
 }
 
 }  // namespace
 
-std::string lookup_section_js(const ScriptContext& ctx) {
-  std::vector<std::string> parts;
-  std::vector<std::string> dynamic_blocks;
+void add_lookup_section(std::string& out, const ScriptContext& ctx) {
+  // The static lookups in field order, then one function that starts every dynamic one;
+  // parts apart by a line feed.
+  bool first = true;
+  bool has_dynamic = false;
   for (const JsonValue* field : api_select_fields(ctx.fields)) {
     if (is_dynamic_lookup(*field)) {
-      dynamic_blocks.push_back(dynamic_block(ctx, *field));
-    } else {
-      parts.push_back(static_block(*field));
+      has_dynamic = true;
+      continue;
     }
+    if (!first) out += '\n';
+    first = false;
+    add_static_block(out, *field);
   }
-  if (!dynamic_blocks.empty()) {
-    std::string body;
-    for (const std::string& block : dynamic_blocks) {
-      if (!body.empty()) body += '\n';
-      body += block;
-    }
-    parts.push_back("function init" + ctx.names.pascal + "DynamicSelect2() {\n" + body + "\n}\n");
+  if (!has_dynamic) return;
+  if (!first) out += '\n';
+  append_filled(out, "function init@P@DynamicSelect2() {\n", ctx.slots);
+  bool first_dynamic = true;
+  for (const JsonValue* field : api_select_fields(ctx.fields)) {
+    if (!is_dynamic_lookup(*field)) continue;
+    if (!first_dynamic) out += '\n';
+    first_dynamic = false;
+    add_dynamic_block(out, ctx, *field);
   }
-  std::string out;
-  for (const std::string& part : parts) {
-    if (!out.empty()) out += '\n';
-    out += part;
-  }
-  return out;
+  out += "\n}\n";
 }
 
 }  // namespace mivora::detail_section

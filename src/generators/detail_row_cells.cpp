@@ -5,15 +5,14 @@
 #include <string_view>
 
 #include "generators/detail_script_parts.h"
-#include "generators/escaping.h"
 
 namespace mivora::detail_section {
 
 namespace {
 
 struct CellClasses {
-  const char* input;
-  const char* select;
+  std::string_view input;
+  std::string_view select;
 };
 
 CellClasses classes_of(MarkupStyle style) {
@@ -21,79 +20,99 @@ CellClasses classes_of(MarkupStyle style) {
   return {"form-input", "form-select"};
 }
 
-std::string calculated_cell_class(MarkupStyle style, const FieldNames& f) {
-  if (style == MarkupStyle::Metronic) return "cell-" + f.kebab + " fw-bold text-end";
-  return "cell-" + f.kebab + " cell-calculated";
+// The opening "'<td" with the column's width, made safe for the quotes around the string.
+struct CellStart {
+  std::string_view width;
+};
+
+void append_piece(std::string& out, CellStart cell) {
+  out += "'<td";
+  if (cell.width.empty()) return;
+  out += " style=\"width:";
+  append_js_html_escaped(out, cell.width);
+  out += '"';
+}
+
+// The change handler's call: update{P}Field(' + index + ', \'name\', ...
+struct UpdateCall {
+  const ScriptContext& ctx;
+  std::string_view name;
+};
+
+void append_piece(std::string& out, UpdateCall call) {
+  out += "update";
+  out += call.ctx.names.pascal;
+  out += "Field(' + index + ', \\'";
+  out += call.name;
+  out += "\\', ";
 }
 
 // A select fed from its own `dataSource.options`. Selects whose source is neither static
 // nor api get this cell too: no lookup function exists for them.
-std::string static_options_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f,
-                                const std::string& w) {
-  std::string options = "'<option value=\"\">-- Select --</option>' + ";
-  for (const JsonValue& option : array_of(member_of(field, "dataSource"), "options")) {
-    std::string_view value = text_of(option, "value");
-    options += "'<option value=\"" + js_html_escape(value) + "\"' + (String(item." + f.name + ") === '" +
-               js_string_escape(value) + "' ? ' selected' : '') + '>" + js_html_escape(text_of(option, "text")) +
-               "</option>' + ";
+void static_options_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name,
+                         CellStart td) {
+  b.add(td, "><select class=\"", classes_of(ctx.style).select, "\" onchange=\"", UpdateCall{ctx, name},
+        "this.value)\">' + '<option value=\"\">-- Select --</option>' + ");
+  for (const JsonValue& option : array_member(member_or_null(field, "dataSource"), "options")) {
+    const std::string_view value = text_member(option, "value");
+    b.add("'<option value=\"", js_html(value), "\"' + (String(item.", name, ") === '", js_text(value),
+          "' ? ' selected' : '') + '>", js_html(text_member(option, "text")), "</option>' + ");
   }
-  return "'<td" + w + "><select class=\"" + classes_of(ctx.style).select + "\" onchange=\"update" +
-         ctx.names.pascal + "Field(' + index + ', \\'" + f.name + "\\', this.value)\">' + " + options +
-         "'</select></td>' +";
+  b.add("'</select></td>' +");
 }
 
-std::string dynamic_lookup_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f,
-                                const std::string& w) {
+void dynamic_lookup_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name,
+                         CellStart td) {
   // The caption's column is a lookup column, not a checked name.
   const std::string_view display = dynamic_display_key(field);
-  const std::string caption = display.empty() ? "item." + f.name : "item" + js_member_access(display);
   // The stored value comes from the back end: escaped before it becomes an attribute.
-  return "'<td" + w + "><select class=\"" + classes_of(ctx.style).select + " select-" + f.kebab +
-         "\" data-index=\"' + index + '\">' + (item." + f.name + " ? '<option value=\"' + escapeHtml(item." +
-         f.name + ") + '\" selected>' + escapeHtml(" + caption +
-         " || '') + '</option>' : '<option value=\"\">-- Select --</option>') + '</select></td>' +";
+  b.add(td, "><select class=\"", classes_of(ctx.style).select, " select-", kebab(name),
+        "\" data-index=\"' + index + '\">' + (item.", name, " ? '<option value=\"' + escapeHtml(item.", name,
+        ") + '\" selected>' + escapeHtml(");
+  if (display.empty()) b.add("item.", name);
+  else b.add("item", member_access(display));
+  b.add(" || '') + '</option>' : '<option value=\"\">-- Select --</option>') + '</select></td>' +");
 }
 
-std::string static_lookup_cell(const ScriptContext& ctx, const FieldNames& f, const std::string& w) {
-  return "'<td" + w + "><select class=\"" + classes_of(ctx.style).select + "\" onchange=\"update" +
-         ctx.names.pascal + "Field(' + index + ', \\'" + f.name + "\\', this.value)\">' + build" + f.pascal +
-         "Options(item." + f.name + ") + '</select></td>' +";
+void static_lookup_cell(TextBuilder& b, const ScriptContext& ctx, std::string_view name, CellStart td) {
+  b.add(td, "><select class=\"", classes_of(ctx.style).select, "\" onchange=\"", UpdateCall{ctx, name},
+        "this.value)\">' + build", pascal(name), "Options(item.", name, ") + '</select></td>' +");
 }
 
 // Whole numbers are reformatted on every keystroke, which is safe because every digit
 // typed stays a digit of the integer.
-std::string integer_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f,
-                         const std::string& w) {
-  const std::string fmt = formatter_of(field);
-  const std::string dp = std::to_string(decimal_places(field));
-  return "'<td" + w + "><input type=\"text\" class=\"" + classes_of(ctx.style).input +
-         " text-end\" value=\"' + (item." + f.name + " ? " + fmt + "(item." + f.name + ", " + dp +
-         ") : '') + '\" placeholder=\"0\" inputmode=\"numeric\" autocomplete=\"off\" oninput=\"this.value = " +
-         fmt + "(this.value.replace(/[^0-9]/g, \\'\\'), " + dp + "); update" + ctx.names.pascal +
-         "Field(' + index + ', \\'" + f.name + "\\', parseNumber(this.value))\"></td>' +";
+void integer_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name,
+                  CellStart td) {
+  const std::string_view fmt = formatter_of(field);
+  const std::int64_t dp = decimal_places(field);
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + (item.", name,
+        " ? ", fmt, "(item.", name, ", ", dp,
+        ") : '') + '\" placeholder=\"0\" inputmode=\"numeric\" autocomplete=\"off\" oninput=\"this.value = ", fmt,
+        "(this.value.replace(/[^0-9]/g, \\'\\'), ", dp, "); ", UpdateCall{ctx, name},
+        "parseNumber(this.value))\"></td>' +");
 }
 
 // With decimal places, formatting while typing would turn the padded decimals into digits
 // ("5" shows "5.00", a typed "0" then reads 5000). So typing only filters (digits, one
 // decimal separator, at most dp decimals), leaving the field formats, entering it shows
 // the bare number, as the form's own numeric inputs do.
-std::string decimal_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f,
-                         const std::string& w) {
-  const std::string fmt = formatter_of(field);
-  const std::string dp = std::to_string(decimal_places(field));
-  return "'<td" + w + "><input type=\"text\" class=\"" + classes_of(ctx.style).input +
-         " text-end\" value=\"' + (item." + f.name + " ? " + fmt + "(item." + f.name + ", " + dp +
-         ") : '') + '\" placeholder=\"0\" inputmode=\"decimal\" autocomplete=\"off\"" +
-         " oninput=\"var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \\'\\'); });" +
-         " this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\\'\\').substring(0, " + dp +
-         ") : p[0]; update" + ctx.names.pascal + "Field(' + index + ', \\'" + f.name +
-         "\\', parseNumber(this.value))\"" +
-         " onfocus=\"var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\\'.\\', DECIMAL_SEP);\"" +
-         " onblur=\"var num = parseNumber(this.value); this.value = num ? " + fmt + "(num, " + dp +
-         ") : \\'\\';\"></td>' +";
+void decimal_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name,
+                  CellStart td) {
+  const std::string_view fmt = formatter_of(field);
+  const std::int64_t dp = decimal_places(field);
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + (item.", name,
+        " ? ", fmt, "(item.", name, ", ", dp,
+        ") : '') + '\" placeholder=\"0\" inputmode=\"decimal\" autocomplete=\"off\""
+        " oninput=\"var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \\'\\'); });"
+        " this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\\'\\').substring(0, ",
+        dp, ") : p[0]; ", UpdateCall{ctx, name},
+        "parseNumber(this.value))\""
+        " onfocus=\"var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\\'.\\', DECIMAL_SEP);\""
+        " onblur=\"var num = parseNumber(this.value); this.value = num ? ",
+        fmt, "(num, ", dp, ") : \\'\\';\"></td>' +");
 }
 
-std::string text_case_attrs(std::string_view text_case) {
+std::string_view text_case_attrs(std::string_view text_case) {
   if (text_case == "uppercase")
     return R"( style=\"text-transform:uppercase\" oninput=\"this.value=this.value.toUpperCase();\")";
   if (text_case == "lowercase")
@@ -103,40 +122,42 @@ std::string text_case_attrs(std::string_view text_case) {
   return {};
 }
 
-std::string maxlength_attr(const JsonValue& field) {
-  const JsonValue& v = member_of(field, "maxlength");
-  if (v.is_number() && is_truthy(v)) return " maxlength=\"" + json_display_text(v) + "\"";
-  if (v.is_string() && !v.as_string().empty()) return " maxlength=\"" + js_html_escape(v.as_string()) + "\"";
-  return {};
+void add_maxlength(TextBuilder& b, const JsonValue& field) {
+  const JsonValue& v = member_or_null(field, "maxlength");
+  if (v.is_number() && is_truthy(v)) b.add(" maxlength=\"", display(v), '"');
+  else if (v.is_string() && !v.as_string().empty()) b.add(" maxlength=\"", js_html(v.as_string()), '"');
 }
 
-std::string text_cell(const ScriptContext& ctx, const JsonValue& field, const FieldNames& f, const std::string& w) {
-  return "'<td" + w + "><input type=\"text\" class=\"" + classes_of(ctx.style).input + "\" value=\"' + escapeHtml(item." +
-         f.name + " || '') + '\" placeholder=\"" + js_html_escape(text_of(field, "placeholder")) + "\"" +
-         maxlength_attr(field) + text_case_attrs(text_of(field, "textCase")) + " onchange=\"update" +
-         ctx.names.pascal + "Field(' + index + ', \\'" + f.name + "\\', this.value)\"></td>' +";
+void text_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name, CellStart td) {
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, "\" value=\"' + escapeHtml(item.", name,
+        " || '') + '\" placeholder=\"", js_html(text_member(field, "placeholder")), '"');
+  add_maxlength(b, field);
+  b.add(text_case_attrs(text_member(field, "textCase")), " onchange=\"", UpdateCall{ctx, name},
+        "this.value)\"></td>' +");
 }
 
 }  // namespace
 
-std::string row_cell_js(const ScriptContext& ctx, const JsonValue& field) {
-  const FieldNames f = field_names(field);
-  const std::string w = js_string_escape(width_style_attr(field));
-  const std::string_view type = text_of(field, "type");
+void add_row_cell(std::string& out, const ScriptContext& ctx, const JsonValue& field) {
+  TextBuilder b(out);
+  const std::string_view name = text_member(field, "name");
+  const CellStart td{text_member(field, "width")};
+  const std::string_view type = text_member(field, "type");
 
-  if (truthy(field, "calculated") && truthy(field, "readonly")) {
-    return "'<td" + w + " class=\"" + calculated_cell_class(ctx.style, f) + "\">' + " + formatter_of(field) +
-           "((parseFloat(item." + f.name + ") || 0), " + std::to_string(decimal_places(field)) + ") + '</td>' +";
+  if (truthy_member(field, "calculated") && truthy_member(field, "readonly")) {
+    b.add(td, " class=\"cell-", kebab(name),
+          ctx.style == MarkupStyle::Metronic ? " fw-bold text-end" : " cell-calculated", "\">' + ", formatter_of(field),
+          "((parseFloat(item.", name, ") || 0), ", decimal_places(field), ") + '</td>' +");
+  } else if (type == "select") {
+    if (!is_api_select(field)) static_options_cell(b, ctx, field, name, td);
+    else if (is_dynamic_lookup(field)) dynamic_lookup_cell(b, ctx, field, name, td);
+    else static_lookup_cell(b, ctx, name, td);
+  } else if (type == "number") {
+    if (decimal_places(field) > 0) decimal_cell(b, ctx, field, name, td);
+    else integer_cell(b, ctx, field, name, td);
+  } else {
+    text_cell(b, ctx, field, name, td);
   }
-  if (type == "select") {
-    if (!is_api_select(field)) return static_options_cell(ctx, field, f, w);
-    if (is_dynamic_lookup(field)) return dynamic_lookup_cell(ctx, field, f, w);
-    return static_lookup_cell(ctx, f, w);
-  }
-  if (type == "number") {
-    return decimal_places(field) > 0 ? decimal_cell(ctx, field, f, w) : integer_cell(ctx, field, f, w);
-  }
-  return text_cell(ctx, field, f, w);
 }
 
 }  // namespace mivora::detail_section

@@ -3,31 +3,29 @@
 
 #include <string_view>
 
-#include "core/text_case.h"
 #include "generators/detail_script_parts.h"
-#include "generators/escaping.h"
 
 namespace mivora::detail_section {
 
 namespace {
 
-std::string trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
   const char* blanks = " \t\n\r\f\v";
-  std::size_t begin = s.find_first_not_of(blanks);
+  const std::size_t begin = s.find_first_not_of(blanks);
   if (begin == std::string_view::npos) return {};
-  std::size_t end = s.find_last_not_of(blanks);
-  return std::string(s.substr(begin, end - begin + 1));
+  const std::size_t end = s.find_last_not_of(blanks);
+  return s.substr(begin, end - begin + 1);
 }
 
 // Only a product of two fields of the same row is supported ("qty * unit_price").
 struct Product {
-  std::string left;
-  std::string right;
+  std::string_view left;
+  std::string_view right;
 };
 
 bool split_product(std::string_view formula, Product* out) {
   constexpr std::string_view kTimes = " * ";
-  std::size_t first = formula.find(kTimes);
+  const std::size_t first = formula.find(kTimes);
   if (first == std::string_view::npos) return false;
   if (formula.find(kTimes, first + kTimes.size()) != std::string_view::npos) return false;
   out->left = trim(formula.substr(0, first));
@@ -35,133 +33,136 @@ bool split_product(std::string_view formula, Product* out) {
   return true;
 }
 
-std::string add_row_default(const JsonValue& field) {
-  std::string_view type = text_of(field, "type");
-  if (type == "checkbox") return truthy(field, "defaultValue") ? "true" : "false";
-  if (type == "number") return "0";
-  const JsonValue& data_source = member_of(field, "dataSource");
-  if (type == "select" && text_of(data_source, "type") == "static") {
-    const JsonArray& options = array_of(data_source, "options");
-    std::string_view first = options.empty() ? std::string_view() : text_of(options[0], "value");
-    return "'" + js_string_escape(first) + "'";
+// The value a new row starts with for a field.
+void add_row_default(TextBuilder& b, const JsonValue& field) {
+  const std::string_view type = text_member(field, "type");
+  if (type == "checkbox") {
+    b.add(truthy_member(field, "defaultValue") ? "true" : "false");
+    return;
   }
-  return "''";
+  if (type == "number") {
+    b.add('0');
+    return;
+  }
+  const JsonValue& data_source = member_or_null(field, "dataSource");
+  if (type == "select" && text_member_is(data_source, "type", "static")) {
+    const std::span<const JsonValue> options = array_member(data_source, "options");
+    b.add('\'', js_text(options.empty() ? std::string_view() : text_member(options[0], "value")), '\'');
+    return;
+  }
+  b.add("''");
 }
 
 }  // namespace
 
-std::string state_js(const ScriptContext& ctx) {
-  const std::string& c = ctx.names.camel;
-  return "// ──── Detail State: " + js_comment_escape(ctx.names.title) + " ────\n" + "var " + c + "Items = [];\n" + "var " + c +
-         "OriginalIds = [];\n";
+void add_state(std::string& out, const ScriptContext& ctx) {
+  TextBuilder(out).add("// ──── Detail State: ", js_comment(ctx.names.title), " ────\n");
+  append_filled(out, "var @c@Items = [];\nvar @c@OriginalIds = [];\n", ctx.slots);
 }
 
-std::string render_table_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  const std::string& k = ctx.names.kebab;
-  std::string cells;
-  const std::string indent(16, ' ');
+void add_render_table(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(function render@P@Table() {
+    var tbody = $('#@k@-body');
+    tbody.empty();
+
+    if (@c@Items.length === 0) {
+        $('#@k@-empty').show();
+        $('#@k@-footer').hide();
+        return;
+    }
+
+    $('#@k@-empty').hide();
+    $('#@k@-footer').show();
+
+    @c@Items.forEach(function(item, index) {
+        var row = '<tr>' +
+)JS",
+                ctx.slots);
+  constexpr std::string_view indent = "                ";
   // Line numbers may come from a loaded record, so they are escaped like any back-end value.
-  cells += indent + "'<td class=\"text-center text-gray-500 fw-bold\">' + escapeHtml(item.line_number) + '</td>' +\n";
+  out += indent;
+  out += "'<td class=\"text-center text-gray-500 fw-bold\">' + escapeHtml(item.line_number) + '</td>' +\n";
   bool has_dynamic_lookup = false;
   for (const JsonValue& field : ctx.fields) {
-    cells += indent + row_cell_js(ctx, field) + "\n";
+    out += indent;
+    add_row_cell(out, ctx, field);
+    out += '\n';
     if (is_dynamic_lookup(field)) has_dynamic_lookup = true;
   }
-  if (ctx.style == MarkupStyle::Metronic) {
-    cells += indent + "'<td><button type=\"button\" class=\"btn btn-icon btn-sm btn-light-danger\" onclick=\"remove" + P +
-             "Row(' + index + ')\" title=\"Remove\"><i class=\"ki-outline ki-trash fs-4\"></i></button></td>' +\n";
-  } else {
-    cells += indent + "'<td><button type=\"button\" class=\"btn btn-sm btn-danger\" onclick=\"remove" + P +
-             "Row(' + index + ')\" title=\"Remove\">X</button></td>' +\n";
-  }
-
-  std::string out;
-  out += "function render" + P + "Table() {\n";
-  out += "    var tbody = $('#" + k + "-body');\n";
-  out += "    tbody.empty();\n";
-  out += "\n";
-  out += "    if (" + c + "Items.length === 0) {\n";
-  out += "        $('#" + k + "-empty').show();\n";
-  out += "        $('#" + k + "-footer').hide();\n";
-  out += "        return;\n";
-  out += "    }\n";
-  out += "\n";
-  out += "    $('#" + k + "-empty').hide();\n";
-  out += "    $('#" + k + "-footer').show();\n";
-  out += "\n";
-  out += "    " + c + "Items.forEach(function(item, index) {\n";
-  out += "        var row = '<tr>' +\n";
-  out += cells;
-  out += "            '</tr>';\n";
-  out += "        tbody.append(row);\n";
-  out += "    });";
+  out += indent;
+  append_filled(out,
+                ctx.style == MarkupStyle::Metronic
+                    ? R"JS('<td><button type="button" class="btn btn-icon btn-sm btn-light-danger" onclick="remove@P@Row(' + index + ')" title="Remove"><i class="ki-outline ki-trash fs-4"></i></button></td>' +
+)JS"
+                    : R"JS('<td><button type="button" class="btn btn-sm btn-danger" onclick="remove@P@Row(' + index + ')" title="Remove">X</button></td>' +
+)JS",
+                ctx.slots);
+  out += R"JS(            '</tr>';
+        tbody.append(row);
+    });)JS";
   // New select elements need Select2 after every draw.
-  if (has_dynamic_lookup) out += "\n    init" + P + "DynamicSelect2();";
+  if (has_dynamic_lookup) append_filled(out, "\n    init@P@DynamicSelect2();", ctx.slots);
   out += "\n}\n";
-  return out;
 }
 
-std::string add_row_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  std::string defaults;
+void add_add_row(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(function add@P@Row() {
+    var lineNumber = @c@Items.length + 1;
+    @c@Items.push({
+)JS",
+                ctx.slots);
+  TextBuilder b(out);
+  b.add("        ", property_name(ctx.names.primary_key), ": null,\n        line_number: lineNumber,\n");
+  bool first = true;
   for (const JsonValue& field : ctx.fields) {
-    if (!defaults.empty()) defaults += ",\n";
-    defaults += "        " + std::string(text_of(field, "name")) + ": " + add_row_default(field);
+    b.add(first ? "        " : ",\n        ", text_member(field, "name"), ": ");
+    add_row_default(b, field);
+    first = false;
   }
-  std::string out;
-  out += "function add" + P + "Row() {\n";
-  out += "    var lineNumber = " + c + "Items.length + 1;\n";
-  out += "    " + c + "Items.push({\n";
-  out += "        " + js_property_name(ctx.names.primary_key) + ": null,\n";
-  out += "        line_number: lineNumber,\n";
-  if (!defaults.empty()) out += defaults + "\n";
-  out += "    });\n";
-  out += "    render" + P + "Table();\n";
-  out += "    recalculate" + P + "Totals();\n";
-  out += "}\n";
-  return out;
+  if (!first) out += '\n';
+  append_filled(out, R"JS(    });
+    render@P@Table();
+    recalculate@P@Totals();
+}
+)JS",
+                ctx.slots);
 }
 
-std::string remove_row_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  return "function remove" + P + "Row(index) {\n" + "    " + c + "Items.splice(index, 1);\n" + "    " + c +
-         "Items.forEach(function(item, i) { item.line_number = i + 1; });\n" + "    render" + P + "Table();\n" +
-         "    recalculate" + P + "Totals();\n" + "}\n";
+void add_remove_row(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(function remove@P@Row(index) {
+    @c@Items.splice(index, 1);
+    @c@Items.forEach(function(item, i) { item.line_number = i + 1; });
+    render@P@Table();
+    recalculate@P@Totals();
+}
+)JS",
+                ctx.slots);
 }
 
-std::string update_field_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  const std::string& k = ctx.names.kebab;
-  std::string out;
-  out += "function update" + P + "Field(index, field, value) {\n";
-  out += "    if (index < 0 || index >= " + c + "Items.length) return;\n";
-  out += "    " + c + "Items[index][field] = value;";
+void add_update_field(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(function update@P@Field(index, field, value) {
+    if (index < 0 || index >= @c@Items.length) return;
+    @c@Items[index][field] = value;)JS",
+                ctx.slots);
   for (const JsonValue& field : ctx.fields) {
-    if (!truthy(field, "calculated")) continue;
+    if (!truthy_member(field, "calculated")) continue;
     Product product;
-    if (!split_product(text_of(field, "formula"), &product)) continue;
-    const FieldNames f = field_names(field);
-    const std::string& a = product.left;
-    const std::string& b = product.right;
-    out += "\n    if (field === '" + js_string_escape(a) + "' || field === '" + js_string_escape(b) + "') {";
+    if (!split_product(text_member(field, "formula"), &product)) continue;
+    const std::string_view name = text_member(field, "name");
+    const std::string_view c = ctx.names.camel;
+    TextBuilder b(out);
+    b.add("\n    if (field === '", js_text(product.left), "' || field === '", js_text(product.right), "') {");
     // The operands are free text of the formula, not checked names.
-    out += "\n        var _a = parseFloat(" + c + "Items[index]" + js_member_access(a) + ") || 0;";
-    out += "\n        var _b = parseFloat(" + c + "Items[index]" + js_member_access(b) + ") || 0;";
-    out += "\n        " + c + "Items[index]." + f.name + " = _a * _b;";
-    out += "\n        // Update calculated cell in DOM";
-    out += "\n        var $row = $('#" + k + "-body tr').eq(index);";
-    out += "\n        $row.find('.cell-" + f.kebab + "').text(" + formatter_of(field) + "(" + c + "Items[index]." +
-           f.name + ", " + std::to_string(decimal_places(field)) + "));";
-    out += "\n    }";
+    b.add("\n        var _a = parseFloat(", c, "Items[index]", member_access(product.left), ") || 0;");
+    b.add("\n        var _b = parseFloat(", c, "Items[index]", member_access(product.right), ") || 0;");
+    b.add("\n        ", c, "Items[index].", name, " = _a * _b;");
+    b.add("\n        // Update calculated cell in DOM");
+    b.add("\n        var $row = $('#", ctx.names.kebab, "-body tr').eq(index);");
+    b.add("\n        $row.find('.cell-", kebab(name), "').text(", formatter_of(field), '(', c, "Items[index].", name, ", ",
+          decimal_places(field), "));");
+    b.add("\n    }");
   }
-  out += "\n    recalculate" + P + "Totals();\n";
-  out += "}\n";
-  return out;
+  append_filled(out, "\n    recalculate@P@Totals();\n}\n", ctx.slots);
 }
 
 }  // namespace mivora::detail_section

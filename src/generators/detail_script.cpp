@@ -6,25 +6,35 @@ namespace mivora {
 
 using namespace detail_section;
 
-std::string detail_section::formatter_of(const JsonValue& field) {
-  return text_of(field, "format") == "currency" ? "formatCurrency" : "formatNumber";
+detail_section::ScriptContext::ScriptContext(MarkupStyle style, const JsonValue& detail)
+    : style(style),
+      detail(detail),
+      fields(array_member(detail, "fields")),
+      names(section_names(detail)),
+      slots{{{"P", names.pascal}, {"c", names.camel}, {"k", names.kebab}}} {}
+
+std::string_view detail_section::formatter_of(const JsonValue& field) {
+  return text_member_is(field, "format", "currency") ? "formatCurrency" : "formatNumber";
+}
+
+void generate_detail_js(std::string& out, MarkupStyle style, const JsonValue& detail) {
+  const ScriptContext ctx(style, detail);
+  // An empty lookup piece keeps its place, so pieces always sit at the same positions.
+  using Piece = void (*)(std::string&, const ScriptContext&);
+  constexpr Piece pieces[] = {
+      add_lookup_section,     add_state,         add_render_table, add_add_row,         add_remove_row,
+      add_update_field,       add_recalculate_totals, add_collect_items, add_load_items, add_validate_items,
+      add_clear_items,        add_apply_view_mode,    add_add_button_binding,
+  };
+  for (Piece piece : pieces) {
+    if (piece != pieces[0]) out += '\n';
+    piece(out, ctx);
+  }
 }
 
 std::string generate_detail_js(MarkupStyle style, const JsonValue& detail) {
-  const ScriptContext ctx{style, detail, array_of(detail, "fields"), section_names(detail)};
-  // An empty lookup piece keeps its place, so pieces always sit at the same positions.
-  const std::string pieces[] = {
-      lookup_section_js(ctx),     state_js(ctx),          render_table_js(ctx),
-      add_row_js(ctx),            remove_row_js(ctx),     update_field_js(ctx),
-      recalculate_totals_js(ctx), collect_items_js(ctx),  load_items_js(ctx),
-      validate_items_js(ctx),     clear_items_js(ctx),    apply_view_mode_js(ctx),
-      add_button_binding_js(ctx),
-  };
   std::string out;
-  for (const std::string& piece : pieces) {
-    if (&piece != &pieces[0]) out += '\n';
-    out += piece;
-  }
+  generate_detail_js(out, style, detail);
   return out;
 }
 

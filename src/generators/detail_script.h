@@ -21,6 +21,7 @@ namespace mivora {
 // render{P}Table, add{P}Row, remove{P}Row, update{P}Field, recalculate{P}Totals,
 // collect{P}Items, load{P}Items, validate{P}Items, clear{P}Items, apply{P}ViewMode and the
 // Add Item binding. Any input gives a script.
+void generate_detail_js(std::string& out, MarkupStyle style, const JsonValue& detail);
 std::string generate_detail_js(MarkupStyle style, const JsonValue& detail);
 
 }  // namespace mivora

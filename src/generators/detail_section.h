@@ -16,6 +16,7 @@
 namespace mivora {
 
 // Starts with a line break and has none at its end; callers join sections with "\n".
+void generate_detail_section_html(std::string& out, MarkupStyle style, const JsonValue& detail);
 std::string generate_detail_section_html(MarkupStyle style, const JsonValue& detail);
 
 }  // namespace mivora

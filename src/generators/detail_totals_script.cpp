@@ -2,222 +2,219 @@
 // page moves a record's rows in and out (collect for saving, load, validate, clear, view
 // mode) plus the Add Item binding.
 
-
 #include <string_view>
 
 #include "core/unicode_text.h"
 #include "generators/detail_script_parts.h"
-#include "generators/escaping.h"
 
 namespace mivora::detail_section {
 
 namespace {
 
-bool is_number_field(const JsonValue& field) { return text_of(field, "type") == "number"; }
+bool is_number_field(const JsonValue& field) { return text_member_is(field, "type", "number"); }
 
-// The value a row sends for a field: numbers parsed (0 when unreadable), other values with
+// The member a row sends for a field: numbers parsed (0 when unreadable), other values with
 // the empty text for falsy ones.
-std::string sent_value(const JsonValue& field, const std::string& name) {
-  if (is_number_field(field)) return name + ": parseFloat(item." + name + ") || 0";
-  return name + ": item." + name + " || ''";
+void add_sent_value(TextBuilder& b, const JsonValue& field) {
+  const std::string_view name = text_member(field, "name");
+  if (is_number_field(field)) b.add(name, ": parseFloat(item.", name, ") || 0");
+  else b.add(name, ": item.", name, " || ''");
 }
 
-std::string join(const std::vector<std::string>& lines, std::string_view separator) {
-  std::string out;
-  for (const std::string& line : lines) {
-    if (&line != &lines.front()) out += separator;
-    out += line;
-  }
-  return out;
-}
-
-std::string collect_item_lines(const ScriptContext& ctx) {
-  std::vector<std::string> lines;
+// The members of one collected row, one per line at twelve blanks, joined by ",\n".
+void add_collected_members(std::string& out, const ScriptContext& ctx) {
+  TextBuilder b(out);
   for (const JsonValue& field : ctx.fields) {
-    lines.push_back("            " + sent_value(field, std::string(text_of(field, "name"))));
+    b.add("            ");
+    add_sent_value(b, field);
+    b.add(",\n");
   }
-  lines.push_back("            line_number: item.line_number");
-  return join(lines, ",\n");
+  b.add("            line_number: item.line_number\n");
 }
 
 }  // namespace
 
-std::string recalculate_totals_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  const std::string& k = ctx.names.kebab;
-  const JsonValue& summary = member_of(ctx.detail, "summary");
-  std::string out;
-  out += "function recalculate" + P + "Totals() {\n";
-  out += "    var totalItems = " + c + "Items.length;\n";
-  const std::string_view qty = text_of(summary, "totalQtyField");
+void add_recalculate_totals(std::string& out, const ScriptContext& ctx) {
+  const std::string_view c = ctx.names.camel;
+  const std::string_view k = ctx.names.kebab;
+  const JsonValue& summary = member_or_null(ctx.detail, "summary");
+  append_filled(out, "function recalculate@P@Totals() {\n    var totalItems = @c@Items.length;\n", ctx.slots);
+  TextBuilder b(out);
+  const std::string_view qty = text_member(summary, "totalQtyField");
   if (!qty.empty()) {
-    const std::string q(qty);
-    const std::string dp = std::to_string(field_decimal_places(ctx.fields, q));
-    out += "    var totalQty = 0;\n";
-    out += "    " + c + "Items.forEach(function(item) { totalQty += parseFloat(item" + js_member_access(q) + ") || 0; });\n";
-    out += "    $('#" + k + "-summary-total-qty').text(formatNumber(totalQty, " + dp + "));\n";
+    const std::int64_t dp = field_decimal_places(ctx.fields, qty);
+    b.add("    var totalQty = 0;\n");
+    b.add("    ", c, "Items.forEach(function(item) { totalQty += parseFloat(item", member_access(qty), ") || 0; });\n");
+    b.add("    $('#", k, "-summary-total-qty').text(formatNumber(totalQty, ", dp, "));\n");
   }
-  const std::string_view grand = text_of(summary, "grandTotalField");
+  const std::string_view grand = text_member(summary, "grandTotalField");
   if (!grand.empty()) {
-    const std::string g(grand);
-    const std::string dp = std::to_string(field_decimal_places(ctx.fields, g));
-    out += "    var grandTotal = 0;\n";
-    out += "    " + c + "Items.forEach(function(item) { grandTotal += parseFloat(item" + js_member_access(g) + ") || 0; });\n";
-    out += "    $('#" + k + "-summary-grand-total').text(formatCurrency(grandTotal, " + dp + "));\n";
+    const std::int64_t dp = field_decimal_places(ctx.fields, grand);
+    b.add("    var grandTotal = 0;\n");
+    b.add("    ", c, "Items.forEach(function(item) { grandTotal += parseFloat(item", member_access(grand),
+          ") || 0; });\n");
+    b.add("    $('#", k, "-summary-grand-total').text(formatCurrency(grandTotal, ", dp, "));\n");
     // The page's own record total; with several sections the last recalculation shows.
-    out += "    $('#footer-grand-total').text(formatCurrency(grandTotal, " + dp + "));\n";
+    b.add("    $('#footer-grand-total').text(formatCurrency(grandTotal, ", dp, "));\n");
   }
-  if (truthy(summary, "totalItems")) out += "    $('#" + k + "-summary-total-items').text(totalItems);\n";
+  if (truthy_member(summary, "totalItems")) b.add("    $('#", k, "-summary-total-items').text(totalItems);\n");
   out += "}\n";
-  return out;
 }
 
-std::string collect_items_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
+void add_collect_items(std::string& out, const ScriptContext& ctx) {
   // The rows' key is a back-end column, read and named the way any payload key is.
-  const std::string pk_member = js_member_access(ctx.names.primary_key);
-  const std::string pk_name = js_property_name(ctx.names.primary_key);
-  const std::string items = collect_item_lines(ctx);
-  std::string out;
-  out += "function collect" + P + "Items(isEdit) {\n";
-  out += "    if (!isEdit) {\n";
-  out += "        // CREATE mode — flat array\n";
-  out += "        return " + c + "Items.map(function(item) {\n";
-  out += "            return {\n";
-  out += items + "\n";
-  out += "            };\n";
-  out += "        });\n";
-  out += "    }\n";
-  out += "\n";
-  out += "    // UPDATE mode — split into update/insert/delete\n";
-  out += "    var updateItems = [];\n";
-  out += "    var insertItems = [];\n";
-  out += "    var currentIds = [];\n";
-  out += "\n";
-  out += "    " + c + "Items.forEach(function(item) {\n";
-  out += "        var itemData = {\n";
-  out += items + "\n";
-  out += "        };\n";
-  out += "        if (item" + pk_member + ") {\n";
-  out += "            itemData" + pk_member + " = item" + pk_member + ";\n";
-  out += "            updateItems.push(itemData);\n";
-  out += "            currentIds.push(item" + pk_member + ");\n";
-  out += "        } else {\n";
-  out += "            insertItems.push(itemData);\n";
-  out += "        }\n";
-  out += "    });\n";
-  out += "\n";
-  out += "    var deleteItems = " + c + "OriginalIds\n";
-  out += "        .filter(function(id) { return currentIds.indexOf(id) === -1; })\n";
-  out += "        .map(function(id) { return { " + pk_name + ": id }; });\n";
-  out += "\n";
-  out += "    return { update: updateItems, insert: insertItems, delete: deleteItems };\n";
-  out += "}\n";
-  return out;
+  const std::string pk = js_member_access(ctx.names.primary_key);
+  const Slot pk_slots[] = {ctx.slots[0], ctx.slots[1], {"pk", pk}};
+  append_filled(out, R"JS(function collect@P@Items(isEdit) {
+    if (!isEdit) {
+        // CREATE mode — flat array
+        return @c@Items.map(function(item) {
+            return {
+)JS",
+                pk_slots);
+  add_collected_members(out, ctx);
+  append_filled(out, R"JS(            };
+        });
+    }
+
+    // UPDATE mode — split into update/insert/delete
+    var updateItems = [];
+    var insertItems = [];
+    var currentIds = [];
+
+    @c@Items.forEach(function(item) {
+        var itemData = {
+)JS",
+                pk_slots);
+  add_collected_members(out, ctx);
+  append_filled(out, R"JS(        };
+        if (item@pk@) {
+            itemData@pk@ = item@pk@;
+            updateItems.push(itemData);
+            currentIds.push(item@pk@);
+        } else {
+            insertItems.push(itemData);
+        }
+    });
+
+    var deleteItems = @c@OriginalIds
+        .filter(function(id) { return currentIds.indexOf(id) === -1; })
+        .map(function(id) { return { )JS",
+                pk_slots);
+  append_js_property_name(out, ctx.names.primary_key);
+  out += R"JS(: id }; });
+
+    return { update: updateItems, insert: insertItems, delete: deleteItems };
+}
+)JS";
 }
 
-std::string load_items_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  const std::string pk_member = js_member_access(ctx.names.primary_key);
-  std::vector<std::string> lines;
-  lines.push_back("            " + js_property_name(ctx.names.primary_key) + ": item" + pk_member + " || null");
-  lines.push_back("            line_number: item.line_number || (i + 1)");
+void add_load_items(std::string& out, const ScriptContext& ctx) {
+  const std::string pk = js_member_access(ctx.names.primary_key);
+  const Slot pk_slots[] = {ctx.slots[0], ctx.slots[1], {"pk", pk}};
+  append_filled(out, R"JS(function load@P@Items(dataArray) {
+    @c@Items = [];
+    @c@OriginalIds = [];
+    if (!dataArray || !Array.isArray(dataArray)) return;
+
+    dataArray.forEach(function(item, i) {
+        @c@Items.push({
+)JS",
+                pk_slots);
+  TextBuilder b(out);
+  b.add("            ", property_name(ctx.names.primary_key), ": item", pk, " || null,\n");
+  b.add("            line_number: item.line_number || (i + 1)");
   for (const JsonValue& field : ctx.fields) {
-    lines.push_back("            " + sent_value(field, std::string(text_of(field, "name"))));
+    b.add(",\n            ");
+    add_sent_value(b, field);
     // A dynamic lookup shows its stored caption until Select2 fetches the list.
     const std::string_view display = is_dynamic_lookup(field) ? dynamic_display_key(field) : std::string_view();
-    if (!display.empty()) {
-      lines.push_back("            " + js_property_name(display) + ": item" + js_member_access(display) + " || ''");
-    }
+    if (!display.empty())
+      b.add(",\n            ", property_name(display), ": item", member_access(display), " || ''");
   }
-  std::string out;
-  out += "function load" + P + "Items(dataArray) {\n";
-  out += "    " + c + "Items = [];\n";
-  out += "    " + c + "OriginalIds = [];\n";
-  out += "    if (!dataArray || !Array.isArray(dataArray)) return;\n";
-  out += "\n";
-  out += "    dataArray.forEach(function(item, i) {\n";
-  out += "        " + c + "Items.push({\n";
-  out += join(lines, ",\n") + "\n";
-  out += "        });\n";
-  out += "        if (item" + pk_member + ") {\n";
-  out += "            " + c + "OriginalIds.push(item" + pk_member + ");\n";
-  out += "        }\n";
-  out += "    });\n";
-  out += "\n";
-  out += "    render" + P + "Table();\n";
-  out += "    recalculate" + P + "Totals();\n";
-  out += "}\n";
-  return out;
+  append_filled(out, R"JS(
+        });
+        if (item@pk@) {
+            @c@OriginalIds.push(item@pk@);
+        }
+    });
+
+    render@P@Table();
+    recalculate@P@Totals();
+}
+)JS",
+                pk_slots);
 }
 
-std::string validate_items_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  std::string checks;
+void add_validate_items(std::string& out, const ScriptContext& ctx) {
+  const std::string title = unicode_lower(ctx.names.title);
+  append_filled(out, R"JS(function validate@P@Items() {
+    if (@c@Items.length === 0) {
+        showNotification('warning', 'Item Required', 'At least 1 )JS",
+                ctx.slots);
+  append_js_string_escaped(out, title, '\'');
+  append_filled(out, R"JS( must be added.');
+        return false;
+    }
+
+    var isValid = true;
+    @c@Items.forEach(function(item, index) {
+)JS",
+                ctx.slots);
+  TextBuilder b(out);
   for (const JsonValue& field : ctx.fields) {
-    if (!truthy(field, "required")) continue;
-    const std::string n(text_of(field, "name"));
-    const std::string label = js_string_escape(text_of(field, "label"));
+    if (!truthy_member(field, "required")) continue;
+    const std::string_view n = text_member(field, "name");
+    const ScriptText label = js_text(text_member(field, "label"));
     if (is_number_field(field)) {
-      checks += "        if (!item." + n + " || parseFloat(item." + n + ") <= 0) {\n";
-      checks += "            showNotification('warning', '" + label + " Required', 'Row ' + (index + 1) + ': " + label +
-                " must be greater than 0.');\n";
+      b.add("        if (!item.", n, " || parseFloat(item.", n, ") <= 0) {\n");
+      b.add("            showNotification('warning', '", label, " Required', 'Row ' + (index + 1) + ': ", label,
+            " must be greater than 0.');\n");
     } else {
-      checks += "        if (!item." + n + ") {\n";
-      checks += "            showNotification('warning', '" + label + " Required', 'Row ' + (index + 1) +" +
-                " ': Please fill in " + label + ".');\n";
+      b.add("        if (!item.", n, ") {\n");
+      b.add("            showNotification('warning', '", label, " Required', 'Row ' + (index + 1) + ': Please fill in ",
+            label, ".');\n");
     }
-    checks += "            isValid = false;\n";
-    checks += "        }\n";
+    b.add("            isValid = false;\n");
+    b.add("        }\n");
   }
-  const std::string title = js_string_escape(unicode_lower(ctx.names.title));
-  std::string out;
-  out += "function validate" + P + "Items() {\n";
-  out += "    if (" + c + "Items.length === 0) {\n";
-  out += "        showNotification('warning', 'Item Required', 'At least 1 " + title + " must be added.');\n";
-  out += "        return false;\n";
-  out += "    }\n";
-  out += "\n";
-  out += "    var isValid = true;\n";
-  out += "    " + c + "Items.forEach(function(item, index) {\n";
-  out += checks;
-  out += "    });\n";
-  out += "\n";
-  out += "    return isValid;\n";
-  out += "}\n";
-  return out;
+  out += R"JS(    });
+
+    return isValid;
+}
+)JS";
 }
 
-std::string clear_items_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& c = ctx.names.camel;
-  return "function clear" + P + "Items() {\n" + "    " + c + "Items = [];\n" + "    " + c + "OriginalIds = [];\n" +
-         "    render" + P + "Table();\n" + "    recalculate" + P + "Totals();\n" + "}\n";
+void add_clear_items(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(function clear@P@Items() {
+    @c@Items = [];
+    @c@OriginalIds = [];
+    render@P@Table();
+    recalculate@P@Totals();
+}
+)JS",
+                ctx.slots);
 }
 
-std::string apply_view_mode_js(const ScriptContext& ctx) {
-  const std::string& P = ctx.names.pascal;
-  const std::string& k = ctx.names.kebab;
-  return "function apply" + P + "ViewMode() {\n" + "    $('#" + k + "-table input, #" + k +
-         "-table select').prop('disabled', true);\n" + "    $('#" + k + "-table .btn-light-danger, #" + k +
-         "-table .btn-danger').hide();\n" + "    $('#btn-add-" + k + "').hide();\n" + "}\n";
+void add_apply_view_mode(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(function apply@P@ViewMode() {
+    $('#@k@-table input, #@k@-table select').prop('disabled', true);
+    $('#@k@-table .btn-light-danger, #@k@-table .btn-danger').hide();
+    $('#btn-add-@k@').hide();
+}
+)JS",
+                ctx.slots);
 }
 
-std::string add_button_binding_js(const ScriptContext& ctx) {
-  return "// Event binding: Add Item button\n"
-         "$(document).ready(function() {\n"
-         "    $('#btn-add-" +
-         ctx.names.kebab +
-         "').on('click', function() {\n"
-         "        add" +
-         ctx.names.pascal +
-         "Row();\n"
-         "    });\n"
-         "});\n";
+void add_add_button_binding(std::string& out, const ScriptContext& ctx) {
+  append_filled(out, R"JS(// Event binding: Add Item button
+$(document).ready(function() {
+    $('#btn-add-@k@').on('click', function() {
+        add@P@Row();
+    });
+});
+)JS",
+                ctx.slots);
 }
 
 }  // namespace mivora::detail_section

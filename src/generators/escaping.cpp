@@ -56,24 +56,36 @@ std::string display_float(double d) {
 
 }  // namespace
 
-std::string json_display_text(const JsonValue& value) {
+void append_json_display_text(std::string& out, const JsonValue& value) {
   switch (value.kind()) {
-    case JsonKind::Null: return {};
-    case JsonKind::Bool: return value.as_bool() ? "True" : "False";
-    case JsonKind::Unsigned: return std::to_string(value.as_unsigned());
-    case JsonKind::Signed: return std::to_string(value.as_signed());
-    case JsonKind::Float: return display_float(value.as_float());
-    case JsonKind::String: return value.as_string();
+    case JsonKind::Null: return;
+    case JsonKind::Bool: out += value.as_bool() ? "True" : "False"; return;
+    case JsonKind::Unsigned: out += std::to_string(value.as_unsigned()); return;
+    case JsonKind::Signed: out += std::to_string(value.as_signed()); return;
+    case JsonKind::Float: out += display_float(value.as_float()); return;
+    case JsonKind::String: out += value.as_string(); return;
     case JsonKind::Array:
-    case JsonKind::Object: return to_json(value);
+    case JsonKind::Object: out += to_json(value); return;
   }
-  return {};
+}
+
+std::string json_display_text(const JsonValue& value) {
+  if (const std::string* text = value.get_string()) return *text;
+  std::string out;
+  append_json_display_text(out, value);
+  return out;
+}
+
+void append_js_quote_escaped(std::string& out, const JsonValue& value) {
+  if (value.is_null()) return;
+  if (const std::string* text = value.get_string()) return append_js_string_escaped(out, *text, '\'');
+  append_js_string_escaped(out, json_display_text(value), '\'');
 }
 
 std::string js_quote_escape(const JsonValue& value) {
-  if (value.is_null()) return {};
-  if (const std::string* text = value.get_string()) return js_string_escape(*text);
-  return js_string_escape(json_display_text(value));
+  std::string out;
+  append_js_quote_escaped(out, value);
+  return out;
 }
 
 }  // namespace mivora

@@ -13,10 +13,12 @@ namespace mivora {
 
 // The text a fragment shows for any JSON value (strings as they are, numbers, booleans,
 // null, arrays and objects by their own rules).
+void append_json_display_text(std::string& out, const JsonValue& value);
 std::string json_display_text(const JsonValue& value);
 
 // The display text of a JSON value made safe between single quotes in generated JavaScript.
 // Pass json_null() for an absent member.
+void append_js_quote_escaped(std::string& out, const JsonValue& value);
 std::string js_quote_escape(const JsonValue& value);
 
 }  // namespace mivora

@@ -1,46 +1,53 @@
+// The statements that bind the export dialogs' buttons, for the page's initEventListeners().
+
 #include "generators/export_scripts.h"
-#include "generators/list_gen_support.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
 namespace {
 
-std::span<const JsonValue> export_filter_list(const JsonValue& page) {
-  const JsonValue* features = page.get("exportFeatures");
-  if (!features) return {};
-  return listgen::list_member(*features, "filters");
+bool has_api_select_filter(const JsonValue& page) {
+  return !api_select_fields(array_member(member_or_null(page, "exportFeatures"), "filters")).empty();
 }
 
 }  // namespace
 
-std::string emit_export_button_events(bool has_api_select) {
-  std::string out =
-      "    // Export button event\n"
-      "    $('#btn-export-submit').on('click', _submitExport);\n";
+void emit_export_button_events(std::string& out, bool has_api_select) {
+  out += "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n";
   if (has_api_select) out += "    _initExportFilters();\n";
+}
+
+std::string emit_export_button_events(bool has_api_select) {
+  std::string out;
+  emit_export_button_events(out, has_api_select);
   return out;
 }
 
-std::string generate_export_init_js(MarkupStyle style, const JsonValue& page) {
-  const bool has_api_select = !api_select_fields(export_filter_list(page)).empty();
-  if (style == MarkupStyle::Metronic) return emit_export_button_events(has_api_select);
-
-  const std::string page_id = listgen::text_or(page, "pageId", "");
-  std::string out =
-      "    // Export modal event bindings (basic style)\n"
-      "    $('#btn-export').on('click', exportData);\n"
-      "    $('#btn-export-submit').on('click', _submitExport);\n"
-      "    $('#btn-export-close, #btn-export-cancel').on('click', closeExportModal);\n"
-      "    $('#btn-export-complete-close').on('click', function() {\n"
-      "        $('#" + page_id + "-export-complete').removeClass('visible');\n"
-      "    });\n"
-      "    $('#" + page_id + "-export-modal').on('click', function(e) {\n"
-      "        if (e.target === this) closeExportModal();\n"
-      "    });\n"
-      "    $('#" + page_id + "-export-complete').on('click', function(e) {\n"
-      "        if (e.target === this) $(this).removeClass('visible');\n"
-      "    });\n";
+void generate_export_init_js(std::string& out, MarkupStyle style, const JsonValue& page) {
+  const bool has_api_select = has_api_select_filter(page);
+  if (style == MarkupStyle::Metronic) return emit_export_button_events(out, has_api_select);
+  append_filled(out, R"JS(    // Export modal event bindings (basic style)
+    $('#btn-export').on('click', exportData);
+    $('#btn-export-submit').on('click', _submitExport);
+    $('#btn-export-close, #btn-export-cancel').on('click', closeExportModal);
+    $('#btn-export-complete-close').on('click', function() {
+        $('#@page_id@-export-complete').removeClass('visible');
+    });
+    $('#@page_id@-export-modal').on('click', function(e) {
+        if (e.target === this) closeExportModal();
+    });
+    $('#@page_id@-export-complete').on('click', function(e) {
+        if (e.target === this) $(this).removeClass('visible');
+    });
+)JS",
+                {{"page_id", text_member(page, "pageId")}});
   if (has_api_select) out += "    _initExportFilters();\n";
+}
+
+std::string generate_export_init_js(MarkupStyle style, const JsonValue& page) {
+  std::string out;
+  generate_export_init_js(out, style, page);
   return out;
 }
 

@@ -18,6 +18,7 @@ std::string export_filter_element_id(std::string_view name);
 // Both dialogs, or "" when the page's `exportFeatures` is not truthy. Filters are read only
 // when `exportFeatures` is an object. The metronic text ends with a line feed, the basic one
 // does not.
+void generate_export_modal_html(std::string& out, MarkupStyle style, const JsonValue& page);
 std::string generate_export_modal_html(MarkupStyle style, const JsonValue& page);
 
 }  // namespace mivora

@@ -1,73 +1,77 @@
-#include "generators/escaping.h"
+// The function that fills the export dialog's API-backed select filters.
+
 #include "generators/export_dialog.h"
 #include "generators/export_scripts.h"
-#include "generators/js_value_writer.h"
-#include "generators/list_gen_support.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
 namespace {
 
-using Script = listgen::IndentedText;
-
-void add_lookup_block(Script& s, const JsonValue& filter) {
-  const JsonValue* source = filter.get("dataSource");
-  const JsonValue* select = source->get("select");
-  const JsonArray no_columns;
-  const JsonArray& columns = select && select->is_array() ? select->as_array() : no_columns;
+void add_lookup_block(std::string& out, const JsonValue& filter) {
+  const JsonValue& source = member_or_null(filter, "dataSource");
+  const JsonValue* select = member(source, "select");
+  const JsonValue no_columns = JsonArray{};
+  const JsonValue& columns = select && select->is_array() ? *select : no_columns;
+  const std::span<const JsonValue> names = columns.as_array();
 
   // The lookup's columns are back-end names, read from each row the way any payload key is.
-  const std::string* first = columns.size() >= 1 ? columns[0].get_string() : nullptr;
-  const std::string value = js_member_access(first ? *first : "id");
-  const std::string* second = columns.size() >= 2 ? columns[1].get_string() : nullptr;
+  const std::string* first = names.size() >= 1 ? names[0].get_string() : nullptr;
+  const std::string* second = names.size() >= 2 ? names[1].get_string() : nullptr;
+  const std::string value = js_member_access(first ? std::string_view(*first) : "id");
   const std::string text = second ? js_member_access(*second) : value;
 
-  s.add(4, "// Load options for " + js_comment_escape(listgen::text_or(filter, "label", "")) + " from API");
-  s.add(4, "$.ajax({");
-  s.add(8, "url: API_BASE_URL + '/" + js_string_escape(listgen::text_or(*source, "resource", "")) + "/lookup',");
-  s.add(8, "type: 'POST',");
-  s.add(8, "contentType: 'application/json',");
-  s.add(8, "headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { 'x-request-mode': 'static' },");
-  s.add(8, "data: JSON.stringify({ select: " + js_value_text(JsonValue(columns)) + " }),");
-  s.add(8, "success: function(response) {");
-  s.add(12, "var data = response.data || response;");
-  s.add(12, "var options = '<option value=\"\"></option>';");
-  s.add(12, "data.forEach(function(item) {");
+  TextBuilder b(out);
+  b.add("    // Load options for ", js_comment(text_member(filter, "label")), " from API\n");
+  b.add("    $.ajax({\n");
+  b.add("        url: API_BASE_URL + '/", js_text(text_member(source, "resource")), "/lookup',\n");
+  out += R"JS(        type: 'POST',
+        contentType: 'application/json',
+        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { 'x-request-mode': 'static' },
+)JS";
+  b.add("        data: JSON.stringify({ select: ", js_literal(columns), " }),\n");
+  out += R"JS(        success: function(response) {
+            var data = response.data || response;
+            var options = '<option value=""></option>';
+            data.forEach(function(item) {
+)JS";
   // Lookup rows are data from the back end: escape them before they become markup.
-  s.add(16, "options += '<option value=\"' + escapeHtml(String(item" + value +
-                ")) + '\">' + escapeHtml(String(item" + text + ")) + '</option>';");
-  s.add(12, "});");
-  s.add(12, "$('#" + export_filter_element_id(listgen::text_or(filter, "name", "")) + "').html(options).select2({");
-  s.add(16, "width: '100%',");
-  s.add(16, "placeholder: '-- Select --',");
-  s.add(16, "allowClear: true");
-  s.add(12, "});");
-  s.add(8, "}");
-  s.add(4, "});");
-  s.add(0, "");
+  b.add("                options += '<option value=\"' + escapeHtml(String(item", value,
+        ")) + '\">' + escapeHtml(String(item", text, ")) + '</option>';\n");
+  b.add("            });\n");
+  b.add("            $('#", export_filter_element_id(text_member(filter, "name")), "').html(options).select2({\n");
+  out += R"JS(                width: '100%',
+                placeholder: '-- Select --',
+                allowClear: true
+            });
+        }
+    });
+
+)JS";
 }
 
 }  // namespace
 
 std::vector<const JsonValue*> api_select_fields(std::span<const JsonValue> items) {
   std::vector<const JsonValue*> selected;
-  for (const JsonValue& item : items) {
-    const std::string* type = listgen::text_member(item, "type");
-    const JsonValue* source = item.get("dataSource");
-    const std::string* source_type = source ? listgen::text_member(*source, "type") : nullptr;
-    if (type && *type == "select" && source_type && *source_type == "api") selected.push_back(&item);
-  }
+  for (const JsonValue& item : items)
+    if (text_member_is(item, "type", "select") && text_member_is(member_or_null(item, "dataSource"), "type", "api"))
+      selected.push_back(&item);
   return selected;
 }
 
-std::string generate_init_export_filters_js(std::span<const JsonValue> filters) {
+void generate_init_export_filters_js(std::string& out, std::span<const JsonValue> filters) {
   const std::vector<const JsonValue*> api_filters = api_select_fields(filters);
-  if (api_filters.empty()) return "";
-  Script s;
-  s.add(0, "function _initExportFilters() {");
-  for (const JsonValue* filter : api_filters) add_lookup_block(s, *filter);
-  s.add(0, "}");
-  return s.out;
+  if (api_filters.empty()) return;
+  out += "function _initExportFilters() {\n";
+  for (const JsonValue* filter : api_filters) add_lookup_block(out, *filter);
+  out += "}\n";
+}
+
+std::string generate_init_export_filters_js(std::span<const JsonValue> filters) {
+  std::string out;
+  generate_init_export_filters_js(out, filters);
+  return out;
 }
 
 }  // namespace mivora

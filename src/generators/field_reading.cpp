@@ -1,102 +1,56 @@
 #include "generators/field_reading.h"
 
 #include "core/text_case.h"
-#include "generators/escaping.h"
 
 namespace mivora {
 namespace form_support {
 
-const JsonValue& member_of(const JsonValue& object, std::string_view key) {
-  const JsonValue* v = object.get(key);
-  return v ? *v : json_null();
-}
+std::string_view field_type(const JsonValue& field) { return text_member(field, "type", "text"); }
 
-bool has_member(const JsonValue& object, std::string_view key) { return object.get(key) != nullptr; }
-
-std::string member_text(const JsonValue& object, std::string_view key) {
-  const std::string* s = member_of(object, key).get_string();
-  return s ? *s : std::string();
-}
-
-std::optional<std::string> non_empty_string_member(const JsonValue& object, std::string_view key) {
-  const std::string* s = member_of(object, key).get_string();
-  if (!s || s->empty()) return std::nullopt;
-  return *s;
-}
-
-bool present_not_null(const JsonValue& object, std::string_view key) { return !member_of(object, key).is_null(); }
-
-std::string display_of(const JsonValue& object, std::string_view key) {
-  return json_display_text(member_of(object, key));
-}
-
-std::string attribute_of(const JsonValue& object, std::string_view key) {
-  return html_escape(json_display_text(member_of(object, key)));
-}
-
-bool member_is_true(const JsonValue& object, std::string_view key) {
-  const JsonValue& v = member_of(object, key);
-  return v.is_bool() && v.as_bool();
-}
-
-std::optional<std::int64_t> int64_member(const JsonValue& object, std::string_view key) {
-  std::int64_t n = 0;
-  if (member_of(object, key).fits_int64(&n)) return n;
-  return std::nullopt;
-}
-
-std::optional<std::string> positive_integer_text(const JsonValue& object, std::string_view key) {
-  const JsonValue& v = member_of(object, key);
-  if (v.is_unsigned() && v.as_unsigned() > 0) return std::to_string(v.as_unsigned());
-  if (v.is_signed() && v.as_signed() > 0) return std::to_string(v.as_signed());
-  return std::nullopt;
-}
-
-std::string field_type(const JsonValue& field) {
-  const std::string* s = member_of(field, "type").get_string();
-  return s ? *s : std::string("text");
-}
-
-bool type_is(const JsonValue& field, std::string_view type) {
-  const std::string* s = member_of(field, "type").get_string();
-  return s && *s == type;
-}
+bool type_is(const JsonValue& field, std::string_view type) { return text_member_is(field, "type", type); }
 
 bool has_editor_mode(const JsonValue& field, std::string_view mode) {
-  const std::string* s = member_of(field, "editorMode").get_string();
-  return s && *s == mode;
+  return text_member_is(field, "editorMode", mode);
 }
 
 CheckboxCaptions checkbox_captions(const JsonValue& field) {
-  const JsonValue& texts = member_of(field, "checkboxText");
-  CheckboxCaptions captions{"Active", "Inactive"};
-  if (const std::string* s = member_of(texts, "checked").get_string()) captions.checked = *s;
-  if (const std::string* s = member_of(texts, "unchecked").get_string()) captions.unchecked = *s;
-  return captions;
+  const JsonValue& texts = member_or_null(field, "checkboxText");
+  return {text_member(texts, "checked", "Active"), text_member(texts, "unchecked", "Inactive")};
 }
 
 bool has_idgen_default(const JsonValue& field) {
-  const JsonValue& def = member_of(field, "defaultValue");
-  const std::string* source = member_of(def, "source").get_string();
-  return def.is_object() && source && *source == "idgen";
+  const JsonValue& def = member_or_null(field, "defaultValue");
+  return def.is_object() && text_member_is(def, "source", "idgen");
 }
 
 bool has_data_source_type(const JsonValue& field, std::string_view type) {
-  const JsonValue& source = member_of(field, "dataSource");
-  const std::string* t = member_of(source, "type").get_string();
-  return source.is_object() && t && *t == type;
-}
-
-std::span<const JsonValue> page_fields(const JsonValue& page) {
-  const JsonArray* fields = member_of(page, "fields").get_array();
-  if (!fields) return {};
-  return {fields->data(), fields->size()};
+  const JsonValue& source = member_or_null(field, "dataSource");
+  return source.is_object() && text_member_is(source, "type", type);
 }
 
 }  // namespace form_support
 
-std::string field_element_id(const JsonValue& field) {
-  return snake_to_kebab(form_support::member_text(field, "name"));
+FieldView::FieldView(const JsonValue& field)
+    : json(field),
+      name(text_member(field, "name")),
+      type(string_member(field, "type")),
+      editor_mode(string_member(field, "editorMode")) {
+  append_snake_to_kebab(id, name);
 }
+
+std::vector<FieldView> field_views(std::span<const JsonValue> fields) {
+  std::vector<FieldView> views;
+  views.reserve(fields.size());
+  for (const JsonValue& field : fields) views.emplace_back(field);
+  return views;
+}
+
+std::string field_element_id(const JsonValue& field) {
+  std::string id;
+  append_field_element_id(id, field);
+  return id;
+}
+
+void append_field_element_id(std::string& out, const JsonValue& field) { append_snake_to_kebab(out, text_member(field, "name")); }
 
 }  // namespace mivora

@@ -1,162 +1,115 @@
 #include "generators/form_group.h"
 
-#include <fmt/format.h>
-
 #include "generators/basic_controls.h"
-#include "generators/escaping.h"
 #include "generators/field_reading.h"
-#include "generators/line_list.h"
 #include "generators/metronic_controls.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
-using namespace form_support;
+using form_support::ControlField;
 
 namespace {
 
 // "now", "today" and identifier-service defaults are filled in by the page scripts, so the
 // markup starts them empty.
 bool default_filled_by_script(const JsonValue& field) {
-  const JsonValue& def = member_of(field, "defaultValue");
+  const JsonValue& def = member_or_null(field, "defaultValue");
   if (const std::string* s = def.get_string()) return *s == "now" || *s == "today";
-  return has_idgen_default(field);
+  return form_support::has_idgen_default(field);
 }
 
-std::string hidden_input(const JsonValue& field) {
-  const std::string id = field_element_id(field);
-  if (!has_member(field, "defaultValue") || default_filled_by_script(field))
-    return fmt::format(R"(<input type="hidden" id="{}" value="" />)", id);
+void hidden_input(TextBuilder& b, const JsonValue& field, std::string_view id) {
+  const JsonValue* def = member(field, "defaultValue");
+  b.line(0, R"(<input type="hidden" id=")", id, R"(" value=")");
   // Escaped: a default holding a quote, "<", "&" or a JSON object must not end the attribute.
-  return fmt::format(R"(<input type="hidden" id="{}" value="{}" />)", id,
-                     attribute_of(field, "defaultValue"));
+  if (def && !default_filled_by_script(field)) b.add(attribute(*def));
+  b.add(R"(" />)");
 }
 
 struct FieldParts {
-  std::string id;
-  std::string caption;  // escaped
-  bool required = false;
-  std::string type;
-  std::string help;  // escaped
+  std::string_view caption;  // raw: escaped where it is written
+  bool required;
+  std::string_view help;  // raw
 };
 
-FieldParts parts_of(const JsonValue& field) {
-  return {field_element_id(field), html_escape(member_text(field, "label")), member_is_true(field, "required"),
-          field_type(field), html_escape(member_text(field, "helpText"))};
+void add_caption(TextBuilder& b, std::size_t indent, const FieldParts& p) {
+  b.line(indent, html(p.caption));
+  if (p.required) b.add(R"( <span class="required-indicator">*</span>)");
 }
 
-std::string basic_group(const JsonValue& field, const FieldParts& p, bool horizontal) {
-  LineList lines;
-  const std::string caption =
-      p.required ? fmt::format(R"({} <span class="required-indicator">*</span>)", p.caption) : p.caption;
+void basic_group(TextBuilder& b, const ControlField& c, const FieldParts& p, bool horizontal) {
+  const std::size_t inner = horizontal ? 8 : 4;
   if (!horizontal) {
-    lines.add(0, fmt::format(R"(<div class="form-group" id="form-group-{}">)", p.id));
-    lines.add(4, fmt::format(R"(<label class="form-label{}" for="{}">)", p.required ? " required" : "", p.id));
-    lines.add(8, caption);
-    lines.add(4, "</label>");
-    lines.add_raw(generate_basic_control(field, p.id, 4));
-    if (!p.help.empty()) lines.add(4, fmt::format(R"(<p class="form-help">{}</p>)", p.help));
-    lines.add(4, fmt::format(R"(<span class="form-error" id="{}-error"></span>)", p.id));
-    lines.add(0, "</div>");
-    return lines.joined();
+    b.line(0, R"(<div class="form-group" id="form-group-)", c.id, R"(">)");
+    b.line(4, R"(<label class="form-label)", p.required ? " required" : "", R"(" for=")", c.id, R"(">)");
+  } else {
+    b.line(0, R"(<div class="form-group form-group-horizontal" id="form-group-)", c.id, R"(">)");
+    b.line(4, R"(<label class="form-label form-label-horizontal)", p.required ? " required" : "", R"(" for=")", c.id,
+           R"(">)");
   }
-  lines.add(0, fmt::format(R"(<div class="form-group form-group-horizontal" id="form-group-{}">)", p.id));
-  lines.add(4, fmt::format(R"(<label class="form-label form-label-horizontal{}" for="{}">)",
-                           p.required ? " required" : "", p.id));
-  lines.add(8, caption);
-  lines.add(4, "</label>");
-  lines.add(4, R"(<div class="form-input-wrapper">)");
-  lines.add_raw(generate_basic_control(field, p.id, 8));
-  if (!p.help.empty()) lines.add(8, fmt::format(R"(<p class="form-help">{}</p>)", p.help));
-  lines.add(8, fmt::format(R"(<span class="form-error" id="{}-error"></span>)", p.id));
-  lines.add(4, "</div>");
-  lines.add(0, "</div>");
-  return lines.joined();
+  add_caption(b, 8, p);
+  b.line(4, "</label>");
+  if (horizontal) b.line(4, R"(<div class="form-input-wrapper">)");
+  generate_basic_control(b.next_line(), c, inner);
+  if (!p.help.empty()) b.line(inner, R"(<p class="form-help">)", html(p.help), "</p>");
+  b.line(inner, R"(<span class="form-error" id=")", c.id, R"(-error"></span>)");
+  if (horizontal) b.line(4, "</div>");
+  b.line(0, "</div>");
 }
 
-std::string metronic_textarea(const JsonValue& field, std::string_view id, std::string_view class_list,
-                              std::string_view indent) {
-  constexpr std::size_t kAttr = 10;  // under the first attribute of "<textarea "
-  LineList lines{std::string(indent)};
-  lines.add(0, fmt::format(R"(<textarea id="{}")", id));
-  lines.add(kAttr, fmt::format(R"(class="{}")", class_list));
-  lines.add(kAttr, fmt::format(R"(rows="{}")", int64_member(field, "rows").value_or(3)));
-  if (!member_of(field, "maxlength").is_null())
-    lines.add(kAttr, fmt::format(R"(maxlength="{}")", attribute_of(field, "maxlength")));
-  if (auto placeholder = placeholder_attr(field)) lines.add(kAttr, fmt::format(R"(placeholder="{}")", *placeholder));
-  // Marked like the basic textarea, so both styles enforce the same field settings.
-  if (member_is_true(field, "required")) lines.add(kAttr, "required");
-  if (member_is_true(field, "readonly")) lines.add(kAttr, "readonly");
-  lines.append_to_last("></textarea>");
-  return lines.joined();
-}
-
-std::string metronic_control(const JsonValue& field, const FieldParts& p, bool horizontal) {
+void metronic_group(TextBuilder& b, const ControlField& c, const FieldParts& p, bool horizontal) {
+  const bool checkbox = form_support::field_type(c.field) == "checkbox";
   const std::string_view class_list =
       horizontal ? "form-control form-control-lg form-control-solid" : "form-control form-control-solid";
-  const std::string_view indent = horizontal ? "        " : "    ";
-  const std::string& type = p.type;
-  if (type == "number") return generate_number_input(field, p.id, class_list, indent);
-  if (type == "select") return generate_select_input(field, p.id, indent);
-  if (type == "date") return generate_date_input(field, p.id, "date", class_list, indent);
-  if (type == "time") return generate_date_input(field, p.id, "time", class_list, indent);
-  if (type == "timestamp") return generate_date_input(field, p.id, "datetime-local", class_list, indent);
-  if (type == "textarea") return metronic_textarea(field, p.id, class_list, indent);
-  if (type == "checkbox")
-    return horizontal ? generate_checkbox_switch_horizontal(field, p.id) : generate_checkbox_switch(field, p.id);
-  return generate_text_input(field, p.id, class_list, indent);
-}
-
-std::string metronic_group(const JsonValue& field, const FieldParts& p, bool horizontal) {
-  const bool checkbox = p.type == "checkbox";
-  LineList lines;
   if (!horizontal) {
-    lines.add(0, fmt::format(R"(<div class="fv-row mb-7" id="form-group-{}">)", p.id));
+    b.line(0, R"(<div class="fv-row mb-7" id="form-group-)", c.id, R"(">)");
     // The switch draws its own caption.
     if (!checkbox)
-      lines.add(4, fmt::format(R"(<label for="{}" class="{}">{}</label>)", p.id,
-                               p.required ? "required form-label" : "form-label", p.caption));
-    lines.add_raw(metronic_control(field, p, false));
-    if (!p.help.empty()) lines.add(4, fmt::format(R"(<div class="form-text text-muted">{}</div>)", p.help));
-    lines.add(4, fmt::format(R"(<div class="invalid-feedback" id="{}-error"></div>)", p.id));
-    lines.add(0, "</div>");
-    return lines.joined();
+      b.line(4, R"(<label for=")", c.id, R"(" class=")", p.required ? "required form-label" : "form-label", R"(">)",
+             html(p.caption), "</label>");
+    generate_metronic_control(b.next_line(), c, class_list, 4, false);
+    if (!p.help.empty()) b.line(4, R"(<div class="form-text text-muted">)", html(p.help), "</div>");
+    b.line(4, R"(<div class="invalid-feedback" id=")", c.id, R"(-error"></div>)");
+    b.line(0, "</div>");
+    return;
   }
-  lines.add(0, fmt::format(R"(<div class="row mb-6" id="form-group-{}">)", p.id));
+  b.line(0, R"(<div class="row mb-6" id="form-group-)", c.id, R"(">)");
   if (checkbox) {
-    lines.add(4, fmt::format(R"(<label class="col-lg-3 col-form-label fw-semibold fs-6">{}</label>)", p.caption));
+    b.line(4, R"(<label class="col-lg-3 col-form-label fw-semibold fs-6">)", html(p.caption), "</label>");
   } else {
-    lines.add(4, fmt::format(R"(<label for="{}" class="col-lg-3 col-form-label {}fw-semibold fs-6">)", p.id,
-                             p.required ? "required " : ""));
-    lines.add(8, p.caption);
-    lines.add(4, "</label>");
+    b.line(4, R"(<label for=")", c.id, R"(" class="col-lg-3 col-form-label )", p.required ? "required " : "",
+           R"(fw-semibold fs-6">)");
+    b.line(8, html(p.caption));
+    b.line(4, "</label>");
   }
-  lines.add(4, R"(<div class="col-lg-8 fv-row">)");
-  lines.add_raw(metronic_control(field, p, true));
-  if (!p.help.empty()) lines.add(8, fmt::format(R"(<div class="form-text text-muted">{}</div>)", p.help));
-  lines.add(8, fmt::format(R"(<div class="invalid-feedback" id="{}-error"></div>)", p.id));
-  lines.add(4, "</div>");
-  lines.add(0, "</div>");
-  return lines.joined();
+  b.line(4, R"(<div class="col-lg-8 fv-row">)");
+  generate_metronic_control(b.next_line(), c, class_list, 8, true);
+  if (!p.help.empty()) b.line(8, R"(<div class="form-text text-muted">)", html(p.help), "</div>");
+  b.line(8, R"(<div class="invalid-feedback" id=")", c.id, R"(-error"></div>)");
+  b.line(4, "</div>");
+  b.line(0, "</div>");
 }
 
 }  // namespace
 
+void generate_field_html(std::string& out, MarkupStyle style, const JsonValue& field, bool horizontal) {
+  const std::string id = field_element_id(field);
+  TextBuilder b(out);
+  if (form_support::has_editor_mode(field, "hidden")) return hidden_input(b, field, id);
+
+  // A read-only editor mode draws the control read-only; the payload itself stays untouched.
+  const ControlField control{field, id,
+                             true_member(field, "readonly") || form_support::has_editor_mode(field, "readonly")};
+  const FieldParts parts{text_member(field, "label"), true_member(field, "required"), text_member(field, "helpText")};
+  if (style == MarkupStyle::Basic) basic_group(b, control, parts, horizontal);
+  else metronic_group(b, control, parts, horizontal);
+}
+
 std::string generate_field_html(MarkupStyle style, const JsonValue& field, bool horizontal) {
-  if (has_editor_mode(field, "hidden")) return hidden_input(field);
-
-  // A read-only editor mode reaches the controls as the field's own readonly flag; the
-  // payload itself stays untouched.
-  JsonValue readonly_copy;
-  const JsonValue* drawn = &field;
-  if (has_editor_mode(field, "readonly")) {
-    readonly_copy = field;
-    readonly_copy.as_object().set("readonly", true);
-    drawn = &readonly_copy;
-  }
-
-  const FieldParts parts = parts_of(*drawn);
-  return style == MarkupStyle::Basic ? basic_group(*drawn, parts, horizontal)
-                                     : metronic_group(*drawn, parts, horizontal);
+  std::string out;
+  generate_field_html(out, style, field, horizontal);
+  return out;
 }
 
 }  // namespace mivora

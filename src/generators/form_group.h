@@ -13,6 +13,7 @@
 namespace mivora {
 
 // A field with `editorMode` "hidden" becomes a single hidden input in every style and layout.
+void generate_field_html(std::string& out, MarkupStyle style, const JsonValue& field, bool horizontal);
 std::string generate_field_html(MarkupStyle style, const JsonValue& field, bool horizontal);
 
 }  // namespace mivora

@@ -13,9 +13,10 @@ namespace mivora {
 
 // `horizontal` is true exactly when the page's features.fieldLayout is "horizontal"; the
 // grid of `fieldRows` applies only to the vertical layout.
+void generate_form_fields_html(std::string& out, MarkupStyle style, const JsonValue& page, bool horizontal);
 std::string generate_form_fields_html(MarkupStyle style, const JsonValue& page, bool horizontal);
 
 // Every field in order; basic wraps them in a form-section, metronic ends with one "\n".
-std::string generate_fields_html(MarkupStyle style, std::span<const JsonValue> fields, bool horizontal);
+void generate_fields_html(std::string& out, MarkupStyle style, std::span<const JsonValue> fields, bool horizontal);
 
 }  // namespace mivora

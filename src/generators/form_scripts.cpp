@@ -1,12 +1,8 @@
 #include "generators/form_scripts.h"
 
-#include <fmt/format.h>
-
-#include "core/text_case.h"
 #include "generators/date_expressions.h"
-#include "generators/escaping.h"
 #include "generators/field_reading.h"
-#include "generators/line_list.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
@@ -14,127 +10,144 @@ using namespace form_support;
 
 namespace {
 
-std::string quoted_text(std::string_view text) { return js_quote_escape(JsonValue(text)); }
-
 // The record member shown for a back-end select: `tableField`, else the second column of
 // the lookup's `select`, else the field's own name.
-std::string load_display_key(const JsonValue& field) {
-  if (auto table_field = non_empty_string_member(field, "tableField")) return *table_field;
-  const JsonArray* select = member_of(member_of(field, "dataSource"), "select").get_array();
-  if (select && select->size() >= 2) {
-    const std::string* second = (*select)[1].get_string();
-    return second ? *second : std::string();
+std::string_view load_display_key(const JsonValue& field) {
+  const std::string_view table_field = text_member(field, "tableField");
+  if (!table_field.empty()) return table_field;
+  const JsonValue* select = member(member_or_null(field, "dataSource"), "select");
+  if (const JsonArray* columns = select ? select->get_array() : nullptr; columns && columns->size() >= 2) {
+    const std::string* second = (*columns)[1].get_string();
+    return second ? std::string_view(*second) : std::string_view();
   }
-  return member_text(field, "name");
+  return text_member(field, "name");
 }
 
-void add_date_block(LineList& lines, const std::string& id, const std::string& name) {
-  lines.add(16, fmt::format("if (item['{}']) {{", name));
-  lines.add(20, fmt::format("var fpEl = document.getElementById('{}');", id));
-  lines.add(20, fmt::format("if (fpEl && fpEl._flatpickr) fpEl._flatpickr.setDate(item['{}']);", name));
-  lines.add(20, fmt::format("else $('#{}').val(item['{}']);", id, name));
-  lines.add(16, "}");
+void add_date_block(TextBuilder& b, std::string_view id, std::string_view name) {
+  b.line(16, "if (item['", name, "']) {");
+  b.line(20, "var fpEl = document.getElementById('", id, "');");
+  b.line(20, "if (fpEl && fpEl._flatpickr) fpEl._flatpickr.setDate(item['", name, "']);");
+  b.line(20, "else $('#", id, "').val(item['", name, "']);");
+  b.line(16, "}");
 }
 
 }  // namespace
 
-std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key) {
-  // The caption's column may be any back-end column name (`tableField`, a lookup column).
-  const std::string caption_key = js_string_escape(display_key);
-  LineList lines;
-  lines.add(16, fmt::format("if (item['{}']) {{", name));
+void generate_option_injection(std::string& out, std::string_view element_id, std::string_view name,
+                               std::string_view display_key) {
+  TextBuilder b(out);
+  b.line(16, "if (item['", name, "']) {");
   // Compared by a filter: a value holding ' or ] would break an option[value='...'] selector.
-  lines.add(20, fmt::format("var opt = $('#{}').find('option').filter(function () {{ return this.value === "
-                            "String(item['{}']); }});",
-                            element_id, name));
-  lines.add(20, "if (opt.length === 0) {");
-  lines.add(24, fmt::format("var newOption = new Option(item['{}'] || '', item['{}'], true, true);", caption_key, name));
-  lines.add(24, "newOption.setAttribute('data-injected', '1');");
-  lines.add(24, fmt::format("$('#{}').append(newOption).trigger('change');", element_id));
-  lines.add(20, "} else {");
-  lines.add(24, fmt::format("$('#{}').val(item['{}']).trigger('change');", element_id, name));
-  lines.add(20, "}");
-  lines.add(16, "}");
-  return lines.joined();
+  b.line(20, "var opt = $('#", element_id, "').find('option').filter(function () { return this.value === String(item['",
+         name, "']); });");
+  b.line(20, "if (opt.length === 0) {");
+  // The caption's column may be any back-end column name (`tableField`, a lookup column).
+  b.line(24, "var newOption = new Option(item['", js_text(display_key), "'] || '', item['", name, "'], true, true);");
+  b.line(24, "newOption.setAttribute('data-injected', '1');");
+  b.line(24, "$('#", element_id, "').append(newOption).trigger('change');");
+  b.line(20, "} else {");
+  b.line(24, "$('#", element_id, "').val(item['", name, "']).trigger('change');");
+  b.line(20, "}");
+  b.line(16, "}");
+}
+
+void generate_validation_js(std::string& out, std::span<const FieldView> fields) {
+  TextBuilder b(out);
+  for (const FieldView& f : fields) {
+    if (!truthy_member(f.json, "required") || f.field_type() == "checkbox" || f.has_editor_mode("hidden") ||
+        f.has_editor_mode("readonly"))
+      continue;
+    const std::string& id = f.id;
+    const std::string* label = string_member(f.json, "label");
+    if (!b.empty()) b.blank();
+    b.line(4, "if (!$('#", id, "').val() || $('#", id, "').val().trim() === '') {");
+    b.line(8, "showFieldError('", id, "', '", js_text(label ? std::string_view(*label) : f.name),
+           " is required');");
+    b.line(8, "isValid = false;");
+    b.line(4, "}");
+  }
+}
+
+void generate_save_fields_js(std::string& out, std::span<const FieldView> fields, std::string_view request_var) {
+  TextBuilder b(out);
+  for (const FieldView& f : fields) {
+    const std::string_view type = f.field_type();
+    b.line(4, request_var, "['", f.name, "'] = ");
+    if (f.has_editor_mode("hidden")) {
+      const JsonValue& def = member_or_null(f.json, "defaultValue");
+      const std::string* text = def.get_string();
+      if (text && *text == "today") b.add(TODAY_DATE_EXPR, ';');
+      else if (text && *text == "now") b.add(NOW_DATETIME_EXPR, ';');
+      else b.add('\'', js_display(def), "';");
+    } else if (type == "number" && truthy_member(f.json, "format")) {
+      b.add("parseNumber($('#", f.id, "').val());");
+    } else if (type == "number") {
+      b.add("parseFloat($('#", f.id, "').val()) || 0;");
+    } else if (type == "checkbox") {
+      b.add("$('#", f.id, "').is(':checked');");
+    } else {
+      b.add("$('#", f.id, "').val();");
+    }
+  }
+}
+
+void generate_load_fields_js(std::string& out, std::span<const FieldView> fields, std::string_view primary_key) {
+  TextBuilder b(out);
+  b.line(16, "$('#", js_text(snake_to_kebab(primary_key)), "').val(item['", js_text(primary_key), "']);");
+
+  for (const FieldView& f : fields) {
+    if (f.has_editor_mode("hidden")) continue;
+    const JsonValue& field = f.json;
+    const std::string_view name = f.name;
+    const std::string& id = f.id;
+    const std::string_view type = f.field_type();
+    const std::string* format = string_member(field, "format");
+    if (type == "date" || type == "time" || type == "timestamp") {
+      add_date_block(b, id, name);
+    } else if (type == "select" && has_data_source_type(field, "api")) {
+      generate_option_injection(b.next_line(), id, name, load_display_key(field));
+    } else if (type == "select") {
+      b.line(16, "$('#", id, "').val(item['", name, "'] || '').trigger('change');");
+    } else if (type == "number" && format && (*format == "currency" || *format == "number")) {
+      b.line(16, "$('#", id, "').val(item['", name, "'] ? ", *format == "currency" ? "formatCurrency" : "formatNumber",
+             "(item['", name, "'], ", integer_member(field, "decimalPlaces").value_or(0), ") : '');");
+    } else if (type == "checkbox") {
+      add_checkbox_fill(b, f);
+    } else {
+      b.line(16, "$('#", id, "').val(item['", name, "'] || '');");
+    }
+  }
+}
+
+void add_checkbox_fill(TextBuilder& b, const FieldView& f) {
+  const CheckboxCaptions captions = checkbox_captions(f.json);
+  b.line(16, "$('#", f.id, "').prop('checked', item['", f.name, "']);");
+  b.line(16, "$('#", f.id, "-label').text(item['", f.name, "'] ? '", js_text(captions.checked), "' : '",
+         js_text(captions.unchecked), "');");
+}
+
+std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key) {
+  std::string out;
+  generate_option_injection(out, element_id, name, display_key);
+  return out;
 }
 
 std::string generate_validation_js(std::span<const JsonValue> fields) {
   std::string out;
-  for (const JsonValue& field : fields) {
-    if (!is_truthy(member_of(field, "required")) || field_type(field) == "checkbox" ||
-        has_editor_mode(field, "hidden") || has_editor_mode(field, "readonly"))
-      continue;
-    const std::string id = field_element_id(field);
-    const std::string* label = member_of(field, "label").get_string();
-    const std::string caption = quoted_text(label ? *label : member_text(field, "name"));
-    LineList block;
-    block.add(4, fmt::format("if (!$('#{0}').val() || $('#{0}').val().trim() === '') {{", id));
-    block.add(8, fmt::format("showFieldError('{}', '{} is required');", id, caption));
-    block.add(8, "isValid = false;");
-    block.add(4, "}");
-    if (!out.empty()) out += "\n\n";
-    out += block.joined();
-  }
+  generate_validation_js(out, field_views(fields));
   return out;
 }
 
 std::string generate_save_fields_js(std::span<const JsonValue> fields, std::string_view request_var) {
-  LineList lines;
-  for (const JsonValue& field : fields) {
-    const std::string name = member_text(field, "name");
-    const std::string id = field_element_id(field);
-    const std::string type = field_type(field);
-    const std::string target = fmt::format("{}['{}']", request_var, name);
-    if (has_editor_mode(field, "hidden")) {
-      const JsonValue& def = member_of(field, "defaultValue");
-      const std::string* text = def.get_string();
-      if (text && *text == "today") lines.add(4, fmt::format("{} = {};", target, TODAY_DATE_EXPR));
-      else if (text && *text == "now") lines.add(4, fmt::format("{} = {};", target, NOW_DATETIME_EXPR));
-      else lines.add(4, fmt::format("{} = '{}';", target, js_quote_escape(def)));
-    } else if (type == "number" && is_truthy(member_of(field, "format"))) {
-      lines.add(4, fmt::format("{} = parseNumber($('#{}').val());", target, id));
-    } else if (type == "number") {
-      lines.add(4, fmt::format("{} = parseFloat($('#{}').val()) || 0;", target, id));
-    } else if (type == "checkbox") {
-      lines.add(4, fmt::format("{} = $('#{}').is(':checked');", target, id));
-    } else {
-      lines.add(4, fmt::format("{} = $('#{}').val();", target, id));
-    }
-  }
-  return lines.joined();
+  std::string out;
+  generate_save_fields_js(out, field_views(fields), request_var);
+  return out;
 }
 
 std::string generate_load_fields_js(std::span<const JsonValue> fields, std::string_view primary_key) {
-  LineList lines;
-  lines.add(16, fmt::format("$('#{}').val(item['{}']);", js_string_escape(snake_to_kebab(primary_key)),
-                            js_string_escape(primary_key)));
-
-  for (const JsonValue& field : fields) {
-    if (has_editor_mode(field, "hidden")) continue;
-    const std::string name = member_text(field, "name");
-    const std::string id = field_element_id(field);
-    const std::string type = field_type(field);
-    const std::string* format = member_of(field, "format").get_string();
-    if (type == "date" || type == "time" || type == "timestamp") {
-      add_date_block(lines, id, name);
-    } else if (type == "select" && has_data_source_type(field, "api")) {
-      lines.add_raw(option_injection_js(id, name, load_display_key(field)));
-    } else if (type == "select") {
-      lines.add(16, fmt::format("$('#{}').val(item['{}'] || '').trigger('change');", id, name));
-    } else if (type == "number" && format && (*format == "currency" || *format == "number")) {
-      lines.add(16, fmt::format("$('#{}').val(item['{}'] ? {}(item['{}'], {}) : '');", id, name,
-                                *format == "currency" ? "formatCurrency" : "formatNumber", name,
-                                int64_member(field, "decimalPlaces").value_or(0)));
-    } else if (type == "checkbox") {
-      const CheckboxCaptions captions = checkbox_captions(field);
-      lines.add(16, fmt::format("$('#{}').prop('checked', item['{}']);", id, name));
-      lines.add(16, fmt::format("$('#{}-label').text(item['{}'] ? '{}' : '{}');", id, name,
-                                quoted_text(captions.checked), quoted_text(captions.unchecked)));
-    } else {
-      lines.add(16, fmt::format("$('#{}').val(item['{}'] || '');", id, name));
-    }
-  }
-  return lines.joined();
+  std::string out;
+  generate_load_fields_js(out, field_views(fields), primary_key);
+  return out;
 }
 
 }  // namespace mivora

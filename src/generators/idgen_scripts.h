@@ -10,21 +10,27 @@
 #include <string>
 #include <string_view>
 
+#include "generators/field_reading.h"
 #include "json/json_value.h"
 
 namespace mivora {
 
 // One request block per identifier field, blocks apart by an empty line.
+void generate_idgen_defaults_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_idgen_defaults_js(std::span<const JsonValue> fields);
 
 // Some identifier field has `reserve` set to the boolean true.
 bool has_idgen_reserve_field(std::span<const JsonValue> fields);
+bool has_idgen_reserve_field(std::span<const FieldView> fields);
 
 // Releases a token still held when the form closes (start of closePanel()).
+void generate_idgen_reserve_cancel_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_idgen_reserve_cancel_js(std::span<const JsonValue> fields);
 
 // Confirms the token after a new record was saved; indented by four spaces per `level`,
 // skipped in edit mode (`edit_flag` names the page script's edit-mode variable).
+void generate_idgen_reserve_confirm_js(std::string& out, std::span<const FieldView> fields, std::size_t level,
+                                       std::string_view edit_flag);
 std::string generate_idgen_reserve_confirm_js(std::span<const JsonValue> fields, std::size_t level,
                                               std::string_view edit_flag);
 

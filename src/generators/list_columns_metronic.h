@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "generators/markup_style.h"
+#include "generators/text_builder.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -16,6 +17,9 @@ namespace mivora {
 // Basic style: exactly generate_columns_js_basic (page permissions do not apply there).
 // `page_permissions` is the page's permissions entry, or nullptr when the payload has no auth;
 // `readonly_config` the page's ReadonlyStatusConfig, or nullptr without workflow actions.
+void generate_columns_js(std::string& out, MarkupStyle style, std::span<const JsonValue* const> table_fields,
+                         std::string_view primary_key, std::string_view display_field,
+                         const JsonValue* page_permissions, bool duplicate_allowed, const JsonValue* readonly_config);
 std::string generate_columns_js(MarkupStyle style, std::span<const JsonValue> table_fields,
                                 std::string_view primary_key, std::string_view display_field,
                                 const JsonValue* page_permissions, bool duplicate_allowed,

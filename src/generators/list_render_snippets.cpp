@@ -1,37 +1,39 @@
 #include "generators/list_render_snippets.h"
 
-#include <vector>
-
-#include "generators/escaping.h"
-#include "generators/list_gen_support.h"
-
 namespace mivora::listgen {
 
-std::string handler_arg(std::string_view expr) {
-  return "escapeHtml(JSON.stringify(String(" + std::string(expr) + ")))";
+void append_piece(std::string& out, RecordMember member) {
+  out += member.object;
+  out += "['";
+  append_js_string_escaped(out, member.key, '\'');
+  out += "']";
 }
 
-std::string badge_entries(const JsonValue& field, std::string_view plain_span_open) {
-  const JsonValue* source = field.get("dataSource");
-  const JsonValue* options = source ? source->get("options") : nullptr;
-  const JsonArray* elements = options ? options->get_array() : nullptr;
-  if (!elements) return "";
+void append_piece(std::string& out, HandlerArg arg) {
+  out += "escapeHtml(JSON.stringify(String(";
+  append_piece(out, arg.member);
+  out += arg.tail;
+  out += ")))";
+}
 
-  std::vector<std::string> entries;
-  for (const JsonValue& option : *elements) {
-    const std::string value = text_or(option, "value", "");
-    const std::string text = text_or(option, "text", value);
-    const std::string badge = text_or(option, "badge", "");
-    const std::string label = js_quote_escape(JsonValue(html_escape(text)));
-    std::string entry = "'" + js_quote_escape(JsonValue(value)) + "': '";
-    if (!badge.empty())
-      entry += "<span class=\"badge " + js_quote_escape(JsonValue(html_escape(badge))) + "\">";
-    else
-      entry += plain_span_open;
-    entry += label + "</span>'";
-    entries.push_back(std::move(entry));
+void append_piece(std::string& out, QuotedList list) {
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    if (i) out += ", ";
+    mivora::append_piece(out, js_quoted(list.items[i]));
   }
-  return join(entries, ", ");
+}
+
+void add_badge_entries(TextBuilder& b, const JsonValue& field, std::string_view plain_span_open) {
+  bool first = true;
+  for (const JsonValue& option : array_member(member_or_null(field, "dataSource"), "options")) {
+    const std::string_view value = text_member(option, "value");
+    const std::string_view badge = text_member(option, "badge");
+    b.add(first ? "" : ", ", js_quoted(value), ": '");
+    first = false;
+    if (!badge.empty()) b.add("<span class=\"badge ", js_html(badge), "\">");
+    else b.add(plain_span_open);
+    b.add(js_html(text_member(option, "text", value)), "</span>'");
+  }
 }
 
 }  // namespace mivora::listgen

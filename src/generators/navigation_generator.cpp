@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "generators/list_gen_support.h"
+#include "json/json_members.h"
 
 namespace mivora {
 
 namespace {
 
-using listgen::text_member;
 
 // A broken precondition or invariant: no payload that passed the validator gets here, so
 // carrying on would only produce a wrong sidebar.
@@ -25,15 +24,15 @@ std::span<const JsonValue> array_elements(const JsonValue* value) {
   return {};
 }
 
-std::string page_ref_of(const JsonValue& page) { return listgen::text_or(page, "pageId", ""); }
+std::string page_ref_of(const JsonValue& page) { return std::string(text_member(page, "pageId")); }
 
 std::string page_label_of(const JsonValue& page) {
-  if (const std::string* title = text_member(page, "pageTitle")) return *title;
+  if (const std::string* title = string_member(page, "pageTitle")) return *title;
   return page_ref_of(page);
 }
 
 std::string page_icon_of(const JsonValue& page) {
-  return listgen::text_or(page, "pageIcon", DEFAULT_NAV_ICON);
+  return std::string(text_member(page, "pageIcon", DEFAULT_NAV_ICON));
 }
 
 // Page item of the group tree: type, pageRef, label, icon, in that order.
@@ -108,7 +107,7 @@ JsonValue build_group_navigation(std::span<const JsonValue> pages) {
 NavPageIndex build_nav_page_index(std::span<const JsonValue> pages) {
   NavPageIndex index;
   for (const JsonValue& page : pages)
-    if (const std::string* id = text_member(page, "pageId")) index[*id] = &page;
+    if (const std::string* id = string_member(page, "pageId")) index[*id] = &page;
   return index;
 }
 
@@ -132,7 +131,7 @@ JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageInd
   JsonArray result;
   result.reserve(items.size());
   for (const JsonValue& element : items) {
-    const std::string* own_type = text_member(element, "type");
+    const std::string* own_type = string_member(element, "type");
     const std::string kind = own_type ? *own_type : "page";
     JsonObject item = element.is_object() ? element.as_object() : JsonObject{};
     item.set("type", kind);
@@ -142,17 +141,17 @@ JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageInd
           normalize_nav_items(array_elements(element.get("children")), page_index, depth + 1);
       item.set("children", std::move(children));
     } else if (kind == "page") {
-      const std::string* ref = text_member(element, "pageRef");
+      const std::string* ref = string_member(element, "pageRef");
       const JsonValue* page = nullptr;
       if (ref) {
         if (auto found = page_index.find(*ref); found != page_index.end()) page = found->second;
       }
       if (!item.contains("label")) {
-        const std::string* title = page ? text_member(*page, "pageTitle") : nullptr;
+        const std::string* title = page ? string_member(*page, "pageTitle") : nullptr;
         item.set("label", title ? *title : ref ? *ref : std::string());
       }
       if (!item.contains("icon")) {
-        const std::string* icon = page ? text_member(*page, "pageIcon") : nullptr;
+        const std::string* icon = page ? string_member(*page, "pageIcon") : nullptr;
         item.set("icon", icon ? *icon : std::string(DEFAULT_NAV_ICON));
       }
     }
@@ -180,14 +179,14 @@ JsonValue build_navigation(const JsonValue& payload) {
 bool nav_items_reference_page(std::span<const JsonValue> items, std::string_view page_id) {
   for (const JsonValue& element : items) {
     if (!element.is_object()) continue;
-    const std::string* own_type = text_member(element, "type");
+    const std::string* own_type = string_member(element, "type");
     const std::string_view kind = own_type ? std::string_view(*own_type) : "page";
     if (kind == "group") {
       const JsonValue* children = element.get("children");
       if (children && children->is_array() && nav_items_reference_page(children->as_array(), page_id))
         return true;
     } else if (kind == "page") {
-      const std::string* ref = text_member(element, "pageRef");
+      const std::string* ref = string_member(element, "pageRef");
       if (ref && *ref == page_id) return true;
     }
   }

@@ -6,15 +6,18 @@
 #include <span>
 #include <string>
 
+#include "generators/field_reading.h"
 #include "json/json_value.h"
 
 namespace mivora {
 
 // Select2 on every visible select; selects with an "api" data source first load their
 // options from "/{resource}/lookup". The generated code relies on the page's escapeHtml().
+void generate_select2_init_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_select2_init_js(std::span<const JsonValue> fields);
 
 // A flatpickr on every date, time and timestamp input, storing ISO values.
+void generate_flatpickr_init_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_flatpickr_init_js(std::span<const JsonValue> fields);
 
 }  // namespace mivora

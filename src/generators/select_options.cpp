@@ -1,19 +1,15 @@
 #include "generators/select_options.h"
 
-#include "generators/escaping.h"
 #include "generators/field_reading.h"
 
-namespace mivora::form_support {
+namespace mivora {
 
-std::vector<SelectOption> static_select_options(const JsonValue& field) {
-  std::vector<SelectOption> options;
-  if (!has_data_source_type(field, "static")) return options;
-  const JsonArray* items = member_of(member_of(field, "dataSource"), "options").get_array();
-  if (!items) return options;
-  for (const JsonValue& item : *items)
-    options.push_back({html_escape(json_display_text(member_of(item, "value"))),
-                       html_escape(json_display_text(member_of(item, "text")))});
-  return options;
+void add_select_options(TextBuilder& b, const JsonValue& field, bool required) {
+  if (!required) b.line(4, R"(<option value="">-- Select --</option>)");
+  if (!form_support::has_data_source_type(field, "static")) return;
+  for (const JsonValue& item : array_member(member_or_null(field, "dataSource"), "options"))
+    b.line(4, R"(<option value=")", attribute(member_or_null(item, "value")), R"(">)",
+           attribute(member_or_null(item, "text")), "</option>");
 }
 
-}  // namespace mivora::form_support
+}  // namespace mivora

@@ -23,11 +23,16 @@ std::int64_t table_order_key(const JsonValue& field);
 // Stable ascending sort by table_order_key: equal keys keep their order.
 void sort_by_table_order(std::vector<JsonValue>& fields);
 
-// Copies of the fields whose `inTable` is exactly the JSON boolean true, in payload order.
+void sort_by_table_order(std::vector<const JsonValue*>& fields);
+
+// The fields whose `inTable` is exactly the JSON boolean true, in payload order: as copies,
+// or pointing into `fields`.
 std::vector<JsonValue> in_table_fields(std::span<const JsonValue> fields);
+std::vector<const JsonValue*> marked_table_fields(std::span<const JsonValue> fields);
 
 // The table fields of the basic and custom list pages: in_table_fields sorted by
 // `tableOrder`; when no field is marked, every field in payload order, unsorted.
 std::vector<JsonValue> list_table_fields(std::span<const JsonValue> fields);
+std::vector<const JsonValue*> list_table_field_refs(std::span<const JsonValue> fields);
 
 }  // namespace mivora

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "generators/field_reading.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -19,8 +20,10 @@ inline auto text_case_fields(std::span<const JsonValue> fields) {
   return fields | std::views::filter([](const JsonValue& field) { return is_text_case_field(field); });
 }
 
+void generate_text_case_init_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_text_case_init_js(std::span<const JsonValue> fields);
 
+void generate_numeric_init_js(std::string& out, std::span<const FieldView> fields);
 std::string generate_numeric_init_js(std::span<const JsonValue> fields);
 
 }  // namespace mivora

@@ -1,27 +1,12 @@
 #include "generators/action_generator.h"
 
-#include <vector>
-
-#include "generators/escaping.h"
-#include "generators/js_value_writer.h"
-#include "generators/list_gen_support.h"
+#include "generators/text_builder.h"
 
 namespace mivora {
 
 namespace {
 
-using listgen::quoted;
-using listgen::replace_all;
-using listgen::text_member;
-using listgen::text_or;
-
-std::string section_rule() {
-  std::string rule = "// ";
-  for (int i = 0; i < 4; ++i) rule += "\u2500";
-  rule += " Workflow Actions ";
-  for (int i = 0; i < 37; ++i) rule += "\u2500";
-  return rule;
-}
+constexpr std::string_view SECTION_RULE = "// ──── Workflow Actions ─────────────────────────────────────";
 
 // The action's payload with every member that is exactly "$primaryKey" replaced by the marker
 // the script swaps for the record id; nested values are left as they are.
@@ -50,30 +35,33 @@ JsonValue confirm_config(const JsonValue& confirm) {
 
 // The button's caption, icon and style go into markup the script builds: HTML-escaped, then
 // escaped for the quotes around them.
-std::string markup_text(const JsonValue& action, std::string_view key, std::string_view fallback) {
-  return "'" + js_html_escape(text_or(action, key, fallback)) + "'";
+struct MarkupText {
+  std::string_view text;
+};
+void append_piece(std::string& out, MarkupText p) {
+  out += '\'';
+  append_js_html_escaped(out, p.text);
+  out += '\'';
 }
 
-std::string action_entry(const JsonValue& action, const std::string& api_path,
-                         const std::string& primary_key) {
+void add_action_entry(TextBuilder& b, const JsonValue& action, std::string_view api_path, std::string_view primary_key) {
   const JsonValue* api = action.get("api");
-  const std::string* endpoint = api ? text_member(*api, "endpoint") : nullptr;
+  const std::string* endpoint = api ? string_member(*api, "endpoint") : nullptr;
   const JsonValue* on_success = action.get("onSuccess");
   const JsonValue* notification = on_success ? on_success->get("notification") : nullptr;
   const JsonValue* confirm = action.get("confirm");
 
-  std::vector<std::string> fields{
-      "label: " + markup_text(action, "label", ""),
-      "icon: " + markup_text(action, "icon", ""),
-      "style: " + markup_text(action, "style", "primary"),
-  };
-  if (confirm && is_truthy(*confirm)) fields.push_back("confirm: " + js_value_text(confirm_config(*confirm)));
-  fields.push_back("apiPayload: " + js_value_text(api_payload(api)));
-  fields.push_back("primaryKeyField: " + quoted(primary_key));
-  fields.push_back("endpoint: " + quoted(endpoint ? *endpoint : api_path + "/change-status"));
-  fields.push_back("notification: " +
-                   (notification ? js_value_text(*notification) : std::string("{}")));
-  return "    " + quoted(text_or(action, "actionId", "")) + ": { " + listgen::join(fields, ", ") + " },";
+  b.line(4, js_quoted(text_member(action, "actionId")), ": { label: ", MarkupText{text_member(action, "label")},
+         ", icon: ", MarkupText{text_member(action, "icon")}, ", style: ",
+         MarkupText{text_member(action, "style", "primary")});
+  if (confirm && is_truthy(*confirm)) b.add(", confirm: ", js_literal(confirm_config(*confirm)));
+  b.add(", apiPayload: ", js_literal(api_payload(api)), ", primaryKeyField: ", js_quoted(primary_key), ", endpoint: '");
+  if (endpoint) b.add(js_text(*endpoint));
+  else b.add(js_text(api_path), "/change-status");
+  b.add("', notification: ");
+  if (notification) b.add(js_literal(*notification));
+  else b.add("{}");
+  b.add(" },");
 }
 
 constexpr std::string_view METRONIC_FUNCTIONS = R"JS(var workflowModal = null;
@@ -280,39 +268,38 @@ constexpr std::string_view CHANGE_STATUS_REQUEST = R"JS(    var payload = {};
 
 }  // namespace
 
+void generate_workflow_actions_js(std::string& out, MarkupStyle style, const JsonValue& page) {
+  const std::span<const JsonValue> actions = array_member(page, "workflowActions");
+  if (actions.empty()) return;
+
+  const JsonValue& transitions = member_or_null(member_or_null(page, "workflow"), "transitions");
+  const std::string_view api_path = text_member(page, "apiPath");
+  const std::string_view primary_key = text_member(page, "primaryKey");
+
+  TextBuilder b(out);
+  b.line(0, SECTION_RULE);
+  b.blank();
+  b.line(0, "const API_CHANGE_STATUS_URL = API_BASE_URL + '/", js_text(api_path), "/change-status';");
+  b.blank();
+  b.line(0, "var WORKFLOW_TRANSITIONS = {");
+  if (const JsonObject* table = transitions.get_object())
+    for (const auto& [status, targets] : *table) b.line(4, js_quoted(status), ": ", js_literal(targets), ',');
+  b.line(0, "};");
+  b.blank();
+  b.line(0, "var WORKFLOW_ACTIONS = {");
+  for (const JsonValue& action : actions) add_action_entry(b, action, api_path, primary_key);
+  b.line(0, "};");
+  b.blank();
+  b.blank();
+  append_filled(out, style == MarkupStyle::Metronic ? METRONIC_FUNCTIONS : BASIC_FUNCTIONS,
+                {{"PAGE_ID", text_member(page, "pageId")}});
+  out += CHANGE_STATUS_REQUEST;
+}
+
 std::string generate_workflow_actions_js(MarkupStyle style, const JsonValue& page) {
-  const JsonValue* actions = page.get("workflowActions");
-  if (!actions || !actions->is_array() || actions->as_array().empty()) return "";
-
-  const JsonValue* workflow = page.get("workflow");
-  const JsonValue* transitions = workflow ? workflow->get("transitions") : nullptr;
-  const std::string api_path = text_or(page, "apiPath", "");
-  const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string page_id = text_or(page, "pageId", "");
-
-  std::vector<std::string> lines{
-      section_rule(),
-      "",
-      "const API_CHANGE_STATUS_URL = API_BASE_URL + " + quoted("/" + api_path + "/change-status") + ";",
-      "",
-      "var WORKFLOW_TRANSITIONS = {",
-  };
-  if (transitions && transitions->is_object()) {
-    for (const auto& [status, targets] : transitions->as_object())
-      lines.push_back("    " + quoted(status) + ": " + js_value_text(targets) + ",");
-  }
-  lines.insert(lines.end(), {"};", "", "var WORKFLOW_ACTIONS = {"});
-  for (const JsonValue& action : actions->as_array())
-    lines.push_back(action_entry(action, api_path, primary_key));
-  lines.insert(lines.end(), {"};", ""});
-
-  std::string script = listgen::join(lines, "\n");
-  script += '\n';
-  const std::string_view functions =
-      style == MarkupStyle::Metronic ? METRONIC_FUNCTIONS : BASIC_FUNCTIONS;
-  script += replace_all(std::string(functions), "@PAGE_ID@", page_id);
-  script += CHANGE_STATUS_REQUEST;
-  return script;
+  std::string out;
+  generate_workflow_actions_js(out, style, page);
+  return out;
 }
 
 }  // namespace mivora

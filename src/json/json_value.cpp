@@ -1,5 +1,6 @@
 #include "json/json_value.h"
 
+#include <cstring>
 #include <limits>
 
 namespace mivora {
@@ -8,15 +9,26 @@ JsonObject::JsonObject(std::initializer_list<Member> members) {
   for (const auto& m : members) set(m.first, m.second);
 }
 
+namespace {
+
+// Lookups are by short keys among a handful of members: the size and the first byte settle
+// almost every mismatch before any call to compare the rest.
+inline bool same_key(const std::string& member, std::string_view key) {
+  return member.size() == key.size() &&
+         (key.empty() || (member[0] == key[0] && std::memcmp(member.data(), key.data(), key.size()) == 0));
+}
+
+}  // namespace
+
 const JsonValue* JsonObject::find(std::string_view key) const {
   for (const auto& m : members_)
-    if (m.first == key) return &m.second;
+    if (same_key(m.first, key)) return &m.second;
   return nullptr;
 }
 
 JsonValue* JsonObject::find(std::string_view key) {
   for (auto& m : members_)
-    if (m.first == key) return &m.second;
+    if (same_key(m.first, key)) return &m.second;
   return nullptr;
 }
 

@@ -10,10 +10,8 @@ namespace {
 
 std::error_code last_error() { return std::error_code(errno, std::system_category()); }
 
-}  // namespace
-
-std::error_code write_whole_file(const std::filesystem::path& target, std::string_view bytes) {
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+std::error_code write_bytes(const std::filesystem::path& target, std::string_view bytes, int flags) {
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
   if (fd < 0) return last_error();
   const char* data = bytes.data();
   std::size_t left = bytes.size();
@@ -30,6 +28,16 @@ std::error_code write_whole_file(const std::filesystem::path& target, std::strin
   }
   if (::close(fd) != 0) return last_error();
   return {};
+}
+
+}  // namespace
+
+std::error_code write_whole_file(const std::filesystem::path& target, std::string_view bytes) {
+  return write_bytes(target, bytes, O_TRUNC);
+}
+
+std::error_code write_new_file(const std::filesystem::path& target, std::string_view bytes) {
+  return write_bytes(target, bytes, O_EXCL);
 }
 
 }  // namespace mivora

@@ -13,4 +13,8 @@ namespace mivora {
 // writes. Returns the operating system's error, or an empty error_code on success.
 std::error_code write_whole_file(const std::filesystem::path& target, std::string_view bytes);
 
+// The same, only when nothing is at `target` yet: whatever is there (a file, a folder, a link,
+// even a dangling one) is left alone and the answer is file_exists.
+std::error_code write_new_file(const std::filesystem::path& target, std::string_view bytes);
+
 }  // namespace mivora

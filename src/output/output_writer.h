@@ -26,4 +26,10 @@ Expected<std::filesystem::path, OutputError> write_output_file(const std::filesy
 Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base, std::string_view relative,
                                                std::string_view bytes);
 
+// write_output_bytes for a file that does not exist yet: true when it was written, false when
+// something is at the name already (left untouched, for the caller to move aside first). One
+// system call finds out and creates the file, where looking first would take a second one.
+Expected<bool, OutputError> write_new_output_bytes(const std::filesystem::path& base, std::string_view relative,
+                                                   std::string_view bytes);
+
 }  // namespace mivora

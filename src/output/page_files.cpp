@@ -53,23 +53,28 @@ std::string PageFilesError::restore_note() const {
 
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::path& base,
                                                                      std::span<const PageFile> files) {
+  // A file with no previous one is created outright, in the one system call that finds out;
+  // only a name that is taken goes through archiving (moved aside) and writing. Whatever
+  // fails, the files written so far are taken back as if all were archived first.
   std::vector<MovedAside> moved;
-  for (const PageFile& file : files) {
-    auto archived = archive_existing_file(base, file.relative);
-    if (!archived) {
-      return unexpected(PageFilesError{PageFilesError::Step::Archive, std::string(file.relative),
-                                       std::move(archived).error(), move_back(base, moved)});
-    }
-    if (*archived) moved.push_back({file.relative, std::move(**archived)});
-  }
-
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto written = write_output_bytes(base, files[i].relative, files[i].bytes);
-    if (!written) {
-      remove_new_files(base, files.first(i + 1), moved);
-      return unexpected(PageFilesError{PageFilesError::Step::Write, std::string(files[i].relative),
-                                       std::move(written).error(), move_back(base, moved)});
-    }
+    const PageFile& file = files[i];
+    auto fail = [&](PageFilesError::Step step, OutputError error) {
+      remove_new_files(base, files.first(step == PageFilesError::Step::Write ? i + 1 : i), moved);
+      return unexpected(
+          PageFilesError{step, std::string(file.relative), std::move(error), move_back(base, moved)});
+    };
+    if (auto checked = check_relative_path(file.relative); !checked)
+      return fail(PageFilesError::Step::Archive, std::move(checked).error());
+    auto fresh = write_new_output_bytes(base, file.relative, file.bytes);
+    if (!fresh) return fail(PageFilesError::Step::Write, std::move(fresh).error());
+    if (*fresh) continue;
+
+    auto archived = archive_existing_file(base, file.relative);
+    if (!archived) return fail(PageFilesError::Step::Archive, std::move(archived).error());
+    if (*archived) moved.push_back({file.relative, std::move(**archived)});
+    auto written = write_output_bytes(base, file.relative, file.bytes);
+    if (!written) return fail(PageFilesError::Step::Write, std::move(written).error());
   }
 
   std::vector<std::string> archives;

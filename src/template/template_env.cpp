@@ -49,10 +49,13 @@ TemplateEnv create_template_env(TemplateSource source) { return TemplateEnv(std:
 namespace {
 
 // Converts a whole context. Payload objects repeat the same member names (every field has
-// "name", "label", ...), so one key value is shared per distinct name. Containers are built
-// on shared stacks and moved into their objects at once: no vector per array or object.
+// "name", "label", ...), so one key value is shared per distinct name; or, borrowing, every
+// text and key refers to the JSON's own. Containers are built on shared stacks and moved into
+// their objects at once: no vector per array or object.
 class Converter {
  public:
+  explicit Converter(bool borrow = false) : borrow_(borrow) {}
+
   te::Value convert(const JsonValue& v) {
     switch (v.kind()) {
       case JsonKind::Null: return te::Value::none();
@@ -60,7 +63,8 @@ class Converter {
       case JsonKind::Unsigned: return te::Value::from_uint(v.as_unsigned());
       case JsonKind::Signed: return te::Value::from_int(v.as_signed());
       case JsonKind::Float: return te::Value::from_float(v.as_float());
-      case JsonKind::String: return te::Value::from_string_view(v.as_string());
+      case JsonKind::String:
+        return borrow_ ? te::Value::borrowed_string(v.as_string()) : te::Value::from_string_view(v.as_string());
       case JsonKind::Array: {
         std::size_t start = items_.size();
         for (const auto& item : v.as_array()) {
@@ -75,11 +79,11 @@ class Converter {
         std::size_t start = entries_.size();
         for (const auto& [k, item] : v.as_object()) {
           te::Value value = convert(item);
-          entries_.emplace_back(key(k), std::move(value));
+          entries_.emplace_back(borrow_ ? te::Value::borrowed_string(k) : key(k), std::move(value));
         }
         // Keys of one object are distinct: order them in place (objects are small).
         for (std::size_t i = start + 1; i < entries_.size(); ++i)
-          for (std::size_t j = i; j > start && entries_[j].first.str() < entries_[j - 1].first.str(); --j)
+          for (std::size_t j = i; j > start && te::text_less(entries_[j].first.str(), entries_[j - 1].first.str()); --j)
             entries_[j].swap(entries_[j - 1]);
         te::Value map = te::Value::from_sorted_map_moving(std::span(entries_).subspan(start));
         entries_.resize(start);
@@ -96,6 +100,7 @@ class Converter {
     return it->second;
   }
 
+  bool borrow_;
   std::unordered_map<std::string_view, te::Value> keys_;
   std::vector<te::Value> items_;
   std::vector<std::pair<te::Value, te::Value>> entries_;
@@ -105,6 +110,11 @@ class Converter {
 
 te::Value json_to_template_value(const JsonValue& v) {
   Converter c;
+  return c.convert(v);
+}
+
+te::Value json_to_template_value_borrowing(const JsonValue& v) {
+  Converter c(true);
   return c.convert(v);
 }
 

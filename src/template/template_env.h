@@ -89,6 +89,10 @@ template_engine::Result<std::optional<std::string>> load_checked_template(
 // The engine value of a JSON value: null is none, numbers keep their kind, arrays become
 // lists and objects maps with sorted keys.
 template_engine::Value json_to_template_value(const JsonValue& v);
+// The same without copying a text: every string and key of the result refers to `v`'s own,
+// so `v` must outlive the result (and every value taken from it) and stay unchanged. For
+// values converted from a payload that lives, unchanged, for the whole run.
+template_engine::Value json_to_template_value_borrowing(const JsonValue& v);
 
 // A member of a context whose value the caller has converted already.
 struct ConvertedMember {

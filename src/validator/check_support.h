@@ -1,7 +1,8 @@
 #pragma once
 
-// Small helpers shared by the individual checks: reading members the way every check
-// reads them, and writing values into messages.
+// Small helpers shared by the individual checks, beside the payload readers of
+// json/json_members.h: telling values apart the way every check does, and writing values
+// into messages.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/json_members.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -21,16 +23,10 @@ struct CheckMessages {
   void append(CheckMessages&& other);
 };
 
-// The member `key` of `v`; nullptr when `v` is not an object or has no such member.
-inline const JsonValue* member(const JsonValue& v, std::string_view key) { return v.get(key); }
 // Absent, or present as null: the checks that treat null as absent use this.
 inline bool absent_or_null(const JsonValue* v) { return v == nullptr || v->is_null(); }
+// A member found already (nullptr when absent) by the truthiness rule.
 inline bool truthy(const JsonValue* v) { return v != nullptr && is_truthy(*v); }
-// The member when it is a string.
-inline const std::string* string_member(const JsonValue& v, std::string_view key) {
-  const JsonValue* m = v.get(key);
-  return m ? m->get_string() : nullptr;
-}
 inline bool is_non_empty_string(const JsonValue* v) {
   return v && v->is_string() && !v->as_string().empty();
 }

@@ -32,8 +32,8 @@ bool lacks_default_value(const JsonValue* v) {
 void check_field(const JsonValue& field, CheckMessages& out) {
   const std::string n = name_text(field);
 
-  if (!truthy(member(field, "name"))) out.errors.emplace_back("Field does not have a 'name' property");
-  if (!truthy(member(field, "label")))
+  if (!truthy_member(field, "name")) out.errors.emplace_back("Field does not have a 'name' property");
+  if (!truthy_member(field, "label"))
     out.errors.push_back(fmt::format("Field '{}' does not have a 'label' property", n));
 
   const JsonValue* type = member(field, "type");
@@ -58,10 +58,10 @@ void check_field(const JsonValue& field, CheckMessages& out) {
     for (auto& e : validate_idgen_default(field, n, type ? type->get_string() : nullptr))
       out.errors.push_back(std::move(e));
 
-  if (truthy(member(field, "inTable")) && !truthy(member(field, "tableOrder")))
+  if (truthy_member(field, "inTable") && !truthy_member(field, "tableOrder"))
     out.warnings.push_back(fmt::format("Field '{}' has inTable:true but no tableOrder is defined", n));
 
-  if (type && type->is_string() && type->as_string() == "select" && !truthy(member(field, "dataSource")))
+  if (type && type->is_string() && type->as_string() == "select" && !truthy_member(field, "dataSource"))
     out.warnings.push_back(fmt::format("Field '{}' is of type 'select' but has no dataSource", n));
 }
 
@@ -169,7 +169,7 @@ std::vector<std::string> validate_idgen_default(const JsonValue& field, const st
     }
   }
 
-  if (mode != "number" && truthy(member(dv, "reserve")))
+  if (mode != "number" && truthy_member(dv, "reserve"))
     errors.push_back(fmt::format("Field '{}' defaultValue.reserve is only supported when mode is 'number'", n));
   return errors;
 }

@@ -14,11 +14,6 @@ namespace mivora {
 
 namespace {
 
-const JsonArray* array_at(const JsonValue& owner, std::string_view key) {
-  const JsonValue* v = member(owner, key);
-  return v ? v->get_array() : nullptr;
-}
-
 class NameCheck {
  public:
   NameCheck(const std::string& label, std::vector<std::string>& errors) : label_(label), errors_(errors) {}
@@ -44,10 +39,9 @@ class NameCheck {
   // `key` of every element of the array `list_key` of `owner`.
   template <class Where>
   void each(const JsonValue& owner, std::string_view list_key, std::string_view key, Where where) {
-    const JsonArray* elements = array_at(owner, list_key);
-    if (!elements) return;
-    for (std::size_t i = 0; i < elements->size(); ++i)
-      check((*elements)[i], key, [&] { return fmt::format("{}{}[{}].", where(), list_key, i); });
+    const std::span<const JsonValue> elements = array_member(owner, list_key);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+      check(elements[i], key, [&] { return fmt::format("{}{}[{}].", where(), list_key, i); });
   }
 
  private:
@@ -64,9 +58,10 @@ std::vector<std::string> validate_script_names(const JsonValue& page, const std:
   NameCheck names(label, errors);
   // The primary key names the form's hidden key input.
   names.check(page, "primaryKey", page_level);
-  if (const JsonArray* fields = array_at(page, "fields")) {
-    for (std::size_t i = 0; i < fields->size(); ++i) {
-      const JsonObject* members = (*fields)[i].get_object();
+  {
+    const std::span<const JsonValue> fields = array_member(page, "fields");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const JsonObject* members = fields[i].get_object();
       if (!members) continue;
       // One walk over the field's many members finds both (tableField is mostly absent).
       const JsonValue* name = nullptr;
@@ -83,12 +78,11 @@ std::vector<std::string> validate_script_names(const JsonValue& page, const std:
   }
   if (const JsonValue* features = member(page, "features"))
     names.each(*features, "dataFilters", "name", [] { return std::string("features."); });
-  if (const JsonArray* details = array_at(page, "details")) {
-    for (std::size_t d = 0; d < details->size(); ++d) {
-      const auto detail = [d] { return fmt::format("details[{}].", d); };
-      names.check((*details)[d], "detailId", detail);
-      names.each((*details)[d], "fields", "name", detail);
-    }
+  const std::span<const JsonValue> details = array_member(page, "details");
+  for (std::size_t d = 0; d < details.size(); ++d) {
+    const auto detail = [d] { return fmt::format("details[{}].", d); };
+    names.check(details[d], "detailId", detail);
+    names.each(details[d], "fields", "name", detail);
   }
   return errors;
 }

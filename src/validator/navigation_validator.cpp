@@ -73,7 +73,7 @@ void validate_nav_items(const JsonArray& items, const std::set<std::string>& pag
                                      color, join_words(VALID_BADGE_COLORS)));
     }
 
-    if (depth > 1 && truthy(member(item, "icon")) && (type == "page" || type == "group"))
+    if (depth > 1 && truthy_member(item, "icon") && (type == "page" || type == "group"))
       warnings.push_back(fmt::format(
           "{}.icon is set at depth {} but icons are only rendered at depth 1; this icon will be ignored.",
           item_path, depth));
@@ -97,7 +97,7 @@ void validate_nav_items(const JsonArray& items, const std::set<std::string>& pag
         errors.push_back(fmt::format("{}.pageRef must be provided when type='page'", item_path));
       }
     } else if (type == "group") {
-      if (!truthy(member(item, "label")))
+      if (!truthy_member(item, "label"))
         errors.push_back(fmt::format("{}.label must be provided when type='group'", item_path));
       const JsonValue* children = member(item, "children");
       if (children && children->is_array() && !children->as_array().empty())

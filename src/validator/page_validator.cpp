@@ -116,7 +116,7 @@ CheckMessages validate_pages(const JsonValue& payload) {
 
     for (auto& e : validate_page_group(page, label, group_forms, case_clashes))
       out.errors.push_back(std::move(e));
-    if (truthy(member(page, "pageGroup"))) grouped_pages.push_back(label);
+    if (truthy_member(page, "pageGroup")) grouped_pages.push_back(label);
 
     const std::string* type_text = string_member(page, "pageType");
     const std::string type = type_text ? *type_text : std::string("crud");

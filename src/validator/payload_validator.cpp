@@ -30,7 +30,7 @@ std::vector<std::string> validate_app_config(const JsonValue& payload) {
     return errors;
   }
   for (std::string_view name : REQUIRED_APP_CONFIG_FIELDS)
-    if (!truthy(member(*app, name))) errors.push_back(fmt::format("appConfig.{} must be provided", name));
+    if (!truthy_member(*app, name)) errors.push_back(fmt::format("appConfig.{} must be provided", name));
   if (!app->is_object()) return errors;
 
   const JsonValue* number_format = member(*app, "numberFormat");

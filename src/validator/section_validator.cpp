@@ -52,9 +52,9 @@ void check_detail_fields(const JsonValue& detail, const std::string& prefix,
   }
   for (const JsonValue& field : *fields) {
     const std::string n = name_text(field);
-    if (!truthy(member(field, "name")))
+    if (!truthy_member(field, "name"))
       errors.push_back(fmt::format("{} field does not have a 'name' property", prefix));
-    if (!truthy(member(field, "label")))
+    if (!truthy_member(field, "label"))
       errors.push_back(fmt::format("{} field '{}' does not have a 'label' property", prefix, n));
     const JsonValue* type = member(field, "type");
     if (!truthy(type))
@@ -128,8 +128,8 @@ std::vector<std::string> validate_details(const JsonValue& page, const std::stri
   for (std::size_t i = 0; i < details->size(); ++i) {
     const JsonValue& detail = (*details)[i];
     const std::string prefix = fmt::format("[{}].details[{}]", label, detail_name(detail, i));
-    if (!truthy(member(detail, "detailId"))) errors.push_back(fmt::format("{} detailId must be provided", prefix));
-    if (!truthy(member(detail, "primaryKey")))
+    if (!truthy_member(detail, "detailId")) errors.push_back(fmt::format("{} detailId must be provided", prefix));
+    if (!truthy_member(detail, "primaryKey"))
       errors.push_back(fmt::format("{} primaryKey must be provided", prefix));
     check_detail_fields(detail, prefix, errors);
   }
@@ -176,7 +176,7 @@ CheckMessages validate_workflow_actions(const JsonValue& page, const std::string
   if (!actions) return out;
 
   const JsonValue* workflow = member(page, "workflow");
-  if (!workflow || !truthy(member(*workflow, "statusField")))
+  if (!workflow || !truthy_member(*workflow, "statusField"))
     out.errors.push_back(
         fmt::format("[{}] workflow.statusField must be provided when workflowActions is defined", label));
 
@@ -195,12 +195,12 @@ CheckMessages validate_workflow_actions(const JsonValue& page, const std::string
       out.errors.push_back(fmt::format("{} actionId must be provided", prefix()));
     }
 
-    if (!truthy(member(action, "label"))) out.errors.push_back(fmt::format("{} label must be provided", prefix()));
+    if (!truthy_member(action, "label")) out.errors.push_back(fmt::format("{} label must be provided", prefix()));
 
     const JsonValue* api = member(action, "api");
     if (!truthy(api))
       out.errors.push_back(fmt::format("{} api must be provided", prefix()));
-    else if (!api->is_object() || (!truthy(member(*api, "endpoint")) && !truthy(member(*api, "payload"))))
+    else if (!api->is_object() || (!truthy_member(*api, "endpoint") && !truthy_member(*api, "payload")))
       out.errors.push_back(fmt::format("{} api.endpoint must be provided", prefix()));
 
     const JsonValue* confirm = member(action, "confirm");
@@ -226,7 +226,7 @@ std::vector<std::string> validate_field_states(const JsonValue& page, const std:
   for (std::size_t s = 0; s < states->size(); ++s) {
     const JsonValue& entry = (*states)[s];
     const std::string prefix = fmt::format("[{}].fieldStates[{}]", label, s);
-    if (!truthy(member(entry, "when"))) errors.push_back(fmt::format("{} when must be provided", prefix));
+    if (!truthy_member(entry, "when")) errors.push_back(fmt::format("{} when must be provided", prefix));
     const JsonValue* state = member(entry, "state");
     if (is_non_empty_string(state) && state->as_string() != "readonly" && state->as_string() != "hidden")
       errors.push_back(

@@ -245,9 +245,9 @@ CheckMessages validate_widget(const JsonValue& widget, const std::string& label,
   if (!wt) return out;
 
   if (list_contains(WIDGETS_REQUIRING_FIELDS, *wt)) {
-    if (!truthy(member(*chart, "xField")))
+    if (!truthy_member(*chart, "xField"))
       out.errors.push_back(fmt::format("{}.chart.xField must be provided for widgetType='{}'", label, *wt));
-    if (!truthy(member(*chart, "yField")))
+    if (!truthy_member(*chart, "yField"))
       out.errors.push_back(fmt::format("{}.chart.yField must be provided for widgetType='{}'", label, *wt));
   }
   check_shape(widget, *chart, id, *wt, out);

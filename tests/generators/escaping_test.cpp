@@ -111,6 +111,10 @@ TEST(JsStringEscape, EscapesOnlyTheQuoteThatDelimits) {
 
 TEST(JsHtmlEscape, MarkupFirstThenTheLiteral) {
   EXPECT_EQ(js_html_escape("<b class=\"x\">Tom's</b> \\"), "&lt;b class=&quot;x&quot;&gt;Tom&#x27;s&lt;/b&gt; \\\\");
+  // Done in one pass, it must give exactly what the two escapers give one after the other.
+  for (std::string_view text : {"line\nbreak\r", "sep\u2028par\u2029", "\u2026 ellipsis", "</script> & 'q' \"q\"",
+                                "back\\slash", "", "\xE2"})
+    EXPECT_EQ(js_html_escape(text), js_string_escape(html_escape(text))) << text;
 }
 
 TEST(JsCommentEscape, NoLineBreakAndNoCommentEnd) {

@@ -13,6 +13,33 @@ using A = JsonArray;
 
 const MarkupStyle kStyles[] = {MarkupStyle::Metronic, MarkupStyle::Basic};
 
+// The controls as texts, indented by `indent`, read-only as the field itself says.
+form_support::ControlField control(const JsonValue& field, std::string_view id) {
+  return {field, id, true_member(field, "readonly")};
+}
+std::string generate_number_input(const JsonValue& field, std::string_view id, std::string_view classes,
+                                  std::string_view indent) {
+  std::string out;
+  mivora::generate_number_input(out, control(field, id), classes, indent.size());
+  return out;
+}
+std::string generate_select_input(const JsonValue& field, std::string_view id, std::string_view indent) {
+  std::string out;
+  mivora::generate_select_input(out, control(field, id), indent.size());
+  return out;
+}
+std::string generate_date_input(const JsonValue& field, std::string_view id, std::string_view kind,
+                                std::string_view classes, std::string_view indent) {
+  std::string out;
+  mivora::generate_date_input(out, control(field, id), kind, classes, indent.size());
+  return out;
+}
+std::string generate_basic_control(const JsonValue& field, std::string_view id, std::size_t indent) {
+  std::string out;
+  mivora::generate_basic_control(out, control(field, id), indent);
+  return out;
+}
+
 TEST(HiddenField, OneLineInEveryStyleAndLayout) {
   struct Case {
     JsonValue field;

@@ -53,7 +53,7 @@ std::string in_function(const std::string& body) {
 
 PageOutput generate_everything(const JsonValue& page) {
   PageOutput out;
-  const std::span<const JsonValue> fields = form_support::page_fields(page);
+  const std::span<const JsonValue> fields = array_member(page, "fields");
   const std::vector<JsonValue> table_fields = list_table_fields(fields);
   const JsonValue& detail = page.get("details")->as_array()[0];
   const JsonValue readonly = JsonObject{{"status_field", *page.get("displayField")},

@@ -180,5 +180,20 @@ TEST(JsonReader, ManyRepeatedKeysInABigObject) {
   EXPECT_EQ(o.members()[39].first, "k39");
 }
 
+// Lookups compare keys a word at a time: keys of every length around a word that differ only
+// in their last byte are told apart.
+TEST(JsonReader, LookupsTellKeysApartByTheirLastByte) {
+  for (std::size_t n = 1; n <= 20; ++n) {
+    JsonObject object;
+    const std::string stem(n - 1, 'k');
+    object.set(stem + "a", 1);
+    object.set(stem + "b", 2);
+    ASSERT_NE(object.find(stem + "b"), nullptr) << n;
+    EXPECT_EQ(*object.find(stem + "b"), JsonValue(2)) << n;
+    EXPECT_EQ(object.find(stem + "c"), nullptr) << n;
+    EXPECT_EQ(object.find(stem), nullptr) << n;
+  }
+}
+
 }  // namespace
 }  // namespace mivora

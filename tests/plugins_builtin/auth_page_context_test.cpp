@@ -8,6 +8,7 @@
 
 #include "basic_test_support.h"
 #include "generators/navigation_generator.h"
+#include "page_context_support.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_context.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_filters.h"
 
@@ -15,7 +16,12 @@ namespace mivora {
 namespace {
 
 using basic_test::parse;
+using page_context_test::sorted_json;
 using Texts = std::vector<std::string>;
+
+JsonValue context_of(const JsonValue& payload, const JsonValue& page) {
+  return page_context_test::page_context(payload, page, auth_page::build_crud_page_context);
+}
 
 Texts keys_of(const JsonValue& object) {
   Texts keys;
@@ -64,16 +70,16 @@ const Texts kContextKeys = {
 TEST(AuthPageContext, RichPageHasEveryKeyInOrder) {
   const JsonValue payload = parse(kRichPayload);
   const JsonValue page = parse(kRichPage);
-  const JsonValue ctx = auth_page::build_crud_page_context(payload, page);
+  const JsonValue ctx = context_of(payload, page);
   ASSERT_EQ(kContextKeys.size(), 42u);
   EXPECT_EQ(keys_of(ctx), kContextKeys);
 
-  EXPECT_EQ(*ctx.get("appConfig"), *payload.get("appConfig"));
-  EXPECT_EQ(*ctx.get("page"), page);
+  EXPECT_EQ(*ctx.get("appConfig"), sorted_json(*payload.get("appConfig")));
+  EXPECT_EQ(*ctx.get("page"), sorted_json(page));
   // By tableOrder, ties in field order.
   EXPECT_EQ(names_of(*ctx.get("table_fields")), (Texts{"status", "number", "total"}));
-  EXPECT_EQ(*ctx.get("navigation"), build_navigation(payload));
-  EXPECT_EQ(*ctx.get("permissions"), *payload.get("permissions"));
+  EXPECT_EQ(*ctx.get("navigation"), sorted_json(build_navigation(payload)));
+  EXPECT_EQ(*ctx.get("permissions"), sorted_json(*payload.get("permissions")));
   EXPECT_EQ(*ctx.get("page_permissions"), parse(R"({"create": true, "update": false})"));
   EXPECT_TRUE(ctx.get("has_auth")->as_bool());
   EXPECT_TRUE(ctx.get("has_live_sync")->as_bool());
@@ -96,22 +102,20 @@ TEST(AuthPageContext, RichPageHasEveryKeyInOrder) {
     EXPECT_EQ(ctx.get(key)->as_string(), "") << key;
 }
 
-// Left out, the parts every page shows alike keep their places as nulls and nothing else
-// changes: the page step supplies them converted once per run.
-TEST(AuthPageContext, PayloadCopiesLeftOut) {
-  const JsonValue payload = parse(kRichPayload);
-  const JsonValue page = parse(kRichPage);
-  const JsonValue made = auth_page::build_crud_page_context(payload, page);
-  JsonValue left = auth_page::build_crud_page_context(payload, page, auth_page::PayloadCopies::LeftOut);
-  for (const char* key : {"appConfig", "page", "navigation", "permissions"}) {
-    EXPECT_TRUE(left.get(key)->is_null()) << key;
-    left.as_object().set(key, *made.get(key));
-  }
-  EXPECT_EQ(left, made);
+// What every page shows alike is the run's, converted once and shared, never copied.
+TEST(AuthPageContext, PayloadPartsComeConvertedFromTheRun) {
+  JsonValue payload = parse(kRichPayload);
+  payload.as_object().set("pages", JsonArray{parse(kRichPage)});
+  const JsonValue& page = payload.get("pages")->as_array()[0];
+  BuiltinRun run(payload, "/nonexistent", {});
+  const PageContext ctx = auth_page::build_crud_page_context(run, RunPage{page, 0});
+  EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
+  EXPECT_EQ(ctx.value("navigation")->object(), run.navigation_value().object());
+  EXPECT_EQ(ctx.value("permissions")->object(), run.permissions_value().object());
 }
 
 TEST(AuthPageContext, PlainPageTakesTheDefaults) {
-  const JsonValue ctx = auth_page::build_crud_page_context(
+  const JsonValue ctx = context_of(
       parse(R"({"appConfig": {}})"),
       parse(R"({"pageId": "p", "fields": [{"name": "a", "inTable": "true"}, {"name": "b", "inTable": 1}],
                 "features": {"enableLiveSync": true, "fieldLayout": "Horizontal"},
@@ -149,7 +153,7 @@ TEST(AuthPageContext, PermissionsFollowAuth) {
   };
   const JsonValue page = parse(R"({"pageId": "p"})");
   for (const Case& c : cases) {
-    const JsonValue ctx = auth_page::build_crud_page_context(parse(c.payload), page);
+    const JsonValue ctx = context_of(parse(c.payload), page);
     EXPECT_EQ(*ctx.get("permissions"), parse(c.permissions)) << c.payload;
     EXPECT_EQ(*ctx.get("page_permissions"), parse(c.page_permissions)) << c.payload;
     EXPECT_EQ(ctx.get("has_auth")->as_bool(), c.has_auth) << c.payload;

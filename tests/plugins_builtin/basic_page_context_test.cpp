@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "basic_test_support.h"
+#include "page_context_support.h"
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 namespace mivora {
@@ -12,8 +13,10 @@ namespace {
 using basic_test::parse;
 namespace bp = basic_page;
 
+using page_context_test::page_context;
+
 JsonValue context_for(std::string_view page_json) {
-  return bp::build_page_context(parse(R"({"appConfig": {"appName": "A"}})"), parse(page_json));
+  return page_context(parse(R"({"appConfig": {"appName": "A"}})"), parse(page_json), bp::build_page_context);
 }
 
 std::vector<std::string> keys_of(const JsonValue& object) {
@@ -47,20 +50,19 @@ TEST(BasicPageContext, KeysInTheirFixedOrder) {
   EXPECT_TRUE(ctx.get("detail_lock")->is_null());
 }
 
-// Left out, appConfig and the page keep their places as nulls and nothing else changes.
-TEST(BasicPageContext, PayloadCopiesLeftOut) {
-  const JsonValue payload = parse(R"({"appConfig": {"appName": "A"}})");
-  const JsonValue page = parse(R"({"pageId": "p", "features": {"enableStatusFilter": true},
-      "fields": [{"name": "a", "type": "text", "inTable": true}]})");
-  const JsonValue made = bp::build_page_context(payload, page);
-  JsonValue left = bp::build_page_context(payload, page, bp::PayloadCopies::LeftOut);
-  EXPECT_EQ(keys_of(left), keys_of(made));
-  EXPECT_TRUE(left.get("appConfig")->is_null());
-  EXPECT_TRUE(left.get("page")->is_null());
-  EXPECT_EQ(*made.get("page"), page);
-  left.as_object().set("appConfig", *made.get("appConfig"));
-  left.as_object().set("page", page);
-  EXPECT_EQ(left, made);
+// appConfig is the run's converted value, and the table fields are the converted page's own
+// fields: shared, not copied.
+TEST(BasicPageContext, PayloadPartsComeConvertedFromTheRun) {
+  const JsonValue payload = parse(R"({"appConfig": {"appName": "A"}, "pages": [{"pageId": "p",
+      "fields": [{"name": "a", "type": "text", "inTable": true}, {"name": "b"}]}]})");
+  const JsonValue& page = payload.get("pages")->as_array()[0];
+  BuiltinRun run(payload, "/nonexistent", {});
+  const PageContext ctx = bp::build_page_context(run, RunPage{page, 0});
+  EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
+  const auto fields = ctx.value("page")->attr("fields").items();
+  ASSERT_EQ(ctx.value("table_fields")->items().size(), 1u);
+  EXPECT_EQ(ctx.value("table_fields")->items()[0].object(), fields[0].object());
+  EXPECT_EQ(page_context_test::context_json(ctx), page_context(payload, page, bp::build_page_context));
 }
 
 TEST(BasicPageContext, TableFields) {

@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "basic_test_support.h"
+#include "embedded/builtin_shared_templates.h"
+#include "embedded/vanilla_js_basic_templates.h"
+#include "embedded/vanilla_js_custom_templates.h"
 #include "plugins/builtin/builtin_plugin.h"
 
 namespace mivora {
@@ -152,6 +155,32 @@ TEST(BuiltinPlugin, WriteFailureKeepsThePreviousPageFiles) {
       << message_of(result.error());
   EXPECT_EQ(out.read("orders.html"), "edited by hand");
   EXPECT_FALSE(out.exists("orders.html.archive.000"));
+}
+
+// The landing pages list the pages by four members, so the run hands them only those: the
+// page list renders exactly as the whole pages would, whatever kind the four members are.
+TEST(BuiltinRun, LandingPagesRenderAsTheWholePages) {
+  const JsonValue payload = parse(R"({"appConfig": {"appName": "Shop"}, "pages": [
+      {"pageId": "orders", "pageTitle": "Orders & <more>", "pageSubtitle": "All of them", "pageIcon": "box",
+       "fields": [{"name": "a"}], "features": {"enableSearch": true}},
+      {"pageId": "x", "pageTitle": {"t": 1}, "pageSubtitle": ["a", 2], "pageIcon": 7},
+      {"pageId": "y", "pageIcon": ""}, "not a page", 5, null, {"pageTitle": null}]})");
+  for (const EmbeddedFolder* templates : {&embedded::vanilla_js_basic_templates(), &embedded::vanilla_js_custom_templates()}) {
+    BuiltinRun run(payload, "/nonexistent", [templates](std::string_view name) {
+      auto text = load_embedded_text(*templates, name);
+      return text ? text : load_embedded_text(embedded::builtin_shared_templates(), name);
+    });
+    namespace te = template_engine;
+    auto context = [&](te::Value pages) {
+      return te::Value::from_map({{te::Value::from_string_view("appConfig"), run.app_config_value()},
+                                  {te::Value::from_string_view("pages"), std::move(pages)}});
+    };
+    auto whole = render_template(run.env(), "index.html.j2", context(json_to_template_value(*payload.get("pages"))));
+    auto landing = render_template(run.env(), "index.html.j2", context(run.landing_pages_value()));
+    ASSERT_TRUE(whole && landing);
+    EXPECT_EQ(*landing, *whole);
+    EXPECT_NE(whole->find("Orders &amp; &lt;more&gt;"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -35,10 +35,22 @@ TEST(CustomIconClasses, ConvertsEachFormOfTheClassPair) {
        "<i class=\"bi bi-trash\"></i><i class=\"bi bi-box-arrow-right\"></i>"},
       // A name the script fills in at run time.
       {"'<i class=\"icon icon-' + action.icon + '\"></i>'", "'<i class=\"bi bi-' + action.icon + '\"></i>'"},
+      // The same classes decide differently by the byte after them.
+      {"icon icon-plus_ icon icon-plus x icon icon-plus_", "bi bi-plus_ bi bi-plus-lg x bi bi-plus_"},
       // Characters with a meaning in replacement templates pass as they are.
       {"$1 \\0 icon icon-refresh $&", "$1 \\0 bi bi-arrow-clockwise $&"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(convert_icon_classes(input), expected) << input;
+}
+
+// In place, the part of a buffer before `from` is left as it is.
+TEST(CustomIconClasses, InPlaceConvertsOnlyFromTheGivenOffset) {
+  std::string buffer = "icon icon-home|<i class=\"icon icon-home icon-sm\"></i>";
+  custom_icons::convert_icon_classes(buffer, buffer.find('|'));
+  EXPECT_EQ(buffer, "icon icon-home|<i class=\"bi bi-house icon-sm\"></i>");
+  std::string untouched = "icon icon-x";
+  custom_icons::convert_icon_classes(untouched, untouched.size());
+  EXPECT_EQ(untouched, "icon icon-x");
 }
 
 // Names spelled alike in both vocabularies, and any name without a row, come back as they are.

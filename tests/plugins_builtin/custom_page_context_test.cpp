@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "generators/form_layout.h"
 #include "generators/markup_style.h"
 #include "generators/navigation_generator.h"
+#include "page_context_support.h"
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom_context.h"
 
 namespace mivora {
@@ -23,8 +25,14 @@ using basic_test::parse;
 namespace cp = custom_page;
 using Names = std::vector<std::string>;
 
+using page_context_test::sorted_json;
+
+JsonValue context_of(const JsonValue& payload, const JsonValue& page) {
+  return page_context_test::page_context(payload, page, cp::build_page_context);
+}
+
 JsonValue context_for(std::string_view page_json, std::string_view payload_json = R"({"appConfig": {"appName": "A"}})") {
-  return cp::build_page_context(parse(payload_json), parse(page_json));
+  return context_of(parse(payload_json), parse(page_json));
 }
 
 Names keys_of(const JsonValue& object) {
@@ -44,7 +52,7 @@ const std::string& text_of(const JsonValue& ctx, std::string_view key) { return 
 TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
-  const JsonValue ctx = cp::build_page_context(payload, page);
+  const JsonValue ctx = context_of(payload, page);
   EXPECT_EQ(keys_of(ctx),
             (Names{"appConfig", "page", "table_fields", "fields_map", "navigation", "has_auth", "permissions",
                    "page_permissions", "form_fields_html", "validation_js", "save_fields_js", "load_fields_js",
@@ -57,12 +65,12 @@ TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
                    "status_filter", "data_filters", "has_dropdown_filters", "inline_data_filters",
                    "overflow_data_filters"}));
 
-  EXPECT_EQ(*ctx.get("appConfig"), *payload.get("appConfig"));
-  EXPECT_EQ(*ctx.get("page"), page);
+  EXPECT_EQ(*ctx.get("appConfig"), sorted_json(*payload.get("appConfig")));
+  EXPECT_EQ(*ctx.get("page"), sorted_json(page));
   EXPECT_EQ(names_of(*ctx.get("table_fields")), (Names{"order_date", "order_no", "status"}));
-  EXPECT_EQ(*ctx.get("navigation"), build_navigation(payload));
+  EXPECT_EQ(*ctx.get("navigation"), sorted_json(build_navigation(payload)));
   EXPECT_EQ(*ctx.get("has_auth"), JsonValue(true));
-  EXPECT_EQ(*ctx.get("permissions"), *payload.get("permissions"));
+  EXPECT_EQ(*ctx.get("permissions"), sorted_json(*payload.get("permissions")));
   EXPECT_EQ(*ctx.get("page_permissions"), parse(R"({"create": true, "delete": false})"));
   EXPECT_NE(text_of(ctx, "idgen_reserve_state_js"), "");
   EXPECT_NE(text_of(ctx, "idgen_reserve_helpers_js"), "");
@@ -85,25 +93,28 @@ TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
   EXPECT_EQ(names_of(*ctx.get("overflow_data_filters")), (Names{"order_date"}));
 }
 
-// Left out, appConfig, the page and the sidebar model keep their places as nulls.
-TEST(CustomPageContext, PayloadCopiesLeftOut) {
+// What every page shows alike is the run's, converted once and shared; the table fields and
+// the fields of the field map are the converted page's own: nothing of the page is copied.
+TEST(CustomPageContext, PayloadPartsComeConvertedFromTheRun) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
-  const JsonValue made = cp::build_page_context(payload, page);
-  JsonValue left = cp::build_page_context(payload, page, cp::PayloadCopies::LeftOut);
-  EXPECT_EQ(keys_of(left), keys_of(made));
-  for (const char* key : {"appConfig", "page", "navigation"}) {
-    EXPECT_TRUE(left.get(key)->is_null()) << key;
-    left.as_object().set(key, *made.get(key));
-  }
-  EXPECT_EQ(left, made);
+  BuiltinRun run(payload, "/nonexistent", {});
+  const PageContext ctx = cp::build_page_context(run, RunPage{page, 0});
+  const template_engine::Value& converted = *ctx.value("page");
+  EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
+  EXPECT_EQ(ctx.value("navigation")->object(), run.navigation_value().object());
+  const auto fields = converted.attr("fields").items();
+  for (const template_engine::Value& field : ctx.value("table_fields")->items())
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.object() == field.object(); }));
+  for (const auto& [name, field] : ctx.value("fields_map")->map().entries)
+    EXPECT_TRUE(std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.object() == field.object(); }));
 }
 
 // Only the list, workflow and export fragments draw icons for this plugin's markup.
 TEST(CustomPageContext, ListWorkflowAndExportTextsCarryBootstrapIcons) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
-  const JsonValue ctx = cp::build_page_context(payload, page);
+  const JsonValue ctx = context_of(payload, page);
   for (const char* key :
        {"columns_js", "action_js", "workflow_modal_html", "export_modal_html", "export_js", "export_init_js"}) {
     EXPECT_EQ(text_of(ctx, key).find("icon icon-"), std::string::npos) << key;
@@ -165,11 +176,12 @@ TEST(CustomPageContext, TableFields) {
             parse(R"([{"name": "a"}, "x", 3])"));
 }
 
-TEST(CustomPageContext, FieldsMapKeepsTheFirstPlaceAndTheLastField) {
+// The templates see the map's names in sorted order; a repeated name holds its last field.
+TEST(CustomPageContext, FieldsMapHoldsTheLastFieldOfAName) {
   const JsonValue ctx = context_for(R"({"pageId": "p", "fields": [{"name": "code", "label": "First"},
       {"name": "qty"}, {"name": "code", "label": "Second"}, {"name": 5}, "x"]})");
   EXPECT_EQ(*ctx.get("fields_map"),
-            parse(R"({"code": {"name": "code", "label": "Second"}, "qty": {"name": "qty"}})"));
+            sorted_json(parse(R"({"code": {"name": "code", "label": "Second"}, "qty": {"name": "qty"}})")));
   EXPECT_EQ(keys_of(*ctx.get("fields_map")), (Names{"code", "qty"}));
 }
 
@@ -190,7 +202,7 @@ TEST(CustomPageContext, PermissionsNeedAuth) {
   for (const Case& c : cases) {
     const JsonValue ctx = context_for(R"({"pageId": "p", "fields": []})", c.payload);
     EXPECT_EQ(*ctx.get("has_auth"), JsonValue(c.has_auth)) << c.payload;
-    EXPECT_EQ(*ctx.get("permissions"), parse(c.permissions)) << c.payload;
+    EXPECT_EQ(*ctx.get("permissions"), sorted_json(parse(c.permissions))) << c.payload;
     EXPECT_EQ(*ctx.get("page_permissions"), parse(c.page_permissions)) << c.payload;
   }
 }

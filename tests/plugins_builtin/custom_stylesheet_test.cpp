@@ -121,11 +121,13 @@ TEST(CustomStylesheet, CoversTheClassesOfTheShellAndThePageFragments) {
     basic_test::write_file(stylesheets.back(), html.substr(start + 7, end - start - 7));
   }
   const JsonValue rich = basic_test::fixture("custom_rich.json");
-  const JsonValue context = custom_page::build_page_context(rich, rich.get("pages")->as_array().at(0));
-  for (const auto& [key, value] : context.as_object()) {
-    if (!value.is_string() || value.as_string().find("class") == std::string::npos) continue;
-    files.push_back(out.path() / "fragments" / (key + (key.ends_with("_js") ? ".js" : ".html")));
-    basic_test::write_file(files.back(), value.as_string());
+  BuiltinRun page_run(rich, out.path(), {});
+  const PageContext context = custom_page::build_page_context(page_run, RunPage{rich.get("pages")->as_array().at(0), 0});
+  for (std::string_view key : context.keys()) {
+    const std::string_view text = context.text(key);
+    if (text.find("class") == std::string::npos) continue;
+    files.push_back(out.path() / "fragments" / (std::string(key) + (key.ends_with("_js") ? ".js" : ".html")));
+    basic_test::write_file(files.back(), std::string(text));
   }
   // The list pages of the bundled example: header menu, filters of every kind, lock, details,
   // workflow and export.

@@ -190,11 +190,16 @@ TEST(TemplateEnv, AConvertedContextRendersLikeTheJsonOne) {
   TemplateEnv env = f.env();
   const JsonValue context = json(R"({"page": {"title": "A & <B>", "items": [1, "two", null]}})");
   const template_engine::Value converted = json_to_template_value(context);
+  // Borrowing the texts instead of copying them changes nothing a template can see.
+  const template_engine::Value borrowed = json_to_template_value_borrowing(context);
+  EXPECT_TRUE(template_engine::values_equal(borrowed, converted));
   for (const char* name : {"page.html.j2", "page.js.j2", "page.html.j2"}) {
     auto from_json = render_template(env, name, context);
     auto from_value = render_template(env, name, converted);
-    ASSERT_TRUE(from_json && from_value);
+    auto from_borrowed = render_template(env, name, borrowed);
+    ASSERT_TRUE(from_json && from_value && from_borrowed);
     EXPECT_EQ(*from_value, *from_json) << name;
+    EXPECT_EQ(*from_borrowed, *from_json) << name;
   }
   auto missing = render_template(env, "nope.j2", converted);
   ASSERT_FALSE(missing);

@@ -16,18 +16,34 @@ TemplateEnv& BuiltinRun::env() {
   return *env_;
 }
 
-const JsonValue& BuiltinRun::app_config() const { return form_support::member_of(payload_, "appConfig"); }
+const JsonValue& BuiltinRun::app_config() const { return member_or_null(payload_, "appConfig"); }
 
-const JsonValue& BuiltinRun::pages() const { return form_support::member_of(payload_, "pages"); }
+const JsonValue& BuiltinRun::pages() const { return member_or_null(payload_, "pages"); }
 
 const template_engine::Value& BuiltinRun::app_config_value() {
-  if (!app_config_value_) app_config_value_ = json_to_template_value(app_config());
+  if (!app_config_value_) app_config_value_ = json_to_template_value_borrowing(app_config());
   return *app_config_value_;
 }
 
-const template_engine::Value& BuiltinRun::pages_value() {
-  if (!pages_value_) pages_value_ = json_to_template_value(pages());
-  return *pages_value_;
+const template_engine::Value& BuiltinRun::landing_pages_value() {
+  namespace te = template_engine;
+  if (landing_pages_value_) return *landing_pages_value_;
+  const JsonArray* list = pages().get_array();
+  if (!list) return *(landing_pages_value_ = json_to_template_value_borrowing(pages()));
+  std::vector<te::Value> items;
+  items.reserve(list->size());
+  for (const JsonValue& page : *list) {
+    if (!page.is_object()) {
+      items.push_back(json_to_template_value_borrowing(page));
+      continue;
+    }
+    std::vector<std::pair<te::Value, te::Value>> shown;
+    for (std::string_view key : {"pageIcon", "pageId", "pageSubtitle", "pageTitle"})
+      if (const JsonValue* value = page.get(key))
+        shown.emplace_back(te::Value::from_string_view(key), json_to_template_value_borrowing(*value));
+    items.push_back(te::Value::from_sorted_map(std::move(shown)));
+  }
+  return *(landing_pages_value_ = te::Value::from_list(std::move(items)));
 }
 
 const JsonValue& BuiltinRun::navigation() {
@@ -36,22 +52,16 @@ const JsonValue& BuiltinRun::navigation() {
 }
 
 const template_engine::Value& BuiltinRun::navigation_value() {
-  if (!navigation_value_) navigation_value_ = json_to_template_value(navigation());
+  if (!navigation_value_) navigation_value_ = json_to_template_value_borrowing(navigation());
   return *navigation_value_;
 }
 
 const template_engine::Value& BuiltinRun::permissions_value() {
-  if (!permissions_value_) permissions_value_ = json_to_template_value(page_features::visible_permissions(payload_));
+  if (!permissions_value_) permissions_value_ = json_to_template_value_borrowing(page_features::visible_permissions(payload_));
   return *permissions_value_;
 }
 
-template_engine::Value BuiltinRun::page_value(const RunPage& page) {
-  if (pages_value_ && page.index) {
-    const auto& items = pages_value_->items();
-    if (*page.index < items.size()) return items[*page.index];
-  }
-  return json_to_template_value(page.json);
-}
+template_engine::Value BuiltinRun::page_value(const RunPage& page) { return json_to_template_value_borrowing(page.json); }
 
 void BuiltinRun::add_archived(std::string path) {
   std::lock_guard lock(archived_mutex_);

@@ -6,6 +6,10 @@
 // once and shared by every template that shows them; and the archive paths and warnings the run collects for its
 // result.
 //
+// The template values a run makes from the payload refer to the payload's own texts instead of
+// copying them (json_to_template_value_borrowing): the payload must outlive the run and stay
+// unchanged while it lasts, as it does for the command that hands it to the plugin.
+//
 // The plugin object is shared and read-only; everything a run changes lives here, so two
 // runs never see each other's state. A run starts empty: whatever an earlier run collected
 // is not in it.
@@ -43,18 +47,25 @@ class BuiltinRun {
   // The payload's `appConfig` and `pages` members, JSON null when absent.
   const JsonValue& app_config() const;
   const JsonValue& pages() const;
-  // The same as template values, converted on first use.
+  // appConfig as a template value, converted on first use.
   const template_engine::Value& app_config_value();
-  const template_engine::Value& pages_value();
+  // The pages as the landing pages read them, made on first use: every page object with only
+  // its pageId, pageIcon, pageTitle and pageSubtitle (of whatever kind), any other element
+  // whole. A landing page lists the pages by these four and nothing else, and converting
+  // every page whole for it would keep the biggest value of a run in memory throughout.
+  const template_engine::Value& landing_pages_value();
   // What every page of the run shows alike, made on first use: the sidebar model
   // (build_navigation of the payload) and the visible permissions
   // (page_features::visible_permissions), the latter only as a template value.
   const JsonValue& navigation();
   const template_engine::Value& navigation_value();
   const template_engine::Value& permissions_value();
-  // A page as a template value: its element of pages_value() when the pages are converted
-  // already and the page knows its position, else converted on its own.
+  // A page as a template value, converted for its own context and dropped with it.
   template_engine::Value page_value(const RunPage& page);
+
+  // The buffer page builders write generated fragments into, kept for the whole run so that,
+  // once it has grown to the biggest fragment, a page's fragments cost no allocation.
+  std::string& text_buffer() { return text_buffer_; }
 
   // The archive paths and warnings of the run, in their order of arrival. Each list has a
   // lock of its own, held only for one append or one copy.
@@ -69,10 +80,11 @@ class BuiltinRun {
   TemplateSource templates_;
   std::optional<TemplateEnv> env_;
   std::optional<template_engine::Value> app_config_value_;
-  std::optional<template_engine::Value> pages_value_;
+  std::optional<template_engine::Value> landing_pages_value_;
   std::optional<JsonValue> navigation_;
   std::optional<template_engine::Value> navigation_value_;
   std::optional<template_engine::Value> permissions_value_;
+  std::string text_buffer_;
 
   mutable std::mutex archived_mutex_;
   std::vector<std::string> archived_;

@@ -30,7 +30,7 @@ struct Frame {
     // Names are short and mostly differ in length or first letter: check those before
     // comparing bytes.
     for (auto& [k, v] : vars)
-      if (k.size() == name.size() && (name.empty() || k[0] == name[0]) && k == name) return &v;
+      if (same_text(k, name)) return &v;
     return nullptr;
   }
   void set(std::string_view name, Value v) {

@@ -12,7 +12,7 @@ namespace {
 
 
 bool key_less(const std::pair<Value, Value>& a, const std::pair<Value, Value>& b) {
-  return a.first.str() < b.first.str();
+  return text_less(a.first.str(), b.first.str());
 }
 
 template <class Entries>
@@ -83,6 +83,13 @@ Value Value::from_string_view(std::string_view s, bool safe) {
 }
 
 Value Value::from_string(std::string s, bool safe) { return from_string_view(s, safe); }
+
+Value Value::borrowed_string(const std::string& s) {
+  Value v(ValueKind::String);
+  v.borrowed_ = true;
+  v.text_ = &s;
+  return v;
+}
 
 Value Value::from_list(std::vector<Value> items) {
   return from_list_moving(items);
@@ -286,8 +293,7 @@ const Value* MapObject::find(std::string_view key) const {
     // Small maps: a scan that mostly decides on length and first byte beats a binary
     // search of full comparisons.
     for (const auto& e : entries) {
-      std::string_view k = e.first.str();
-      if (k.size() == key.size() && (key.empty() || k[0] == key[0]) && k == key) return &e.second;
+      if (same_text(e.first.str(), key)) return &e.second;
     }
     return nullptr;
   }

@@ -12,12 +12,15 @@
 //   bool       "true" / "false"
 //   int        decimal      signed 64-bit, or unsigned 64-bit above the signed range
 //   float      the environment's float format (shortest round-trip by default)
-//   string     itself       may carry the "safe" mark: it is never HTML-escaped again
+//   string     itself       may carry the "safe" mark: it is never HTML-escaped again; held
+//                           in a shared object, or borrowed from a std::string that outlives
+//                           the value (see borrowed_string)
 //   list       ["a", 1]
 //   map        {"a": 1}     keys are texts held in ascending byte order
 //   namespace, macro, loop, function: descriptive placeholders
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,9 +63,9 @@ struct FunctionObject;
 
 class Value {
  public:
-  Value() noexcept : kind_(ValueKind::Undefined), safe_(false), i_(0) {}
-  Value(const Value& o) noexcept : kind_(o.kind_), safe_(o.safe_), i_(o.i_) { retain(); }
-  Value(Value&& o) noexcept : kind_(o.kind_), safe_(o.safe_), i_(o.i_) {
+  Value() noexcept : kind_(ValueKind::Undefined), safe_(false), borrowed_(false), i_(0) {}
+  Value(const Value& o) noexcept : kind_(o.kind_), safe_(o.safe_), borrowed_(o.borrowed_), i_(o.i_) { retain(); }
+  Value(Value&& o) noexcept : kind_(o.kind_), safe_(o.safe_), borrowed_(o.borrowed_), i_(o.i_) {
     o.kind_ = ValueKind::Undefined;
   }
   Value& operator=(const Value& o) noexcept {
@@ -79,6 +82,7 @@ class Value {
   void swap(Value& o) noexcept {
     std::swap(kind_, o.kind_);
     std::swap(safe_, o.safe_);
+    std::swap(borrowed_, o.borrowed_);
     std::swap(i_, o.i_);
   }
 
@@ -91,6 +95,10 @@ class Value {
   static Value from_float(double d);
   static Value from_string(std::string s, bool safe = false);
   static Value from_string_view(std::string_view s, bool safe = false);
+  // A string value that refers to `s` instead of copying it: no allocation, no copy. `s` must
+  // outlive the value and every copy of it, and must not change meanwhile. For the values a
+  // caller converts from data it keeps unchanged for as long as it renders with them.
+  static Value borrowed_string(const std::string& s);
   static Value from_list(std::vector<Value> items);
   // Keys must be string values; sorts them and keeps the last value of a repeated key.
   static Value from_map(std::vector<std::pair<Value, Value>> entries);
@@ -151,9 +159,9 @@ class Value {
   const char* kind_name() const;
 
  private:
-  explicit Value(ValueKind k) : kind_(k), safe_(false), i_(0) {}
+  explicit Value(ValueKind k) : kind_(k), safe_(false), borrowed_(false), i_(0) {}
   bool counted() const {
-    return kind_ >= ValueKind::String && kind_ != ValueKind::Namespace;
+    return kind_ >= ValueKind::String && kind_ != ValueKind::Namespace && !borrowed_;
   }
   void retain() noexcept {
     if (counted()) ++obj_->refs;
@@ -164,6 +172,7 @@ class Value {
 
   ValueKind kind_;
   bool safe_;
+  bool borrowed_;  // a string held by `text_`, not counted
   union {
     bool b_;
     std::int64_t i_;
@@ -171,6 +180,7 @@ class Value {
     double f_;
     Object* obj_;
     NamespaceObject* ns_;
+    const std::string* text_;
   };
 };
 
@@ -229,11 +239,42 @@ struct FunctionObject final : Object {
   explicit FunctionObject(BuiltinFunction w) : which(w) {}
 };
 
+// Whether two texts are equal: the size and the first byte settle most mismatches of the short
+// names that templates look up, and the rest is compared a word at a time, in line.
+inline bool same_text(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (b.size() != n) return false;
+  if (n == 0) return true;
+  if (a[0] != b[0]) return false;
+  if (n < 8) {
+    for (std::size_t i = 1; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  std::uint64_t x, y;
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a.data() + n - 8, 8);
+  std::memcpy(&y, b.data() + n - 8, 8);
+  return x == y;
+}
+
+// Byte order of two texts, deciding on the first byte in line when it differs.
+inline bool text_less(std::string_view a, std::string_view b) {
+  if (!a.empty() && !b.empty() && a[0] != b[0])
+    return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+  return a < b;
+}
+
 // Deep equality with the template language's rules: numbers compare by value across kinds
 // (1 == 1.0, true == 1), texts by bytes, lists and maps element by element.
 bool values_equal(const Value& a, const Value& b);
 
 inline std::string_view Value::str() const {
+  if (borrowed_) return *text_;
   const auto* o = static_cast<const StringObject*>(obj_);
   return {o->data(), o->size};
 }

@@ -93,3 +93,28 @@ TEST(TemplateEngine, TheContextNeedNotBeAMap) {
   te::Environment env;
   EXPECT_EQ(*render_source(env, "a", "[{{ x }}]", te::Value::from_list({})), "[]");
 }
+
+// Names are compared in line a word at a time: every length around a word must still tell
+// texts apart by their last byte, and order them as bytes (high bytes after ASCII).
+TEST(TemplateEngine, TextComparisonsOfEveryLength) {
+  for (std::size_t n = 0; n <= 20; ++n) {
+    const std::string a(n, 'k');
+    std::string b = a;
+    EXPECT_TRUE(te::same_text(a, b)) << n;
+    if (n == 0) continue;
+    b.back() = 'j';
+    EXPECT_FALSE(te::same_text(a, b)) << n;
+    EXPECT_TRUE(te::text_less(b, a)) << n;
+    EXPECT_FALSE(te::text_less(a, b)) << n;
+    EXPECT_FALSE(te::same_text(a, a.substr(1))) << n;
+  }
+  EXPECT_TRUE(te::text_less("a", "\xC3\xA9"));
+  EXPECT_TRUE(te::text_less("", "a"));
+  EXPECT_FALSE(te::text_less("a", ""));
+  // A map finds a key among others that share its length and first byte.
+  const te::Value map = te::Value::from_map({{te::Value::from_string_view("order_id_1"), te::Value::from_int(1)},
+                                             {te::Value::from_string_view("order_id_2"), te::Value::from_int(2)}});
+  ASSERT_NE(map.map().find("order_id_2"), nullptr);
+  EXPECT_EQ(map.map().find("order_id_2")->as_int(), 2);
+  EXPECT_EQ(map.map().find("order_id_3"), nullptr);
+}

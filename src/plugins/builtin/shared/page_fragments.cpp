@@ -5,60 +5,89 @@
 #include "generators/checkbox_scripts.h"
 #include "generators/column_mapping.h"
 #include "generators/default_values.h"
+#include "generators/field_reading.h"
 #include "generators/detail_lookup.h"
 #include "generators/detail_script.h"
 #include "generators/detail_section.h"
-#include "generators/field_reading.h"
 #include "generators/form_layout.h"
 #include "generators/form_scripts.h"
 #include "generators/idgen_scripts.h"
-#include "generators/list_gen_support.h"
 #include "generators/select2_flatpickr.h"
 #include "generators/text_case_numeric.h"
+#include "json/json_members.h"
 
 namespace mivora::page_features {
 
-void add_form_fragments(JsonObject& ctx, const JsonValue& page, std::span<const JsonValue> table_fields,
-                        std::string columns_js, const FormScriptNames& names) {
-  const std::span<const JsonValue> fields = listgen::list_member(page, "fields");
-  const JsonValue& features = form_support::member_of(page, "features");
-  const bool horizontal = listgen::text_or(features, "fieldLayout", "") == "horizontal";
-  const bool reserve = has_idgen_reserve_field(fields);
-  const char* checkbox_style = names.style == MarkupStyle::Metronic ? "metronic" : "basic";
+namespace te = template_engine;
 
-  ctx.set("form_fields_html", generate_form_fields_html(names.style, page, horizontal));
-  ctx.set("validation_js", generate_validation_js(fields));
-  ctx.set("save_fields_js", generate_save_fields_js(fields, names.save_target));
-  ctx.set("load_fields_js", generate_load_fields_js(fields, listgen::text_or(page, "primaryKey", "")));
-  ctx.set("default_values_js", generate_default_values_js(fields));
-  ctx.set("idgen_defaults_js", generate_idgen_defaults_js(fields));
-  ctx.set("idgen_reserve_state_js", reserve ? std::string(IDGEN_RESERVE_STATE_JS) : std::string());
-  ctx.set("idgen_reserve_cancel_js", generate_idgen_reserve_cancel_js(fields));
-  ctx.set("idgen_reserve_confirm_js",
-          generate_idgen_reserve_confirm_js(fields, names.confirm_indent, names.edit_flag));
-  ctx.set("idgen_reserve_helpers_js", reserve ? std::string(IDGEN_RESERVE_HELPERS_JS) : std::string());
-  ctx.set("checkbox_handlers_js", generate_checkbox_handlers_js(fields, checkbox_style));
-  ctx.set("checkbox_bindings_js", generate_checkbox_bindings_js(fields));
-  ctx.set("column_mapping_js", format_column_mapping(names.style, table_fields));
-  ctx.set("columns_js", std::move(columns_js));
-  ctx.set("duplicate_fields_js", generate_duplicate_fields_js(fields));
-  ctx.set("select2_init_js", generate_select2_init_js(fields));
-  ctx.set("flatpickr_init_js", generate_flatpickr_init_js(fields));
-  ctx.set("text_case_init_js", generate_text_case_init_js(fields));
-  ctx.set("numeric_init_js", generate_numeric_init_js(fields));
+void add_form_fragments(PageContext& ctx, const JsonValue& page, std::span<const JsonValue* const> table_fields,
+                        const ColumnsWriter& write_columns, const FormScriptNames& names) {
+  // Every fragment below walks the same fields: each is looked at once, here.
+  const std::vector<FieldView> fields = field_views(array_member(page, "fields"));
+  const bool horizontal = text_member_is(member_or_null(page, "features"), "fieldLayout", "horizontal");
+  const bool reserve = has_idgen_reserve_field(fields);
+  const std::string_view checkbox_style = names.style == MarkupStyle::Metronic ? "metronic" : "basic";
+  const MarkupStyle style = names.style;
+
+  ctx.set_text("form_fields_html", [&](std::string& out) { generate_form_fields_html(out, style, page, horizontal); });
+  ctx.set_text("validation_js", [&](std::string& out) { generate_validation_js(out, fields); });
+  ctx.set_text("save_fields_js", [&](std::string& out) { generate_save_fields_js(out, fields, names.save_target); });
+  ctx.set_text("load_fields_js",
+               [&](std::string& out) { generate_load_fields_js(out, fields, text_member(page, "primaryKey")); });
+  ctx.set_text("default_values_js", [&](std::string& out) { generate_default_values_js(out, fields); });
+  ctx.set_text("idgen_defaults_js", [&](std::string& out) { generate_idgen_defaults_js(out, fields); });
+  ctx.set_text("idgen_reserve_state_js", reserve ? IDGEN_RESERVE_STATE_JS : std::string_view());
+  ctx.set_text("idgen_reserve_cancel_js", [&](std::string& out) { generate_idgen_reserve_cancel_js(out, fields); });
+  ctx.set_text("idgen_reserve_confirm_js", [&](std::string& out) {
+    generate_idgen_reserve_confirm_js(out, fields, names.confirm_indent, names.edit_flag);
+  });
+  ctx.set_text("idgen_reserve_helpers_js", reserve ? IDGEN_RESERVE_HELPERS_JS : std::string_view());
+  ctx.set_text("checkbox_handlers_js", [&](std::string& out) { generate_checkbox_handlers_js(out, fields, checkbox_style); });
+  ctx.set_text("checkbox_bindings_js", [&](std::string& out) { generate_checkbox_bindings_js(out, fields); });
+  ctx.set_text("column_mapping_js", [&](std::string& out) { format_column_mapping(out, style, table_fields); });
+  ctx.set_text("columns_js", write_columns);
+  ctx.set_text("duplicate_fields_js", [&](std::string& out) { generate_duplicate_fields_js(out, fields); });
+  ctx.set_text("select2_init_js", [&](std::string& out) { generate_select2_init_js(out, fields); });
+  ctx.set_text("flatpickr_init_js", [&](std::string& out) { generate_flatpickr_init_js(out, fields); });
+  ctx.set_text("text_case_init_js", [&](std::string& out) { generate_text_case_init_js(out, fields); });
+  ctx.set_text("numeric_init_js", [&](std::string& out) { generate_numeric_init_js(out, fields); });
 }
 
-DetailTexts detail_texts(MarkupStyle style, const JsonValue& page) {
-  std::vector<std::string> sections;
-  std::vector<std::string> scripts;
-  std::vector<std::string> lookup_inits;
-  for (const JsonValue& detail : listgen::list_member(page, "details")) {
-    sections.push_back(generate_detail_section_html(style, detail));
-    scripts.push_back(generate_detail_js(style, detail));
-    std::string lookup_init = generate_detail_lookup_init_js(detail);
-    if (!lookup_init.empty()) lookup_inits.push_back(std::move(lookup_init));
+void add_detail_fragments(PageContext& ctx, MarkupStyle style, const JsonValue& page) {
+  const std::span<const JsonValue> details = array_member(page, "details");
+  ctx.set_text("detail_sections_html", [&](std::string& out) {
+    for (const JsonValue& detail : details) {
+      if (&detail != details.data()) out += '\n';
+      generate_detail_section_html(out, style, detail);
+    }
+  });
+  ctx.set_text("detail_js", [&](std::string& out) {
+    for (const JsonValue& detail : details) {
+      if (&detail != details.data()) out += '\n';
+      generate_detail_js(out, style, detail);
+    }
+  });
+  ctx.set_text("detail_lookup_init_js", [&](std::string& out) {
+    for (const JsonValue& detail : details) {
+      const std::size_t before = out.size();
+      if (before > 0) out += '\n';
+      const std::size_t start = out.size();
+      generate_detail_lookup_init_js(out, detail);
+      if (out.size() == start) out.resize(before);
+    }
+  });
+}
+
+te::Value table_fields_value(const te::Value& page_value, std::span<const JsonValue> fields,
+                             std::span<const JsonValue* const> table_fields) {
+  const std::span<const te::Value> converted = page_value.attr("fields").items();
+  std::vector<te::Value> items;
+  items.reserve(table_fields.size());
+  for (const JsonValue* field : table_fields) {
+    const std::size_t index = static_cast<std::size_t>(field - fields.data());
+    items.push_back(index < converted.size() ? converted[index] : te::Value::none());
   }
-  return {listgen::join(sections, "\n"), listgen::join(scripts, "\n"), listgen::join(lookup_inits, "\n")};
+  return te::Value::from_list(std::move(items));
 }
 
 }  // namespace mivora::page_features

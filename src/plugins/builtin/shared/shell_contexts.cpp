@@ -4,24 +4,17 @@
 #include <string_view>
 
 #include "generators/navigation_generator.h"
+#include "json/json_members.h"
 #include "plugins/builtin/shared/page_features.h"
 
 namespace mivora::shell_contexts {
 
 namespace {
 
-bool has(const JsonValue& payload, std::string_view key) { return payload.get(key) != nullptr; }
-
 using page_features::has_auth;
 
-// A copy of the member, or `fallback` without it.
-JsonValue copy_or(const JsonValue& payload, std::string_view key, JsonValue fallback) {
-  const JsonValue* member = payload.get(key);
-  return member ? *member : std::move(fallback);
-}
-
 JsonValue app_config(const JsonValue& payload, PayloadCopies copies) {
-  return copies == PayloadCopies::Made ? copy_or(payload, "appConfig", JsonValue()) : JsonValue();
+  return copies == PayloadCopies::Made ? member_or(payload, "appConfig", JsonValue()) : JsonValue();
 }
 
 JsonValue navigation(const JsonValue& payload, PayloadCopies copies) {
@@ -33,10 +26,10 @@ JsonValue navigation(const JsonValue& payload, PayloadCopies copies) {
 JsonValue config_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
-  ctx.set("auth", copy_or(payload, "auth", JsonObject{}));
+  ctx.set("auth", member_or(payload, "auth", JsonObject{}));
   ctx.set("has_auth", has_auth(payload));
-  ctx.set("has_live_sync", has(payload, "liveSync"));
-  ctx.set("liveSync", copy_or(payload, "liveSync", JsonObject{}));
+  ctx.set("has_live_sync", has_member(payload, "liveSync"));
+  ctx.set("liveSync", member_or(payload, "liveSync", JsonObject{}));
   ctx.set("api_key", page_features::resolve_api_key(payload));
   return ctx;
 }
@@ -45,7 +38,7 @@ JsonValue common_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
   ctx.set("has_auth", has_auth(payload));
-  ctx.set("has_live_sync", has(payload, "liveSync"));
+  ctx.set("has_live_sync", has_member(payload, "liveSync"));
   ctx.set("has_api_key", !page_features::resolve_api_key(payload).empty());
   return ctx;
 }
@@ -62,7 +55,7 @@ JsonValue sidebar_context(const JsonValue& payload, PayloadCopies copies) {
 JsonValue index_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
-  ctx.set("pages", copies == PayloadCopies::Made || !has(payload, "pages") ? copy_or(payload, "pages", JsonArray{})
+  ctx.set("pages", copies == PayloadCopies::Made || !has_member(payload, "pages") ? member_or(payload, "pages", JsonArray{})
                                                                            : JsonValue());
   ctx.set("navigation", navigation(payload, copies));
   ctx.set("has_auth", has_auth(payload));

@@ -16,7 +16,6 @@ namespace mivora {
 
 namespace {
 
-using form_support::member_of;
 using shell_contexts::PayloadCopies;
 
 }  // namespace
@@ -26,10 +25,10 @@ VanillaJsAuthPlugin::VanillaJsAuthPlugin()
                     embedded::vanilla_js_auth_templates()) {}
 
 bool has_dashboard_page(const JsonValue& payload) {
-  const JsonValue& pages = member_of(payload, "pages");
+  const JsonValue& pages = member_or_null(payload, "pages");
   if (!pages.is_array()) return false;
   for (const JsonValue& page : pages.as_array()) {
-    const std::string* type = member_of(page, "pageType").get_string();
+    const std::string* type = member_or_null(page, "pageType").get_string();
     if (type && *type == "dashboard") return true;
   }
   return false;
@@ -63,7 +62,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const 
 
 PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) const {
   // The page named by `homepage` writes index.html itself, when it is generated.
-  if (member_of(run.payload(), "homepage").is_string()) return PathList{};
+  if (member_or_null(run.payload(), "homepage").is_string()) return PathList{};
   // An index.html without the marker is the user's own.
   if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir()))
     return PathList{};
@@ -72,7 +71,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // page contexts; without a `pages` member the page list is the context's own empty one.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"navigation", run.navigation_value()},
-                                   {"pages", run.pages_value()}};
+                                   {"pages", run.landing_pages_value()}};
   const auto context = json_context_to_template_value(
       shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
       std::span(given).first(run.payload().get("pages") ? 3 : 2));

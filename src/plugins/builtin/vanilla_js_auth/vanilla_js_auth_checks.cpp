@@ -18,7 +18,6 @@ namespace mivora {
 
 namespace {
 
-using form_support::member_of;
 
 // Data filter names become parts of script identifiers and element ids "filter-{name}",
 // which must not take over the status filter's select or another filter's id.
@@ -26,7 +25,7 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
   const JsonValue filters = auth_page::build_list_filters(page).data_filters;
   if (!filters.is_array()) return;
   // The page shows the status select for any truthy switch, not only for true.
-  const JsonValue& status = member_of(member_of(page, "features"), "enableStatusFilter");
+  const JsonValue& status = member_or_null(member_or_null(page, "features"), "enableStatusFilter");
   const std::string_view reserved[] = {"filter-status"};
   page_features::check_filter_ids(filters.as_array(), std::span(reserved).first(is_truthy(status) ? 1 : 0), label,
                                   errors);
@@ -42,7 +41,7 @@ ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
   }
   auth_settings::check_auth_settings(payload, errors);
 
-  const JsonValue& pages = member_of(payload, "pages");
+  const JsonValue& pages = member_or_null(payload, "pages");
   if (!pages.is_array() || pages.as_array().empty()) {
     errors.push_back("pages is required and must not be empty");
     return ValidationResult::from(std::move(errors), {});
@@ -52,7 +51,7 @@ ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
     const std::string label = page_checks::page_label(page);
     page_checks::check_page_id(page, errors);
     // A dashboard has no list, form or key: nothing of a list page is asked of it.
-    const std::string* type = member_of(page, "pageType").get_string();
+    const std::string* type = member_or_null(page, "pageType").get_string();
     if (type && *type == "dashboard") continue;
     page_checks::check_list_page_members(page, label, errors);
     check_filter_ids(page, label, errors);
@@ -63,8 +62,8 @@ ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
 PluginResult<PathList> VanillaJsAuthPlugin::preview_files_scoped(const JsonValue& payload,
                                                                  const GenerateScope& scope) const {
   const bool auth = page_features::has_auth(payload);
-  const std::string* homepage = member_of(payload, "homepage").get_string();
-  const JsonValue& pages = member_of(payload, "pages");
+  const std::string* homepage = member_or_null(payload, "homepage").get_string();
+  const JsonValue& pages = member_or_null(payload, "pages");
   auto page_paths = [&](PathList& paths, const std::string& page_id) {
     paths.push_back(fmt::format("{}.html", page_id));
     paths.push_back(fmt::format("js/{}.js", page_id));
@@ -91,7 +90,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::preview_files_scoped(const JsonValue
     }
     if (pages.is_array()) {
       for (const JsonValue& page : pages.as_array())
-        if (const std::string* id = member_of(page, "pageId").get_string()) page_paths(paths, *id);
+        if (const std::string* id = member_or_null(page, "pageId").get_string()) page_paths(paths, *id);
     }
     paths.push_back("app-start.bat");
   } else if (scope.mode == "form" && scope.page_id) {

@@ -13,6 +13,7 @@
 #include "generators/markup_style.h"
 #include "generators/navigation_generator.h"
 #include "generators/table_order.h"
+#include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/page_fragments.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_filters.h"
 
@@ -20,74 +21,87 @@ namespace mivora::auth_page {
 
 namespace {
 
-using form_support::member_is_true;
-using form_support::member_of;
-using listgen::list_member;
-using listgen::text_or;
 
 // Only an object with members asks for the export dialogs (`true` or {} does not).
 bool has_export_features(const JsonValue& page) {
-  const JsonObject* features = member_of(page, "exportFeatures").get_object();
+  const JsonObject* features = member_or_null(page, "exportFeatures").get_object();
   return features && features->size() > 0;
 }
 
 }  // namespace
 
-JsonValue build_crud_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
+PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
+  const JsonValue& payload = run.payload();
+  const JsonValue& page = run_page.json;
   const MarkupStyle metronic = MarkupStyle::Metronic;
-  const std::string page_id = text_or(page, "pageId", "");
-  const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string api_path = text_or(page, "apiPath", "");
-  const JsonValue& features = member_of(page, "features");
+  const std::string_view page_id = text_member(page, "pageId");
+  const std::string_view primary_key = text_member(page, "primaryKey");
+  const std::string_view api_path = text_member(page, "apiPath");
+  const std::span<const JsonValue> fields = array_member(page, "fields");
+  const JsonValue& features = member_or_null(page, "features");
   const bool auth = page_features::has_auth(payload);
   const JsonValue* own_permissions = page_features::page_permissions_entry(payload, page_id);
   const JsonValue page_permissions = own_permissions ? *own_permissions : JsonValue(JsonObject{});
+  const template_engine::Value page_value = run.page_value(run_page);
 
-  std::vector<JsonValue> table_fields = in_table_fields(list_member(page, "fields"));
+  std::vector<const JsonValue*> table_fields = marked_table_fields(fields);
   sort_by_table_order(table_fields);
   const std::optional<JsonValue> readonly = page_features::build_readonly_status_config(page);
-  std::string columns_js =
-      generate_columns_js(metronic, table_fields, primary_key, text_or(page, "displayField", ""),
-                          auth ? &page_permissions : nullptr, member_is_true(features, "duplicateAllowed"),
-                          readonly ? &*readonly : nullptr);
 
-  JsonObject ctx;
-  const bool made = copies == PayloadCopies::Made;
-  ctx.set("appConfig", made ? member_of(payload, "appConfig") : JsonValue());
-  ctx.set("page", made ? page : JsonValue());
-  ctx.set("table_fields", JsonArray(table_fields.begin(), table_fields.end()));
-  ctx.set("navigation", made ? build_navigation(payload) : JsonValue());
-  ctx.set("permissions", made ? page_features::visible_permissions(payload) : JsonValue());
+  PageContext ctx(run.text_buffer());
+  ctx.set("appConfig", run.app_config_value());
+  ctx.set("page", page_value);
+  ctx.set("table_fields", page_features::table_fields_value(page_value, fields, table_fields));
+  ctx.set("navigation", run.navigation_value());
+  ctx.set("permissions", run.permissions_value());
   ctx.set("page_permissions", page_permissions);
   ctx.set("has_auth", auth);
-  page_features::add_form_fragments(ctx, page, table_fields, std::move(columns_js), {metronic, "payload", 4, "isEdit"});
+  page_features::add_form_fragments(
+      ctx, page, table_fields,
+      [&](std::string& out) {
+        generate_columns_js(out, metronic, table_fields, primary_key, text_member(page, "displayField"),
+                            auth ? &page_permissions : nullptr, true_member(features, "duplicateAllowed"),
+                            readonly ? &*readonly : nullptr);
+      },
+      {metronic, "payload", 4, "isEdit"});
+  page_features::add_detail_fragments(ctx, metronic, page);
 
-  page_features::DetailTexts details = page_features::detail_texts(metronic, page);
-  ctx.set("detail_sections_html", std::move(details.sections_html));
-  ctx.set("detail_js", std::move(details.scripts_js));
-  ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
-
-  ctx.set("has_live_sync", payload.get("liveSync") != nullptr && member_is_true(features, "enableLiveSync"));
-  ctx.set("live_sync_channel", text_or(member_of(payload, "appConfig"), "appCode", "") + ":" + api_path);
-  ctx.set("action_buttons_html", "");
+  ctx.set("has_live_sync", payload.get("liveSync") != nullptr && true_member(features, "enableLiveSync"));
+  ctx.set_text("live_sync_channel", [&](std::string& out) {
+    out += text_member(member_or_null(payload, "appConfig"), "appCode");
+    out += ':';
+    out += api_path;
+  });
+  ctx.set_text("action_buttons_html", std::string_view());
 
   ListFilters filters = build_list_filters(page);
   ctx.set("status_filter", std::move(filters.status_filter));
   ctx.set("data_filters", std::move(filters.data_filters));
   ctx.set("has_dropdown_filters", filters.has_dropdown_filters);
 
-  page_features::RecordLocks locks = page_features::build_record_locks(page, {page_id, primary_key, api_path});
+  page_features::RecordLocks locks = page_features::build_record_locks(
+      page, {std::string(page_id), std::string(primary_key), std::string(api_path)});
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
 
-  const bool workflow = !list_member(page, "workflowActions").empty() || !list_member(page, "fieldStates").empty();
-  ctx.set("workflow_modal_html", workflow ? generate_workflow_modal_html(metronic, page) : std::string());
-  ctx.set("action_js", workflow ? generate_workflow_actions_js(metronic, page) : std::string());
-
+  // The texts are empty when the page asks for no workflow or export.
+  const bool workflow = !array_member(page, "workflowActions").empty() || !array_member(page, "fieldStates").empty();
   const bool exports = has_export_features(page);
-  ctx.set("export_modal_html", exports ? generate_export_modal_html(metronic, page) : std::string());
-  ctx.set("export_js", exports ? generate_export_js(metronic, page) : std::string());
-  ctx.set("export_init_js", exports ? generate_export_init_js(metronic, page) : std::string());
+  ctx.set_text("workflow_modal_html", [&](std::string& out) {
+    if (workflow) generate_workflow_modal_html(out, metronic, page);
+  });
+  ctx.set_text("action_js", [&](std::string& out) {
+    if (workflow) generate_workflow_actions_js(out, metronic, page);
+  });
+  ctx.set_text("export_modal_html", [&](std::string& out) {
+    if (exports) generate_export_modal_html(out, metronic, page);
+  });
+  ctx.set_text("export_js", [&](std::string& out) {
+    if (exports) generate_export_js(out, metronic, page);
+  });
+  ctx.set_text("export_init_js", [&](std::string& out) {
+    if (exports) generate_export_init_js(out, metronic, page);
+  });
   return ctx;
 }
 

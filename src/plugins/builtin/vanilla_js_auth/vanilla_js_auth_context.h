@@ -5,11 +5,10 @@
 // without rendering.
 
 #include "json/json_value.h"
-#include "plugins/builtin/shared/page_features.h"
+#include "plugins/builtin/builtin_run.h"
+#include "plugins/builtin/shared/page_context.h"
 
 namespace mivora::auth_page {
-
-using page_features::PayloadCopies;
 
 // The whole context, 42 keys in their fixed order: appConfig, page, table_fields (the fields
 // whose `inTable` is true, by `tableOrder`), navigation, permissions, page_permissions,
@@ -17,9 +16,8 @@ using page_features::PayloadCopies;
 // fragments, has_live_sync, live_sync_channel, action_buttons_html, the list filters
 // (status_filter, data_filters, has_dropdown_filters), the record locks (distributed_lock,
 // detail_lock), then the workflow (workflow_modal_html, action_js) and export
-// (export_modal_html, export_js, export_init_js) fragments. With LeftOut, appConfig, page,
-// navigation and permissions are nulls for the caller to supply.
-JsonValue build_crud_page_context(const JsonValue& payload, const JsonValue& page,
-                                  PayloadCopies copies = PayloadCopies::Made);
+// (export_modal_html, export_js, export_init_js) fragments. appConfig, the page, navigation
+// and permissions are the run's converted values, and so are the table fields.
+PageContext build_crud_page_context(BuiltinRun& run, const RunPage& page);
 
 }  // namespace mivora::auth_page

@@ -11,6 +11,7 @@
 
 #include "core/escaping.h"
 #include "generators/navigation_generator.h"
+#include "json/json_members.h"
 #include "json/json_writer.h"
 #include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
@@ -24,12 +25,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> CONFIG_MEMBERS = {"rows",        "pageId",       "pageIcon",   "pageTitle",
                                                             "pageSubject", "pageSubtitle", "dataSources"};
-
-// A member's text, or `fallback` when it is absent or of another kind.
-std::string_view text_or(const JsonValue& page, std::string_view key, std::string_view fallback) {
-  const JsonValue* v = page.get(key);
-  return v && v->is_string() ? std::string_view(v->as_string()) : fallback;
-}
 
 }  // namespace
 
@@ -49,7 +44,7 @@ std::string navigation_hint(const JsonValue& page, std::string_view page_id) {
       "Dashboard page '{0}' generated. Add a navigation entry to app-config.json (or its 'navigation' block) so it "
       "appears in the sidebar, for example: {{ \"pageRef\": \"{0}\", \"label\": \"{1}\", \"icon\": \"{2}\", "
       "\"type\": \"page\" }}",
-      page_id, text_or(page, "pageTitle", page_id), text_or(page, "pageIcon", "chart-pie-simple"));
+      page_id, text_member(page, "pageTitle", page_id), text_member(page, "pageIcon", "chart-pie-simple"));
 }
 
 }  // namespace auth_dashboard

@@ -11,32 +11,30 @@ namespace mivora::auth_page {
 namespace {
 
 bool shows_in_menu(const JsonValue& filter) {
-  const std::string* display = listgen::text_member(filter, "display");
+  const std::string* display = string_member(filter, "display");
   return display && *display == "dropdown";
 }
 
 }  // namespace
 
 ListFilters build_list_filters(const JsonValue& page) {
-  using form_support::member_is_true;
-  using form_support::member_of;
-  const JsonValue& features = member_of(page, "features");
+  const JsonValue& features = member_or_null(page, "features");
   ListFilters out;
 
-  const bool status_on = member_is_true(features, "enableStatusFilter");
+  const bool status_on = true_member(features, "enableStatusFilter");
   if (status_on) {
-    out.status_filter = page_features::status_filter_object(member_of(features, "statusFilter"),
+    out.status_filter = page_features::status_filter_object(member_or_null(features, "statusFilter"),
                                                             page_features::StatusDisplay::Included);
     out.has_dropdown_filters = shows_in_menu(out.status_filter);
   }
 
-  if (member_is_true(features, "enableDataFilter")) {
+  if (true_member(features, "enableDataFilter")) {
     // The status filter takes a toolbar place whatever its own display.
     int budget = status_on ? INLINE_FILTER_BUDGET - 1 : INLINE_FILTER_BUDGET;
     JsonArray filters;
-    for (const JsonValue& definition : listgen::list_member(features, "dataFilters")) {
+    for (const JsonValue& definition : array_member(features, "dataFilters")) {
       if (!page_features::is_usable_data_filter(definition)) continue;
-      const std::string* own = listgen::text_member(definition, "display");
+      const std::string* own = string_member(definition, "display");
       std::string display;
       if (own) {
         display = *own;

@@ -24,14 +24,9 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_crud_page(BuiltinRun& run, 
   if (!id || !id->is_string()) return unexpected(fail("CRUD page missing required 'pageId' field"));
   const std::string& page_id = id->as_string();
 
-  // One conversion serves both renders; what every page shows alike comes from the run,
-  // which converts it once for all the pages.
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
-                                   {"page", run.page_value(page)},
-                                   {"navigation", run.navigation_value()},
-                                   {"permissions", run.permissions_value()}};
-  const template_engine::Value context = json_context_to_template_value(
-      auth_page::build_crud_page_context(run.payload(), page.json, auth_page::PayloadCopies::LeftOut), given);
+  // One context serves both renders (its template value refers to the page context's texts).
+  const PageContext page_context = auth_page::build_crud_page_context(run, page);
+  const template_engine::Value context = page_context.to_template_value();
 
   auto html = render_template(run, "page.html.j2", context);
   if (!html) return unexpected(std::move(html).error());

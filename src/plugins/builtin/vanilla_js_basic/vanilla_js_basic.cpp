@@ -42,7 +42,7 @@ PluginResult<PathList> VanillaJsBasicPlugin::app_files(BuiltinRun& run) const {
     namespace te = template_engine;
     const te::Value context = te::Value::from_map({
         {te::Value::from_string_view("appConfig"), run.app_config_value()},
-        {te::Value::from_string_view("pages"), run.pages_value()},
+        {te::Value::from_string_view("pages"), run.landing_pages_value()},
     });
     if (auto w = render_to_file(run, "index.html.j2", context, "index.html"); !w)
       return unexpected(std::move(w).error());

@@ -3,37 +3,25 @@
 #include <span>
 #include <vector>
 
-#include "generators/field_reading.h"
 #include "generators/list_columns_basic.h"
-#include "generators/list_gen_support.h"
 #include "generators/markup_style.h"
 #include "generators/table_order.h"
 #include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/page_fragments.h"
+#include "json/json_members.h"
 
 namespace mivora::basic_page {
 
-namespace {
-
-using form_support::member_is_true;
-using form_support::member_of;
-using listgen::list_member;
-using listgen::text_or;
-
-JsonArray copy_of(std::span<const JsonValue> values) { return JsonArray(values.begin(), values.end()); }
-
-}  // namespace
-
 JsonValue data_filter_object(const JsonValue& element) {
-  const std::string name = text_or(element, "name", "");
+  const std::string_view name = text_member(element, "name");
   JsonObject out;
   out.set("name", name);
-  out.set("label", member_of(element, "label"));
+  out.set("label", member_or_null(element, "label"));
   out.set("html_id", page_features::filter_html_id(name));
-  out.set("width", member_of(element, "width"));
+  out.set("width", member_or_null(element, "width"));
   const JsonValue* source = element.get("dataSource");
   out.set("dataSource", source ? *source : JsonValue(JsonObject{}));
-  const JsonValue& display = member_of(element, "display");
+  const JsonValue& display = member_or_null(element, "display");
   out.set("display", display.is_string() ? display : JsonValue());
   return out;
 }
@@ -41,7 +29,7 @@ JsonValue data_filter_object(const JsonValue& element) {
 FilterPlacement place_data_filters(const JsonArray& filters, int budget) {
   FilterPlacement placed;
   for (const JsonValue& filter : filters) {
-    const std::string* how = listgen::text_member(filter, "display");
+    const std::string* how = string_member(filter, "display");
     if (how && *how == "dropdown") {
       placed.overflow_filters.push_back(filter);
     } else if (how && *how == "inline") {
@@ -56,42 +44,37 @@ FilterPlacement place_data_filters(const JsonArray& filters, int budget) {
   return placed;
 }
 
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page) {
-  return build_page_context(payload, page, PayloadCopies::Made);
-}
-
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
-  const std::vector<JsonValue> table_fields = list_table_fields(list_member(page, "fields"));
-  const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string page_id = text_or(page, "pageId", "");
-  const JsonValue& features = member_of(page, "features");
+PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
+  const JsonValue& page = run_page.json;
+  const std::span<const JsonValue> fields = array_member(page, "fields");
+  const std::vector<const JsonValue*> table_fields = list_table_field_refs(fields);
+  const std::string_view primary_key = text_member(page, "primaryKey");
+  const JsonValue& features = member_or_null(page, "features");
   const MarkupStyle basic = MarkupStyle::Basic;
+  const template_engine::Value page_value = run.page_value(run_page);
 
-  JsonObject ctx;
-  const bool made = copies == PayloadCopies::Made;
-  ctx.set("appConfig", made ? member_of(payload, "appConfig") : JsonValue());
-  ctx.set("page", made ? page : JsonValue());
-  ctx.set("table_fields", copy_of(table_fields));
+  PageContext ctx(run.text_buffer());
+  ctx.set("appConfig", run.app_config_value());
+  ctx.set("page", page_value);
+  ctx.set("table_fields", page_features::table_fields_value(page_value, fields, table_fields));
   page_features::add_form_fragments(
       ctx, page, table_fields,
-      generate_columns_js_basic(table_fields, primary_key, text_or(page, "displayField", ""),
-                                member_is_true(features, "duplicateAllowed"), nullptr),
+      [&](std::string& out) {
+        generate_columns_js_basic(out, table_fields, primary_key, text_member(page, "displayField"),
+                                  true_member(features, "duplicateAllowed"), nullptr);
+      },
       {basic, "requestData", 3, "isEditMode"});
+  page_features::add_detail_fragments(ctx, basic, page);
 
-  page_features::DetailTexts details = page_features::detail_texts(basic, page);
-  ctx.set("detail_sections_html", std::move(details.sections_html));
-  ctx.set("detail_js", std::move(details.scripts_js));
-  ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
-
-  const bool status_on = member_is_true(features, "enableStatusFilter");
-  ctx.set("status_filter", status_on ? page_features::status_filter_object(member_of(features, "statusFilter"),
+  const bool status_on = true_member(features, "enableStatusFilter");
+  ctx.set("status_filter", status_on ? page_features::status_filter_object(member_or_null(features, "statusFilter"),
                                                                           page_features::StatusDisplay::Omitted)
                                      : JsonValue());
 
   JsonArray filters;
-  const bool filters_on = member_is_true(features, "enableDataFilter");
+  const bool filters_on = true_member(features, "enableDataFilter");
   if (filters_on) {
-    for (const JsonValue& element : list_member(features, "dataFilters"))
+    for (const JsonValue& element : array_member(features, "dataFilters"))
       filters.push_back(data_filter_object(element));
   }
   FilterPlacement placed = place_data_filters(filters, status_on ? 1 : 2);
@@ -99,8 +82,8 @@ JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, Pa
   ctx.set("inline_data_filters", std::move(placed.inline_filters));
   ctx.set("overflow_data_filters", std::move(placed.overflow_filters));
 
-  page_features::RecordLocks locks =
-      page_features::build_record_locks(page, {page_id, primary_key, text_or(page, "apiPath", "")});
+  page_features::RecordLocks locks = page_features::build_record_locks(
+      page, {std::string(text_member(page, "pageId")), std::string(primary_key), std::string(text_member(page, "apiPath"))});
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
   return ctx;

@@ -6,6 +6,8 @@
 // the result, and tests can look at every key without rendering.
 
 #include "json/json_value.h"
+#include "plugins/builtin/builtin_run.h"
+#include "plugins/builtin/shared/page_context.h"
 #include "plugins/builtin/shared/page_features.h"
 
 namespace mivora::basic_page {
@@ -13,12 +15,9 @@ namespace mivora::basic_page {
 // The whole context, keys in their fixed order: appConfig, page, table_fields, the form,
 // list and detail fragments (with detail_lookup_init_js, the start-up calls of the detail
 // lookups, after detail_js), status_filter, data_filters, inline_data_filters,
-// overflow_data_filters, distributed_lock, detail_lock.
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page);
-
-// With LeftOut, appConfig and page are nulls for the caller to supply converted.
-using page_features::PayloadCopies;
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies);
+// overflow_data_filters, distributed_lock, detail_lock. appConfig and the page are the run's
+// converted values, and so are the table fields.
+PageContext build_page_context(BuiltinRun& run, const RunPage& page);
 
 // One element of `dataFilters` as this plugin's templates read it: name, label (copied, null
 // when absent), html_id, width, dataSource, display (its text, else null). Unlike the other

@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
-#include "generators/list_gen_support.h"
 
 namespace mivora::custom_icons {
 
@@ -48,16 +49,6 @@ const re2::RE2& compiled(std::string_view text) {
   return *pattern;
 }
 
-const re2::RE2& size_first_pattern() {
-  static const re2::RE2& pattern = compiled(SIZE_FIRST);
-  return pattern;
-}
-
-const re2::RE2& name_first_pattern() {
-  static const re2::RE2& pattern = compiled(NAME_FIRST);
-  return pattern;
-}
-
 std::string_view view(re2::StringPiece piece) { return {piece.data(), piece.size()}; }
 
 // A byte of a word, as the patterns' word boundaries see it.
@@ -70,34 +61,99 @@ bool is_class_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Every match of `pattern` in `text`, left to right without overlap, replaced by what
-// `replace` builds from the match's two groups. Built per match, so nothing in the text has a
-// special meaning in the replacement.
-//
-// Every match begins with the word "icon" and holds only class bytes, so the pattern is only
-// tried, anchored, where that word begins and over the run of class bytes from there: the same
-// matches as a search through the whole text, without running the pattern over the long
-// stretches of generated script that hold no icon at all.
-template <typename Replace>
-std::string replace_matches(const std::string& text, const re2::RE2& pattern, Replace replace) {
-  const re2::StringPiece whole(text);
-  re2::StringPiece groups[3];
-  std::string out;
-  std::size_t copied = 0;
-  for (std::size_t at = text.find("icon"); at != std::string::npos; at = text.find("icon", at + 1)) {
-    if (at > 0 && is_word_byte(text[at - 1])) continue;
-    // The match sees the whole text, so its word boundaries look at the bytes around the run.
+// Hashes texts by their bytes, so a view finds the text kept as a key.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// What one anchored attempt of a pattern gives at a candidate: the bytes the match takes (0
+// for none) and what replaces them.
+struct Rewrite {
+  std::size_t length = 0;
+  std::string replacement;
+};
+
+// A pattern with the rewrites it has worked out. A match begins with the word "icon" and holds
+// only class bytes, and its word boundaries look no further than the byte after that run, so
+// the run and that byte decide the outcome: fragments repeat the same few icon classes on
+// every page, and each distinct run is matched once.
+class IconPattern {
+ public:
+  IconPattern(std::string_view pattern, bool size_first) : pattern_(compiled(pattern)), size_first_(size_first) {}
+
+  const Rewrite& rewrite(std::string_view run_and_next, std::size_t run_length) {
+    auto found = known_.find(run_and_next);
+    if (found != known_.end()) return found->second;
+    // Hostile payloads could make the table grow without end; forgetting costs only time.
+    if (known_.size() > 4096) known_.clear();
+    Rewrite result;
+    re2::StringPiece groups[3];
+    const re2::StringPiece key(run_and_next.data(), run_and_next.size());
+    if (pattern_.Match(key, 0, run_length, re2::RE2::ANCHOR_START, groups, 3)) {
+      result.length = groups[0].size();
+      const std::string_view first = view(groups[1]);
+      const std::string_view second = view(groups[2]);
+      // Size first: "bi bi-{alias} icon-{size}"; name first: "bi bi-{alias}{size as it stood}".
+      if (size_first_) result.replacement.append("bi bi-").append(map_icon_alias(second)).append(" icon-").append(first);
+      else result.replacement.append("bi bi-").append(map_icon_alias(first)).append(second);
+    }
+    return known_.emplace(std::string(run_and_next), std::move(result)).first->second;
+  }
+
+ private:
+  const re2::RE2& pattern_;
+  bool size_first_;
+  std::unordered_map<std::string, Rewrite, TextHash, std::equal_to<>> known_;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// Whether "icon", blanks and "icon-" begin `text` at `at`: what every match begins with.
+bool starts_icon_pair(std::string_view text, std::size_t at) {
+  if (text.compare(at, 4, "icon") != 0) return false;
+  std::size_t i = at + 4;
+  if (i >= text.size() || !is_blank(text[i])) return false;
+  while (i < text.size() && is_blank(text[i])) ++i;
+  return text.compare(i, 5, "icon-") == 0;
+}
+
+// Every match of `pattern` in `text` from `from` on, left to right without overlap, replaced
+// by its rewrite. Built per match, so nothing in the text has a special meaning in the
+// replacement. The pattern is only tried, anchored, where the word "icon" begins a pair of
+// classes, over the run of class bytes from there: the same matches as a search through the
+// whole text, without running the pattern over the long stretches of generated script that
+// hold no icon at all. `scratch` is where the new text is assembled.
+void replace_matches(std::string& text, std::size_t from, IconPattern& pattern, std::string& scratch) {
+  const std::string_view whole(text);
+  std::size_t copied = from;
+  scratch.clear();
+  for (std::size_t at = whole.find("icon", from); at != std::string_view::npos; at = whole.find("icon", at + 1)) {
+    if (at > 0 && is_word_byte(whole[at - 1])) continue;
+    if (!starts_icon_pair(whole, at)) continue;
     std::size_t run_end = at;
-    while (run_end < text.size() && is_class_byte(text[run_end])) ++run_end;
-    if (!pattern.Match(whole, at, run_end, re2::RE2::ANCHOR_START, groups, 3)) continue;
-    out.append(text, copied, at - copied);
-    replace(out, view(groups[1]), view(groups[2]));
-    copied = at + groups[0].size();
+    while (run_end < whole.size() && is_class_byte(whole[run_end])) ++run_end;
+    const std::size_t key_end = run_end < whole.size() ? run_end + 1 : run_end;
+    const Rewrite& rewrite = pattern.rewrite(whole.substr(at, key_end - at), run_end - at);
+    if (rewrite.length == 0) continue;
+    scratch.append(whole, copied, at - copied);
+    scratch += rewrite.replacement;
+    copied = at + rewrite.length;
     at = copied - 1;
   }
-  if (copied == 0) return text;
-  out.append(text, copied, std::string::npos);
-  return out;
+  if (copied == from) return;
+  scratch.append(whole, copied, std::string_view::npos);
+  text.replace(from, std::string::npos, scratch);
+}
+
+IconPattern& size_first_pattern() {
+  static IconPattern pattern(SIZE_FIRST, true);
+  return pattern;
+}
+
+IconPattern& name_first_pattern() {
+  static IconPattern pattern(NAME_FIRST, false);
+  return pattern;
 }
 
 }  // namespace
@@ -108,16 +164,31 @@ std::string_view map_icon_alias(std::string_view name) {
   return name;
 }
 
+void convert_icon_classes(std::string& text, std::size_t from) {
+  if (text.size() <= from) return;
+  std::string scratch;
+  replace_matches(text, from, size_first_pattern(), scratch);
+  replace_matches(text, from, name_first_pattern(), scratch);
+  // What is left: "icon icon-" of names the patterns do not take.
+  constexpr std::string_view kLeft = "icon icon-";
+  constexpr std::string_view kBootstrap = "bi bi-";
+  std::size_t at = text.find(kLeft, from);
+  if (at == std::string::npos) return;
+  scratch.assign(text, from, at - from);
+  std::size_t copied = at;
+  for (; at != std::string::npos; at = text.find(kLeft, copied)) {
+    scratch.append(text, copied, at - copied);
+    scratch += kBootstrap;
+    copied = at + kLeft.size();
+  }
+  scratch.append(text, copied, std::string::npos);
+  text.replace(from, std::string::npos, scratch);
+}
+
 std::string convert_icon_classes(std::string_view input) {
-  if (input.empty()) return {};
   std::string text(input);
-  text = replace_matches(text, size_first_pattern(), [](std::string& out, std::string_view size, std::string_view name) {
-    out.append("bi bi-").append(map_icon_alias(name)).append(" icon-").append(size);
-  });
-  text = replace_matches(text, name_first_pattern(), [](std::string& out, std::string_view name, std::string_view size) {
-    out.append("bi bi-").append(map_icon_alias(name)).append(size);
-  });
-  return listgen::replace_all(std::move(text), "icon icon-", "bi bi-");
+  convert_icon_classes(text, 0);
+  return text;
 }
 
 }  // namespace mivora::custom_icons

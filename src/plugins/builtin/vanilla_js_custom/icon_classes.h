@@ -4,6 +4,7 @@
 // optionally with a size class ("icon-sm"). vanilla-js-custom draws its icons with Bootstrap
 // Icons ("bi bi-{name}"), so the fragments it places pass through convert_icon_classes first.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ std::string_view map_icon_alias(std::string_view name);
 // "bi bi-" without translating the name. Names are lowercase letters, digits and "-"; the
 // word boundaries and the white space between the classes are ASCII ones.
 std::string convert_icon_classes(std::string_view text);
+// The same in place, on the part of `text` from `from` on (a fragment just written to the end
+// of a buffer).
+void convert_icon_classes(std::string& text, std::size_t from);
 
 }  // namespace mivora::custom_icons

@@ -25,7 +25,7 @@ using shell_contexts::PayloadCopies;
 template_engine::Value shell_context(BuiltinRun& run, JsonValue (*build)(const JsonValue&, PayloadCopies)) {
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"navigation", run.navigation_value()},
-                                   {"pages", run.pages_value()}};
+                                   {"pages", run.landing_pages_value()}};
   const std::span<const ConvertedMember> converted = std::span(given).first(run.payload().get("pages") ? 3 : 2);
   return json_context_to_template_value(build(run.payload(), PayloadCopies::LeftOut), converted);
 }

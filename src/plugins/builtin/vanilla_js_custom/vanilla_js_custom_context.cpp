@@ -20,48 +20,57 @@
 
 namespace mivora::custom_page {
 
+namespace te = template_engine;
+
 namespace {
 
 using custom_icons::convert_icon_classes;
-using form_support::member_is_true;
-using form_support::member_of;
-using listgen::list_member;
-using listgen::text_member;
-using listgen::text_or;
 
 bool display_is_dropdown(const JsonValue& filter) {
-  const std::string* display = text_member(filter, "display");
+  const std::string* display = string_member(filter, "display");
   return display && *display == "dropdown";
 }
 
-// Field name -> field, for every field object with a text name; a later field of the same
-// name takes the place of the first.
-JsonObject fields_by_name(std::span<const JsonValue> fields) {
-  JsonObject map;
-  for (const JsonValue& field : fields)
-    if (const std::string* name = text_member(field, "name")) map.set(*name, field);
-  return map;
+// Field name -> field (the converted page's own), for every field object with a text name; a
+// later field of the same name takes the place of the first.
+te::Value fields_by_name(const te::Value& page_value, std::span<const JsonValue> fields) {
+  const std::span<const te::Value> converted = page_value.attr("fields").items();
+  std::vector<std::pair<te::Value, te::Value>> entries;
+  for (std::size_t i = 0; i < fields.size() && i < converted.size(); ++i)
+    if (const std::string* name = string_member(fields[i], "name"))
+      entries.emplace_back(te::Value::from_string_view(*name), converted[i]);
+  return te::Value::from_map(std::move(entries));
+}
+
+// A fragment writer whose text comes out with Bootstrap Icons classes (convert_icon_classes).
+template <typename Write>
+auto with_bootstrap_icons(Write write) {
+  return [write](std::string& out) {
+    const std::size_t start = out.size();
+    write(out);
+    convert_icon_classes(out, start);
+  };
 }
 
 // `exportFeatures` asks for export only as an object with settings in it.
 bool has_export_settings(const JsonValue& page) {
-  const JsonValue& settings = member_of(page, "exportFeatures");
+  const JsonValue& settings = member_or_null(page, "exportFeatures");
   return settings.is_object() && !settings.as_object().empty();
 }
 
 }  // namespace
 
 CustomFilters build_custom_filters(const JsonValue& page) {
-  const JsonValue& features = member_of(page, "features");
+  const JsonValue& features = member_or_null(page, "features");
   CustomFilters out;
-  if (member_is_true(features, "enableStatusFilter"))
-    out.status_filter = page_features::status_filter_object(member_of(features, "statusFilter"),
+  if (true_member(features, "enableStatusFilter"))
+    out.status_filter = page_features::status_filter_object(member_or_null(features, "statusFilter"),
                                                             page_features::StatusDisplay::Included);
 
   JsonArray filters;
-  const bool filters_on = member_is_true(features, "enableDataFilter");
+  const bool filters_on = true_member(features, "enableDataFilter");
   if (filters_on) {
-    for (const JsonValue& definition : list_member(features, "dataFilters"))
+    for (const JsonValue& definition : array_member(features, "dataFilters"))
       if (page_features::is_usable_data_filter(definition))
         filters.push_back(page_features::data_filter_object(definition));
   }
@@ -76,59 +85,66 @@ CustomFilters build_custom_filters(const JsonValue& page) {
   return out;
 }
 
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page, PayloadCopies copies) {
+PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
+  const JsonValue& payload = run.payload();
+  const JsonValue& page = run_page.json;
   const MarkupStyle basic = MarkupStyle::Basic;
-  const bool has_auth = page_features::has_auth(payload);
-  const JsonValue& app_config = member_of(payload, "appConfig");
-  const std::string page_id = text_or(page, "pageId", "");
-  const std::string primary_key = text_or(page, "primaryKey", "");
-  const std::string display_field = text_or(page, "displayField", "");
-  const std::string api_path = text_or(page, "apiPath", "");
-  const std::string app_code = text_or(app_config, "appCode", "");
-  const std::span<const JsonValue> fields = list_member(page, "fields");
-  const JsonValue& features = member_of(page, "features");
-  const bool duplicate_allowed = member_is_true(features, "duplicateAllowed");
+  const std::string_view page_id = text_member(page, "pageId");
+  const std::string_view primary_key = text_member(page, "primaryKey");
+  const std::string_view api_path = text_member(page, "apiPath");
+  const std::span<const JsonValue> fields = array_member(page, "fields");
+  const JsonValue& features = member_or_null(page, "features");
+  const te::Value page_value = run.page_value(run_page);
 
-  const std::vector<JsonValue> table_fields = list_table_fields(fields);
+  const std::vector<const JsonValue*> table_fields = list_table_field_refs(fields);
   const std::optional<JsonValue> readonly_config = page_features::build_readonly_status_config(page);
-  const bool has_live_sync = payload.get("liveSync") && member_is_true(features, "enableLiveSync");
-
+  const bool has_live_sync = payload.get("liveSync") && true_member(features, "enableLiveSync");
   const JsonValue* page_permissions = page_features::page_permissions_entry(payload, page_id);
 
-  JsonObject ctx;
-  const bool made = copies == PayloadCopies::Made;
-  ctx.set("appConfig", made ? app_config : JsonValue());
-  ctx.set("page", made ? page : JsonValue());
-  ctx.set("table_fields", JsonArray(table_fields.begin(), table_fields.end()));
-  ctx.set("fields_map", fields_by_name(fields));
-  ctx.set("navigation", made ? build_navigation(payload) : JsonValue());
-  ctx.set("has_auth", has_auth);
-  ctx.set("permissions", page_features::visible_permissions(payload));
+  PageContext ctx(run.text_buffer());
+  ctx.set("appConfig", run.app_config_value());
+  ctx.set("page", page_value);
+  ctx.set("table_fields", page_features::table_fields_value(page_value, fields, table_fields));
+  ctx.set("fields_map", fields_by_name(page_value, fields));
+  ctx.set("navigation", run.navigation_value());
+  ctx.set("has_auth", page_features::has_auth(payload));
+  ctx.set("permissions", run.permissions_value());
   ctx.set("page_permissions", page_permissions ? *page_permissions : JsonValue(JsonObject{}));
   page_features::add_form_fragments(
       ctx, page, table_fields,
-      convert_icon_classes(generate_columns_js_basic(table_fields, primary_key, display_field, duplicate_allowed,
-                                                     readonly_config ? &*readonly_config : nullptr)),
+      with_bootstrap_icons([&](std::string& out) {
+        generate_columns_js_basic(out, table_fields, primary_key, text_member(page, "displayField"),
+                                  true_member(features, "duplicateAllowed"),
+                                  readonly_config ? &*readonly_config : nullptr);
+      }),
       {basic, "requestData", 3, "isEditMode"});
-  page_features::DetailTexts details = page_features::detail_texts(basic, page);
-  ctx.set("detail_sections_html", std::move(details.sections_html));
-  ctx.set("detail_js", std::move(details.scripts_js));
-  ctx.set("detail_lookup_init_js", std::move(details.lookup_init_js));
+  page_features::add_detail_fragments(ctx, basic, page);
 
-  const bool has_workflow = !list_member(page, "workflowActions").empty();
-  ctx.set("workflow_modal_html", has_workflow ? convert_icon_classes(generate_workflow_modal_html(basic, page)) : "");
-  ctx.set("action_js", has_workflow ? convert_icon_classes(generate_workflow_actions_js(basic, page)) : "");
-
+  // Placeholders keep the keys in their places when a page has no workflow or export.
+  const bool has_workflow = !array_member(page, "workflowActions").empty();
   const bool has_export = has_export_settings(page);
-  ctx.set("export_modal_html", has_export ? convert_icon_classes(generate_export_modal_html(basic, page)) : "");
-  ctx.set("export_js", has_export ? convert_icon_classes(generate_export_js(basic, page)) : "");
-  ctx.set("export_init_js", has_export ? convert_icon_classes(generate_export_init_js(basic, page)) : "");
+  auto set_if = [&](std::string_view key, bool wanted, auto write) {
+    if (wanted) ctx.set_text(key, with_bootstrap_icons(write));
+    else ctx.set_text(key, std::string_view());
+  };
+  set_if("workflow_modal_html", has_workflow,
+         [&](std::string& out) { generate_workflow_modal_html(out, basic, page); });
+  set_if("action_js", has_workflow, [&](std::string& out) { generate_workflow_actions_js(out, basic, page); });
+  set_if("export_modal_html", has_export, [&](std::string& out) { generate_export_modal_html(out, basic, page); });
+  set_if("export_js", has_export, [&](std::string& out) { generate_export_js(out, basic, page); });
+  set_if("export_init_js", has_export, [&](std::string& out) { generate_export_init_js(out, basic, page); });
 
-  page_features::RecordLocks locks = page_features::build_record_locks(page, {page_id, primary_key, api_path});
+  page_features::RecordLocks locks = page_features::build_record_locks(
+      page, {std::string(page_id), std::string(primary_key), std::string(api_path)});
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
   ctx.set("has_live_sync", has_live_sync);
-  ctx.set("live_sync_channel", has_live_sync ? app_code + ":" + api_path : std::string());
+  ctx.set_text("live_sync_channel", [&](std::string& out) {
+    if (!has_live_sync) return;
+    out += text_member(member_or_null(payload, "appConfig"), "appCode");
+    out += ':';
+    out += api_path;
+  });
 
   CustomFilters filters = build_custom_filters(page);
   ctx.set("status_filter", std::move(filters.status_filter));

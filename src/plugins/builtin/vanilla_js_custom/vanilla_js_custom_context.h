@@ -5,6 +5,8 @@
 // "page.js.j2" with the result, and tests can look at every key without rendering.
 
 #include "json/json_value.h"
+#include "plugins/builtin/builtin_run.h"
+#include "plugins/builtin/shared/page_context.h"
 #include "plugins/builtin/vanilla_js_basic/vanilla_js_basic_context.h"
 
 namespace mivora::custom_page {
@@ -33,10 +35,8 @@ CustomFilters build_custom_filters(const JsonValue& page);
 // export fragments carry Bootstrap Icons classes; the form and detail fragments are as the
 // generators write them.
 //
-// With PayloadCopies::LeftOut, appConfig, page and navigation (the same for every page of a
-// run) are nulls for a caller that supplies them already converted.
-using page_features::PayloadCopies;
-JsonValue build_page_context(const JsonValue& payload, const JsonValue& page,
-                             PayloadCopies copies = PayloadCopies::Made);
+// appConfig, the page, the sidebar model and the permissions are the run's converted values,
+// and so are the table fields and the field map.
+PageContext build_page_context(BuiltinRun& run, const RunPage& page);
 
 }  // namespace mivora::custom_page
