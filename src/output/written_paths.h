@@ -9,7 +9,9 @@
 // noted. The embedded asset copies do not pass through the writer and are not noted.
 //
 // One recorder is active at a time; a second one stands in for the first until it goes.
-// Generation is single-threaded, so the recorder is not guarded against concurrent writes.
+// Pages are written on a thread of their own while the next one is generated, so a note may
+// come from either thread: notes are taken under a lock, and paths() is read once the run
+// is over.
 
 #include <filesystem>
 #include <string>
@@ -35,7 +37,7 @@ class WrittenPathRecorder {
 
   std::filesystem::path base_;
   std::vector<std::string> paths_;
-  WrittenPathRecorder* outer_;
+  WrittenPathRecorder* outer_ = nullptr;
 };
 
 // For the output writer: tells the active recorder, if any, that `relative` under `base`

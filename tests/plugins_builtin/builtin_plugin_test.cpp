@@ -53,7 +53,7 @@ class ProbePlugin : public BuiltinPlugin {
                        te::Value::from_map({{te::Value::from_string_view("page"), run.page_value(page)},
                                             {te::Value::from_string_view("appConfig"), run.app_config_value()}}));
     if (!text) return unexpected(std::move(text).error());
-    const RenderedFile files[] = {{id + ".html", std::move(*text)}, {"js/" + id + ".js", "script"}};
+    RenderedFile files[] = {{id + ".html", std::move(*text)}, {"js/" + id + ".js", "script"}};
     return commit_page(run, id, files);
   }
 };
@@ -155,6 +155,39 @@ TEST(BuiltinPlugin, WriteFailureKeepsThePreviousPageFiles) {
       << message_of(result.error());
   EXPECT_EQ(out.read("orders.html"), "edited by hand");
   EXPECT_FALSE(out.exists("orders.html.archive.000"));
+}
+
+// Pages are written while the next one is generated, yet a run stops at the first page that
+// fails, with that page's error: no later page reaches the disk, and a later page's own
+// failure (an invalid id) does not hide the earlier one.
+TEST(BuiltinPlugin, AFailedPageStopsTheRunBeforeTheNextPage) {
+  class AppProbe : public ProbePlugin {
+   public:
+    using ProbePlugin::ProbePlugin;
+
+   protected:
+    PluginResult<PathList> app_files(BuiltinRun&) const override { return PathList{}; }
+  };
+  const AppProbe plugin(kPageOnly.folder);
+  const char* payload = R"({"appConfig": {"appName": "Shop"},
+                           "pages": [{"pageId": "first"}, {"pageId": "orders"}, {"pageId": "later"},
+                                     {"pageId": "../up"}]})";
+  ScratchDir out;
+  test_support::write_file(out.path() / "js", "not a folder");
+
+  auto result = plugin.generate_scoped(parse(payload), out.path(), GenerateScope::app());
+  ASSERT_FALSE(result);
+  EXPECT_EQ(message_of(result.error()).rfind("write 'js/first.js' failed: I/O error at '", 0), 0u)
+      << message_of(result.error());
+  for (const char* name : {"first.html", "orders.html", "later.html"}) EXPECT_FALSE(out.exists(name)) << name;
+
+  // With the way clear, every page before the invalid one is written and its error ends the run.
+  std::filesystem::remove(out.path() / "js");
+  auto second = plugin.generate_scoped(parse(payload), out.path(), GenerateScope::app());
+  ASSERT_FALSE(second);
+  EXPECT_EQ(message_of(second.error()).rfind("archive page '../up' failed: ", 0), 0u) << message_of(second.error());
+  for (const char* name : {"first.html", "orders.html", "later.html", "js/later.js"})
+    EXPECT_EQ(out.read(name).empty(), false) << name;
 }
 
 // The landing pages list the pages by four members, so the run hands them only those: the

@@ -36,42 +36,58 @@ PluginResult<PathList> BuiltinPlugin::preview_files(const JsonValue& payload) co
   return preview_files_scoped(payload, GenerateScope::app());
 }
 
+namespace {
+
+// What a step operation returns once the last page it committed is on disk: that page's
+// failure came before anything the step reports.
+template <typename T>
+PluginResult<T> finished(BuiltinRun& run, PluginResult<T> step) {
+  if (auto last = run.finish_commit(); !last) return unexpected(std::move(last).error());
+  return step;
+}
+
+}  // namespace
+
 PluginResult<GenerateResult> BuiltinPlugin::generate_scoped(const JsonValue& payload,
                                                             const std::filesystem::path& output_dir,
                                                             const GenerateScope& scope) const {
   BuiltinRun run = start_run(payload, output_dir);
   PathList written;
-  auto append = [&written](PluginResult<PathList>& step) {
-    if (!step) return false;
-    for (std::string& path : *step) written.push_back(std::move(path));
-    return true;
-  };
+  auto steps = [&]() -> PluginResult<Unit> {
+    auto append = [&written](PluginResult<PathList>& step) -> PluginResult<Unit> {
+      if (!step) return unexpected(std::move(step).error());
+      for (std::string& path : *step) written.push_back(std::move(path));
+      return Unit{};
+    };
 
-  if (!scope.skip_shared) {
-    auto shared = shared_files(run);
-    if (!append(shared)) return unexpected(std::move(shared).error());
-  }
-
-  const JsonArray* page_list = run.pages().get_array();
-  if (scope.mode == "app") {
-    auto app = app_files(run);
-    if (!append(app)) return unexpected(std::move(app).error());
-    if (page_list) {
-      for (std::size_t i = 0; i < page_list->size(); ++i) {
-        auto files = page_files(run, RunPage{(*page_list)[i], i});
-        if (!append(files)) return unexpected(std::move(files).error());
-      }
+    if (!scope.skip_shared) {
+      auto shared = shared_files(run);
+      if (auto r = append(shared); !r) return r;
     }
-  } else if (scope.mode == "form") {
-    if (!scope.page_id) return unexpected(fail("scope.mode=form requires page_id"));
-    if (!page_list) return unexpected(fail("payload.pages missing"));
-    const JsonValue* page = page_features::find_page_by_id(*page_list, *scope.page_id);
-    if (!page) return unexpected(page_not_found_error(meta().id, *scope.page_id));
-    auto files = page_files(run, RunPage{*page, std::nullopt});
-    if (!append(files)) return unexpected(std::move(files).error());
-  } else {
+
+    const JsonArray* page_list = run.pages().get_array();
+    if (scope.mode == "app") {
+      auto app = app_files(run);
+      if (auto r = append(app); !r) return r;
+      if (page_list) {
+        for (std::size_t i = 0; i < page_list->size(); ++i) {
+          auto files = page_files(run, RunPage{(*page_list)[i], i});
+          if (auto r = append(files); !r) return r;
+        }
+      }
+      return Unit{};
+    }
+    if (scope.mode == "form") {
+      if (!scope.page_id) return unexpected(fail("scope.mode=form requires page_id"));
+      if (!page_list) return unexpected(fail("payload.pages missing"));
+      const JsonValue* page = page_features::find_page_by_id(*page_list, *scope.page_id);
+      if (!page) return unexpected(page_not_found_error(meta().id, *scope.page_id));
+      auto files = page_files(run, RunPage{*page, std::nullopt});
+      return append(files);
+    }
     return unexpected(fail(fmt::format("unsupported scope mode: '{}'", scope.mode)));
-  }
+  };
+  if (auto done = finished(run, steps()); !done) return unexpected(std::move(done).error());
 
   GenerateResult result;
   result.plugin_id = meta().id;
@@ -87,19 +103,19 @@ PluginResult<GenerateResult> BuiltinPlugin::generate_scoped(const JsonValue& pay
 PluginResult<PathList> BuiltinPlugin::generate_shared_files(const JsonValue& payload,
                                                             const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  return shared_files(run);
+  return finished(run, shared_files(run));
 }
 
 PluginResult<PathList> BuiltinPlugin::generate_app_files(const JsonValue& payload,
                                                          const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  return app_files(run);
+  return finished(run, app_files(run));
 }
 
 PluginResult<PathList> BuiltinPlugin::generate_page_files(const JsonValue& payload, const JsonValue& page,
                                                           const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  return page_files(run, RunPage{page, std::nullopt});
+  return finished(run, page_files(run, RunPage{page, std::nullopt}));
 }
 
 PluginResult<PathList> BuiltinPlugin::preview_files_scoped(const JsonValue&, const GenerateScope&) const {
@@ -164,29 +180,47 @@ bool BuiltinPlugin::has_regular_file(const BuiltinRun& run, std::string_view rel
 }
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,
-                                                  std::span<const RenderedFile> files) const {
-  return commit_page(run, files, [&](std::string_view relative, const OutputError& error) {
-    return archive_failure(page_id, relative, error);
+                                                  std::span<RenderedFile> files) const {
+  return commit_page(run, files, [this, id = std::string(page_id)](std::string_view relative, const OutputError& error) {
+    return archive_failure(id, relative, error);
   });
 }
 
-PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::span<const RenderedFile> files,
-                                                  const ArchiveText& archive_text) const {
-  std::vector<PageFile> page;
-  page.reserve(files.size());
-  for (const RenderedFile& file : files) page.push_back({file.path, file.text});
-  auto archived = replace_page_files(run.output_dir(), page);
-  if (!archived) {
-    const PageFilesError& e = archived.error();
-    std::string text = e.step == PageFilesError::Step::Archive ? archive_text(e.relative, e.error)
-                                                               : write_failure(e.relative, e.error);
-    return unexpected(fail(text + e.restore_note()));
-  }
-  for (std::string& path : *archived) run.add_archived(std::move(path));
-
+PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::span<RenderedFile> files,
+                                                  ArchiveText archive_text) const {
+  // A page's files on their way to disk, shared by the writer thread and the run's own.
+  struct PageCommit {
+    std::vector<RenderedFile> files;
+    std::optional<Expected<std::vector<std::string>, PageFilesError>> outcome;
+  };
+  auto commit = std::make_shared<PageCommit>();
   PathList written;
   written.reserve(files.size());
-  for (const RenderedFile& file : files) written.push_back(file.path);
+  commit->files.reserve(files.size());
+  for (RenderedFile& file : files) {
+    written.push_back(file.path);
+    commit->files.push_back(std::move(file));
+  }
+
+  auto write = [commit, base = run.output_dir()] {
+    std::vector<PageFile> page;
+    page.reserve(commit->files.size());
+    for (const RenderedFile& file : commit->files) page.push_back({file.path, file.text});
+    commit->outcome = replace_page_files(base, page);
+  };
+  auto settle = [this, commit, &run, archive_text = std::move(archive_text)]() -> PluginResult<Unit> {
+    auto& archived = *commit->outcome;
+    if (!archived) {
+      const PageFilesError& e = archived.error();
+      std::string text = e.step == PageFilesError::Step::Archive ? archive_text(e.relative, e.error)
+                                                                 : write_failure(e.relative, e.error);
+      return unexpected(fail(text + e.restore_note()));
+    }
+    for (std::string& path : *archived) run.add_archived(std::move(path));
+    return Unit{};
+  };
+  if (auto started = run.start_commit(std::move(write), std::move(settle)); !started)
+    return unexpected(std::move(started).error());
   return written;
 }
 
@@ -196,7 +230,7 @@ PluginResult<PathList> BuiltinPlugin::commit_list_page(BuiltinRun& run, std::str
   if (!html) return unexpected(std::move(html).error());
   auto script = render(run, "page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
-  const RenderedFile files[] = {{fmt::format("{}.html", page_id), std::move(*html)},
+  RenderedFile files[] = {{fmt::format("{}.html", page_id), std::move(*html)},
                                 {fmt::format("js/{}.js", page_id), std::move(*script)}};
   return commit_page(run, page_id, files);
 }

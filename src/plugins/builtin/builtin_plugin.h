@@ -127,13 +127,16 @@ class BuiltinPlugin : public Plugin {
   // the error is archive_failure's text for the archive step and "write '{path}' failed:
   // {error}" for a write. The page's templates are rendered before this, so a failed render
   // changes nothing either.
-  PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id,
-                                     std::span<const RenderedFile> files) const;
+  //
+  // The files are moved out of `files` and written on the run's writer thread while the
+  // caller goes on (BuiltinRun::start_commit); a failure is reported by the next commit or at
+  // the end of the run, before anything that came after it.
+  PluginResult<PathList> commit_page(BuiltinRun& run, std::string_view page_id, std::span<RenderedFile> files) const;
   // The same, with the archive step's failure worded by `archive_text` (the file that could
-  // not be moved aside, its error) in place of archive_failure.
+  // not be moved aside, its error) in place of archive_failure. `archive_text` is kept until
+  // the page is written: it must own what it captures.
   using ArchiveText = std::function<std::string(std::string_view relative, const OutputError& error)>;
-  PluginResult<PathList> commit_page(BuiltinRun& run, std::span<const RenderedFile> files,
-                                     const ArchiveText& archive_text) const;
+  PluginResult<PathList> commit_page(BuiltinRun& run, std::span<RenderedFile> files, ArchiveText archive_text) const;
   // A list page: "{page_id}.html" from "page.html.j2" and "js/{page_id}.js" from
   // "page.js.j2", both rendered with `context`, then put in place with commit_page.
   PluginResult<PathList> commit_list_page(BuiltinRun& run, std::string_view page_id,

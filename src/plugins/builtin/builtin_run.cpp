@@ -83,4 +83,20 @@ std::vector<std::string> BuiltinRun::warnings() const {
   return warnings_;
 }
 
+PluginResult<Unit> BuiltinRun::start_commit(std::function<void()> write,
+                                            std::function<PluginResult<Unit>()> settle) {
+  if (auto before = finish_commit(); !before) return before;
+  settle_ = std::move(settle);
+  writer_.start(std::move(write));
+  return Unit{};
+}
+
+PluginResult<Unit> BuiltinRun::finish_commit() {
+  writer_.wait();
+  if (!settle_) return Unit{};
+  auto settle = std::move(settle_);
+  settle_ = nullptr;
+  return settle();
+}
+
 }  // namespace mivora

@@ -16,12 +16,15 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/background_worker.h"
 #include "json/json_value.h"
+#include "plugins/plugin.h"
 #include "template/template_env.h"
 
 namespace mivora {
@@ -74,6 +77,17 @@ class BuiltinRun {
   std::vector<std::string> archived() const;
   std::vector<std::string> warnings() const;
 
+  // A page's files are written on a thread of their own while the next page is generated.
+  // `write` runs there; `settle` runs on the run's own thread once `write` is done and gives
+  // the page's outcome (recording its archive paths, or wording its failure). Waits for the
+  // page before, and settles it, first: its failure is returned and `write` is not started,
+  // so no page is written after a failed one.
+  PluginResult<Unit> start_commit(std::function<void()> write, std::function<PluginResult<Unit>()> settle);
+  // Waits for the page being written and settles it. Every operation of a run calls this
+  // before it returns, and before it reports a failure of its own: the first failure reported
+  // is the first that happened.
+  PluginResult<Unit> finish_commit();
+
  private:
   const JsonValue& payload_;
   std::filesystem::path output_dir_;
@@ -90,6 +104,10 @@ class BuiltinRun {
   std::vector<std::string> archived_;
   mutable std::mutex warnings_mutex_;
   std::vector<std::string> warnings_;
+
+  std::function<PluginResult<Unit>()> settle_;
+  // Last, so that it is stopped before anything a page being written could use goes away.
+  BackgroundWorker writer_;
 };
 
 }  // namespace mivora

@@ -79,7 +79,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   if (!text) return unexpected(std::move(text).error());
   // A marked copy is moved aside only once its replacement is ready, and comes back should
   // the write fail.
-  const RenderedFile landing[] = {{"index.html", std::move(*text)}};
+  RenderedFile landing[] = {{"index.html", std::move(*text)}};
   return commit_page(run, "index", landing);
 }
 

@@ -89,9 +89,10 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   files.push_back({fmt::format("{}.html", page_id), std::move(*html)});
   if (homepage) files.push_back({"index.html", std::move(*homepage)});
   files.push_back({fmt::format("js/{}.js", page_id), std::move(*script)});
-  auto written = commit_page(run, files, [&](std::string_view relative, const OutputError& error) {
-    if (relative == "index.html") return archive_failure(page_id, relative, error);
-    return fmt::format("archive dashboard '{}' failed: {}", page_id, error.message());
+  auto written = commit_page(run, files, [this, id = std::string(page_id)](std::string_view relative,
+                                                                          const OutputError& error) {
+    if (relative == "index.html") return archive_failure(id, relative, error);
+    return fmt::format("archive dashboard '{}' failed: {}", id, error.message());
   });
   if (!written) return written;
 
