@@ -1,6 +1,7 @@
 // Pieces 2 to 6 of a section script: the row state, drawing the items table, and adding,
 // removing and editing rows (with the calculated columns of a row kept up to date).
 
+#include <optional>
 #include <string_view>
 
 #include "generators/detail_script_parts.h"
@@ -23,14 +24,12 @@ struct Product {
   std::string_view right;
 };
 
-bool split_product(std::string_view formula, Product* out) {
+std::optional<Product> split_product(std::string_view formula) {
   constexpr std::string_view kTimes = " * ";
   const std::size_t first = formula.find(kTimes);
-  if (first == std::string_view::npos) return false;
-  if (formula.find(kTimes, first + kTimes.size()) != std::string_view::npos) return false;
-  out->left = trim(formula.substr(0, first));
-  out->right = trim(formula.substr(first + kTimes.size()));
-  return true;
+  if (first == std::string_view::npos) return std::nullopt;
+  if (formula.find(kTimes, first + kTimes.size()) != std::string_view::npos) return std::nullopt;
+  return Product{trim(formula.substr(0, first)), trim(formula.substr(first + kTimes.size()))};
 }
 
 // The value a new row starts with for a field.
@@ -146,15 +145,15 @@ void add_update_field(std::string& out, const ScriptContext& ctx) {
                 ctx.slots);
   for (const JsonValue& field : ctx.fields) {
     if (!truthy_member(field, "calculated")) continue;
-    Product product;
-    if (!split_product(text_member(field, "formula"), &product)) continue;
+    const std::optional<Product> product = split_product(text_member(field, "formula"));
+    if (!product) continue;
     const std::string_view name = text_member(field, "name");
     const std::string_view c = ctx.names.camel;
     TextBuilder b(out);
-    b.add("\n    if (field === '", js_text(product.left), "' || field === '", js_text(product.right), "') {");
+    b.add("\n    if (field === '", js_text(product->left), "' || field === '", js_text(product->right), "') {");
     // The operands are free text of the formula, not checked names.
-    b.add("\n        var _a = parseFloat(", c, "Items[index]", member_access(product.left), ") || 0;");
-    b.add("\n        var _b = parseFloat(", c, "Items[index]", member_access(product.right), ") || 0;");
+    b.add("\n        var _a = parseFloat(", c, "Items[index]", member_access(product->left), ") || 0;");
+    b.add("\n        var _b = parseFloat(", c, "Items[index]", member_access(product->right), ") || 0;");
     b.add("\n        ", c, "Items[index].", name, " = _a * _b;");
     b.add("\n        // Update calculated cell in DOM");
     b.add("\n        var $row = $('#", ctx.names.kebab, "-body tr').eq(index);");

@@ -98,24 +98,19 @@ double JsonValue::number_as_double() const {
   }
 }
 
-bool JsonValue::fits_int64(std::int64_t* out) const {
-  if (is_signed()) {
-    *out = as_signed();
-    return true;
-  }
-  if (is_unsigned() && as_unsigned() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-    *out = static_cast<std::int64_t>(as_unsigned());
-    return true;
-  }
-  return false;
+std::optional<std::int64_t> JsonValue::int64_value() const {
+  if (is_signed()) return as_signed();
+  if (is_unsigned() && as_unsigned() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return static_cast<std::int64_t>(as_unsigned());
+  return std::nullopt;
 }
 
 bool JsonValue::operator==(const JsonValue& other) const {
   if (is_integer() && other.is_integer() && kind() != other.kind()) {
     // A signed value is always negative when it came from the reader, but make_signed may
     // hold a non-negative one.
-    std::int64_t a = 0, b = 0;
-    return fits_int64(&a) && other.fits_int64(&b) && a == b;
+    const auto a = int64_value();
+    return a && a == other.int64_value();
   }
   return v_ == other.v_;
 }

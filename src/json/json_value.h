@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -139,7 +140,7 @@ class JsonValue {
   // The number as a double (any number kind); 0 for non-numbers.
   double number_as_double() const;
   // The number when it is an integer that fits int64 (unsigned values above INT64_MAX do not).
-  bool fits_int64(std::int64_t* out) const;
+  std::optional<std::int64_t> int64_value() const;
 
   // Deep equality; numbers of different kinds are never equal (1 != 1.0), except that an
   // unsigned and a signed integer compare by value.

@@ -11,14 +11,8 @@ void CheckMessages::append(CheckMessages&& other) {
   for (auto& w : other.warnings) warnings.push_back(std::move(w));
 }
 
-std::optional<std::int64_t> integer_value(const JsonValue& v) {
-  std::int64_t i = 0;
-  if (v.fits_int64(&i)) return i;
-  return std::nullopt;
-}
-
 bool integer_in_range(const JsonValue& v, std::int64_t min, std::int64_t max) {
-  auto i = integer_value(v);
+  auto i = v.int64_value();
   return i && *i >= min && *i <= max;
 }
 

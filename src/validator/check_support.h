@@ -31,8 +31,6 @@ inline bool is_non_empty_string(const JsonValue* v) {
   return v && v->is_string() && !v->as_string().empty();
 }
 
-// The integer value of an integral JSON number, when it fits 64-bit signed.
-std::optional<std::int64_t> integer_value(const JsonValue& v);
 bool integer_in_range(const JsonValue& v, std::int64_t min, std::int64_t max);
 // The decimal text of an integral number (with its minus sign when negative).
 std::string integer_text(const JsonValue& v);

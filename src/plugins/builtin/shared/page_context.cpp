@@ -24,8 +24,12 @@ void PageContext::set(std::string_view key, JsonValue value) {
 }
 
 void PageContext::set(std::string_view key, te::Value value) {
-  if (Entry* entry = find(key)) entry->value = std::move(value);
-  else entries_.push_back({key, std::move(value)});
+  Entry* entry = find(key);
+  if (!entry) {
+    entry = &entries_.emplace_back();
+    entry->key = key;
+  }
+  entry->value.emplace<te::Value>(std::move(value));
 }
 
 std::vector<std::string_view> PageContext::keys() const {
