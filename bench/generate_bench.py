@@ -86,12 +86,12 @@ def mb(n):
 
 PLUGINS = "vanilla-js-basic,vanilla-js-custom,vanilla-js-auth"
 
-# Peak memory of `generate` before the generation rework (main at 8f84288, same payloads), in
-# MB: the rework must not raise it.
+# Peak memory of `generate` before the generation rework (main at 8f84288, same payloads; the
+# highest of ten runs, which vary by about 0.3 MB), in MB: the rework must not raise it.
 PEAK_BEFORE_MB = {
     ("vanilla-js-basic", 1000): 84.4,
     ("vanilla-js-custom", 1000): 85.8,
-    ("vanilla-js-auth", 1000): 59.7,
+    ("vanilla-js-auth", 1000): 59.61,
 }
 
 
@@ -143,7 +143,7 @@ def bench_plugin(args, plugin, sizes):
 def report(args, plugin, rows):
     load = os.getloadavg()[0]
     print(f"plugin {plugin}, best of {args.runs} runs (wall time; cpu = user + system of "
-          f"that run), one thread, {os.cpu_count()} cores, load average {load:.1f}")
+          f"that run), pages written on a second thread, {os.cpu_count()} cores, load average {load:.1f}")
     if args.validate_only:
         print(f"{'pages':>6} {'payload MB':>10} {'validate s':>10} {'cpu s':>6} {'peak MB':>8}")
         for r in rows:
@@ -191,7 +191,7 @@ def report(args, plugin, rows):
         before = PEAK_BEFORE_MB.get((plugin, r["n"]))
         if before is not None:
             checks.append((f"peak memory at {r['n']} pages no higher than before the rework "
-                           f"({before:.1f} MB)", peak <= before, f"{peak:.1f} MB"))
+                           f"({before:.2f} MB)", peak <= before, f"{peak:.2f} MB"))
         limit_mb = 64 + 8 * mb(r["payload"])
         checks.append((f"peak memory at {r['n']} pages <= 64 MB + 8 x payload ({limit_mb:.0f} MB)",
                        peak <= limit_mb, f"{peak:.1f} MB"))
