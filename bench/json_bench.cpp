@@ -38,7 +38,8 @@ mivora::JsonValue make_payload(int pages) {
         {"fields", std::move(fields)},
     });
   }
-  return JsonValue(JsonObject{{"appConfig", JsonObject{{"plugin", "vanilla-js-basic"}}}, {"pages", std::move(page_list)}});
+  return JsonValue(
+      JsonObject{{"appConfig", JsonObject{{"plugin", "vanilla-js-basic"}}}, {"pages", std::move(page_list)}});
 }
 
 template <class F>

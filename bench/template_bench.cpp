@@ -31,7 +31,8 @@ std::string read_file(const fs::path& p) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <template-folder> <page-template> <context.json> [renders] [--write out]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <template-folder> <page-template> <context.json> [renders] [--write out]\n",
+                 argv[0]);
     return 2;
   }
   fs::path folder = argv[1];
@@ -100,8 +101,8 @@ int main(int argc, char** argv) {
   std::printf("  of which converting the JSON context: %.1f us\n", convert * 1e6);
   std::printf("engine alone (context converted once): %.1f us/render, %.1f MB/s\n", engine_only * 1e6,
               size / engine_only / 1e6);
-  std::printf("fresh environment per render (load and compile included): %.1f us/render, %.1f MB/s\n",
-              fresh * 1e6, size / fresh / 1e6);
+  std::printf("fresh environment per render (load and compile included): %.1f us/render, %.1f MB/s\n", fresh * 1e6,
+              size / fresh / 1e6);
   std::printf("us_per_render=%.3f\n", cached * 1e6);
   return 0;
 }

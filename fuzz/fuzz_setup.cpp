@@ -11,7 +11,9 @@ te::Value make_context() {
   std::vector<te::Value> fields;
   for (int i = 0; i < 3; ++i) {
     fields.push_back(te::Value::from_map({
-        {s("name"), s(i == 0 ? "api_key" : i == 1 ? "<b>&'\"" : "x")},
+        {s("name"), s(i == 0   ? "api_key"
+                      : i == 1 ? "<b>&'\""
+                               : "x")},
         {s("inTable"), te::Value::from_bool(i != 1)},
         {s("meta"), te::Value::from_map({{s("kind"), s("select")}})},
         {s("n"), te::Value::from_int(i - 1)},
@@ -33,7 +35,8 @@ const std::map<std::string, std::string, std::less<>>& library() {
   static const std::map<std::string, std::string, std::less<>> lib = {
       {"macros.html.j2",
        "{% macro cell(v, w='') %}<td{% if w %} style=\"{{ w }}\"{% endif %}>{{ v }}</td>{% endmacro %}"
-       "{% macro tree(xs, d=0) %}{% for x in xs %}{{ x.name }}{% if x.children %}{{ tree(x.children, d + 1) }}{% endif %}{% endfor %}{% endmacro %}"},
+       "{% macro tree(xs, d=0) %}{% for x in xs %}{{ x.name }}{% if x.children %}{{ tree(x.children, d + 1) }}{% endif "
+       "%}{% endfor %}{% endmacro %}"},
       {"part.js.j2", "[{{ text }}]"},
   };
   return lib;

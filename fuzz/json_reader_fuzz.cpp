@@ -30,9 +30,11 @@ void read_as_record(std::string_view text) {
         "struct Fuzz",
         {
             {"name", mivora::RecordField::kRequired, [&](mivora::RecordReader& v) { return v.read_string(name); }},
-            {"note", mivora::RecordField::kOptional, [&](mivora::RecordReader& v) { return v.read_optional_string(note); }},
+            {"note", mivora::RecordField::kOptional,
+             [&](mivora::RecordReader& v) { return v.read_optional_string(note); }},
             {"data", mivora::RecordField::kOptional, [&](mivora::RecordReader& v) { return v.read_value(data); }},
-            {"files", mivora::RecordField::kOptional, [&](mivora::RecordReader& v) { return v.read_string_list(files); }},
+            {"files", mivora::RecordField::kOptional,
+             [&](mivora::RecordReader& v) { return v.read_string_list(files); }},
         },
         [&](std::string key, mivora::RecordReader& v) {
           mivora::JsonValue value;

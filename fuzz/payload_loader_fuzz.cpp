@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* name : kNames) {
     const std::size_t cut = rest.find('\xFF');
     const std::string_view part = rest.substr(0, cut);
-    std::ofstream(folder / name, std::ios::binary | std::ios::trunc).write(part.data(), static_cast<std::streamsize>(part.size()));
+    std::ofstream(folder / name, std::ios::binary | std::ios::trunc)
+        .write(part.data(), static_cast<std::streamsize>(part.size()));
     rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
   }
   auto loaded = mivora::load_payload(folder / "a.json");

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "cli/args/arg_parser.h"
+#include "cli/args/help_text.h"
 #include "cli/cli_definition.h"
 #include "cli/dispatch.h"
 #include "cli/extract_command.h"
 #include "cli/handler_result.h"
-#include "cli/args/help_text.h"
 
 namespace mivora {
 namespace {

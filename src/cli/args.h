@@ -78,8 +78,7 @@ struct AuthArgs {
 };
 
 // The chosen subcommand, alternatives in the order of the subcommands.
-using Commands = std::variant<GenerateArgs, InitArgs, ValidateArgs, PreviewArgs, PluginsArgs,
-                              CatalogArgs, AuthArgs>;
+using Commands = std::variant<GenerateArgs, InitArgs, ValidateArgs, PreviewArgs, PluginsArgs, CatalogArgs, AuthArgs>;
 
 struct Cli {
   // --plugins-dir, else MIVORA_DEDADIZA_PLUGINS_DIR (an empty variable counts as unset).

@@ -2,9 +2,9 @@
 
 #include "cli/auth_create_command.h"
 #include "cli/auth_remove_command.h"
-#include "project/project_name.h"
-#include "core/unicode_text.h"
 #include "cli/report.h"
+#include "core/unicode_text.h"
+#include "project/project_name.h"
 
 namespace mivora::cli {
 
@@ -17,8 +17,7 @@ HandlerResult run_auth(const AuthArgs& args) {
   }
   if (!args.create && !args.remove) {
     print_error_line("exactly one of --create or --remove is required.");
-    print_warning_line(
-        "Hint: mivora-dedadiza auth --create --project=<name> (or --remove --project=<name>)");
+    print_warning_line("Hint: mivora-dedadiza auth --create --project=<name> (or --remove --project=<name>)");
     return HandlerResult::reported_failure();
   }
   std::string project = std::string(trim_unicode_space(args.project));

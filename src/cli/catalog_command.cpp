@@ -42,17 +42,12 @@ HandlerResult run_catalog(const std::string& section) {
 JsonValue select_catalog_section(const JsonValue& catalog, std::string_view section) {
   if (section == "all") return catalog;
   std::string_view member;
-  if (section == "fields")
-    member = "fields";
-  else if (section == "navigation")
-    member = "navigation";
-  else if (section == "dashboard")
-    member = "dashboard";
-  else if (section == "app-config")
-    member = "appConfig";
+  if (section == "fields") member = "fields";
+  else if (section == "navigation") member = "navigation";
+  else if (section == "dashboard") member = "dashboard";
+  else if (section == "app-config") member = "appConfig";
   else {
-    std::fprintf(stderr,
-                 "internal error: entered unreachable code: unexpected catalog section: %.*s\n",
+    std::fprintf(stderr, "internal error: entered unreachable code: unexpected catalog section: %.*s\n",
                  static_cast<int>(section.size()), section.data());
     std::abort();
   }

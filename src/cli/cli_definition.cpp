@@ -12,8 +12,8 @@ OptionDef flag(std::string id, std::string long_name, std::string help) {
   return o;
 }
 
-OptionDef value(std::string id, char short_name, std::string long_name, std::string value_name,
-                ValueKind kind, std::string help) {
+OptionDef value(std::string id, char short_name, std::string long_name, std::string value_name, ValueKind kind,
+                std::string help) {
   OptionDef o;
   o.id = std::move(id);
   o.short_name = short_name;
@@ -48,34 +48,31 @@ CommandDef command(std::string name, std::string about, std::vector<OptionDef> o
 }
 
 OptionDef payload_option() {
-  return required(
-      value("payload", 'p', "payload", "PAYLOAD", ValueKind::Path, "Path to JSON payload file"));
+  return required(value("payload", 'p', "payload", "PAYLOAD", ValueKind::Path, "Path to JSON payload file"));
 }
 
 CommandDef generate_command() {
-  return command(
-      "generate", "Generate frontend application from JSON payload",
-      {
-          payload_option(),
-          value("output", 'o', "output", "OUTPUT", ValueKind::Path,
-                "Output directory for generated files (provide either --output or --project)"),
-          value("project", 0, "project", "PROJECT", ValueKind::Text,
-                "Project name; output directory = `<frontend-path>/<project>` (provide either "
-                "--output or --project)"),
-          with_default(value("frontend_path", 0, "frontend-path", "FRONTEND_PATH", ValueKind::Text,
-                             "Frontend apps root folder; only meaningful together with --project "
-                             "(output directory = `<frontend-path>/<project>`)"),
-                       DEFAULT_FRONTEND_PATH),
-          value("plugin", 0, "plugin", "PLUGIN", ValueKind::Text,
-                "Override plugin ID from payload"),
-          flag("overwrite", "overwrite", "Overwrite existing files"),
-          with_values(with_default(value("scope", 0, "scope", "SCOPE", ValueKind::Text,
-                                         "Generate scope: app (all) or form (single page)"),
-                                   "app"),
-                      {"app", "form"}),
-          value("page", 0, "page", "PAGE", ValueKind::Text, "Page ID for form scope"),
-          flag("skip_shared", "skip-shared", "Skip generating shared files"),
-      });
+  return command("generate", "Generate frontend application from JSON payload",
+                 {
+                     payload_option(),
+                     value("output", 'o', "output", "OUTPUT", ValueKind::Path,
+                           "Output directory for generated files (provide either --output or --project)"),
+                     value("project", 0, "project", "PROJECT", ValueKind::Text,
+                           "Project name; output directory = `<frontend-path>/<project>` (provide either "
+                           "--output or --project)"),
+                     with_default(value("frontend_path", 0, "frontend-path", "FRONTEND_PATH", ValueKind::Text,
+                                        "Frontend apps root folder; only meaningful together with --project "
+                                        "(output directory = `<frontend-path>/<project>`)"),
+                                  DEFAULT_FRONTEND_PATH),
+                     value("plugin", 0, "plugin", "PLUGIN", ValueKind::Text, "Override plugin ID from payload"),
+                     flag("overwrite", "overwrite", "Overwrite existing files"),
+                     with_values(with_default(value("scope", 0, "scope", "SCOPE", ValueKind::Text,
+                                                    "Generate scope: app (all) or form (single page)"),
+                                              "app"),
+                                 {"app", "form"}),
+                     value("page", 0, "page", "PAGE", ValueKind::Text, "Page ID for form scope"),
+                     flag("skip_shared", "skip-shared", "Skip generating shared files"),
+                 });
 }
 
 CommandDef init_command() {
@@ -93,18 +90,15 @@ CommandDef init_command() {
                        DEFAULT_APP_NAME),
           value("app_code", 0, "app-code", "APP_CODE", ValueKind::Text,
                 "Application code in kebab-case (default: derived from app-name)"),
-          with_default(value("api_base_url", 0, "api-base-url", "API_BASE_URL", ValueKind::Text,
-                             "API base URL"),
+          with_default(value("api_base_url", 0, "api-base-url", "API_BASE_URL", ValueKind::Text, "API base URL"),
                        DEFAULT_API_BASE_URL),
-          with_default(value("auth_app_code", 0, "auth-app-code", "AUTH_APP_CODE", ValueKind::Text,
-                             "Auth application code"),
-                       DEFAULT_AUTH_APP_CODE),
-          with_default(value("auth_api_url", 0, "auth-api-url", "AUTH_API_URL", ValueKind::Text,
-                             "Auth API URL"),
-                       DEFAULT_AUTH_API_URL),
           with_default(
-              value("port", 0, "port", "PORT", ValueKind::U16, "Application port (default: 8080)"),
-              std::to_string(DEFAULT_PORT)),
+              value("auth_app_code", 0, "auth-app-code", "AUTH_APP_CODE", ValueKind::Text, "Auth application code"),
+              DEFAULT_AUTH_APP_CODE),
+          with_default(value("auth_api_url", 0, "auth-api-url", "AUTH_API_URL", ValueKind::Text, "Auth API URL"),
+                       DEFAULT_AUTH_API_URL),
+          with_default(value("port", 0, "port", "PORT", ValueKind::U16, "Application port (default: 8080)"),
+                       std::to_string(DEFAULT_PORT)),
           with_default(value("idle_timeout", 0, "idle-timeout", "IDLE_TIMEOUT", ValueKind::U32,
                              "Idle timeout in minutes (default: 30)"),
                        std::to_string(DEFAULT_IDLE_TIMEOUT_MINUTES)),
@@ -129,40 +123,37 @@ CommandDef plugins_command() {
 }
 
 CommandDef catalog_command() {
-  return command(
-      "catalog", "Emit machine-readable UDF catalog (JSON) from validator constants",
-      {with_values(with_default(value("section", 0, "section", "SECTION", ValueKind::Text,
-                                      "Catalog section to emit (default: all)"),
-                                "all"),
-                   {"fields", "navigation", "app-config", "dashboard", "all"})});
+  return command("catalog", "Emit machine-readable UDF catalog (JSON) from validator constants",
+                 {with_values(with_default(value("section", 0, "section", "SECTION", ValueKind::Text,
+                                                 "Catalog section to emit (default: all)"),
+                                           "all"),
+                              {"fields", "navigation", "app-config", "dashboard", "all"})});
 }
 
 CommandDef auth_command() {
-  return command(
-      "auth",
-      "Install embedded login/signup/forget-password overlay (kvq_auth, without RBAC) into an "
-      "existing frontend project",
-      {
-          flag("create", "create",
-               "Install the embedded login/signup/forget-password overlay (mutually exclusive "
-               "with `--remove`; exactly one of the two is required)"),
-          flag("remove", "remove",
-               "Uninstall the embedded login/signup/forget-password overlay previously installed "
-               "by `--create` (mutually exclusive with `--create`; exactly one of the two is "
-               "required)"),
-          required(value("project", 0, "project", "PROJECT", ValueKind::Text,
-                         "Project name \u2192 app-code, localStorage prefix, route path "
-                         "`/api/<project>/kvq_auth`")),
-          with_default(value("frontend_path", 0, "frontend-path", "FRONTEND_PATH", ValueKind::Text,
-                             "Frontend apps root folder; target app = `<frontend-path>/<project>`"),
-                       DEFAULT_FRONTEND_PATH),
-          value("api_base_url", 0, "api-base-url", "API_BASE_URL", ValueKind::Text,
-                "Override backend base URL (skip auto-resolve from app-config.json)"),
-          flag("overwrite", "overwrite",
-               "Overwrite existing auth files (+ archive backup); relevant for `--create` only"),
-          flag("force", "force",
-               "Skip the removal confirmation prompt (y/N); relevant for `--remove` only"),
-      });
+  return command("auth",
+                 "Install embedded login/signup/forget-password overlay (kvq_auth, without RBAC) into an "
+                 "existing frontend project",
+                 {
+                     flag("create", "create",
+                          "Install the embedded login/signup/forget-password overlay (mutually exclusive "
+                          "with `--remove`; exactly one of the two is required)"),
+                     flag("remove", "remove",
+                          "Uninstall the embedded login/signup/forget-password overlay previously installed "
+                          "by `--create` (mutually exclusive with `--create`; exactly one of the two is "
+                          "required)"),
+                     required(value("project", 0, "project", "PROJECT", ValueKind::Text,
+                                    "Project name \u2192 app-code, localStorage prefix, route path "
+                                    "`/api/<project>/kvq_auth`")),
+                     with_default(value("frontend_path", 0, "frontend-path", "FRONTEND_PATH", ValueKind::Text,
+                                        "Frontend apps root folder; target app = `<frontend-path>/<project>`"),
+                                  DEFAULT_FRONTEND_PATH),
+                     value("api_base_url", 0, "api-base-url", "API_BASE_URL", ValueKind::Text,
+                           "Override backend base URL (skip auto-resolve from app-config.json)"),
+                     flag("overwrite", "overwrite",
+                          "Overwrite existing auth files (+ archive backup); relevant for `--create` only"),
+                     flag("force", "force", "Skip the removal confirmation prompt (y/N); relevant for `--remove` only"),
+                 });
 }
 
 }  // namespace
@@ -173,8 +164,7 @@ CommandDef build_cli() {
   plugins_dir.env = PLUGINS_DIR_ENV;
   plugins_dir.global = true;
 
-  CommandDef top =
-      command(PROGRAM_NAME, "Mivora Dedadiza \u2014 frontend code generator", {plugins_dir});
+  CommandDef top = command(PROGRAM_NAME, "Mivora Dedadiza \u2014 frontend code generator", {plugins_dir});
   top.version = PROGRAM_VERSION;
   top.subcommand_required = true;
   top.help_when_bare = true;

@@ -70,8 +70,7 @@ Expected<Commands, UsageError> read_generate(ArgMatches& m) {
   FieldReader r(m);
   GenerateArgs a;
   bool ok = r.required<path>("payload", a.payload) && r.optional("output", a.output) &&
-            r.optional("project", a.project) &&
-            r.required<string>("frontend_path", a.frontend_path) &&
+            r.optional("project", a.project) && r.required<string>("frontend_path", a.frontend_path) &&
             r.optional("plugin", a.plugin) && r.required<bool>("overwrite", a.overwrite) &&
             r.required<string>("scope", a.scope) && r.optional("page", a.page) &&
             r.required<bool>("skip_shared", a.skip_shared);
@@ -82,14 +81,12 @@ Expected<Commands, UsageError> read_generate(ArgMatches& m) {
 Expected<Commands, UsageError> read_init(ArgMatches& m) {
   FieldReader r(m);
   InitArgs a;
-  bool ok = r.optional("plugin", a.plugin) && r.optional("output", a.output) &&
-            r.required<string>("app_name", a.app_name) && r.optional("app_code", a.app_code) &&
-            r.required<string>("api_base_url", a.api_base_url) &&
-            r.required<string>("auth_app_code", a.auth_app_code) &&
-            r.required<string>("auth_api_url", a.auth_api_url) &&
-            r.required<std::uint16_t>("port", a.port) &&
-            r.required<std::uint32_t>("idle_timeout", a.idle_timeout) &&
-            r.required<bool>("no_auth", a.no_auth) && r.required<bool>("overwrite", a.overwrite);
+  bool ok =
+      r.optional("plugin", a.plugin) && r.optional("output", a.output) && r.required<string>("app_name", a.app_name) &&
+      r.optional("app_code", a.app_code) && r.required<string>("api_base_url", a.api_base_url) &&
+      r.required<string>("auth_app_code", a.auth_app_code) && r.required<string>("auth_api_url", a.auth_api_url) &&
+      r.required<std::uint16_t>("port", a.port) && r.required<std::uint32_t>("idle_timeout", a.idle_timeout) &&
+      r.required<bool>("no_auth", a.no_auth) && r.required<bool>("overwrite", a.overwrite);
   if (!ok) return unexpected(r.error());
   return Commands(std::move(a));
 }
@@ -166,10 +163,9 @@ Expected<AuthArgs, UsageError> extract_auth_args(ArgMatches& m) {
   FieldReader r(m);
   AuthArgs a;
   bool ok = r.required<bool>("create", a.create) && r.required<bool>("remove", a.remove) &&
-            r.required<string>("project", a.project) &&
-            r.required<string>("frontend_path", a.frontend_path) &&
-            r.optional("api_base_url", a.api_base_url) &&
-            r.required<bool>("overwrite", a.overwrite) && r.required<bool>("force", a.force);
+            r.required<string>("project", a.project) && r.required<string>("frontend_path", a.frontend_path) &&
+            r.optional("api_base_url", a.api_base_url) && r.required<bool>("overwrite", a.overwrite) &&
+            r.required<bool>("force", a.force);
   if (!ok) return unexpected(r.error());
   return a;
 }

@@ -4,8 +4,8 @@
 // options, defaults and possible values; extraction still refuses a result that lacks a
 // value instead of assuming one, so it stays total.
 
-#include "cli/args/arg_matches.h"
 #include "cli/args.h"
+#include "cli/args/arg_matches.h"
 #include "cli/args/usage_error.h"
 #include "core/expected.h"
 

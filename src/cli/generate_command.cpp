@@ -2,17 +2,17 @@
 
 #include <chrono>
 
-#include "project/form_scope.h"
 #include "cli/generate_options.h"
 #include "cli/generate_summary.h"
-#include "project/output_folder.h"
-#include "project/overlay_keeping.h"
-#include "project/plugin_id.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "core/keep_until_exit.h"
 #include "payload/payload_loader.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/form_scope.h"
+#include "project/output_folder.h"
+#include "project/overlay_keeping.h"
+#include "project/plugin_id.h"
 #include "validator/payload_validator.h"
 
 namespace mivora::cli {
@@ -33,9 +33,8 @@ GenerateResult validation_failure(std::vector<std::string> errors) {
 
 // Everything between the spinner's start and the report. A failure of putting the login
 // overlay back after a failed generation goes to `cleanup_error`.
-RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget& target,
-                                 const PluginRegistry& registry, Clock::time_point start,
-                                 std::optional<CommandError>& cleanup_error) {
+RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry,
+                                 Clock::time_point start, std::optional<CommandError>& cleanup_error) {
   auto payload = load_payload(target.payload_file);
   if (!payload) return unexpected(CommandError(std::move(payload).error()));
 
@@ -57,8 +56,8 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   const bool single_page = args.scope == "form";
   auto result = project::generate_keeping_overlay(*payload, target.output, cleanup_error, [&]() -> RunOutcome {
     if (single_page) {
-      auto page = project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page,
-                                               args.skip_shared);
+      auto page =
+          project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
       if (!page) return unexpected(CommandError(std::move(page).error()));
       return std::move(*page);
     }
@@ -74,8 +73,8 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   std::vector<std::string> warnings = std::move(validation.warnings);
   warnings.insert(warnings.end(), result->warnings.begin(), result->warnings.end());
   result->warnings = std::move(warnings);
-  result->duration_ms = static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  result->duration_ms =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   return result;
 }
 
@@ -115,8 +114,8 @@ HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& tar
     print_generate_failure(result.errors);
     return HandlerResult::reported_failure();
   }
-  print_generate_success({result.plugin_id, result.output_dir, result.files_written, result.archived,
-                          result.warnings, result.duration_ms});
+  print_generate_success({result.plugin_id, result.output_dir, result.files_written, result.archived, result.warnings,
+                          result.duration_ms});
   return HandlerResult::success();
 }
 

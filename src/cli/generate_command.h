@@ -10,16 +10,15 @@
 #include <system_error>
 
 #include "cli/args.h"
+#include "cli/command_error.h"
 #include "cli/generate_options.h"
 #include "cli/handler_result.h"
-#include "cli/command_error.h"
 #include "plugins/registry/plugin_registry.h"
 #include "validator/validation_result.h"
 
 namespace mivora::cli {
 
-HandlerResult run_generate(const GenerateArgs& args,
-                           std::optional<std::filesystem::path> plugins_dir);
+HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesystem::path> plugins_dir);
 
 // The run after the option checks, with the registry built: loading and validating the
 // payload, the plugin's checks and generation under the spinner, then the summary.

@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "cli/payload_report.h"
-#include "project/project_name.h"
-#include "core/unicode_text.h"
 #include "cli/report.h"
+#include "core/unicode_text.h"
 #include "payload/payload_path.h"
+#include "project/project_name.h"
 
 namespace mivora::cli {
 

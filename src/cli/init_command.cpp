@@ -10,10 +10,10 @@
 #include "cli/init_project.h"
 #include "cli/init_settings.h"
 #include "cli/report.h"
-#include "core/temp_file.h"
 #include "console/box.h"
 #include "console/style.h"
 #include "console/table.h"
+#include "core/temp_file.h"
 #include "json/json_writer.h"
 #include "plugins/registry/plugin_registry.h"
 
@@ -82,7 +82,8 @@ void print_init_success(const GenerateResult& result, const ProjectSettings& set
       console::style_success("Project initialized successfully"), console::style_cyan(result.plugin_id),
       console::style_cyan(result.output_dir), console::style_cyan(settings.app_name),
       console::style_cyan(settings.app_code), result.files_written.size(), result.duration_ms,
-      console::style_cyan(fmt::format("mivora-dedadiza generate --payload=payload.json --output={} --overwrite", output)),
+      console::style_cyan(
+          fmt::format("mivora-dedadiza generate --payload=payload.json --output={} --overwrite", output)),
       console::style_cyan(fmt::format("{}/app-start.bat", output)));
   console::print_box(body, TITLE, "green");
   console::print_table(std::nullopt, {"#", "File"}, numbered_rows(result.files_written));

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <system_error>
 
-#include "project/app_code.h"
 #include "cli/defaults.h"
 #include "console/box.h"
 #include "console/prompts.h"
 #include "console/style.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/app_code.h"
 
 namespace mivora::cli {
 namespace {
@@ -130,7 +130,8 @@ InteractiveOutcome run_init_dialogue(const std::vector<InitPluginChoice>& regist
 }
 
 InteractiveOutcome run_interactive_init(std::optional<std::filesystem::path> plugins_dir) {
-  std::string header = console::style_bold("Interactive Init Mode") + "\n" + console::style_dim("Press Ctrl+C to cancel.\n") + "\n";
+  std::string header =
+      console::style_bold("Interactive Init Mode") + "\n" + console::style_dim("Press Ctrl+C to cancel.\n") + "\n";
   std::fwrite(header.data(), 1, header.size(), stdout);
   std::fflush(stdout);
 

@@ -65,7 +65,8 @@ using TerminalOpener = std::function<Expected<std::unique_ptr<console::TerminalI
 // The dialogue from the list of registered plugins on (the header is already printed): keeps
 // the plugins that support init, asks every setting on the terminal that `open_terminal`
 // gives, prints the review box and asks for the final confirmation.
-InteractiveOutcome run_init_dialogue(const std::vector<InitPluginChoice>& registered, const TerminalOpener& open_terminal);
+InteractiveOutcome run_init_dialogue(const std::vector<InitPluginChoice>& registered,
+                                     const TerminalOpener& open_terminal);
 
 // The whole dialogue: header, a plugin registry of its own (built from `plugins_dir`), then
 // run_init_dialogue on the real terminal.

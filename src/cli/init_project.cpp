@@ -19,8 +19,8 @@ std::uint64_t elapsed_ms(Clock::time_point start) {
 
 Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& registry,
                                                       const std::filesystem::path& payload_file,
-                                                      const std::filesystem::path& output,
-                                                      const std::string& plugin_id, Clock::time_point start) {
+                                                      const std::filesystem::path& output, const std::string& plugin_id,
+                                                      Clock::time_point start) {
   auto payload = load_payload(payload_file);
   if (!payload) return unexpected(CommandError(std::move(payload).error()));
 
@@ -41,8 +41,7 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
 
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
-                                                    const std::filesystem::path& output,
-                                                    const std::string& plugin_id) {
+                                                    const std::filesystem::path& output, const std::string& plugin_id) {
   auto spinner = start_spinner("Initializing project...");
   auto outcome = run_init_steps(registry, payload_file, output, plugin_id, Clock::now());
   spinner->finish_and_clear();

@@ -17,7 +17,6 @@ namespace mivora::cli {
 // is removed again after a failure. The spinner is gone before this returns.
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
-                                                    const std::filesystem::path& output,
-                                                    const std::string& plugin_id);
+                                                    const std::filesystem::path& output, const std::string& plugin_id);
 
 }  // namespace mivora::cli

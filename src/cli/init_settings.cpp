@@ -38,10 +38,8 @@ ProjectSettings settings_from_answers(InitSettings answers, const InitArgs& args
 
 JsonValue build_starter_payload(const ProjectSettings& s) {
   JsonObject app_config{
-      {"appName", s.app_name},
-      {"appCode", s.app_code},
-      {"apiBaseUrl", s.api_base_url},
-      {"port", JsonValue(static_cast<std::uint64_t>(s.port))},
+      {"appName", s.app_name},        {"appCode", s.app_code},
+      {"apiBaseUrl", s.api_base_url}, {"port", JsonValue(static_cast<std::uint64_t>(s.port))},
       {"plugin", s.plugin},
   };
   if (!s.no_auth) app_config.set("authAppCode", s.auth_app_code);

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "project/plugin_scaffold.h"
 #include "cli/report.h"
 #include "console/box.h"
 #include "console/style.h"
@@ -12,6 +11,7 @@
 #include "json/json_writer.h"
 #include "output/file_io.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/plugin_scaffold.h"
 
 namespace mivora::cli {
 

@@ -12,7 +12,6 @@
 
 namespace mivora::cli {
 
-HandlerResult run_plugins(const PluginsArgs& args,
-                          std::optional<std::filesystem::path> plugins_dir);
+HandlerResult run_plugins(const PluginsArgs& args, std::optional<std::filesystem::path> plugins_dir);
 
 }  // namespace mivora::cli

@@ -4,17 +4,17 @@
 
 #include <fmt/format.h>
 
+#include "cli/command_error.h"
 #include "cli/payload_report.h"
-#include "project/plugin_id.h"
 #include "cli/report.h"
 #include "console/style.h"
 #include "console/table.h"
-#include "cli/command_error.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
 #include "payload/payload_loader.h"
 #include "payload/payload_path.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/plugin_id.h"
 #include "validator/payload_validator.h"
 
 namespace mivora::cli {
@@ -32,7 +32,8 @@ Expected<std::string, std::string> read_raw_plugin_id(const fs::path& payload_fi
   if (!doc) return unexpected(fmt::format("Invalid JSON: {}", doc.error().to_string()));
   const JsonValue* app_config = doc->get("appConfig");
   const JsonValue* plugin = app_config != nullptr ? app_config->get("plugin") : nullptr;
-  if (plugin == nullptr || !plugin->is_string()) return unexpected(std::string("appConfig.plugin not found in payload"));
+  if (plugin == nullptr || !plugin->is_string())
+    return unexpected(std::string("appConfig.plugin not found in payload"));
   return plugin->as_string();
 }
 

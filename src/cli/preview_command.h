@@ -12,7 +12,6 @@
 
 namespace mivora::cli {
 
-HandlerResult run_preview(const std::filesystem::path& payload,
-                          std::optional<std::filesystem::path> plugins_dir);
+HandlerResult run_preview(const std::filesystem::path& payload, std::optional<std::filesystem::path> plugins_dir);
 
 }  // namespace mivora::cli

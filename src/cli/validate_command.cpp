@@ -10,8 +10,7 @@
 
 namespace mivora::cli {
 
-HandlerResult run_validate(const std::filesystem::path& payload,
-                           std::optional<std::filesystem::path> plugins_dir) {
+HandlerResult run_validate(const std::filesystem::path& payload, std::optional<std::filesystem::path> plugins_dir) {
   auto found = resolve_payload_path(payload);
   if (!found) {
     print_payload_not_found(payload.string(), found.error());

@@ -36,8 +36,7 @@ std::string repeat(std::string_view piece, std::size_t count) {
 
 }  // namespace
 
-std::string render_box(std::string_view body, std::string_view title,
-                       std::string_view colour_name) {
+std::string render_box(std::string_view body, std::string_view title, std::string_view colour_name) {
   auto lines = body_lines(body);
   std::size_t title_width = display_width(title);
   std::size_t widest = 0;

@@ -47,14 +47,9 @@ struct LineEditor {
         if (cursor == chars.size()) return false;
         ++cursor;
         return true;
-      case Key::Kind::Home:
-        cursor = 0;
-        return true;
-      case Key::Kind::End:
-        cursor = chars.size();
-        return true;
-      default:
-        return false;
+      case Key::Kind::Home: cursor = 0; return true;
+      case Key::Kind::End: cursor = chars.size(); return true;
+      default: return false;
     }
   }
 
@@ -87,8 +82,7 @@ Expected<std::uint16_t, std::string> parse_u16(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-std::string Prompter::paint_if(std::string_view text, std::string_view foreground, bool bold,
-                               bool dim) const {
+std::string Prompter::paint_if(std::string_view text, std::string_view foreground, bool bold, bool dim) const {
   return paint(text, TextStyle{foreground, bold, dim}, io_.colours());
 }
 
@@ -97,8 +91,8 @@ std::string Prompter::question(std::string_view prompt) const {
 }
 
 std::string Prompter::answered(std::string_view prompt, std::string_view answer) const {
-  return paint_if("✔", GREEN, true) + " " + paint_if(prompt, "", true) + " " + paint_if("·", "", false, true) +
-         " " + paint_if(answer, GREEN);
+  return paint_if("✔", GREEN, true) + " " + paint_if(prompt, "", true) + " " + paint_if("·", "", false, true) + " " +
+         paint_if(answer, GREEN);
 }
 
 std::size_t Prompter::rows_of(std::string_view line) const {

@@ -61,8 +61,7 @@ class Prompter {
 
   std::string question(std::string_view prompt) const;
   std::string answered(std::string_view prompt, std::string_view answer) const;
-  std::string paint_if(std::string_view text, std::string_view foreground, bool bold = false,
-                       bool dim = false) const;
+  std::string paint_if(std::string_view text, std::string_view foreground, bool bold = false, bool dim = false) const;
 
   TerminalIo& io_;
   std::size_t cursor_row_ = 0;  // screen rows between the drawing's first row and the cursor

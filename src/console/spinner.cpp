@@ -28,8 +28,7 @@ SpinnerStyle::SpinnerStyle() : frames_(DEFAULT_FRAMES) {
   segments_ = {Segment{"", "spinner"}, Segment{" ", ""}, Segment{"", "msg"}};
 }
 
-Expected<SpinnerStyle, std::string> SpinnerStyle::with_template(
-    std::string_view line_template) const {
+Expected<SpinnerStyle, std::string> SpinnerStyle::with_template(std::string_view line_template) const {
   std::vector<Segment> segments;
   std::string literal;
   auto flush_literal = [&] {
@@ -64,8 +63,7 @@ Expected<SpinnerStyle, std::string> SpinnerStyle::with_template(
     Segment segment;
     std::size_t colon = body.find(':');
     segment.key = std::string(body.substr(0, colon));
-    if (segment.key.empty())
-      return unexpected(std::string("empty placeholder in spinner template"));
+    if (segment.key.empty()) return unexpected(std::string("empty placeholder in spinner template"));
     if (colon != std::string_view::npos) {
       std::string_view spec = body.substr(colon + 1);
       if (!spec.empty() && spec[0] != '.') {
@@ -76,14 +74,10 @@ Expected<SpinnerStyle, std::string> SpinnerStyle::with_template(
         std::size_t dot = spec.find('.');
         std::string_view word = spec.substr(0, dot);
         spec = dot == std::string_view::npos ? std::string_view() : spec.substr(dot);
-        if (word == "bold")
-          segment.bold = true;
-        else if (word == "dim")
-          segment.dim = true;
-        else if (auto code = foreground_code(word); !code.empty())
-          segment.fg = code;
-        else
-          return unexpected("unknown style '" + std::string(word) + "' in spinner template");
+        if (word == "bold") segment.bold = true;
+        else if (word == "dim") segment.dim = true;
+        else if (auto code = foreground_code(word); !code.empty()) segment.fg = code;
+        else return unexpected("unknown style '" + std::string(word) + "' in spinner template");
       }
     }
     flush_literal();
@@ -103,10 +97,8 @@ std::string SpinnerStyle::render(std::size_t tick, std::string_view message, boo
       continue;
     }
     std::string text;
-    if (segment.key == "spinner")
-      text = frames_[tick % frames_.size()];
-    else if (segment.key == "msg")
-      text = std::string(message);
+    if (segment.key == "spinner") text = frames_[tick % frames_.size()];
+    else if (segment.key == "msg") text = std::string(message);
     line.append(paint(text, TextStyle{segment.fg, segment.bold, segment.dim}, colours));
   }
   return line;

@@ -22,9 +22,7 @@ bool stdout_accepts_escapes() {
   return term == nullptr || std::strcmp(term, "dumb") != 0;
 }
 
-std::string styled(std::string_view text, const TextStyle& style) {
-  return paint(text, style, colours_enabled());
-}
+std::string styled(std::string_view text, const TextStyle& style) { return paint(text, style, colours_enabled()); }
 
 }  // namespace
 
@@ -35,8 +33,8 @@ bool decide_colours(const ColourEnvironment& env) {
 }
 
 bool colours_enabled() {
-  static const bool enabled = decide_colours(
-      {stdout_accepts_escapes(), std::getenv("CLICOLOR"), std::getenv("CLICOLOR_FORCE")});
+  static const bool enabled =
+      decide_colours({stdout_accepts_escapes(), std::getenv("CLICOLOR"), std::getenv("CLICOLOR_FORCE")});
   return enabled;
 }
 
@@ -61,16 +59,11 @@ std::string invalid_payload_header() { return styled("Payload is invalid:", INVA
 
 std::string colorize(std::string_view colour_name, std::string_view text) {
   std::string_view code;
-  if (colour_name == "red")
-    code = "31";
-  else if (colour_name == "green")
-    code = "32";
-  else if (colour_name == "yellow")
-    code = "33";
-  else if (colour_name == "cyan")
-    code = "36";
-  else
-    return std::string(text);
+  if (colour_name == "red") code = "31";
+  else if (colour_name == "green") code = "32";
+  else if (colour_name == "yellow") code = "33";
+  else if (colour_name == "cyan") code = "36";
+  else return std::string(text);
   return styled(text, TextStyle{code});
 }
 

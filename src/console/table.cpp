@@ -123,8 +123,7 @@ Expected<TablePreset, std::string> TablePreset::parse(std::string_view chars) {
   return preset;
 }
 
-std::string render_table(const TablePreset& preset, const TableRow& header,
-                         const std::vector<TableRow>& rows) {
+std::string render_table(const TablePreset& preset, const TableRow& header, const std::vector<TableRow>& rows) {
   std::size_t columns = header.size();
   for (const auto& r : rows) columns = std::max(columns, r.size());
   Renderer renderer(preset, columns);
@@ -142,8 +141,7 @@ std::string render_table(const TablePreset& preset, const TableRow& header,
   return renderer.finish();
 }
 
-void print_table(const std::optional<std::string>& title, const TableRow& header,
-                 const std::vector<TableRow>& rows) {
+void print_table(const std::optional<std::string>& title, const TableRow& header, const std::vector<TableRow>& rows) {
   static const TablePreset preset = *TablePreset::parse(FILE_TABLE_PRESET);
   std::string text;
   if (title) text.append(style_bold(*title)).append("\n");

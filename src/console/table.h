@@ -33,12 +33,10 @@ using TableRow = std::vector<std::string>;
 
 // The table as text, without a final line end. A cell with line feeds takes several lines of
 // its row; rows shorter than the header are filled with empty cells.
-std::string render_table(const TablePreset& preset, const TableRow& header,
-                         const std::vector<TableRow>& rows);
+std::string render_table(const TablePreset& preset, const TableRow& header, const std::vector<TableRow>& rows);
 
 // Prints the optional title in bold on a line of its own, then the table in the program's
 // preset and one line end, on standard output.
-void print_table(const std::optional<std::string>& title, const TableRow& header,
-                 const std::vector<TableRow>& rows);
+void print_table(const std::optional<std::string>& title, const TableRow& header, const std::vector<TableRow>& rows);
 
 }  // namespace mivora::console

@@ -64,10 +64,8 @@ std::string snake_to_pascal(std::string_view s) {
 
 void append_snake_to_camel(std::string& out, std::string_view s) {
   for_each_piece(s, [&](std::string_view piece, std::size_t i) {
-    if (i == 0)
-      out += piece;
-    else
-      append_capitalized(out, piece);
+    if (i == 0) out += piece;
+    else append_capitalized(out, piece);
   });
 }
 

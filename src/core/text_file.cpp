@@ -120,7 +120,11 @@ std::string_view without_split_utf8_tail(std::string_view bytes) {
   for (std::size_t i = bytes.size(); i > lowest; --i) {
     const auto c = static_cast<unsigned char>(bytes[i - 1]);
     if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t length = c < 0x80             ? 1
+                               : (c & 0xE0) == 0xC0 ? 2
+                               : (c & 0xF0) == 0xE0 ? 3
+                               : (c & 0xF8) == 0xF0 ? 4
+                                                    : 0;
     const std::size_t left = bytes.size() - (i - 1);
     return length > left ? bytes.substr(0, i - 1) : bytes;
   }

@@ -41,8 +41,7 @@ std::string_view trim_unicode_space(std::string_view s) {
 bool is_blank(std::string_view s) { return trim_unicode_space(s).empty(); }
 
 std::string unicode_lower(std::string_view s) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
   text.toLower(icu::Locale::getRoot());
   std::string out;
   text.toUTF8String(out);

@@ -10,8 +10,8 @@ using form_support::ControlField;
 
 namespace {
 
-constexpr std::size_t kInputAttr = 7;     // under the first attribute of "<input "
-constexpr std::size_t kSelectAttr = 8;     // under the first attribute of "<select "
+constexpr std::size_t kInputAttr = 7;   // under the first attribute of "<input "
+constexpr std::size_t kSelectAttr = 8;  // under the first attribute of "<select "
 
 void number_input(TextBuilder& b, const ControlField& c) {
   const JsonValue& field = c.field;

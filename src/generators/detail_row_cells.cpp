@@ -107,7 +107,8 @@ void decimal_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& fie
         " this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\\'\\').substring(0, ",
         dp, ") : p[0]; ", UpdateCall{ctx, name},
         "parseNumber(this.value))\""
-        " onfocus=\"var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\\'.\\', DECIMAL_SEP);\""
+        " onfocus=\"var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\\'.\\', "
+        "DECIMAL_SEP);\""
         " onblur=\"var num = parseNumber(this.value); this.value = num ? ",
         fmt, "(num, ", dp, ") : \\'\\';\"></td>' +");
 }

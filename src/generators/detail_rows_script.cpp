@@ -89,13 +89,14 @@ void add_render_table(std::string& out, const ScriptContext& ctx) {
     if (is_dynamic_lookup(field)) has_dynamic_lookup = true;
   }
   out += indent;
-  append_filled(out,
-                ctx.style == MarkupStyle::Metronic
-                    ? R"JS('<td><button type="button" class="btn btn-icon btn-sm btn-light-danger" onclick="remove@P@Row(' + index + ')" title="Remove"><i class="ki-outline ki-trash fs-4"></i></button></td>' +
+  append_filled(
+      out,
+      ctx.style == MarkupStyle::Metronic
+          ? R"JS('<td><button type="button" class="btn btn-icon btn-sm btn-light-danger" onclick="remove@P@Row(' + index + ')" title="Remove"><i class="ki-outline ki-trash fs-4"></i></button></td>' +
 )JS"
-                    : R"JS('<td><button type="button" class="btn btn-sm btn-danger" onclick="remove@P@Row(' + index + ')" title="Remove">X</button></td>' +
+          : R"JS('<td><button type="button" class="btn btn-sm btn-danger" onclick="remove@P@Row(' + index + ')" title="Remove">X</button></td>' +
 )JS",
-                ctx.slots);
+      ctx.slots);
   out += R"JS(            '</tr>';
         tbody.append(row);
     });)JS";
@@ -157,8 +158,8 @@ void add_update_field(std::string& out, const ScriptContext& ctx) {
     b.add("\n        ", c, "Items[index].", name, " = _a * _b;");
     b.add("\n        // Update calculated cell in DOM");
     b.add("\n        var $row = $('#", ctx.names.kebab, "-body tr').eq(index);");
-    b.add("\n        $row.find('.cell-", kebab(name), "').text(", formatter_of(field), '(', c, "Items[index].", name, ", ",
-          decimal_places(field), "));");
+    b.add("\n        $row.find('.cell-", kebab(name), "').text(", formatter_of(field), '(', c, "Items[index].", name,
+          ", ", decimal_places(field), "));");
     b.add("\n    }");
   }
   append_filled(out, "\n    recalculate@P@Totals();\n}\n", ctx.slots);

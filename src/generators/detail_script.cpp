@@ -22,9 +22,10 @@ void generate_detail_js(std::string& out, MarkupStyle style, const JsonValue& de
   // An empty lookup piece keeps its place, so pieces always sit at the same positions.
   using Piece = void (*)(std::string&, const ScriptContext&);
   constexpr Piece pieces[] = {
-      add_lookup_section,     add_state,         add_render_table, add_add_row,         add_remove_row,
-      add_update_field,       add_recalculate_totals, add_collect_items, add_load_items, add_validate_items,
-      add_clear_items,        add_apply_view_mode,    add_add_button_binding,
+      add_lookup_section,     add_state,          add_render_table,       add_add_row,
+      add_remove_row,         add_update_field,   add_recalculate_totals, add_collect_items,
+      add_load_items,         add_validate_items, add_clear_items,        add_apply_view_mode,
+      add_add_button_binding,
   };
   for (Piece piece : pieces) {
     if (piece != pieces[0]) out += '\n';

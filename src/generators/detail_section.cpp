@@ -21,8 +21,8 @@ void add_header_cells(std::string& out, const JsonValue& detail) {
     out += indent;
     out += "<th";
     add_width_style(out, field);
-    const bool right_aligned =
-        text_member(field, "type") == "number" || (truthy_member(field, "readonly") && truthy_member(field, "calculated"));
+    const bool right_aligned = text_member(field, "type") == "number" ||
+                               (truthy_member(field, "readonly") && truthy_member(field, "calculated"));
     if (right_aligned) out += " class=\"text-end\"";
     out += '>';
     append_html_escaped(out, text_member(field, "label"));
@@ -48,7 +48,8 @@ SummaryRows summary_rows(const JsonValue& summary) {
 void add_basic_footer(std::string& out, std::string_view k, const SummaryRows& rows) {
   append_filled(out, R"HTML(
                     <div id="@k@-footer" class="detail-summary" style="display:none;">
-                        )HTML", {{"k", k}});
+                        )HTML",
+                {{"k", k}});
   bool first = true;
   auto add = [&](std::string_view label, std::string_view id_suffix) {
     if (!first) out += " | ";

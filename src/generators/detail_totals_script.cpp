@@ -129,8 +129,7 @@ void add_load_items(std::string& out, const ScriptContext& ctx) {
     add_sent_value(b, field);
     // A dynamic lookup shows its stored caption until Select2 fetches the list.
     const std::string_view display = is_dynamic_lookup(field) ? dynamic_display_key(field) : std::string_view();
-    if (!display.empty())
-      b.add(",\n            ", property_name(display), ": item", member_access(display), " || ''");
+    if (!display.empty()) b.add(",\n            ", property_name(display), ": item", member_access(display), " || ''");
   }
   append_filled(out, R"JS(
         });

@@ -74,7 +74,8 @@ void add_metronic_dialogs(TextBuilder& b, std::string_view page_id, std::span<co
                         <i class="ki-outline ki-cross fs-1"></i>
                     </div>
                 </div>
-                <div class="modal-body">)HTML", slots);
+                <div class="modal-body">)HTML",
+          slots);
   for (const JsonValue& filter : filters) add_metronic_filter(b, filter);
   b.block(R"HTML(                </div>
                 <div class="modal-footer">
@@ -117,7 +118,8 @@ void add_metronic_dialogs(TextBuilder& b, std::string_view page_id, std::span<co
         </div>
     </div>
     <!--end::Export Complete Modal-->
-)HTML", slots);
+)HTML",
+          slots);
 }
 
 void add_basic_filter(TextBuilder& b, const JsonValue& filter) {
@@ -136,7 +138,8 @@ void add_basic_filter(TextBuilder& b, const JsonValue& filter) {
       b.line(24, "</select>");
       break;
     case FilterKind::ApiSelect:
-      b.line(24, "<select id=\"", id, "\" class=\"filter-select\" style=\"width:100%;\" data-placeholder=\"-- Select --\">");
+      b.line(24, "<select id=\"", id,
+             "\" class=\"filter-select\" style=\"width:100%;\" data-placeholder=\"-- Select --\">");
       b.line(28, "<option value=\"\"></option>");
       b.line(24, "</select>");
       break;
@@ -156,7 +159,8 @@ void add_basic_dialogs(TextBuilder& b, std::string_view page_id, std::span<const
                 </button>
             </div>
             <div class="export-modal-body">
-                <div class="export-modal-section">)HTML", slots);
+                <div class="export-modal-section">)HTML",
+          slots);
   if (filters.empty()) {
     b.line(20, "<p style=\"color:var(--color-gray-600);\">Seluruh data akan di-export tanpa filter tambahan.</p>");
   } else {
@@ -203,7 +207,8 @@ void add_basic_dialogs(TextBuilder& b, std::string_view page_id, std::span<const
             </div>
         </div>
     </div>
-    <!-- End Export Complete Modal -->)HTML", slots);
+    <!-- End Export Complete Modal -->)HTML",
+          slots);
 }
 
 }  // namespace

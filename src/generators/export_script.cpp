@@ -28,8 +28,8 @@ void add_sensitive_expression(TextBuilder& b, const JsonValue& filter) {
 void add_ordering(TextBuilder& b, std::span<const JsonValue> sort_entries) {
   for (const JsonValue& entry : sort_entries) {
     if (&entry != &sort_entries.front()) b.add(", ");
-    b.add("{ order_column: ", js_quoted(text_member(entry, "column")), ", order_direction: ",
-          js_quoted(text_member(entry, "direction", "asc")), " }");
+    b.add("{ order_column: ", js_quoted(text_member(entry, "column")),
+          ", order_direction: ", js_quoted(text_member(entry, "direction", "asc")), " }");
   }
 }
 
@@ -39,8 +39,7 @@ void add_export_script(std::string& out, const JsonValue& page, bool metronic) {
   // Payload texts that land inside the script's string literals.
   const std::string api_path = js_string_escape(text_member(page, "apiPath", page_id));
   const std::string* own_filename = string_member(features, "filename");
-  const std::string filename =
-      js_string_escape(own_filename ? *own_filename : std::string(page_id) + "-export");
+  const std::string filename = js_string_escape(own_filename ? *own_filename : std::string(page_id) + "-export");
   const std::span<const JsonValue> filters = array_member(features, "filters");
   const std::span<const JsonValue> sort_entries = array_member(features, "defaultSort");
   const Slot slots[] = {{"page_id", page_id}, {"api_path", api_path}, {"filename", filename}};

@@ -51,6 +51,8 @@ std::string field_element_id(const JsonValue& field) {
   return id;
 }
 
-void append_field_element_id(std::string& out, const JsonValue& field) { append_snake_to_kebab(out, text_member(field, "name")); }
+void append_field_element_id(std::string& out, const JsonValue& field) {
+  append_snake_to_kebab(out, text_member(field, "name"));
+}
 
 }  // namespace mivora

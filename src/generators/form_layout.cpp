@@ -40,7 +40,9 @@ void grid_layout(std::string& out, MarkupStyle style, std::span<const JsonValue>
     const std::vector<std::string_view> names = row_names(row);
     if (names.empty()) continue;
     if (style == MarkupStyle::Metronic) out += "<div class=\"row\">\n";
-    else TextBuilder(out).add("<div class=\"form-grid\" style=\"grid-template-columns: repeat(", names.size(), ", 1fr);\">\n");
+    else
+      TextBuilder(out).add("<div class=\"form-grid\" style=\"grid-template-columns: repeat(", names.size(),
+                           ", 1fr);\">\n");
     for (std::string_view name : names) {
       const JsonValue* field = field_named(fields, name);
       if (!field) continue;

@@ -61,8 +61,7 @@ void generate_validation_js(std::string& out, std::span<const FieldView> fields)
     const std::string* label = string_member(f.json, "label");
     if (!b.empty()) b.blank();
     b.line(4, "if (!$('#", id, "').val() || $('#", id, "').val().trim() === '') {");
-    b.line(8, "showFieldError('", id, "', '", js_text(label ? std::string_view(*label) : f.name),
-           " is required');");
+    b.line(8, "showFieldError('", id, "', '", js_text(label ? std::string_view(*label) : f.name), " is required');");
     b.line(8, "isValid = false;");
     b.line(4, "}");
   }

@@ -66,8 +66,7 @@ void add_request_block(TextBuilder& b, const FieldView& f) {
   b.line(16, "},");
   b.line(16, "error: function (xhr) {");
   b.line(20, "var msg = (xhr.responseJSON && xhr.responseJSON.message) || '",
-         reserve ? "Failed to reserve default value from IdGen" : "Failed to generate default value from IdGen",
-         "';");
+         reserve ? "Failed to reserve default value from IdGen" : "Failed to generate default value from IdGen", "';");
   b.line(20, "showNotification('error', 'ID Generator Error', msg);");
   b.line(16, "},");
   b.line(16, "complete: function () {");

@@ -71,8 +71,9 @@ void add_plain_actions_column(TextBuilder& b, std::string_view primary_key, std:
   add_menu_opening(b);
   b.line(12, "'<button class=\"actions-menu-item\" onclick=\"editRecord(' + idArg + ')\">' +");
   b.line(12, "'<i class=\"icon icon-pencil\"></i> Edit</button>' +");
-  b.line(12, "'<button class=\"actions-menu-item actions-menu-item--danger\" "
-             "onclick=\"deleteRecord(' + idArg + ', ' + nameArg + ')\">' +");
+  b.line(12,
+         "'<button class=\"actions-menu-item actions-menu-item--danger\" "
+         "onclick=\"deleteRecord(' + idArg + ', ' + nameArg + ')\">' +");
   b.line(12, "'<i class=\"icon icon-trash\"></i> Delete</button>' +");
   if (duplicate_allowed) {
     b.line(12, "'<hr class=\"actions-menu-separator\" />' +");
@@ -172,7 +173,9 @@ std::vector<const JsonValue*> pointers_to(std::span<const JsonValue> values) {
   return pointers;
 }
 
-bool page_allows_duplicate(const JsonValue& page) { return true_member(member_or_null(page, "features"), "duplicateAllowed"); }
+bool page_allows_duplicate(const JsonValue& page) {
+  return true_member(member_or_null(page, "features"), "duplicateAllowed");
+}
 
 bool has_badge_options(const JsonValue& field) {
   const JsonValue& source = member_or_null(field, "dataSource");

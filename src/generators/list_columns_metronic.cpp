@@ -55,7 +55,9 @@ void add_renderer(TextBuilder& b, const JsonValue& field) {
     add_date_head(b);
     b.line(8, "var hours = String(d.getHours()).padStart(2, '0');");
     b.line(8, "var minutes = String(d.getMinutes()).padStart(2, '0');");
-    b.line(8, "return '<span class=\"text-gray-600\">' + day + '/' + month + '/' + year + ' ' + hours + ':' + minutes + '</span>';");
+    b.line(8,
+           "return '<span class=\"text-gray-600\">' + day + '/' + month + '/' + year + ' ' + hours + ':' + minutes + "
+           "'</span>';");
   } else if (type == "time") {
     b.line(4, "render: function (data) {");
     b.line(8, "if (!data) return '<span class=\"text-gray-600\">-</span>';");
@@ -82,7 +84,9 @@ void add_renderer(TextBuilder& b, const JsonValue& field) {
     b.line(8, "var badgeMap = { ");
     listgen::add_badge_entries(b, field, "<span class=\"text-gray-600\">");
     b.add(" };");
-    b.line(8, "return badgeMap[data] || '<span class=\"text-gray-600\">' + escapeHtml(data != null ? String(data) : '') + '</span>';");
+    b.line(8,
+           "return badgeMap[data] || '<span class=\"text-gray-600\">' + escapeHtml(data != null ? String(data) : '') + "
+           "'</span>';");
   } else {
     b.line(4, "render: function (data) {");
     b.line(8, "return '<span class=\"text-gray-600\">' + escapeHtml(data != null ? String(data) : '') + '</span>';");
@@ -111,9 +115,11 @@ bool permission_set(const JsonValue* permissions, std::string_view key) {
 enum class ActionsVariant { Gated, Readonly, Plain };
 
 constexpr std::string_view EDIT_ITEM =
-    "<div class=\"menu-item px-3\"><a href=\"#\" class=\"menu-link px-3\" onclick=\"editRecord(${idArg}); return false;\">Edit</a></div>";
+    "<div class=\"menu-item px-3\"><a href=\"#\" class=\"menu-link px-3\" onclick=\"editRecord(${idArg}); return "
+    "false;\">Edit</a></div>";
 constexpr std::string_view DELETE_ITEM =
-    "<div class=\"menu-item px-3\"><a href=\"#\" class=\"menu-link px-3\" onclick=\"deleteRecord(${idArg}, ${nameArg}); return false;\">Delete</a></div>";
+    "<div class=\"menu-item px-3\"><a href=\"#\" class=\"menu-link px-3\" onclick=\"deleteRecord(${idArg}, "
+    "${nameArg}); return false;\">Delete</a></div>";
 
 void add_actions_column(TextBuilder& b, std::string_view primary_key, std::string_view display_field,
                         const JsonValue* page_permissions, bool duplicate_allowed, const JsonValue* readonly_config) {
@@ -124,8 +130,7 @@ void add_actions_column(TextBuilder& b, std::string_view primary_key, std::strin
   const RecordMember status{"data", readonly.status_field};
   const bool has_readonly_line = readonly_config && !readonly.statuses.empty();
   const ActionsVariant variant =
-      (permission_set(page_permissions, "update") || permission_set(page_permissions, "delete"))
-          ? ActionsVariant::Gated
+      (permission_set(page_permissions, "update") || permission_set(page_permissions, "delete")) ? ActionsVariant::Gated
       : has_readonly_line ? ActionsVariant::Readonly
                           : ActionsVariant::Plain;
 
@@ -149,12 +154,19 @@ void add_actions_column(TextBuilder& b, std::string_view primary_key, std::strin
     b.line(8, "var deleteBtn = !_isReadonly ? `", DELETE_ITEM, "` : '';");
   }
   if (gated_duplicate)
-    b.line(8, "var duplicateBtn = CAN_CREATE ? `<div class=\"separator my-2\"></div><div class=\"menu-item px-3\"><a href=\"#\" class=\"menu-link px-3\" onclick=\"duplicateRecord(${idArg}); return false;\">Duplicate</a></div>` : '';");
+    b.line(8,
+           "var duplicateBtn = CAN_CREATE ? `<div class=\"separator my-2\"></div><div class=\"menu-item px-3\"><a "
+           "href=\"#\" class=\"menu-link px-3\" onclick=\"duplicateRecord(${idArg}); return "
+           "false;\">Duplicate</a></div>` : '';");
   b.line(8, "return `");
-  b.line(12, "<a href=\"#\" class=\"btn btn-sm btn-light btn-flex btn-center btn-active-light-primary\" data-kt-menu-trigger=\"click\" data-kt-menu-placement=\"bottom-end\">Actions");
+  b.line(12,
+         "<a href=\"#\" class=\"btn btn-sm btn-light btn-flex btn-center btn-active-light-primary\" "
+         "data-kt-menu-trigger=\"click\" data-kt-menu-placement=\"bottom-end\">Actions");
   b.line(16, "<i class=\"ki-outline ki-down fs-5 ms-1\"></i>");
   b.line(12, "</a>");
-  b.line(12, "<div class=\"menu menu-sub menu-sub-dropdown menu-column menu-rounded menu-gray-600 menu-state-bg-light-primary fw-semibold fs-7 w-175px py-4\" data-kt-menu=\"true\">");
+  b.line(12,
+         "<div class=\"menu menu-sub menu-sub-dropdown menu-column menu-rounded menu-gray-600 "
+         "menu-state-bg-light-primary fw-semibold fs-7 w-175px py-4\" data-kt-menu=\"true\">");
   b.line(16, "<div class=\"menu-item px-3\">");
   b.line(20, "<a href=\"#\" class=\"menu-link px-3\" onclick=\"viewRecord(${idArg}); return false;\">View</a>");
   b.line(16, "</div>");
@@ -163,7 +175,9 @@ void add_actions_column(TextBuilder& b, std::string_view primary_key, std::strin
     b.line(20, "<a href=\"#\" class=\"menu-link px-3\" onclick=\"editRecord(${idArg}); return false;\">Edit</a>");
     b.line(16, "</div>");
     b.line(16, "<div class=\"menu-item px-3\">");
-    b.line(20, "<a href=\"#\" class=\"menu-link px-3\" onclick=\"deleteRecord(${idArg}, ${nameArg}); return false;\">Delete</a>");
+    b.line(20,
+           "<a href=\"#\" class=\"menu-link px-3\" onclick=\"deleteRecord(${idArg}, ${nameArg}); return "
+           "false;\">Delete</a>");
     b.line(16, "</div>");
   } else {
     b.line(16, "${editBtn}");
@@ -174,13 +188,16 @@ void add_actions_column(TextBuilder& b, std::string_view primary_key, std::strin
   } else if (duplicate_allowed) {
     b.line(16, "<div class=\"separator my-2\"></div>");
     b.line(16, "<div class=\"menu-item px-3\">");
-    b.line(20, "<a href=\"#\" class=\"menu-link px-3\" onclick=\"duplicateRecord(${idArg}); return false;\">Duplicate</a>");
+    b.line(20,
+           "<a href=\"#\" class=\"menu-link px-3\" onclick=\"duplicateRecord(${idArg}); return false;\">Duplicate</a>");
     b.line(16, "</div>");
   }
   if (readonly_config) {
     b.line(16, "<div class=\"separator my-2\"></div>");
     b.line(16, "<div class=\"menu-item px-3\">");
-    b.line(20, "<a href=\"#\" class=\"menu-link px-3\" onclick=\"openWorkflowModal(${idArg}, ${statusArg}, ${nameArg}); return false;\">Change Status</a>");
+    b.line(20,
+           "<a href=\"#\" class=\"menu-link px-3\" onclick=\"openWorkflowModal(${idArg}, ${statusArg}, ${nameArg}); "
+           "return false;\">Change Status</a>");
     b.line(16, "</div>");
   }
   b.line(12, "</div>");
@@ -211,8 +228,7 @@ void generate_columns_js(std::string& out, MarkupStyle style, std::span<const Js
                          std::string_view primary_key, std::string_view display_field,
                          const JsonValue* page_permissions, bool duplicate_allowed, const JsonValue* readonly_config) {
   if (style == MarkupStyle::Basic)
-    return generate_columns_js_basic(out, table_fields, primary_key, display_field, duplicate_allowed,
-                                     readonly_config);
+    return generate_columns_js_basic(out, table_fields, primary_key, display_field, duplicate_allowed, readonly_config);
   TextBuilder b(out, kColumnIndent);
   add_row_number_column(b);
   for (std::size_t i = 0; i < table_fields.size(); ++i) {

@@ -30,10 +30,8 @@ std::string generate_column_def_metronic(const JsonValue& field);
 
 // The last column: View, Edit, Delete, optional Duplicate and Change Status, gated by the
 // page permissions (CAN_UPDATE / CAN_DELETE / CAN_CREATE) when they set update or delete.
-std::string generate_actions_column_metronic(std::string_view primary_key,
-                                             std::string_view display_field,
-                                             const JsonValue* page_permissions,
-                                             bool duplicate_allowed,
+std::string generate_actions_column_metronic(std::string_view primary_key, std::string_view display_field,
+                                             const JsonValue* page_permissions, bool duplicate_allowed,
                                              const JsonValue* readonly_config);
 
 }  // namespace mivora

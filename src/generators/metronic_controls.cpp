@@ -8,7 +8,7 @@ using form_support::ControlField;
 
 namespace {
 
-constexpr std::size_t kInputAttr = 7;  // under the first attribute of "<input "
+constexpr std::size_t kInputAttr = 7;      // under the first attribute of "<input "
 constexpr std::size_t kTextareaAttr = 10;  // under the first attribute of "<textarea "
 
 // The date part of a placeholder: the field's own `dateFormat`, else the day-first default.
@@ -69,8 +69,7 @@ void generate_text_input(std::string& out, const ControlField& c, std::string_vi
 }
 
 // A text input marked data-type="number" for the page's numeric input script.
-void generate_number_input(std::string& out, const ControlField& c, std::string_view class_list,
-                           std::size_t indent) {
+void generate_number_input(std::string& out, const ControlField& c, std::string_view class_list, std::size_t indent) {
   TextBuilder b(out, indent);
   const JsonValue& field = c.field;
   b.line(0, R"(<input type="text")");
@@ -107,8 +106,8 @@ void generate_select_input(std::string& out, const ControlField& c, std::size_t 
 }
 
 // A text input for flatpickr; `kind` ("date", "time", "datetime-local") picks the placeholder.
-void generate_date_input(std::string& out, const ControlField& c, std::string_view kind,
-                         std::string_view class_list, std::size_t indent) {
+void generate_date_input(std::string& out, const ControlField& c, std::string_view kind, std::string_view class_list,
+                         std::size_t indent) {
   TextBuilder b(out, indent);
   const JsonValue& field = c.field;
   b.line(0, R"(<input type="text")");
@@ -122,9 +121,8 @@ void generate_date_input(std::string& out, const ControlField& c, std::string_vi
   b.add(R"(" />)");
 }
 
-
-void generate_metronic_control(std::string& out, const ControlField& c, std::string_view class_list,
-                               std::size_t indent, bool horizontal) {
+void generate_metronic_control(std::string& out, const ControlField& c, std::string_view class_list, std::size_t indent,
+                               bool horizontal) {
   const std::string_view type = form_support::field_type(c.field);
   if (type == "number") return generate_number_input(out, c, class_list, indent);
   if (type == "select") return generate_select_input(out, c, indent);

@@ -17,15 +17,15 @@ namespace mivora {
 // The control for the field's `type`: `class_list` is the input classes of the layout, and
 // `horizontal` picks the checkbox switch of the horizontal layout (the form group draws the
 // field caption) over the vertical one (with the caption above).
-void generate_metronic_control(std::string& out, const form_support::ControlField& control,
-                               std::string_view class_list, std::size_t indent, bool horizontal);
+void generate_metronic_control(std::string& out, const form_support::ControlField& control, std::string_view class_list,
+                               std::size_t indent, bool horizontal);
 
 // The controls one by one (generate_metronic_control picks one by the field's `type`).
 void generate_text_input(std::string& out, const form_support::ControlField& control, std::string_view class_list,
                          std::size_t indent);
 // A text input marked data-type="number" for the page's numeric input script.
-void generate_number_input(std::string& out, const form_support::ControlField& control,
-                           std::string_view class_list, std::size_t indent);
+void generate_number_input(std::string& out, const form_support::ControlField& control, std::string_view class_list,
+                           std::size_t indent);
 // A select2 select; static options come from a "static" `dataSource`, the others are loaded
 // by the page's select2 script.
 void generate_select_input(std::string& out, const form_support::ControlField& control, std::size_t indent);

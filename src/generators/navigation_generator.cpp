@@ -10,7 +10,6 @@ namespace mivora {
 
 namespace {
 
-
 // A broken precondition or invariant: no payload that passed the validator gets here, so
 // carrying on would only produce a wrong sidebar.
 [[noreturn]] void stop_program(const std::string& message) {
@@ -31,9 +30,7 @@ std::string page_label_of(const JsonValue& page) {
   return page_ref_of(page);
 }
 
-std::string page_icon_of(const JsonValue& page) {
-  return std::string(text_member(page, "pageIcon", DEFAULT_NAV_ICON));
-}
+std::string page_icon_of(const JsonValue& page) { return std::string(text_member(page, "pageIcon", DEFAULT_NAV_ICON)); }
 
 // Page item of the group tree: type, pageRef, label, icon, in that order.
 JsonValue tree_page_item(const JsonValue& page) {
@@ -123,8 +120,7 @@ JsonValue build_flat_navigation(std::span<const JsonValue> pages, bool with_icon
   return JsonObject{{"items", std::move(items)}};
 }
 
-JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageIndex& page_index,
-                              std::size_t depth) {
+JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageIndex& page_index, std::size_t depth) {
   if (depth > MAX_NAV_DEPTH)
     stop_program("Navigation nesting exceeds maximum depth of " + std::to_string(MAX_NAV_DEPTH));
 
@@ -137,8 +133,7 @@ JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageInd
     item.set("type", kind);
 
     if (kind == "group") {
-      JsonArray children =
-          normalize_nav_items(array_elements(element.get("children")), page_index, depth + 1);
+      JsonArray children = normalize_nav_items(array_elements(element.get("children")), page_index, depth + 1);
       item.set("children", std::move(children));
     } else if (kind == "page") {
       const std::string* ref = string_member(element, "pageRef");
@@ -183,8 +178,7 @@ bool nav_items_reference_page(std::span<const JsonValue> items, std::string_view
     const std::string_view kind = own_type ? std::string_view(*own_type) : "page";
     if (kind == "group") {
       const JsonValue* children = element.get("children");
-      if (children && children->is_array() && nav_items_reference_page(children->as_array(), page_id))
-        return true;
+      if (children && children->is_array() && nav_items_reference_page(children->as_array(), page_id)) return true;
     } else if (kind == "page") {
       const std::string* ref = string_member(element, "pageRef");
       if (ref && *ref == page_id) return true;

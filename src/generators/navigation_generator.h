@@ -39,8 +39,7 @@ JsonValue build_flat_navigation(std::span<const JsonValue> pages, bool with_icon
 // Completes the items of a manual block: `type` defaults to "page", groups get their children
 // completed (depth + 1), page items get `label` and `icon` from the referenced page when they
 // lack them. Stops the program when `depth` exceeds MAX_NAV_DEPTH (a broken precondition).
-JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageIndex& page_index,
-                              std::size_t depth);
+JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageIndex& page_index, std::size_t depth);
 
 // Whether the manual block (never the derived tree or list) references the page.
 bool is_page_in_navigation(const JsonValue& payload, std::string_view page_id);

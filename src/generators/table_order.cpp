@@ -19,16 +19,14 @@ std::int64_t table_order_key(const JsonValue& field) {
 
 void sort_by_table_order(std::vector<JsonValue>& fields) {
   if (fields.size() < 2) return;
-  std::stable_sort(fields.begin(), fields.end(), [](const JsonValue& a, const JsonValue& b) {
-    return table_order_key(a) < table_order_key(b);
-  });
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const JsonValue& a, const JsonValue& b) { return table_order_key(a) < table_order_key(b); });
 }
 
 void sort_by_table_order(std::vector<const JsonValue*>& fields) {
   if (fields.size() < 2) return;
-  std::stable_sort(fields.begin(), fields.end(), [](const JsonValue* a, const JsonValue* b) {
-    return table_order_key(*a) < table_order_key(*b);
-  });
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const JsonValue* a, const JsonValue* b) { return table_order_key(*a) < table_order_key(*b); });
 }
 
 std::vector<const JsonValue*> marked_table_fields(std::span<const JsonValue> fields) {

@@ -42,21 +42,52 @@ namespace mivora {
 
 // --- Escaped pieces -----------------------------------------------------------------------
 
-struct HtmlText { std::string_view text; };
-struct ScriptText { std::string_view text; char quote; };
-struct QuotedScriptText { std::string_view text; };
-struct ScriptHtml { std::string_view text; };
-struct ScriptComment { std::string_view text; };
-struct DisplayText { const JsonValue& value; };
-struct DisplayAttribute { const JsonValue& value; };
-struct ScriptDisplay { const JsonValue& value; };
-struct ScriptLiteral { const JsonValue& value; };
-struct MemberAccess { std::string_view key; };
-struct PropertyName { std::string_view key; };
-struct KebabName { std::string_view name; };
-struct PascalName { std::string_view name; };
-struct CamelName { std::string_view name; };
-struct FieldId { const JsonValue& field; };
+struct HtmlText {
+  std::string_view text;
+};
+struct ScriptText {
+  std::string_view text;
+  char quote;
+};
+struct QuotedScriptText {
+  std::string_view text;
+};
+struct ScriptHtml {
+  std::string_view text;
+};
+struct ScriptComment {
+  std::string_view text;
+};
+struct DisplayText {
+  const JsonValue& value;
+};
+struct DisplayAttribute {
+  const JsonValue& value;
+};
+struct ScriptDisplay {
+  const JsonValue& value;
+};
+struct ScriptLiteral {
+  const JsonValue& value;
+};
+struct MemberAccess {
+  std::string_view key;
+};
+struct PropertyName {
+  std::string_view key;
+};
+struct KebabName {
+  std::string_view name;
+};
+struct PascalName {
+  std::string_view name;
+};
+struct CamelName {
+  std::string_view name;
+};
+struct FieldId {
+  const JsonValue& field;
+};
 
 // HTML element text or attribute value (html_escape).
 inline HtmlText html(std::string_view text) { return {text}; }
@@ -90,8 +121,7 @@ inline FieldId field_id(const JsonValue& field) { return {field}; }
 inline void append_piece(std::string& out, std::string_view text) { out += text; }
 inline void append_piece(std::string& out, char c) { out += c; }
 template <std::integral I>
-  requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-void append_piece(std::string& out, I number) {
+requires(!std::same_as<I, bool> && !std::same_as<I, char>) void append_piece(std::string& out, I number) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
   out.append(digits, end);

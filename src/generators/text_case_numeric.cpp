@@ -100,8 +100,9 @@ void generate_numeric_init_js(std::string& out, std::span<const FieldView> field
     if (b.empty()) b.line(0, "function initNumericInput() {");
     const std::string& id = f.id;
     const std::string_view format = text_member(field, "format");
-    const std::string_view formatter =
-        format == "currency" ? "formatCurrency" : format == "number" ? "formatNumber" : std::string_view();
+    const std::string_view formatter = format == "currency" ? "formatCurrency"
+                                       : format == "number" ? "formatNumber"
+                                                            : std::string_view();
     const std::int64_t places = integer_member(field, "decimalPlaces").value_or(0);
     if (formatter.empty()) add_plain_block(b, id);
     else if (places > 0) add_decimal_block(b, id, formatter, places);

@@ -44,7 +44,8 @@ void append_piece(std::string& out, MarkupText p) {
   out += '\'';
 }
 
-void add_action_entry(TextBuilder& b, const JsonValue& action, std::string_view api_path, std::string_view primary_key) {
+void add_action_entry(TextBuilder& b, const JsonValue& action, std::string_view api_path,
+                      std::string_view primary_key) {
   const JsonValue* api = action.get("api");
   const std::string* endpoint = api ? string_member(*api, "endpoint") : nullptr;
   const JsonValue* on_success = action.get("onSuccess");
@@ -52,8 +53,8 @@ void add_action_entry(TextBuilder& b, const JsonValue& action, std::string_view 
   const JsonValue* confirm = action.get("confirm");
 
   b.line(4, js_quoted(text_member(action, "actionId")), ": { label: ", MarkupText{text_member(action, "label")},
-         ", icon: ", MarkupText{text_member(action, "icon")}, ", style: ",
-         MarkupText{text_member(action, "style", "primary")});
+         ", icon: ", MarkupText{text_member(action, "icon")},
+         ", style: ", MarkupText{text_member(action, "style", "primary")});
   if (confirm && is_truthy(*confirm)) b.add(", confirm: ", js_literal(confirm_config(*confirm)));
   b.add(", apiPayload: ", js_literal(api_payload(api)), ", primaryKeyField: ", js_quoted(primary_key), ", endpoint: '");
   if (endpoint) b.add(js_text(*endpoint));

@@ -34,8 +34,7 @@ inline const std::string* string_member(const JsonValue& value, std::string_view
 }
 
 // The member's text when it is a string, else `fallback`.
-inline std::string_view text_member(const JsonValue& value, std::string_view key,
-                                    std::string_view fallback = {}) {
+inline std::string_view text_member(const JsonValue& value, std::string_view key, std::string_view fallback = {}) {
   const std::string* text = string_member(value, key);
   return text ? std::string_view(*text) : fallback;
 }

@@ -72,8 +72,8 @@ bool RecordReader::read_record(std::string_view type_name, const std::vector<Rec
   return read_record_members(type_name, fields.data(), fields.size(), on_unknown);
 }
 
-bool RecordReader::read_record_members(std::string_view type_name, const RecordField* fields,
-                                       std::size_t count, const UnknownKeyReader& on_unknown) {
+bool RecordReader::read_record_members(std::string_view type_name, const RecordField* fields, std::size_t count,
+                                       const UnknownKeyReader& on_unknown) {
   parser_.skip_whitespace();
   const int c = parser_.peek();
   if (c == -1) return parser_.fail_here("EOF while parsing a value");
@@ -210,8 +210,7 @@ bool RecordReader::read_unsigned(std::uint64_t& out) {
   if (c != '-' && !(c >= '0' && c <= '9')) return fail_invalid_type("u64");
   JsonValue v;
   if (!parser_.parse_value(v, depth_)) return false;
-  if (v.is_float())
-    return parser_.fail_before(fmt::format("invalid type: {}, expected u64", describe_unexpected(v)));
+  if (v.is_float()) return parser_.fail_before(fmt::format("invalid type: {}, expected u64", describe_unexpected(v)));
   if (!v.is_unsigned())
     return parser_.fail_before(fmt::format("invalid value: {}, expected u64", describe_unexpected(v)));
   out = v.as_unsigned();

@@ -147,9 +147,7 @@ class JsonValue {
   bool operator==(const JsonValue& other) const;
 
  private:
-  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, JsonArray,
-               JsonObject>
-      v_;
+  std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, JsonArray, JsonObject> v_;
 };
 
 // JsonObject's inline members need JsonValue complete (clang instantiates them eagerly).

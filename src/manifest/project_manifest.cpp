@@ -21,32 +21,36 @@ namespace {
 std::string os_error_text(int error_number) { return std::generic_category().message(error_number); }
 
 bool read_page_entry(RecordReader& in, ManifestPageEntry& entry) {
-  return in.read_record("struct ManifestPageEntry", {
-      {"pageId", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(entry.page_id); }},
-      {"pageTitle", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(entry.page_title); }},
-      {"generatedAt", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(entry.generated_at); }},
-      {"files", RecordField::kRequired, [&](RecordReader& v) { return v.read_string_list(entry.files); }},
-  });
+  return in.read_record(
+      "struct ManifestPageEntry",
+      {
+          {"pageId", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(entry.page_id); }},
+          {"pageTitle", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(entry.page_title); }},
+          {"generatedAt", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(entry.generated_at); }},
+          {"files", RecordField::kRequired, [&](RecordReader& v) { return v.read_string_list(entry.files); }},
+      });
 }
 
 bool read_manifest(RecordReader& in, ProjectManifest& m) {
-  return in.read_record("struct ProjectManifest", {
-      {"version", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(m.version); }},
-      {"pluginId", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(m.plugin_id); }},
-      {"appConfig", RecordField::kRequired, [&](RecordReader& v) { return v.read_value(m.app_config); }},
-      {"generatedPages", RecordField::kOptional,
-       [&](RecordReader& v) {
-         m.generated_pages.clear();
-         return v.read_list([&](RecordReader& e) {
-           m.generated_pages.emplace_back();
-           return read_page_entry(e, m.generated_pages.back());
-         });
-       }},
-      {"sharedFilesGeneratedAt", RecordField::kOptional,
-       [&](RecordReader& v) { return v.read_optional_string(m.shared_files_generated_at); }},
-      {"createdAt", RecordField::kOptional, [&](RecordReader& v) { return v.read_string(m.created_at); }},
-      {"updatedAt", RecordField::kOptional, [&](RecordReader& v) { return v.read_string(m.updated_at); }},
-  });
+  return in.read_record(
+      "struct ProjectManifest",
+      {
+          {"version", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(m.version); }},
+          {"pluginId", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(m.plugin_id); }},
+          {"appConfig", RecordField::kRequired, [&](RecordReader& v) { return v.read_value(m.app_config); }},
+          {"generatedPages", RecordField::kOptional,
+           [&](RecordReader& v) {
+             m.generated_pages.clear();
+             return v.read_list([&](RecordReader& e) {
+               m.generated_pages.emplace_back();
+               return read_page_entry(e, m.generated_pages.back());
+             });
+           }},
+          {"sharedFilesGeneratedAt", RecordField::kOptional,
+           [&](RecordReader& v) { return v.read_optional_string(m.shared_files_generated_at); }},
+          {"createdAt", RecordField::kOptional, [&](RecordReader& v) { return v.read_string(m.created_at); }},
+          {"updatedAt", RecordField::kOptional, [&](RecordReader& v) { return v.read_string(m.updated_at); }},
+      });
 }
 
 JsonValue strings_to_json(const std::vector<std::string>& texts) {

@@ -15,28 +15,28 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "manifest/manifest_error.h"
 #include "json/json_value.h"
+#include "manifest/manifest_error.h"
 
 namespace mivora {
 
 inline constexpr const char* kManifestFileName = ".mivora-dedadiza-manifest.json";
 
 struct ManifestPageEntry {
-  std::string page_id;       // "pageId"
-  std::string page_title;    // "pageTitle"
-  std::string generated_at;  // "generatedAt"
+  std::string page_id;             // "pageId"
+  std::string page_title;          // "pageTitle"
+  std::string generated_at;        // "generatedAt"
   std::vector<std::string> files;  // "files": relative paths written for the page
 };
 
 struct ProjectManifest {
-  std::string version;                                  // "version"
-  std::string plugin_id;                                // "pluginId"
-  JsonValue app_config;                                 // "appConfig", any value
-  std::vector<ManifestPageEntry> generated_pages;       // "generatedPages"
-  std::optional<std::string> shared_files_generated_at; // "sharedFilesGeneratedAt"
-  std::string created_at;                               // "createdAt"
-  std::string updated_at;                               // "updatedAt"
+  std::string version;                                   // "version"
+  std::string plugin_id;                                 // "pluginId"
+  JsonValue app_config;                                  // "appConfig", any value
+  std::vector<ManifestPageEntry> generated_pages;        // "generatedPages"
+  std::optional<std::string> shared_files_generated_at;  // "sharedFilesGeneratedAt"
+  std::string created_at;                                // "createdAt"
+  std::string updated_at;                                // "updatedAt"
 };
 
 // Nothing when the output folder holds no manifest file (or something else by that name).

@@ -26,7 +26,7 @@ std::string archive_name(std::string_view relative, std::uint32_t n) {
 }
 
 Expected<std::optional<std::string>, OutputError> archive_existing_file(const fs::path& base,
-                                                                       std::string_view relative) {
+                                                                        std::string_view relative) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
 
   const fs::path source = join_relative(base, relative);

@@ -22,6 +22,6 @@ std::string archive_name(std::string_view relative, std::uint32_t n);
 // with "/" separators; nothing when there was no regular file to move. Fails on a refused
 // path (even when no file exists) and on a failed rename.
 Expected<std::optional<std::string>, OutputError> archive_existing_file(const std::filesystem::path& base,
-                                                                       std::string_view relative);
+                                                                        std::string_view relative);
 
 }  // namespace mivora

@@ -56,8 +56,7 @@ std::vector<std::string> embedded_copy_paths(const EmbeddedFolder& folder, std::
 }
 
 Expected<std::vector<std::string>, std::error_code> copy_embedded_dir(const EmbeddedFolder& folder,
-                                                                      const fs::path& base,
-                                                                      std::string_view prefix) {
+                                                                      const fs::path& base, std::string_view prefix) {
   std::vector<std::string> written;
   std::error_code failed = walk(folder, prefix, [&](std::string relative, const EmbeddedEntry& e) {
     fs::path target = join_relative(base, relative);

@@ -23,8 +23,7 @@ std::string OutputError::message() const {
 std::string OutputError::debug_string() const {
   if (const Io* e = as_io()) {
     return fmt::format("Io {{ path: \"{}\", source: {{ code: {}, category: \"{}\", message: \"{}\" }} }}",
-                       e->path.string(), e->source.value(), e->source.category().name(),
-                       e->source.message());
+                       e->path.string(), e->source.value(), e->source.category().name(), e->source.message());
   }
   const InvalidFilename& e = std::get<InvalidFilename>(v_);
   return fmt::format("InvalidFilename {{ filename: \"{}\", reason: \"{}\" }}", e.filename, e.reason);

@@ -29,8 +29,7 @@ Expected<Unit, OutputError> make_folders(const fs::path& base, const fs::path& t
 }  // namespace
 
 Expected<std::filesystem::path, OutputError> write_output_file(const std::filesystem::path& base,
-                                                               std::string_view relative,
-                                                               std::string_view bytes) {
+                                                               std::string_view relative, std::string_view bytes) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
 
   const fs::path target = join_relative(base, relative);

@@ -17,8 +17,7 @@ namespace mivora {
 // Returns the canonical path of the written file (or the joined path when that cannot be
 // had); callers normally only look at success or failure.
 Expected<std::filesystem::path, OutputError> write_output_file(const std::filesystem::path& base,
-                                                               std::string_view relative,
-                                                               std::string_view bytes);
+                                                               std::string_view relative, std::string_view bytes);
 
 // The same writing for callers that drop the returned path (the plugins write thousands of
 // files per run): no canonical path is worked out, and folders are only looked at and

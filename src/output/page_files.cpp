@@ -52,7 +52,7 @@ std::string PageFilesError::restore_note() const {
 }
 
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::path& base,
-                                                                     std::span<const PageFile> files) {
+                                                                      std::span<const PageFile> files) {
   // A file with no previous one is created outright, in the one system call that finds out;
   // only a name that is taken goes through archiving (moved aside) and writing. Whatever
   // fails, the files written so far are taken back as if all were archived first.
@@ -61,8 +61,7 @@ Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::
     const PageFile& file = files[i];
     auto fail = [&](PageFilesError::Step step, OutputError error) {
       remove_new_files(base, files.first(step == PageFilesError::Step::Write ? i + 1 : i), moved);
-      return unexpected(
-          PageFilesError{step, std::string(file.relative), std::move(error), move_back(base, moved)});
+      return unexpected(PageFilesError{step, std::string(file.relative), std::move(error), move_back(base, moved)});
     };
     if (auto checked = check_relative_path(file.relative); !checked)
       return fail(PageFilesError::Step::Archive, std::move(checked).error());

@@ -44,6 +44,6 @@ struct PageFilesError {
 // Returns the archive paths ("/" separated, in the order of `files`; files that did not
 // exist have none), or the first failure after undoing what was done.
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const std::filesystem::path& base,
-                                                                     std::span<const PageFile> files);
+                                                                      std::span<const PageFile> files);
 
 }  // namespace mivora

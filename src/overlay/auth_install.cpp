@@ -31,8 +31,7 @@ JsonValue overlay_template_context(std::string_view project, std::string_view ap
 }
 
 Expected<Unit, std::string> install_auth_artifact(const fs::path& target, std::string_view name,
-                                                  std::string_view content, bool overwrite,
-                                                  AuthInstallReport& report) {
+                                                  std::string_view content, bool overwrite, AuthInstallReport& report) {
   if (regular_file_exists(target / name)) {
     if (!overwrite) {
       report.skipped.emplace_back(name);
@@ -100,8 +99,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
 
   const std::string google_client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));
   const OverlayTheme theme = choose_overlay_theme(target);
-  const JsonValue context =
-      overlay_template_context(project, api_base_url, google_client_id, global_css_href(target));
+  const JsonValue context = overlay_template_context(project, api_base_url, google_client_id, global_css_href(target));
   auto files = render_overlay_files(theme, context);
   if (!files) return unexpected(std::move(files.error()));
 
@@ -131,8 +129,8 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
       .google_sign_in = !google_client_id.empty(),
       .files = std::move(report),
       .guard = std::move(*guard),
-      .marker = *marker == MarkerOutcome::Written ? std::optional<std::string>(display_path(config->path))
-                                                  : std::nullopt,
+      .marker =
+          *marker == MarkerOutcome::Written ? std::optional<std::string>(display_path(config->path)) : std::nullopt,
   });
   return Unit{};
 }

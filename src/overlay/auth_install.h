@@ -33,8 +33,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
 // archived to "{name}.archive.NNN" first and then written. Fails with the output writer's
 // message.
 Expected<Unit, std::string> install_auth_artifact(const std::filesystem::path& target, std::string_view name,
-                                                  std::string_view content, bool overwrite,
-                                                  AuthInstallReport& report);
+                                                  std::string_view content, bool overwrite, AuthInstallReport& report);
 
 // The variables of the overlay's templates: PROJECT, API_BASE_URL, APP_NAME (the project with
 // its first character upper-cased), GOOGLE_CLIENT_ID ("" for none) and GLOBAL_CSS_HREF.

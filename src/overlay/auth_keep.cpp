@@ -45,8 +45,7 @@ bool is_generated_page(std::string_view relative) {
   return name != "login.html" && name != "signup.html";
 }
 
-Expected<Unit, OutputError> guard_generated_pages(const fs::path& output_dir,
-                                                  const std::vector<std::string>& written) {
+Expected<Unit, OutputError> guard_generated_pages(const fs::path& output_dir, const std::vector<std::string>& written) {
   for (const std::string& relative : written) {
     if (!is_generated_page(relative)) continue;
     const fs::path page = output_dir / relative;

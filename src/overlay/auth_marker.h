@@ -63,6 +63,6 @@ Expected<Unit, std::string> write_app_config(const std::filesystem::path& path, 
 // skipped.". Fails with "failed to read '{}': {}" when the file is not readable UTF-8 text,
 // and as write_app_config does.
 Expected<std::optional<std::filesystem::path>, std::string> drop_auth_marker(std::string_view frontend_path,
-                                                                            std::string_view project);
+                                                                             std::string_view project);
 
 }  // namespace mivora::overlay

@@ -17,8 +17,7 @@ namespace mivora::overlay {
 
 // The overlay's own files, relative to the target folder, in the order they are installed
 // and, later, removed.
-inline constexpr std::array<std::string_view, 3> AUTH_ARTIFACT_FILES = {"login.html", "signup.html",
-                                                                        "js/kvq_auth.js"};
+inline constexpr std::array<std::string_view, 3> AUTH_ARTIFACT_FILES = {"login.html", "signup.html", "js/kvq_auth.js"};
 
 // The member of app-config.json that records an installed overlay, and its route prefix.
 inline constexpr std::string_view EMBEDDED_AUTH_KEY = "embeddedAuth";
@@ -35,8 +34,7 @@ std::string display_path(const std::filesystem::path& path);
 // frontend path has no parent: empty, or a bare root), <frontend path>/payload/app-config.json,
 // <frontend path>/<project>/payload/app-config.json. A single relative component such as
 // "apps" has the empty parent, which gives payload/app-config.json in the working folder.
-std::vector<std::filesystem::path> app_config_candidates(std::string_view frontend_path,
-                                                         std::string_view project);
+std::vector<std::filesystem::path> app_config_candidates(std::string_view frontend_path, std::string_view project);
 
 // The first candidate that is a regular file (links followed); a candidate whose status
 // cannot be read counts as absent.

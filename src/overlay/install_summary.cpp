@@ -18,9 +18,9 @@ std::string skipped_value() { return style_cyan(style_dim("(skipped)")); }
 }  // namespace
 
 std::string install_summary_body(const InstallSummary& s) {
-  const std::string google =
-      s.google_sign_in ? style_cyan("enabled (config/db-connection.env)")
-                       : style_dim("disabled (set GOOGLE_CLIENT_ID in config/db-connection.env)");
+  const std::string google = s.google_sign_in
+                                 ? style_cyan("enabled (config/db-connection.env)")
+                                 : style_dim("disabled (set GOOGLE_CLIENT_ID in config/db-connection.env)");
   return summary_body(console::style_success("Auth artifacts installed"), LABEL_WIDTH,
                       {
                           {"Project", style_cyan(s.project)},

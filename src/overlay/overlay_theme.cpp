@@ -6,7 +6,7 @@ namespace mivora::overlay {
 
 OverlayTheme choose_overlay_theme(const std::filesystem::path& target) {
   return regular_file_exists(target / "assets" / "css" / "style.bundle.css") ? OverlayTheme::Metronic
-                                                                         : OverlayTheme::Basic;
+                                                                             : OverlayTheme::Basic;
 }
 
 std::string_view theme_label(OverlayTheme theme) {
@@ -22,7 +22,7 @@ OverlayTemplateNames overlay_template_names(OverlayTheme theme) {
 
 std::string_view global_css_href(const std::filesystem::path& target) {
   return regular_file_exists(target / "assets" / "css" / "global-list.css") ? "assets/css/global-list.css"
-                                                                        : "css/global-list.css";
+                                                                            : "css/global-list.css";
 }
 
 }  // namespace mivora::overlay

@@ -8,8 +8,7 @@
 namespace mivora::overlay {
 
 std::string summary_list(const std::vector<std::string>& items) {
-  return console::style_cyan(items.empty() ? console::style_dim("(none)")
-                                           : fmt::format("{}", fmt::join(items, ", ")));
+  return console::style_cyan(items.empty() ? console::style_dim("(none)") : fmt::format("{}", fmt::join(items, ", ")));
 }
 
 std::string summary_body(std::string_view heading, std::size_t width, const std::vector<SummaryRow>& rows) {

@@ -45,7 +45,9 @@ class PayloadError {
 
   const Variant& variant() const { return v_; }
   template <class T>
-  const T* as() const { return std::get_if<T>(&v_); }
+  const T* as() const {
+    return std::get_if<T>(&v_);
+  }
 
   std::string message() const;
 

@@ -26,8 +26,8 @@ Expected<std::filesystem::path, PayloadSearch> resolve_payload_path(const std::f
 // The lines of the not-found report, unstyled: the error line and the heading (both shown
 // as errors), then one line per searched location.
 struct PayloadNotFoundReport {
-  std::string error_line;  // "ERROR: Payload file is not found: {as typed}"
-  std::string heading;     // "Searched locations:"
+  std::string error_line;                   // "ERROR: Payload file is not found: {as typed}"
+  std::string heading;                      // "Searched locations:"
   std::vector<std::string> location_lines;  // "  - {location}"
 };
 

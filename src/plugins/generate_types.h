@@ -23,7 +23,7 @@ struct GenerateScope {
 // The outcome of generate, generate_scoped and init, fields in their reporting order.
 struct GenerateResult {
   std::string plugin_id;
-  std::string output_dir;                 // the output folder as text
+  std::string output_dir;                  // the output folder as text
   std::vector<std::string> files_written;  // relative, "/" separated, in the order written
   std::vector<std::string> archived;       // archive paths, likewise
   std::vector<std::string> warnings;

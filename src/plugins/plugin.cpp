@@ -13,7 +13,7 @@ PluginResult<GenerateResult> Plugin::init(const JsonValue&, const std::filesyste
 bool Plugin::supports_init() const { return false; }
 
 Expected<PathList, OutputError> Plugin::archive_page_files(const std::filesystem::path& output_dir,
-                                                          std::string_view page_id) const {
+                                                           std::string_view page_id) const {
   return mivora::archive_page_files(output_dir, page_id);
 }
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "plugins/plugin_error.h"
 #include "json/json_value.h"
 #include "output/output_error.h"
 #include "plugins/generate_types.h"
+#include "plugins/plugin_error.h"
 #include "plugins/plugin_meta.h"
 #include "validator/validation_result.h"
 
@@ -72,7 +72,7 @@ class Plugin {
   // 12. Moves a page's previous files aside before it is generated again. Default:
   //     archive_page_files below.
   virtual Expected<PathList, OutputError> archive_page_files(const std::filesystem::path& output_dir,
-                                                            std::string_view page_id) const;
+                                                             std::string_view page_id) const;
 
  protected:
   // LoadFailed with this plugin's id: how every operation reports its failures.

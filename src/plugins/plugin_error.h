@@ -34,7 +34,9 @@ class PluginError {
 
   const Variant& variant() const { return v_; }
   template <class T>
-  const T* as() const { return std::get_if<T>(&v_); }
+  const T* as() const {
+    return std::get_if<T>(&v_);
+  }
 
  private:
   Variant v_;

@@ -13,9 +13,9 @@ inline constexpr const char* PLUGINS_DIR_ENV = "MIVORA_DEDADIZA_PLUGINS_DIR";
 // What the process offers as places to look, gathered apart from the choice so the choice
 // can be tested without touching the environment.
 struct PluginsDirSources {
-  std::optional<std::string> env_value;           // MIVORA_DEDADIZA_PLUGINS_DIR, when set
-  std::optional<std::filesystem::path> exe_dir;   // the folder of the running executable
-  std::optional<std::filesystem::path> cwd;       // the current folder
+  std::optional<std::string> env_value;          // MIVORA_DEDADIZA_PLUGINS_DIR, when set
+  std::optional<std::filesystem::path> exe_dir;  // the folder of the running executable
+  std::optional<std::filesystem::path> cwd;      // the current folder
 };
 
 PluginsDirSources current_plugins_dir_sources();

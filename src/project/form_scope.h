@@ -22,8 +22,7 @@ namespace mivora::project {
 Expected<GenerateResult, ProjectError> generate_form_scope(const JsonValue& payload,
                                                            const std::filesystem::path& output_dir,
                                                            const std::string& plugin_id, const Plugin& plugin,
-                                                           const std::optional<std::string>& page_id,
-                                                           bool skip_shared);
+                                                           const std::optional<std::string>& page_id, bool skip_shared);
 
 // The paths of `written` that belong to the page: "{page}." or "js/{page}." at the start.
 std::vector<std::string> page_files(const std::vector<std::string>& written, const std::string& page_id);

@@ -42,11 +42,9 @@ using Generation = std::function<Expected<GenerateResult, Error>()>;
 //   was; a failure of this clean-up goes to `cleanup_error`, to be reported after it.
 // Without the overlay the generation runs as it is and its outcome passes through.
 template <class Error>
-  requires std::constructible_from<Error, OutputError>
-Expected<GenerateResult, Error> generate_keeping_overlay(const JsonValue& payload,
-                                                         const std::filesystem::path& output_dir,
-                                                         std::optional<Error>& cleanup_error,
-                                                         const std::type_identity_t<Generation<Error>>& generation) {
+requires std::constructible_from<Error, OutputError> Expected<GenerateResult, Error> generate_keeping_overlay(
+    const JsonValue& payload, const std::filesystem::path& output_dir, std::optional<Error>& cleanup_error,
+    const std::type_identity_t<Generation<Error>>& generation) {
   if (!overlay::embedded_auth_enabled(payload)) return generation();
 
   const std::vector<overlay::AuthArtifactSnapshot> snapshot = overlay::snapshot_auth_artifacts(output_dir);

@@ -20,5 +20,4 @@ std::optional<std::string> check_project_name(std::string_view name) {
   return std::nullopt;
 }
 
-
 }  // namespace mivora::project

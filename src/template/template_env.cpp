@@ -23,8 +23,7 @@ AutoEscape auto_escape_for(std::string_view name) {
   return AutoEscape::None;
 }
 
-te::Result<std::optional<std::string>> load_checked_template(const TemplateSource& source,
-                                                             std::string_view name) {
+te::Result<std::optional<std::string>> load_checked_template(const TemplateSource& source, std::string_view name) {
   std::optional<std::string> text = source(name);
   if (text && !is_valid_utf8(*text))
     return te::make_error(te::ErrorKind::InvalidOperation,
@@ -32,14 +31,11 @@ te::Result<std::optional<std::string>> load_checked_template(const TemplateSourc
   return text;
 }
 
-TemplateEnv::TemplateEnv(TemplateSource source)
-    : engine_(std::make_unique<te::Environment>()) {
-  engine_->set_loader([source = std::move(source)](std::string_view name) {
-    return load_checked_template(source, name);
-  });
+TemplateEnv::TemplateEnv(TemplateSource source) : engine_(std::make_unique<te::Environment>()) {
+  engine_->set_loader(
+      [source = std::move(source)](std::string_view name) { return load_checked_template(source, name); });
   engine_->set_keep_trailing_newline(true);
-  engine_->set_auto_escape(
-      [](std::string_view name) { return auto_escape_for(name) == AutoEscape::Html; });
+  engine_->set_auto_escape([](std::string_view name) { return auto_escape_for(name) == AutoEscape::Html; });
   engine_->set_float_formatter(append_json_float);
   register_program_filters(*engine_);
 }

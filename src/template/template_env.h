@@ -69,8 +69,7 @@ TemplateEnv create_template_env(TemplateSource source);
 
 // Renders the named template with `context` (normally an object, whose members become
 // the template's variables). No partial output on failure.
-Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
-                                                     const JsonValue& context);
+Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name, const JsonValue& context);
 // The same with a context already converted by json_to_template_value: several templates
 // rendered with one context (a page and its script) convert it once, not once per render.
 Expected<std::string, TemplateError> render_template(TemplateEnv& env, std::string_view name,
@@ -83,8 +82,8 @@ AutoEscape auto_escape_for(std::string_view name);
 
 // The loader the environment installs around a TemplateSource: fails with "embedded
 // template '{}' is not valid UTF-8" when the text is not UTF-8.
-template_engine::Result<std::optional<std::string>> load_checked_template(
-    const TemplateSource& source, std::string_view name);
+template_engine::Result<std::optional<std::string>> load_checked_template(const TemplateSource& source,
+                                                                          std::string_view name);
 
 // The engine value of a JSON value: null is none, numbers keep their kind, arrays become
 // lists and objects maps with sorted keys.
@@ -104,7 +103,6 @@ struct ConvertedMember {
 // the given values instead of being converted (a member not in the context is not added).
 // Values are shared, never copied: parts of the payload that every page's context repeats
 // (the page itself, appConfig) are converted once per run, not once per page.
-template_engine::Value json_context_to_template_value(const JsonValue& context,
-                                                      std::span<const ConvertedMember> given);
+template_engine::Value json_context_to_template_value(const JsonValue& context, std::span<const ConvertedMember> given);
 
 }  // namespace mivora

@@ -1,7 +1,7 @@
 #include "template/template_filters.h"
 
-#include "core/text_case.h"
 #include "core/escaping.h"
+#include "core/text_case.h"
 
 namespace mivora {
 
@@ -12,12 +12,10 @@ namespace {
 using TextFn = std::string (*)(std::string_view);
 
 te::FilterFn text_filter(const char* name, TextFn fn) {
-  return [name, fn](const te::FilterState&, const te::Value& v,
-                    const te::CallArgs& args) -> te::Result<te::Value> {
+  return [name, fn](const te::FilterState&, const te::Value& v, const te::CallArgs& args) -> te::Result<te::Value> {
     if (auto e = args.check(std::string(name) + " filter", 0)) return *e;
     if (!v.is_string())
-      return te::make_error(te::ErrorKind::InvalidOperation,
-                            std::string(name) + " filter expects a string");
+      return te::make_error(te::ErrorKind::InvalidOperation, std::string(name) + " filter expects a string");
     return te::Value::from_string(fn(v.str()));
   };
 }

@@ -27,9 +27,7 @@ struct CheckMessages {
 inline bool absent_or_null(const JsonValue* v) { return v == nullptr || v->is_null(); }
 // A member found already (nullptr when absent) by the truthiness rule.
 inline bool truthy(const JsonValue* v) { return v != nullptr && is_truthy(*v); }
-inline bool is_non_empty_string(const JsonValue* v) {
-  return v && v->is_string() && !v->as_string().empty();
-}
+inline bool is_non_empty_string(const JsonValue* v) { return v && v->is_string() && !v->as_string().empty(); }
 
 bool integer_in_range(const JsonValue& v, std::int64_t min, std::int64_t max);
 // The decimal text of an integral number (with its minus sign when negative).

@@ -19,15 +19,14 @@ namespace mivora {
 std::vector<std::string> validate_app_config(const JsonValue& payload);
 CheckMessages validate_live_sync(const JsonValue& payload);
 CheckMessages validate_homepage(const JsonValue& payload, ValidationScope scope);
-std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScope scope,
-                                        std::string_view page_id);
+std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScope scope, std::string_view page_id);
 
 // ---- Navigation ----
 // The entry checks on `navigation` itself, then the items. Nothing when absent or null.
 CheckMessages validate_navigation(const JsonValue& payload, ValidationScope scope);
 void validate_nav_items(const JsonArray& items, const std::set<std::string>& page_ids, int depth,
-                        const std::string& path, std::vector<std::string>& errors,
-                        std::vector<std::string>& warnings, ValidationScope scope);
+                        const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings,
+                        ValidationScope scope);
 
 // ---- Pages ----
 CheckMessages validate_pages(const JsonValue& payload);
@@ -37,8 +36,8 @@ std::vector<std::string> duplicate_page_id_warnings(const JsonValue& payload);
 // First written form of each group label, keyed by its lower-case form.
 using GroupForms = std::map<std::string, std::string>;
 using CaseClashes = std::vector<std::pair<std::string, std::string>>;  // (written, first seen)
-std::vector<std::string> validate_page_group(const JsonValue& page, const std::string& label,
-                                             GroupForms& forms, CaseClashes& clashes);
+std::vector<std::string> validate_page_group(const JsonValue& page, const std::string& label, GroupForms& forms,
+                                             CaseClashes& clashes);
 std::vector<std::string> validate_display_field(const JsonValue& page, const std::string& label);
 
 // ---- Fields of a CRUD page (messages without the page label) ----
@@ -70,7 +69,6 @@ CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& 
 // Where each widgetId was first defined on the page: widgetId -> widget label.
 using WidgetIdRegister = std::map<std::string, std::string>;
 CheckMessages validate_widget(const JsonValue& widget, const std::string& label,
-                              const std::set<std::string>& data_source_names,
-                              WidgetIdRegister& widget_ids);
+                              const std::set<std::string>& data_source_names, WidgetIdRegister& widget_ids);
 
 }  // namespace mivora

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "validator/checks.h"
 #include "core/unicode_text.h"
+#include "validator/checks.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {
@@ -29,8 +29,7 @@ void check_data_source(const std::string& entry, const JsonValue& config, CheckM
     return;
   }
   const JsonValue* url = member(config, "url");
-  if (!truthy(url))
-    out.errors.push_back(fmt::format("{}.url must be provided", entry));
+  if (!truthy(url)) out.errors.push_back(fmt::format("{}.url must be provided", entry));
   else if (!url->is_string() || is_blank(url->as_string()))
     out.errors.push_back(fmt::format("{}.url must be a non-empty string", entry));
 
@@ -69,8 +68,8 @@ void check_data_sources(const JsonValue& page, const std::string& label, CheckMe
     return;
   }
   if (!sources->is_object()) {
-    out.errors.push_back(fmt::format("{} must be an object (mapping name -> config), got {}", sources_label,
-                                     json_type_name(*sources)));
+    out.errors.push_back(
+        fmt::format("{} must be an object (mapping name -> config), got {}", sources_label, json_type_name(*sources)));
     return;
   }
   if (sources->as_object().empty()) {
@@ -94,8 +93,8 @@ void check_col_span(const JsonValue& column, const std::string& column_label, Ch
     return;
   }
   if (!span->is_object()) {
-    out.errors.push_back(fmt::format("{}.colSpan must be an object (breakpoint -> int), got {}", column_label,
-                                     json_type_name(*span)));
+    out.errors.push_back(
+        fmt::format("{}.colSpan must be an object (breakpoint -> int), got {}", column_label, json_type_name(*span)));
     return;
   }
   if (span->as_object().empty()) {
@@ -104,8 +103,8 @@ void check_col_span(const JsonValue& column, const std::string& column_label, Ch
   }
   for (const auto& [breakpoint, value] : span->as_object()) {
     if (!list_contains(COLSPAN_BREAKPOINTS, breakpoint)) {
-      out.errors.push_back(fmt::format("{}.colSpan.{} is not a valid breakpoint. Valid breakpoints: {}",
-                                       column_label, breakpoint, join_words(COLSPAN_BREAKPOINTS)));
+      out.errors.push_back(fmt::format("{}.colSpan.{} is not a valid breakpoint. Valid breakpoints: {}", column_label,
+                                       breakpoint, join_words(COLSPAN_BREAKPOINTS)));
     } else if (!value.is_integer()) {
       out.errors.push_back(fmt::format("{}.colSpan.{} must be an integer between {} and {}, got {}", column_label,
                                        breakpoint, COLSPAN_RANGE.min, COLSPAN_RANGE.max, json_type_name(value)));
@@ -116,8 +115,8 @@ void check_col_span(const JsonValue& column, const std::string& column_label, Ch
   }
 }
 
-void check_column(const JsonValue& column, const std::string& column_label,
-                  const std::set<std::string>& source_names, WidgetIdRegister& widget_ids, CheckMessages& out) {
+void check_column(const JsonValue& column, const std::string& column_label, const std::set<std::string>& source_names,
+                  WidgetIdRegister& widget_ids, CheckMessages& out) {
   if (!column.is_object()) {
     out.errors.push_back(fmt::format("{} must be an object, got {}", column_label, json_type_name(column)));
     return;
@@ -193,15 +192,14 @@ CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& 
   CheckMessages out;
 
   const JsonValue* page_id = member(page, "pageId");
-  if (!truthy(page_id))
-    out.errors.push_back(fmt::format("[{}] pageId must be provided", label));
+  if (!truthy(page_id)) out.errors.push_back(fmt::format("[{}] pageId must be provided", label));
   else if (!page_id->is_string())
     out.errors.push_back(fmt::format("[{}] pageId must be a string, got {}", label, json_type_name(*page_id)));
   else if (!DASHBOARD_PAGE_ID_PATTERN.matches(page_id->as_string()))
-    out.errors.push_back(fmt::format(
-        "[{}] pageId '{}' is invalid for pageType='dashboard'. Must match pattern {} (lowercase letters, "
-        "digits, hyphen; underscore not allowed because pageId becomes the output HTML filename).",
-        label, page_id->as_string(), DASHBOARD_PAGE_ID_PATTERN.text()));
+    out.errors.push_back(
+        fmt::format("[{}] pageId '{}' is invalid for pageType='dashboard'. Must match pattern {} (lowercase letters, "
+                    "digits, hyphen; underscore not allowed because pageId becomes the output HTML filename).",
+                    label, page_id->as_string(), DASHBOARD_PAGE_ID_PATTERN.text()));
 
   const JsonValue* title = member(page, "pageTitle");
   if (!title || !title->is_string() || is_blank(title->as_string()))

@@ -40,15 +40,15 @@ void check_field(const JsonValue& field, CheckMessages& out) {
   if (!truthy(type)) {
     out.errors.push_back(fmt::format("Field '{}' does not have a 'type' property", n));
   } else if (type->is_string() && !list_contains(VALID_FIELD_TYPES, type->as_string())) {
-    out.errors.push_back(fmt::format("Field '{}' has an invalid type: '{}'. Valid types are: {}", n,
-                                     type->as_string(), join_words(VALID_FIELD_TYPES)));
+    out.errors.push_back(fmt::format("Field '{}' has an invalid type: '{}'. Valid types are: {}", n, type->as_string(),
+                                     join_words(VALID_FIELD_TYPES)));
   }
   if (!field.is_object()) return;
 
   const std::string* editor_mode = string_member(field, "editorMode");
   if (editor_mode && !editor_mode->empty() && !list_contains(VALID_EDITOR_MODES, *editor_mode))
-    out.errors.push_back(fmt::format("Field '{}' has an invalid editorMode: '{}'. Valid modes are: {}",
-                                     n, *editor_mode, join_words(VALID_EDITOR_MODES)));
+    out.errors.push_back(fmt::format("Field '{}' has an invalid editorMode: '{}'. Valid modes are: {}", n, *editor_mode,
+                                     join_words(VALID_EDITOR_MODES)));
 
   const JsonValue* default_value = member(field, "defaultValue");
   if (editor_mode && *editor_mode == "hidden" && lacks_default_value(default_value))
@@ -93,15 +93,14 @@ std::vector<std::string> reserve_field_names(const JsonArray& fields) {
   return names;
 }
 
-std::vector<std::string> validate_idgen_default(const JsonValue& field, const std::string& n,
-                                                const std::string* type) {
+std::vector<std::string> validate_idgen_default(const JsonValue& field, const std::string& n, const std::string* type) {
   std::vector<std::string> errors;
   const JsonValue& dv = *member(field, "defaultValue");
 
   // The first three rules end the check: without a usable type and mode the others mean nothing.
   if (type && !type->empty() && !list_contains(VALID_IDGEN_FIELD_TYPES, *type)) {
-    errors.push_back(fmt::format("Field '{}' cannot use IdGen defaultValue with type '{}'. Supported types: {}",
-                                 n, *type, join_words(VALID_IDGEN_FIELD_TYPES)));
+    errors.push_back(fmt::format("Field '{}' cannot use IdGen defaultValue with type '{}'. Supported types: {}", n,
+                                 *type, join_words(VALID_IDGEN_FIELD_TYPES)));
     return errors;
   }
   const JsonValue* mode_value = member(dv, "mode");
@@ -120,8 +119,8 @@ std::vector<std::string> validate_idgen_default(const JsonValue& field, const st
   if (!truthy(resource))
     errors.push_back(fmt::format("Field '{}' defaultValue.resource must be provided when source is 'idgen'", n));
   else if (!resource->is_string() || resource->as_string().find(':') != std::string::npos)
-    errors.push_back(fmt::format(
-        "Field '{}' defaultValue.resource is invalid: must be a string and must not contain ':'", n));
+    errors.push_back(
+        fmt::format("Field '{}' defaultValue.resource is invalid: must be a string and must not contain ':'", n));
 
   if (mode == "pin") {
     const JsonValue* digits = member(dv, "digits");
@@ -139,8 +138,8 @@ std::vector<std::string> validate_idgen_default(const JsonValue& field, const st
     } else {
       const std::string text = format->is_string() ? format->as_string() : std::string();
       if (!list_contains(VALID_IDGEN_FORMATS, text))
-        errors.push_back(fmt::format("Field '{}' defaultValue.format is invalid: '{}'. Valid formats: {}", n,
-                                     text, join_words(VALID_IDGEN_FORMATS)));
+        errors.push_back(fmt::format("Field '{}' defaultValue.format is invalid: '{}'. Valid formats: {}", n, text,
+                                     join_words(VALID_IDGEN_FORMATS)));
     }
 
     const JsonValue* num_digits = member(dv, "numDigits");
@@ -163,8 +162,8 @@ std::vector<std::string> validate_idgen_default(const JsonValue& field, const st
       } else if (reserve->as_bool()) {
         const JsonValue* ttl = member(dv, "ttl");
         if (!absent_or_null(ttl) && !integer_at_least(*ttl, IDGEN_MIN_TTL))
-          errors.push_back(fmt::format(
-              "Field '{}' defaultValue.ttl must be an integer >= {} when reserve is true", n, IDGEN_MIN_TTL));
+          errors.push_back(fmt::format("Field '{}' defaultValue.ttl must be an integer >= {} when reserve is true", n,
+                                       IDGEN_MIN_TTL));
       }
     }
   }

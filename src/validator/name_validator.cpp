@@ -31,9 +31,9 @@ class NameCheck {
   void check_value(const JsonValue* value, std::string_view key, Where where) {
     const std::string* name = value ? value->get_string() : nullptr;
     if (!name || name->empty() || is_identifier_name(*name)) return;
-    errors_.push_back(fmt::format(
-        "{}{} '{}' of page '{}' must be letters, digits and underscores, with a letter before any digit", where(),
-        key, *name, label_));
+    errors_.push_back(
+        fmt::format("{}{} '{}' of page '{}' must be letters, digits and underscores, with a letter before any digit",
+                    where(), key, *name, label_));
   }
 
   // `key` of every element of the array `list_key` of `owner`.

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "validator/checks.h"
 #include "core/unicode_text.h"
+#include "validator/checks.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {
@@ -35,26 +35,24 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
 
 }  // namespace
 
-std::vector<std::string> validate_page_group(const JsonValue& page, const std::string& label,
-                                             GroupForms& forms, CaseClashes& clashes) {
+std::vector<std::string> validate_page_group(const JsonValue& page, const std::string& label, GroupForms& forms,
+                                             CaseClashes& clashes) {
   std::vector<std::string> errors;
   const JsonValue* group = member(page, "pageGroup");
   if (absent_or_null(group)) return errors;
   if (!group->is_array()) {
-    errors.push_back(fmt::format("[{}] pageGroup must be an array of strings, got {}", label,
-                                 json_type_name(*group)));
+    errors.push_back(fmt::format("[{}] pageGroup must be an array of strings, got {}", label, json_type_name(*group)));
     return errors;
   }
   const JsonArray& levels = group->as_array();
   if (levels.size() > static_cast<std::size_t>(PAGE_GROUP_MAX_LEVELS))
     errors.push_back(fmt::format(
-        "[{}] pageGroup has {} levels but the maximum allowed is {} (page itself occupies the third level).",
-        label, levels.size(), PAGE_GROUP_MAX_LEVELS));
+        "[{}] pageGroup has {} levels but the maximum allowed is {} (page itself occupies the third level).", label,
+        levels.size(), PAGE_GROUP_MAX_LEVELS));
   for (std::size_t j = 0; j < levels.size(); ++j) {
     const JsonValue& element = levels[j];
     if (!element.is_string()) {
-      errors.push_back(fmt::format("[{}] pageGroup[{}] must be a string, got {}", label, j,
-                                   json_type_name(element)));
+      errors.push_back(fmt::format("[{}] pageGroup[{}] must be a string, got {}", label, j, json_type_name(element)));
       continue;
     }
     const std::string& text = element.as_string();
@@ -76,10 +74,8 @@ std::vector<std::string> validate_display_field(const JsonValue& page, const std
   const JsonValue* fields = member(page, "fields");
   if (const JsonArray* list = fields ? fields->get_array() : nullptr)
     for (const JsonValue& field : *list)
-      if (const std::string* name = string_member(field, "name"); name && *name == wanted)
-        return warnings;
-  warnings.push_back(
-      fmt::format("[{}] displayField '{}' is not found in the 'fields' definition", label, wanted));
+      if (const std::string* name = string_member(field, "name"); name && *name == wanted) return warnings;
+  warnings.push_back(fmt::format("[{}] displayField '{}' is not found in the 'fields' definition", label, wanted));
   return warnings;
 }
 
@@ -107,15 +103,14 @@ CheckMessages validate_pages(const JsonValue& payload) {
 
     // The pageId becomes a file name: a bad one makes every later check of the page moot.
     if (const std::string* id = string_member(page, "pageId"); id && !PAGE_ID_PATTERN.matches(*id)) {
-      out.errors.push_back(fmt::format(
-          "[{}] pageId '{}' is invalid. Must match pattern {} (letters, digits, hyphen, underscore "
-          "only; no path separators)",
-          label, *id, PAGE_ID_PATTERN.text()));
+      out.errors.push_back(
+          fmt::format("[{}] pageId '{}' is invalid. Must match pattern {} (letters, digits, hyphen, underscore "
+                      "only; no path separators)",
+                      label, *id, PAGE_ID_PATTERN.text()));
       continue;
     }
 
-    for (auto& e : validate_page_group(page, label, group_forms, case_clashes))
-      out.errors.push_back(std::move(e));
+    for (auto& e : validate_page_group(page, label, group_forms, case_clashes)) out.errors.push_back(std::move(e));
     if (truthy_member(page, "pageGroup")) grouped_pages.push_back(label);
 
     const std::string* type_text = string_member(page, "pageType");
@@ -125,22 +120,22 @@ CheckMessages validate_pages(const JsonValue& payload) {
     } else if (type == "crud") {
       run_crud_checks(page, label, out);
     } else {
-      out.errors.push_back(fmt::format("[{}] pageType '{}' is invalid. Valid types: {}", label, type,
-                                       join_words(VALID_PAGE_TYPES)));
+      out.errors.push_back(
+          fmt::format("[{}] pageType '{}' is invalid. Valid types: {}", label, type, join_words(VALID_PAGE_TYPES)));
     }
   }
 
   if (has_navigation && !grouped_pages.empty())
-    out.warnings.push_back(fmt::format(
-        "pageGroup is defined on the following pages but will be ignored because manual "
-        "'navigation' block is present: {}. Remove the manual navigation block to use auto-derive, "
-        "or remove pageGroup to silence this warning.",
-        fmt::join(grouped_pages, ", ")));
+    out.warnings.push_back(
+        fmt::format("pageGroup is defined on the following pages but will be ignored because manual "
+                    "'navigation' block is present: {}. Remove the manual navigation block to use auto-derive, "
+                    "or remove pageGroup to silence this warning.",
+                    fmt::join(grouped_pages, ", ")));
   for (const auto& [written, first] : case_clashes)
-    out.warnings.push_back(fmt::format(
-        "pageGroup label '{}' differs from previously seen '{}' only by case; these will be treated "
-        "as separate groups. Use a single consistent casing if grouping is intended.",
-        written, first));
+    out.warnings.push_back(
+        fmt::format("pageGroup label '{}' differs from previously seen '{}' only by case; these will be treated "
+                    "as separate groups. Use a single consistent casing if grouping is intended.",
+                    written, first));
   return out;
 }
 
@@ -156,8 +151,8 @@ std::vector<std::string> duplicate_page_id_warnings(const JsonValue& payload) {
     if (!id || !PAGE_ID_PATTERN.matches(*id)) continue;
     // One warning per id, at its first repetition.
     if (++seen[*id] == 2)
-      warnings.push_back(fmt::format(
-          "Duplicate pageId '{}': a later page overwrites the files of an earlier one", *id));
+      warnings.push_back(
+          fmt::format("Duplicate pageId '{}': a later page overwrites the files of an earlier one", *id));
   }
   return warnings;
 }

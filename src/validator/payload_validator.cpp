@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "validator/checks.h"
 #include "core/unicode_text.h"
+#include "validator/checks.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {
@@ -40,18 +40,17 @@ std::vector<std::string> validate_app_config(const JsonValue& payload) {
                                    json_type_name(*number_format)));
     } else {
       const JsonValue* places = member(*number_format, "decimalPlaces");
-      if (!absent_or_null(places) &&
-          !integer_in_range(*places, DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max))
-        errors.push_back(fmt::format(
-            "appConfig.numberFormat.decimalPlaces must be an integer between {} and {}, got {}",
-            DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max, out_of_range_detail(*places)));
+      if (!absent_or_null(places) && !integer_in_range(*places, DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max))
+        errors.push_back(
+            fmt::format("appConfig.numberFormat.decimalPlaces must be an integer between {} and {}, got {}",
+                        DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max, out_of_range_detail(*places)));
     }
   }
 
   const JsonValue* port = member(*app, "port");
   if (!absent_or_null(port) && !integer_in_range(*port, PORT_RANGE.min, PORT_RANGE.max))
-    errors.push_back(fmt::format("appConfig.port must be an integer between {} and {}, got {}",
-                                 PORT_RANGE.min, PORT_RANGE.max, out_of_range_detail(*port)));
+    errors.push_back(fmt::format("appConfig.port must be an integer between {} and {}, got {}", PORT_RANGE.min,
+                                 PORT_RANGE.max, out_of_range_detail(*port)));
   return errors;
 }
 
@@ -74,8 +73,8 @@ CheckMessages validate_live_sync(const JsonValue& payload) {
   const JsonValue* live_sync = member(payload, "liveSync");
   if (!truthy(live_sync)) {
     for (const auto& label : labels)
-      out.errors.push_back(fmt::format(
-          "[{}] features.enableLiveSync is true but top-level 'liveSync' block is not defined", label));
+      out.errors.push_back(
+          fmt::format("[{}] features.enableLiveSync is true but top-level 'liveSync' block is not defined", label));
     return out;
   }
 
@@ -116,27 +115,26 @@ CheckMessages validate_homepage(const JsonValue& payload, ValidationScope scope)
   }
   if (target == nullptr) {
     if (scope == ValidationScope::Form)
-      out.warnings.push_back(fmt::format(
-          "homepage '{}' does not match any pageId in 'pages'. It will resolve at runtime if the "
-          "page is generated later in a separate session.",
-          ref));
+      out.warnings.push_back(
+          fmt::format("homepage '{}' does not match any pageId in 'pages'. It will resolve at runtime if the "
+                      "page is generated later in a separate session.",
+                      ref));
     else
-      out.errors.push_back(fmt::format(
-          "homepage '{}' does not match any pageId in 'pages'. Add the page or fix the reference.", ref));
+      out.errors.push_back(
+          fmt::format("homepage '{}' does not match any pageId in 'pages'. Add the page or fix the reference.", ref));
     return out;
   }
 
   const std::string* page_type = string_member(*target, "pageType");
   const std::string type = page_type ? *page_type : std::string("crud");
   if (type != "crud" && type != "dashboard")
-    out.errors.push_back(fmt::format(
-        "homepage '{}' references a page with unsupported pageType '{}'. Supported types: {}.", ref,
-        type, join_words(VALID_PAGE_TYPES)));
+    out.errors.push_back(
+        fmt::format("homepage '{}' references a page with unsupported pageType '{}'. Supported types: {}.", ref, type,
+                    join_words(VALID_PAGE_TYPES)));
   return out;
 }
 
-std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScope scope,
-                                        std::string_view page_id) {
+std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScope scope, std::string_view page_id) {
   std::vector<std::string> errors;
   switch (scope) {
     case ValidationScope::App: break;
@@ -155,21 +153,19 @@ std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScop
       bool found = false;
       for (auto id : ids) found = found || id == page_id;
       if (!found)
-        errors.push_back(fmt::format("page_id '{}' is not found in the payload. Available page IDs: {}",
-                                     page_id, join_words(ids)));
+        errors.push_back(
+            fmt::format("page_id '{}' is not found in the payload. Available page IDs: {}", page_id, join_words(ids)));
       break;
     }
     case ValidationScope::Datatable:
     case ValidationScope::Shared:
-      errors.push_back(fmt::format("scope is invalid: '{}'. Use 'app' or 'form'",
-                                   validation_scope_name(scope)));
+      errors.push_back(fmt::format("scope is invalid: '{}'. Use 'app' or 'form'", validation_scope_name(scope)));
       break;
   }
   return errors;
 }
 
-ValidationResult validate_payload(const JsonValue& payload, ValidationScope scope,
-                                  std::string_view page_id) {
+ValidationResult validate_payload(const JsonValue& payload, ValidationScope scope, std::string_view page_id) {
   std::vector<std::string> errors = validate_app_config(payload);
   std::vector<std::string> warnings;
   auto take = [&](CheckMessages&& m) {

@@ -13,8 +13,7 @@
 namespace mivora {
 
 // `page_id` is the page of a form-scope run; empty means none.
-ValidationResult validate_payload(const JsonValue& payload, ValidationScope scope,
-                                  std::string_view page_id = {});
+ValidationResult validate_payload(const JsonValue& payload, ValidationScope scope, std::string_view page_id = {});
 
 // Labels of the pages whose features.enableLiveSync is exactly true, in page order.
 std::vector<std::string> live_sync_page_labels(const JsonValue& payload);

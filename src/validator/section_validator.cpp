@@ -43,8 +43,7 @@ std::string detail_name(const JsonValue& detail, std::size_t index) {
   return compact_json(*id);
 }
 
-void check_detail_fields(const JsonValue& detail, const std::string& prefix,
-                         std::vector<std::string>& errors) {
+void check_detail_fields(const JsonValue& detail, const std::string& prefix, std::vector<std::string>& errors) {
   const JsonArray* fields = non_empty_array(member(detail, "fields"));
   if (!fields) {
     errors.push_back(fmt::format("{} fields must be provided and cannot be empty", prefix));
@@ -57,8 +56,7 @@ void check_detail_fields(const JsonValue& detail, const std::string& prefix,
     if (!truthy_member(field, "label"))
       errors.push_back(fmt::format("{} field '{}' does not have a 'label' property", prefix, n));
     const JsonValue* type = member(field, "type");
-    if (!truthy(type))
-      errors.push_back(fmt::format("{} field '{}' does not have a 'type' property", prefix, n));
+    if (!truthy(type)) errors.push_back(fmt::format("{} field '{}' does not have a 'type' property", prefix, n));
     else if (type->is_string() && !list_contains(VALID_FIELD_TYPES, type->as_string()))
       errors.push_back(fmt::format("{} field '{}' has an invalid type: '{}'", prefix, n, type->as_string()));
   }
@@ -101,23 +99,22 @@ std::vector<std::string> validate_field_rows(const JsonValue& page) {
     for (const JsonValue& field : *fields) {
       const std::string* name = string_member(field, "name");
       const std::string* mode = string_member(field, "editorMode");
-      if (name && !(mode && *mode == "hidden") && !referenced.contains(*name))
-        unreferenced.push_back(*name);
+      if (name && !(mode && *mode == "hidden") && !referenced.contains(*name)) unreferenced.push_back(*name);
     }
   }
   if (!unreferenced.empty())
-    warnings.push_back(fmt::format(
-        "The following fields are defined in 'fields' but are not referenced in 'fieldRows' and will "
-        "not be rendered in the form: {}. Add them to 'fieldRows' to make them visible, or set "
-        "editorMode:'hidden' if they are intentionally excluded from the form.",
-        fmt::join(unreferenced, ", ")));
+    warnings.push_back(
+        fmt::format("The following fields are defined in 'fields' but are not referenced in 'fieldRows' and will "
+                    "not be rendered in the form: {}. Add them to 'fieldRows' to make them visible, or set "
+                    "editorMode:'hidden' if they are intentionally excluded from the form.",
+                    fmt::join(unreferenced, ", ")));
 
   std::vector<std::string> undefined;
   for (const auto& name : referenced)
     if (!defined.contains(name)) undefined.push_back(name);
   if (!undefined.empty())
-    warnings.push_back(fmt::format("fieldRows references fields that are not defined in 'fields': {}",
-                                   fmt::join(undefined, ", ")));
+    warnings.push_back(
+        fmt::format("fieldRows references fields that are not defined in 'fields': {}", fmt::join(undefined, ", ")));
   return warnings;
 }
 
@@ -129,8 +126,7 @@ std::vector<std::string> validate_details(const JsonValue& page, const std::stri
     const JsonValue& detail = (*details)[i];
     const std::string prefix = fmt::format("[{}].details[{}]", label, detail_name(detail, i));
     if (!truthy_member(detail, "detailId")) errors.push_back(fmt::format("{} detailId must be provided", prefix));
-    if (!truthy_member(detail, "primaryKey"))
-      errors.push_back(fmt::format("{} primaryKey must be provided", prefix));
+    if (!truthy_member(detail, "primaryKey")) errors.push_back(fmt::format("{} primaryKey must be provided", prefix));
     check_detail_fields(detail, prefix, errors);
   }
   return errors;
@@ -198,8 +194,7 @@ CheckMessages validate_workflow_actions(const JsonValue& page, const std::string
     if (!truthy_member(action, "label")) out.errors.push_back(fmt::format("{} label must be provided", prefix()));
 
     const JsonValue* api = member(action, "api");
-    if (!truthy(api))
-      out.errors.push_back(fmt::format("{} api must be provided", prefix()));
+    if (!truthy(api)) out.errors.push_back(fmt::format("{} api must be provided", prefix()));
     else if (!api->is_object() || (!truthy_member(*api, "endpoint") && !truthy_member(*api, "payload")))
       out.errors.push_back(fmt::format("{} api.endpoint must be provided", prefix()));
 
@@ -210,8 +205,9 @@ CheckMessages validate_workflow_actions(const JsonValue& page, const std::string
         for (const JsonValue& entry : summary->as_array()) {
           const JsonValue* field = member(entry, "field");
           if (is_non_empty_string(field) && !fields.contains(field->as_string()))
-            out.warnings.push_back(fmt::format("{} confirm.summary references field '{}' which is not found in 'fields'",
-                                               prefix(), field->as_string()));
+            out.warnings.push_back(
+                fmt::format("{} confirm.summary references field '{}' which is not found in 'fields'", prefix(),
+                            field->as_string()));
         }
       }
     }
@@ -246,10 +242,10 @@ std::vector<std::string> validate_export_filters(const JsonValue& page, const st
   for (std::size_t k = 0; k < list->size(); ++k) {
     const std::string* name = string_member((*list)[k], "name");
     if (name && !PAGE_ID_PATTERN.matches(*name))
-      errors.push_back(fmt::format(
-          "[{}].exportFeatures.filters[{}] name '{}' is invalid. Must match pattern {} (letters, digits, "
-          "hyphen, underscore only)",
-          label, k, *name, PAGE_ID_PATTERN.text()));
+      errors.push_back(
+          fmt::format("[{}].exportFeatures.filters[{}] name '{}' is invalid. Must match pattern {} (letters, digits, "
+                      "hyphen, underscore only)",
+                      label, k, *name, PAGE_ID_PATTERN.text()));
   }
   return errors;
 }

@@ -12,8 +12,7 @@
 namespace mivora {
 
 const LazyPattern PAGE_ID_PATTERN{"PAGE_ID_PATTERN", PAGE_ID_PATTERN_TEXT};
-const LazyPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN",
-                                            DASHBOARD_PAGE_ID_PATTERN_TEXT};
+const LazyPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN", DASHBOARD_PAGE_ID_PATTERN_TEXT};
 const LazyPattern WIDGET_ID_PATTERN{"WIDGET_ID_PATTERN", WIDGET_ID_PATTERN_TEXT};
 
 LazyPattern::~LazyPattern() = default;
@@ -26,8 +25,7 @@ const re2::RE2& LazyPattern::compiled() const {
     const re2::RE2* re = regex_.get();
     if (!re->ok()) {
       // The texts are constants of the program: a failure here is a defect, not bad input.
-      std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name_.size()),
-                   name_.data());
+      std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name_.size()), name_.data());
       std::abort();
     }
   });

@@ -25,46 +25,35 @@ using WordList = std::span<const std::string_view>;
 
 // ---- Value lists ---------------------------------------------------------------------
 
-inline constexpr std::array<std::string_view, 8> VALID_FIELD_TYPES = {
-    "checkbox", "date", "number", "select", "text", "textarea", "time", "timestamp"};
+inline constexpr std::array<std::string_view, 8> VALID_FIELD_TYPES = {"checkbox", "date",     "number", "select",
+                                                                      "text",     "textarea", "time",   "timestamp"};
 inline constexpr std::array<std::string_view, 2> VALID_EDITOR_MODES = {"hidden", "readonly"};
-inline constexpr std::array<std::string_view, 3> VALID_IDGEN_FIELD_TYPES = {"number", "text",
-                                                                             "textarea"};
-inline constexpr std::array<std::string_view, 5> VALID_IDGEN_MODES = {"code", "number", "pin",
-                                                                       "random", "serial"};
-inline constexpr std::array<std::string_view, 4> VALID_IDGEN_FORMATS = {"text", "yyyy", "yyyymm",
-                                                                         "yyyymmdd"};
-inline constexpr std::array<std::string_view, 5> VALID_BADGE_COLORS = {
-    "danger", "info", "primary", "success", "warning"};
-inline constexpr std::array<std::string_view, 3> VALID_NAV_ITEM_TYPES = {"group", "page",
-                                                                          "separator"};
-inline constexpr std::array<std::string_view, 4> REQUIRED_APP_CONFIG_FIELDS = {
-    "appName", "appCode", "plugin", "apiBaseUrl"};
+inline constexpr std::array<std::string_view, 3> VALID_IDGEN_FIELD_TYPES = {"number", "text", "textarea"};
+inline constexpr std::array<std::string_view, 5> VALID_IDGEN_MODES = {"code", "number", "pin", "random", "serial"};
+inline constexpr std::array<std::string_view, 4> VALID_IDGEN_FORMATS = {"text", "yyyy", "yyyymm", "yyyymmdd"};
+inline constexpr std::array<std::string_view, 5> VALID_BADGE_COLORS = {"danger", "info", "primary", "success",
+                                                                       "warning"};
+inline constexpr std::array<std::string_view, 3> VALID_NAV_ITEM_TYPES = {"group", "page", "separator"};
+inline constexpr std::array<std::string_view, 4> REQUIRED_APP_CONFIG_FIELDS = {"appName", "appCode", "plugin",
+                                                                               "apiBaseUrl"};
 inline constexpr std::array<std::string_view, 2> VALID_PAGE_TYPES = {"crud", "dashboard"};
-inline constexpr std::array<std::string_view, 7> VALID_WIDGET_TYPES = {
-    "column", "bar", "pie", "area", "mini-bar", "progress", "list"};
+inline constexpr std::array<std::string_view, 7> VALID_WIDGET_TYPES = {"column",   "bar",      "pie", "area",
+                                                                       "mini-bar", "progress", "list"};
 inline constexpr std::array<std::string_view, 2> VALID_CHART_ENGINES = {"amcharts", "apexcharts"};
-inline constexpr std::array<std::string_view, 4> VALID_PIE_SHAPES = {"donut", "pie", "semi-donut",
-                                                                      "semi-pie"};
-inline constexpr std::array<std::string_view, 4> WIDGETS_REQUIRING_FIELDS = {"column", "bar",
-                                                                              "pie", "area"};
+inline constexpr std::array<std::string_view, 4> VALID_PIE_SHAPES = {"donut", "pie", "semi-donut", "semi-pie"};
+inline constexpr std::array<std::string_view, 4> WIDGETS_REQUIRING_FIELDS = {"column", "bar", "pie", "area"};
 inline constexpr std::array<std::string_view, 2> WIDGETS_WITHOUT_CHART = {"progress", "list"};
 inline constexpr std::array<std::string_view, 2> DATA_SOURCE_METHODS = {"GET", "POST"};
-inline constexpr std::array<std::string_view, 6> COLSPAN_BREAKPOINTS = {"base", "sm", "md",
-                                                                         "lg",   "xl", "xxl"};
+inline constexpr std::array<std::string_view, 6> COLSPAN_BREAKPOINTS = {"base", "sm", "md", "lg", "xl", "xxl"};
 inline constexpr std::array<std::string_view, 9> DASHBOARD_ALLOWED_PAGE_FIELDS = {
-    "dataSources", "pageGroup", "pageIcon", "pageId", "pageSubject",
-    "pageSubtitle", "pageTitle", "pageType", "rows"};
+    "dataSources", "pageGroup", "pageIcon", "pageId", "pageSubject", "pageSubtitle", "pageTitle", "pageType", "rows"};
 inline constexpr std::array<std::string_view, 10> DASHBOARD_FORBIDDEN_FIELDS = {
-    "apiPath",   "primaryKey",      "displayField", "fields",      "fieldRows",
-    "details",   "workflowActions", "workflow",     "fieldStates", "features"};
-inline constexpr std::array<std::string_view, 2> DEPRECATED_WIDGET_FIELDS = {"chart.library",
-                                                                              "chart.orientation"};
+    "apiPath", "primaryKey",      "displayField", "fields",      "fieldRows",
+    "details", "workflowActions", "workflow",     "fieldStates", "features"};
+inline constexpr std::array<std::string_view, 2> DEPRECATED_WIDGET_FIELDS = {"chart.library", "chart.orientation"};
 // Used by the widget checks only; the catalog does not publish these two.
-inline constexpr std::array<std::string_view, 3> CHART_FORMAT_KEYS = {"decimalPlaces", "prefix",
-                                                                       "suffix"};
-inline constexpr std::array<std::string_view, 4> CHART_FORMAT_LOCATIONS = {"dataLabel", "tooltip",
-                                                                            "xAxis", "yAxis"};
+inline constexpr std::array<std::string_view, 3> CHART_FORMAT_KEYS = {"decimalPlaces", "prefix", "suffix"};
+inline constexpr std::array<std::string_view, 4> CHART_FORMAT_LOCATIONS = {"dataLabel", "tooltip", "xAxis", "yAxis"};
 
 // A `chart` key that was removed, with the `chart.format` location and key replacing it.
 struct RemovedChartField {

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "validator/checks.h"
 #include "core/unicode_text.h"
+#include "validator/checks.h"
 #include "validator/vocabulary.h"
 
 namespace mivora {
@@ -46,8 +46,7 @@ void check_widget_id(const JsonValue& widget, const std::string& label, WidgetId
   }
 }
 
-void check_widget_type(const JsonValue& widget, const std::string& label, const std::string& id,
-                       CheckMessages& out) {
+void check_widget_type(const JsonValue& widget, const std::string& label, const std::string& id, CheckMessages& out) {
   const JsonValue* type = member(widget, "widgetType");
   if (!truthy(type)) {
     out.errors.push_back(fmt::format("{}.widgetType must be provided", label));
@@ -88,8 +87,7 @@ void check_texts_and_source(const JsonValue& widget, const std::string& label,
   }
 }
 
-void check_chart_engine(const JsonValue& widget, const std::string& id, const std::string* wt,
-                        CheckMessages& out) {
+void check_chart_engine(const JsonValue& widget, const std::string& id, const std::string* wt, CheckMessages& out) {
   const JsonValue* engine = member(widget, "chartEngine");
   if (is_chart_type(wt)) {
     if (absent_or_null(engine) || (engine->is_string() && is_blank(engine->as_string())))
@@ -97,17 +95,17 @@ void check_chart_engine(const JsonValue& widget, const std::string& id, const st
           "Widget '{}' (widgetType: {}) requires field 'chartEngine'. Allowed values: 'apexcharts', 'amcharts'.", id,
           *wt));
     else if (!engine->is_string())
-      out.errors.push_back(fmt::format(
-          "Widget '{}' has invalid chartEngine value of type {}. Allowed values: 'apexcharts', 'amcharts'.", id,
-          json_type_name(*engine)));
+      out.errors.push_back(
+          fmt::format("Widget '{}' has invalid chartEngine value of type {}. Allowed values: 'apexcharts', 'amcharts'.",
+                      id, json_type_name(*engine)));
     else if (!list_contains(VALID_CHART_ENGINES, engine->as_string()))
-      out.errors.push_back(fmt::format(
-          "Widget '{}' has invalid chartEngine '{}'. Allowed values: 'apexcharts', 'amcharts'.", id,
-          engine->as_string()));
+      out.errors.push_back(
+          fmt::format("Widget '{}' has invalid chartEngine '{}'. Allowed values: 'apexcharts', 'amcharts'.", id,
+                      engine->as_string()));
   } else if (is_chartless_type(wt) && !absent_or_null(engine)) {
     out.errors.push_back(fmt::format(
-        "Widget '{}' (widgetType: {}) does not support 'chartEngine'. Remove the field for non-chart widget types.",
-        id, *wt));
+        "Widget '{}' (widgetType: {}) does not support 'chartEngine'. Remove the field for non-chart widget types.", id,
+        *wt));
   }
 }
 
@@ -169,13 +167,15 @@ void check_format_location(const std::string& label, const std::string& location
   }
   for (const auto& [key, value] : settings.as_object()) {
     if (!list_contains(CHART_FORMAT_KEYS, key)) {
-      out.warnings.push_back(fmt::format("{}.chart.format.{} has unknown key '{}' and will be ignored. Allowed keys: {}.",
-                                         label, location, key, format_quoted_list(CHART_FORMAT_KEYS)));
+      out.warnings.push_back(
+          fmt::format("{}.chart.format.{} has unknown key '{}' and will be ignored. Allowed keys: {}.", label, location,
+                      key, format_quoted_list(CHART_FORMAT_KEYS)));
     } else if (key == "decimalPlaces") {
       if (!integer_in_range(value, DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max))
-        out.errors.push_back(fmt::format("{}.chart.format.{}.decimalPlaces must be an integer between {} and {}, got {}",
-                                         label, location, DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max,
-                                         value.is_integer() ? integer_text(value) : std::string(json_type_name(value))));
+        out.errors.push_back(
+            fmt::format("{}.chart.format.{}.decimalPlaces must be an integer between {} and {}, got {}", label,
+                        location, DECIMAL_PLACES_RANGE.min, DECIMAL_PLACES_RANGE.max,
+                        value.is_integer() ? integer_text(value) : std::string(json_type_name(value))));
     } else if (!value.is_string()) {
       out.errors.push_back(fmt::format("{}.chart.format.{}.{} must be a string when provided, got {}", label, location,
                                        key, json_type_name(value)));
@@ -200,11 +200,10 @@ void check_format(const JsonValue& chart, const std::string& label, const std::s
   }
   for (const auto& [location, settings] : format->as_object()) {
     if (!list_contains(CHART_FORMAT_LOCATIONS, location))
-      out.warnings.push_back(fmt::format(
-          "{}.chart.format.{} is an unknown format location and will be ignored. Allowed locations: {}", label,
-          location, join_words(CHART_FORMAT_LOCATIONS)));
-    else
-      check_format_location(label, location, settings, out);
+      out.warnings.push_back(
+          fmt::format("{}.chart.format.{} is an unknown format location and will be ignored. Allowed locations: {}",
+                      label, location, join_words(CHART_FORMAT_LOCATIONS)));
+    else check_format_location(label, location, settings, out);
   }
 }
 

@@ -115,9 +115,10 @@ TEST_F(Handlers, GenerateFailedResultShowsOnlyItsErrors) {
   };
   Printed p = generate({});
   EXPECT_EQ(p.code, 1);
-  EXPECT_TRUE(p.out.ends_with("│ Generate failed              │\n"
-                              "╰──────────────────────────────╯\n"
-                              "  ERROR: could not render\n"))
+  EXPECT_TRUE(
+      p.out.ends_with("│ Generate failed              │\n"
+                      "╰──────────────────────────────╯\n"
+                      "  ERROR: could not render\n"))
       << p.out;
 }
 

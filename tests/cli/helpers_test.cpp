@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "cli/args/suggest.h"
 #include "cli/catalog_command.h"
 #include "core/unicode_text.h"
-#include "cli/args/suggest.h"
 
 namespace mivora::cli {
 namespace {
@@ -37,8 +37,7 @@ TEST(CatalogSection, SelectsOneMemberUnderItsCatalogName) {
   EXPECT_EQ(select_catalog_section(catalog, "fields"),
             JsonValue(JsonObject{{"fields", JsonObject{{"types", JsonArray{"text"}}}}}));
   // A member the catalog lacks is printed as null.
-  EXPECT_EQ(select_catalog_section(catalog, "dashboard"),
-            JsonValue(JsonObject{{"dashboard", JsonValue()}}));
+  EXPECT_EQ(select_catalog_section(catalog, "dashboard"), JsonValue(JsonObject{{"dashboard", JsonValue()}}));
 }
 
 }  // namespace

@@ -101,10 +101,10 @@ TEST(InitDialogue, AllDefaultsOfferOnlyInitPluginsAndReview) {
                                         "✔ Proceed with the settings above? · yes",
                                     }));
   EXPECT_NE(run.out.find("Review Settings"), std::string::npos);
-  for (const char* line : {"│ Plugin       : vanilla-js-auth", "│ Output       : ./my-app",
-                           "│ App Name     : My Application", "│ App Code     : my-application",
-                           "│ API Base URL : http://localhost:3032/api/my-application", "│ Port         : 8080",
-                           "│ Use Auth     : yes", "│ Overwrite    : no"}) {
+  for (const char* line :
+       {"│ Plugin       : vanilla-js-auth", "│ Output       : ./my-app", "│ App Name     : My Application",
+        "│ App Code     : my-application", "│ API Base URL : http://localhost:3032/api/my-application",
+        "│ Port         : 8080", "│ Use Auth     : yes", "│ Overwrite    : no"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
 }
@@ -112,7 +112,9 @@ TEST(InitDialogue, AllDefaultsOfferOnlyInitPluginsAndReview) {
 TEST(InitDialogue, LaterDefaultsFollowEarlierAnswersAndNoCancels) {
   // Custom plugin (up from auth), own folder, name; code "crm" typed; URL default taken;
   // a bad port first; no auth; then no at the end.
-  auto run = run_dialogue(BUILT_INS, "\x1b[A\rout\rSales App\rcrm\r\r70000\r3000\rn" "n");
+  auto run = run_dialogue(BUILT_INS,
+                          "\x1b[A\rout\rSales App\rcrm\r\r70000\r3000\rn"
+                          "n");
   EXPECT_TRUE(std::holds_alternative<InitCancelled>(run.outcome));
   EXPECT_TRUE(run.terminal->all_keys_used());
   auto screen = run.terminal->screen();

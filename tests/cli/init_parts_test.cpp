@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "../support/files.h"
 #include "cli/init_settings.h"
 #include "json/json_writer.h"
@@ -51,7 +50,8 @@ TEST(StarterPayload, AnswersReplaceTheOptionsExceptTheAuthDetails) {
   args.auth_app_code = "AUTHCODE01";
   args.auth_api_url = "https://a.example/api/auth";
   args.idle_timeout = 5;
-  InitSettings answers{"vanilla-js-auth", "./my-app", "Shop", "crm", "http://localhost:3032/api/crm", 8080, false, true};
+  InitSettings answers{
+      "vanilla-js-auth", "./my-app", "Shop", "crm", "http://localhost:3032/api/crm", 8080, false, true};
   ProjectSettings s = settings_from_answers(answers, args);
   EXPECT_EQ(s.port, 8080);
   EXPECT_EQ(s.app_name, "Shop");

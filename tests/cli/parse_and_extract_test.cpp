@@ -63,8 +63,8 @@ TEST(Extract, GenerateDefaults) {
 }
 
 TEST(Extract, GenerateLeavesOptionRelationsToTheHandler) {
-  auto parsed = parse({"generate", "--payload", "x.json", "--scope", "form", "-o", "out",
-                       "--project", "  shop ", "--skip-shared", "--overwrite"});
+  auto parsed = parse({"generate", "--payload", "x.json", "--scope", "form", "-o", "out", "--project", "  shop ",
+                       "--skip-shared", "--overwrite"});
   auto& g = std::get<GenerateArgs>(parsed.command);
   EXPECT_EQ(g.scope, "form");
   EXPECT_FALSE(g.page);
@@ -127,8 +127,7 @@ TEST(Extract, PluginsActions) {
   EXPECT_TRUE(std::holds_alternative<PluginsList>(std::get<PluginsArgs>(list.command).command));
 
   auto inspect = parse({"plugins", "inspect", "--plugin", "vanilla-js-auth"});
-  EXPECT_EQ(std::get<PluginsInspect>(std::get<PluginsArgs>(inspect.command).command).plugin,
-            "vanilla-js-auth");
+  EXPECT_EQ(std::get<PluginsInspect>(std::get<PluginsArgs>(inspect.command).command).plugin, "vanilla-js-auth");
 
   auto scaffold = parse({"plugins", "scaffold", "--id", "x", "-o", "out"});
   auto& s = std::get<PluginsScaffold>(std::get<PluginsArgs>(scaffold.command).command);
@@ -147,8 +146,7 @@ TEST(Extract, AuthKeepsTheRawProjectAndBothFlags) {
 
 TEST(Extract, CatalogSection) {
   EXPECT_EQ(std::get<CatalogArgs>(parse({"catalog"}).command).section, "all");
-  EXPECT_EQ(std::get<CatalogArgs>(parse({"catalog", "--section", "app-config"}).command).section,
-            "app-config");
+  EXPECT_EQ(std::get<CatalogArgs>(parse({"catalog", "--section", "app-config"}).command).section, "app-config");
 }
 
 TEST(PluginsDir, CommandLineBeatsTheVariableOnEitherSide) {
@@ -175,8 +173,7 @@ TEST(PluginsDir, CommandLineBeatsTheVariableOnEitherSide) {
 
 TEST(PluginsDir, SubcommandLevelHoldsNoTraceOfIt) {
   CommandDef definition = build_cli();
-  auto outcome =
-      parse_command_line(definition, {"validate", "--plugins-dir", "d", "-p", "x"}, fake_env({}));
+  auto outcome = parse_command_line(definition, {"validate", "--plugins-dir", "d", "-p", "x"}, fake_env({}));
   auto& top = std::get<ArgMatches>(outcome);
   auto sub = top.remove_subcommand();
   ASSERT_TRUE(sub);
@@ -199,16 +196,15 @@ TEST(ExtractErrors, ResultsWithoutSubcommandOrValues) {
   // A level whose required fields have no value: the first missing id is named.
   ArgMatches generate;
   ArgMatches generate_level;
-  for (const char* id : {"payload", "output", "project", "frontend_path", "plugin", "overwrite",
-                         "scope", "page", "skip_shared"}) {
+  for (const char* id :
+       {"payload", "output", "project", "frontend_path", "plugin", "overwrite", "scope", "page", "skip_shared"}) {
     generate_level.define(id);
   }
   generate_level.set("payload", std::filesystem::path("x"));
   generate.set_subcommand("generate", std::move(generate_level));
   auto missing = extract_command(generate);
   ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(missing.error().message,
-            "the following required argument was not provided: frontend_path");
+  EXPECT_EQ(missing.error().message, "the following required argument was not provided: frontend_path");
 
   ArgMatches plugins;
   plugins.set_subcommand("plugins", ArgMatches());

@@ -57,12 +57,10 @@ TEST(DecodeKey, ArrowsEnterBackspaceAndUtf8) {
     std::string text;
   };
   const Case cases[] = {
-      {"\x1b[A", Key::Kind::Up, 3, ""},      {"\x1bOB", Key::Kind::Down, 3, ""},
-      {"\x1b[3~", Key::Kind::Delete, 4, ""}, {"\x1b[1;5C", Key::Kind::Right, 6, ""},
-      {"\r", Key::Kind::Enter, 1, ""},       {"\n", Key::Kind::Enter, 1, ""},
-      {"\x7f", Key::Kind::Backspace, 1, ""}, {"ä", Key::Kind::Char, 2, "ä"},
-      {"❯x", Key::Kind::Char, 3, "❯"},       {"\t", Key::Kind::Char, 1, "\t"},
-      {"\x04", Key::Kind::Other, 1, ""},
+      {"\x1b[A", Key::Kind::Up, 3, ""},       {"\x1bOB", Key::Kind::Down, 3, ""}, {"\x1b[3~", Key::Kind::Delete, 4, ""},
+      {"\x1b[1;5C", Key::Kind::Right, 6, ""}, {"\r", Key::Kind::Enter, 1, ""},    {"\n", Key::Kind::Enter, 1, ""},
+      {"\x7f", Key::Kind::Backspace, 1, ""},  {"ä", Key::Kind::Char, 2, "ä"},     {"❯x", Key::Kind::Char, 3, "❯"},
+      {"\t", Key::Kind::Char, 1, "\t"},       {"\x04", Key::Kind::Other, 1, ""},
   };
   for (const auto& c : cases) {
     Key key;
@@ -110,7 +108,7 @@ TEST(ConfirmPrompt, OneKeyOrEnterForTheDefault) {
     bool answer;
   };
   const Case cases[] = {
-      {"y", false, true}, {"Y", false, true}, {"n", true, false}, {"N", true, false},
+      {"y", false, true}, {"Y", false, true},   {"n", true, false},      {"N", true, false},
       {"\r", true, true}, {"\r", false, false}, {"qx\ry", false, false},  // other keys ignored
   };
   for (const auto& c : cases) {
@@ -129,16 +127,16 @@ TEST(NumberPrompt, ExplainsABadAnswerAndAsksAgain) {
   Prompter prompter(terminal);
   auto answer = prompter.number_u16("Application port", 8080);
   ASSERT_FALSE(answer.has_value());  // the script ran out while asking again
-  EXPECT_EQ(terminal.screen(), (std::vector<std::string>{"? Application port (8080) › ",
-                                                         "✘ number too large to fit in target type"}));
+  EXPECT_EQ(terminal.screen(),
+            (std::vector<std::string>{"? Application port (8080) › ", "✘ number too large to fit in target type"}));
 }
 
 TEST(NumberPrompt, TypingAfterARefusalGoesIntoThePromptLine) {
   ScriptedTerminal terminal("80a\r12");
   Prompter prompter(terminal);
   EXPECT_FALSE(prompter.number_u16("Application port", 8080).has_value());
-  EXPECT_EQ(terminal.screen(), (std::vector<std::string>{"? Application port (8080) › 12",
-                                                         "✘ invalid digit found in string"}));
+  EXPECT_EQ(terminal.screen(),
+            (std::vector<std::string>{"? Application port (8080) › 12", "✘ invalid digit found in string"}));
   EXPECT_EQ(terminal.cursor(), (std::pair<std::size_t, std::size_t>{0, 30}));
 }
 

@@ -12,8 +12,7 @@ TEST(SpinnerStyle, ProgramStyleShowsTheFrameInBoldGreen) {
   EXPECT_EQ(base.render(0, "Generating...", true), base.frames()[0] + " Generating...");
   auto style = spinner_style(base);
   ASSERT_TRUE(style.has_value()) << style.error();
-  EXPECT_EQ(style->render(1, "Generating...", true),
-            "\x1b[32m\x1b[1m" + base.frames()[1] + "\x1b[0m Generating...");
+  EXPECT_EQ(style->render(1, "Generating...", true), "\x1b[32m\x1b[1m" + base.frames()[1] + "\x1b[0m Generating...");
   EXPECT_EQ(style->render(1, "Generating...", false), base.frames()[1] + " Generating...");
   // Frames cycle.
   EXPECT_EQ(style->render(base.frames().size(), "m", false), base.frames()[0] + " m");

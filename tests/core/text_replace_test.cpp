@@ -14,11 +14,11 @@ TEST(TextReplace, EveryOccurrenceOnceFromLeftToRight) {
   const Case cases[] = {
       {"a-b-c", "-", "_", "a_b_c"},
       {"/api/lookup/x-y", "/lookup", "", "/api/x-y"},
-      {"aaa", "aa", "b", "ba"},        // no overlapping matches
-      {"ab", "a", "aa", "aab"},        // what a replacement puts in is not searched again
+      {"aaa", "aa", "b", "ba"},  // no overlapping matches
+      {"ab", "a", "aa", "aab"},  // what a replacement puts in is not searched again
       {"@X@ and @X@", "@X@", "id", "id and id"},
       {"nothing", "zz", "y", "nothing"},
-      {"text", "", "y", "text"},       // an empty piece changes nothing
+      {"text", "", "y", "text"},  // an empty piece changes nothing
       {"", "a", "b", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(replace_all(c.text, c.from, c.to), c.replaced) << c.text;

@@ -15,7 +15,9 @@ TEST(UpperFirstChar, FullCaseMappingOfTheFirstCharacterOnly) {
   const Case cases[] = {
       {"shop", "Shop"},
       {"my shop", "My shop"},
-      {"\xC3\x9F" "hop", "SShop"},                 // ß has a two-letter upper case
+      {"\xC3\x9F"
+       "hop",
+       "SShop"},                                   // ß has a two-letter upper case
       {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},  // étá -> Été, the rest unchanged
       {"\xEF\xAC\x81le", "FIle"},                  // the ligature ﬁ
       {"9lives", "9lives"},                        // nothing to map
@@ -28,7 +30,10 @@ TEST(UpperFirstChar, FullCaseMappingOfTheFirstCharacterOnly) {
 
 TEST(LossyUtf8, ReplacesOnlyBrokenSequences) {
   EXPECT_EQ(lossy_utf8("caf\xC3\xA9"), "caf\xC3\xA9");
-  EXPECT_EQ(lossy_utf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(lossy_utf8("a\xFF"
+                       "b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "../support/box_rows.h"
 #include "../support/guard_line.h"
 #include "../support/node_check.h"
-#include "../support/text.h"
 #include "../support/run_program.h"
+#include "../support/text.h"
 
 namespace mivora::test_support {
 namespace {
@@ -30,7 +30,8 @@ RunResult create(const TempDir& dir, std::vector<std::string> extra = {}) {
 
 TEST(AuthCreate, IntoAFolderThatDoesNotExistYet) {
   TempDir dir;
-  RunResult r = run_program({"auth", "--create", "--project", "  shop  ", "--frontend-path", "fe"}, {.cwd = dir.path()});
+  RunResult r =
+      run_program({"auth", "--create", "--project", "  shop  ", "--frontend-path", "fe"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err,
             "WARNING: target dir does not exist yet: fe/shop. Guard injection is skipped until `generate` is run.\n"
@@ -54,9 +55,10 @@ TEST(AuthCreate, IntoAFolderThatDoesNotExistYet) {
   for (const char* file : {"fe/shop/login.html", "fe/shop/signup.html", "fe/shop/js/kvq_auth.js"}) {
     EXPECT_TRUE(fs::is_regular_file(dir.path() / file)) << file;
   }
-  EXPECT_EQ(read_file(dir.path() / "payload/app-config.json"),
-            "{\n  \"embeddedAuth\": {\n    \"enabled\": true,\n    \"apiBaseUrl\": \"http://127.0.0.1:3000/api/shop\",\n"
-            "    \"prefix\": \"kvq_auth\"\n  }\n}");
+  EXPECT_EQ(
+      read_file(dir.path() / "payload/app-config.json"),
+      "{\n  \"embeddedAuth\": {\n    \"enabled\": true,\n    \"apiBaseUrl\": \"http://127.0.0.1:3000/api/shop\",\n"
+      "    \"prefix\": \"kvq_auth\"\n  }\n}");
 }
 
 TEST(AuthCreate, RerunsSkipOrArchiveTheOverlayFiles) {
@@ -103,8 +105,9 @@ TEST(AuthCreate, MarkerReplacesAnExistingMemberWhereItStands) {
 
 // Where app-config.json cannot be marked, its content is kept and the summary says so.
 TEST(AuthCreate, UnusableAppConfigIsNeverLost) {
-  const std::string not_json = "WARNING: 'payload/app-config.json' is not valid JSON (EOF while parsing a value at "
-                               "line 1 column 14); ";
+  const std::string not_json =
+      "WARNING: 'payload/app-config.json' is not valid JSON (EOF while parsing a value at "
+      "line 1 column 14); ";
   struct Case {
     const char* name;
     std::string text;
@@ -112,12 +115,15 @@ TEST(AuthCreate, UnusableAppConfigIsNeverLost) {
     std::string err;
   };
   const Case cases[] = {
-      {"not JSON", "{\"appConfig\": ", {},
+      {"not JSON",
+       "{\"appConfig\": ",
+       {},
        not_json + "apiBaseUrl falls back to the default value.\n" + not_json + "marker write skipped.\n"},
       // With the URL given, the file is not consulted for it: only the marker step warns.
-      {"not JSON, URL given", "{\"appConfig\": ", {"--api-base-url", "http://x"},
-       not_json + "marker write skipped.\n"},
-      {"an array", "[1]", {},
+      {"not JSON, URL given", "{\"appConfig\": ", {"--api-base-url", "http://x"}, not_json + "marker write skipped.\n"},
+      {"an array",
+       "[1]",
+       {},
        "WARNING: 'payload/app-config.json' does not hold a JSON object; marker write skipped.\n"},
   };
   for (const Case& c : cases) {
@@ -148,8 +154,8 @@ TEST(AuthCreate, UnreadableAppConfigStopsBeforeAnythingIsWritten) {
 // Bytes that are not UTF-8 would end up in app-config.json, which no reader could take back.
 TEST(AuthCreate, NamesThatAreNotUtf8AreRefused) {
   TempDir dir;
-  RunResult project = run_program({"auth", "--create", "--project", "sh\xffop", "--frontend-path", "fe"},
-                                  {.cwd = dir.path()});
+  RunResult project =
+      run_program({"auth", "--create", "--project", "sh\xffop", "--frontend-path", "fe"}, {.cwd = dir.path()});
   EXPECT_EQ(project.exit_code, 1);
   EXPECT_EQ(project.err, "ERROR: --project 'sh\xEF\xBF\xBDop' is not valid UTF-8 text\n");
   RunResult url = create(dir, {"--api-base-url", "http://x/\xff"});
@@ -254,8 +260,9 @@ TEST(AuthCreate, GoogleSignInFromTheEnvFile) {
     if (c.env) dir.write("config/db-connection.env", c.env);
     RunResult r = create(dir);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(box_row(r.out, "Google Sign-In"), c.enabled ? "enabled (config/db-connection.env)"
-                                                      : "disabled (set GOOGLE_CLIENT_ID in config/db-connection.env)")
+    EXPECT_EQ(box_row(r.out, "Google Sign-In"), c.enabled
+                                                    ? "enabled (config/db-connection.env)"
+                                                    : "disabled (set GOOGLE_CLIENT_ID in config/db-connection.env)")
         << c.name;
     const std::string login = read_file(dir.path() / "fe/shop/login.html");
     for (const char* part : {"onGoogleCredential", "g_id_onload", "https://accounts.google.com/gsi/client"}) {
@@ -304,8 +311,9 @@ TEST(AuthCreate, GuardScriptKeepsQuotesAndBackslashesAsData) {
   SKIP_WITHOUT_NODE();
   TempDir dir;
   const std::string url = "http://h/a\\b?x=1&y='2'</script>";
-  RunResult r = run_program({"auth", "--create", "--project", "o'brien", "--frontend-path", "fe", "--api-base-url", url},
-                            {.cwd = dir.path()});
+  RunResult r =
+      run_program({"auth", "--create", "--project", "o'brien", "--frontend-path", "fe", "--api-base-url", url},
+                  {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string script = read_file(dir.path() / "fe/o'brien/js/kvq_auth.js");
   EXPECT_TRUE(test_support::passes_node_check(script));
@@ -333,19 +341,21 @@ TEST(AuthCreate, GuardScriptKeepsQuotesAndBackslashesAsData) {
 // A project generated by vanilla-js-basic: every page it wrote is guarded once, before </head>.
 TEST(AuthCreate, RealBasicProject) {
   TempDir dir;
-  dir.write("app.json",
-            R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
-            R"("pages":[{"pageId":"orders","pageTitle":"Orders","apiPath":"orders","primaryKey":"id",)"
-            R"("displayField":"code","fields":[{"name":"code","type":"text","label":"Code"}]}]})");
-  RunResult gen = run_program({"generate", "-p", "app.json", "--project", "shop", "--frontend-path", "fe"},
-                              {.cwd = dir.path()});
+  dir.write(
+      "app.json",
+      R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
+      R"("pages":[{"pageId":"orders","pageTitle":"Orders","apiPath":"orders","primaryKey":"id",)"
+      R"("displayField":"code","fields":[{"name":"code","type":"text","label":"Code"}]}]})");
+  RunResult gen =
+      run_program({"generate", "-p", "app.json", "--project", "shop", "--frontend-path", "fe"}, {.cwd = dir.path()});
   ASSERT_EQ(gen.exit_code, 0) << gen.err;
   RunResult r = create(dir);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(box_row(r.out, "Theme"), "basic (design-system)");
   EXPECT_EQ(box_row(r.out, "Guard injected"), "index.html, orders.html");
-  EXPECT_TRUE(contains(read_file(dir.path() / "fe/shop/login.html"), "<link rel=\"stylesheet\" href=\"css/global-list.css\">"));
+  EXPECT_TRUE(
+      contains(read_file(dir.path() / "fe/shop/login.html"), "<link rel=\"stylesheet\" href=\"css/global-list.css\">"));
   for (const char* page : {"index.html", "orders.html"}) {
     const std::string text = read_file(dir.path() / "fe/shop" / page);
     EXPECT_EQ(count_of(text, "js/kvq_auth.js"), 1u) << page;

@@ -12,8 +12,8 @@
 
 #include "../support/box_rows.h"
 #include "../support/guard_line.h"
-#include "../support/text.h"
 #include "../support/run_program.h"
+#include "../support/text.h"
 
 namespace mivora::test_support {
 namespace {
@@ -33,9 +33,11 @@ std::string page(const char* id) {
 // The payload lives where `auth --create` looks for app-config.json, so the install marks
 // the very file that `generate` reads.
 void make_payload(const TempDir& dir) {
-  dir.write("payload/app-config.json",
-            R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
-            R"("pages":[)" + page("customers") + "," + page("orders") + "]}");
+  dir.write(
+      "payload/app-config.json",
+      R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
+      R"("pages":[)" +
+          page("customers") + "," + page("orders") + "]}");
 }
 
 RunResult generate(const TempDir& dir, std::vector<std::string> extra = {}) {
@@ -49,12 +51,15 @@ RunResult install(const TempDir& dir) {
                      {.cwd = dir.path()});
 }
 
-std::string project_file(const TempDir& dir, const char* name) { return test_support::read_file(dir.path() / "fe/shop" / name); }
+std::string project_file(const TempDir& dir, const char* name) {
+  return test_support::read_file(dir.path() / "fe/shop" / name);
+}
 
 // The files under js/ that a generation writes (archives and the overlay's script left out).
 std::map<std::string, std::string> generated_scripts(const TempDir& dir) {
   auto files = file_tree(dir.path() / "fe/shop/js");
-  std::erase_if(files, [](const auto& file) { return contains(file.first, ".archive.") || file.first == "kvq_auth.js"; });
+  std::erase_if(files,
+                [](const auto& file) { return contains(file.first, ".archive.") || file.first == "kvq_auth.js"; });
   return files;
 }
 
@@ -68,7 +73,8 @@ class InstalledProject : public testing::Test {
     RunResult installed = install(dir_);
     ASSERT_EQ(installed.exit_code, 0) << installed.err;
     ASSERT_EQ(box_row(installed.out, "Marker"), "payload/app-config.json");
-    for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"}) overlay_.push_back(project_file(dir_, name));
+    for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"})
+      overlay_.push_back(project_file(dir_, name));
   }
 
   void expect_overlay_kept() const {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../support/box_rows.h"
+#include "../support/run_program.h"
 #include "../support/text.h"
 #include "pty_session.h"
-#include "../support/run_program.h"
 
 namespace mivora::test_support {
 namespace {
@@ -116,8 +116,8 @@ TEST(AuthRemove, NothingInstalledChangesNothing) {
     for (std::vector<std::string> extra : {std::vector<std::string>{}, {"--force"}}) {
       RunResult r = auth(dir, "--remove", extra, project);
       EXPECT_EQ(r.exit_code, 0) << project << r.err;
-      EXPECT_EQ(r.out, std::string("Embedded auth is not installed for project '") + project +
-                           "'; nothing to remove.\n");
+      EXPECT_EQ(r.out,
+                std::string("Embedded auth is not installed for project '") + project + "'; nothing to remove.\n");
       EXPECT_EQ(r.err, "");
     }
   }
@@ -232,7 +232,8 @@ TEST(AuthRemove, AsksOnATerminal) {
     }
     session.send(c.keys);
     if (c.removes) {
-      EXPECT_TRUE(session.wait_for("│ Removed files : login.html, signup.html, js/kvq_auth.js ")) << session.transcript();
+      EXPECT_TRUE(session.wait_for("│ Removed files : login.html, signup.html, js/kvq_auth.js "))
+          << session.transcript();
       EXPECT_TRUE(session.wait_for("│ Unguarded     : index.html, orders.html, sidebar.html ")) << session.transcript();
     } else {
       EXPECT_TRUE(session.wait_for("Removal cancelled; no files were changed.")) << session.transcript();
@@ -252,7 +253,8 @@ TEST(AuthRemove, ThePlanBoxIsYellow) {
   ASSERT_TRUE(session.wait_for("\x1b[33m╭── Auth Removal Summary")) << session.transcript();
   ASSERT_TRUE(session.wait_for("Proceed?")) << session.transcript();
   session.send("n");
-  EXPECT_TRUE(session.wait_for("\x1b[38;5;11mRemoval cancelled; no files were changed.\x1b[0m")) << session.transcript();
+  EXPECT_TRUE(session.wait_for("\x1b[38;5;11mRemoval cancelled; no files were changed.\x1b[0m"))
+      << session.transcript();
   EXPECT_EQ(session.finish().exit_code, 0);
 }
 
@@ -260,10 +262,12 @@ TEST(AuthRemove, ThePlanBoxIsYellow) {
 TEST(AuthRemove, AQuestionThatCannotBeDrawnIsAnError) {
   TempDir dir;
   dir.write("fe/shop/js/kvq_auth.js", "guard();");
-  PtySession session({"-c", std::string("exec '") + MD_BINARY + "' auth --remove --project shop --frontend-path fe 2>err.txt"},
-                     {.cwd = dir.path(), .binary = "/bin/sh"});
+  PtySession session(
+      {"-c", std::string("exec '") + MD_BINARY + "' auth --remove --project shop --frontend-path fe 2>err.txt"},
+      {.cwd = dir.path(), .binary = "/bin/sh"});
   EXPECT_EQ(session.finish().exit_code, 1);
-  EXPECT_EQ(test_support::read_file(dir.path() / "err.txt"), "ERROR: failed to read confirmation prompt: not a terminal\n");
+  EXPECT_EQ(test_support::read_file(dir.path() / "err.txt"),
+            "ERROR: failed to read confirmation prompt: not a terminal\n");
   EXPECT_TRUE(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"));
 }
 

@@ -109,8 +109,7 @@ TEST(CommandLine, MissingSubcommandWhenAPluginsFolderIsGiven) {
 }
 
 TEST(CommandLine, TopHelpListsTheSevenSubcommandsInOrder) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
     RunResult r = run_program(args);
     EXPECT_EQ(r.exit_code, 0) << join(args);
     EXPECT_EQ(r.out, TOP_HELP) << join(args);
@@ -135,9 +134,7 @@ TEST(CommandLine, VersionOnTheTopCommandOnly) {
     RunResult r = run_program({"generate", flag});
     EXPECT_EQ(r.exit_code, 2) << flag;
     EXPECT_EQ(r.out, "") << flag;
-    EXPECT_NE(r.err.find(std::string("unexpected argument '") + flag + "' found"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(std::string("unexpected argument '") + flag + "' found"), std::string::npos) << r.err;
   }
 }
 
@@ -150,13 +147,11 @@ TEST(CommandLine, PluginsWithoutActionPrintsItsHelpOnStderr) {
   // With a plugins folder the call is no longer bare: a usage error for the missing action.
   RunResult with_dir = run_program({"plugins", "--plugins-dir", "p"});
   EXPECT_EQ(with_dir.exit_code, 2);
-  EXPECT_EQ(with_dir.err.rfind("error: 'mivora-dedadiza plugins' requires a subcommand", 0), 0u)
-      << with_dir.err;
+  EXPECT_EQ(with_dir.err.rfind("error: 'mivora-dedadiza plugins' requires a subcommand", 0), 0u) << with_dir.err;
 
   RunResult with_env = run_program({"plugins"}, {.env = {{"MIVORA_DEDADIZA_PLUGINS_DIR", "p"}}});
   EXPECT_EQ(with_env.exit_code, 2);
-  EXPECT_EQ(with_env.err.rfind("error: 'mivora-dedadiza plugins' requires a subcommand", 0), 0u)
-      << with_env.err;
+  EXPECT_EQ(with_env.err.rfind("error: 'mivora-dedadiza plugins' requires a subcommand", 0), 0u) << with_env.err;
 }
 
 TEST(CommandLine, HelpOfASubcommandGoesToStdout) {
@@ -192,10 +187,8 @@ TEST(CommandLine, HelpOfThePluginsActions) {
       "      --plugins-dir <PLUGINS_DIR>  Path to plugins directory (default: auto-detect) "
       "[env: MIVORA_DEDADIZA_PLUGINS_DIR=]\n"
       "  -h, --help                       Print help\n";
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"help", "plugins", "scaffold"},
-                                             {"plugins", "help", "scaffold"},
-                                             {"plugins", "scaffold", "--help"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"help", "plugins", "scaffold"}, {"plugins", "help", "scaffold"}, {"plugins", "scaffold", "--help"}}) {
     RunResult r = run_program(args);
     EXPECT_EQ(r.exit_code, 0) << join(args);
     EXPECT_EQ(r.out, scaffold) << join(args);
@@ -209,8 +202,7 @@ TEST(CommandLine, HelpTextsKeepTheirExactCharacters) {
                           "localStorage prefix, route path `/api/<project>/kvq_auth`\n"),
             std::string::npos)
       << auth.out;
-  EXPECT_NE(auth.out.find("Usage: mivora-dedadiza auth [OPTIONS] --project <PROJECT>\n"),
-            std::string::npos);
+  EXPECT_NE(auth.out.find("Usage: mivora-dedadiza auth [OPTIONS] --project <PROJECT>\n"), std::string::npos);
 
   RunResult init = run_program({"init", "--help"});
   EXPECT_EQ(init.exit_code, 0);
@@ -264,8 +256,7 @@ TEST(CommandLine, UsageErrors) {
       {{"catalog", "--section", "appConfig"},
        "  [possible values: fields, navigation, app-config, dashboard, all]\n\n  tip: a similar "
        "value exists: 'app-config'\n"},
-      {{"init", "--port", "65536"},
-       "error: invalid value '65536' for '--port <PORT>': 65536 is not in 0..=65535\n"},
+      {{"init", "--port", "65536"}, "error: invalid value '65536' for '--port <PORT>': 65536 is not in 0..=65535\n"},
       {{"init", "--port", "-1"}, "-1 is not in 0..=65535"},
       {{"init", "--port", "0x10"}, "invalid digit found in string"},
       {{"init", "--port", ""}, "cannot parse integer from empty string"},
@@ -279,8 +270,7 @@ TEST(CommandLine, UsageErrors) {
        "error: the argument '--payload <PAYLOAD>' cannot be used multiple times\n"},
       {{"generate", "-p", "a.json", "-o", "out", "--output", "out2"},
        "the argument '--output <OUTPUT>' cannot be used multiple times"},
-      {{"auth", "--project", "p", "--create", "--create"},
-       "the argument '--create' cannot be used multiple times"},
+      {{"auth", "--project", "p", "--create", "--create"}, "the argument '--create' cannot be used multiple times"},
       {{"--plugins-dir", "a", "catalog", "--plugins-dir", "b"},
        "the argument '--plugins-dir <PLUGINS_DIR>' cannot be used multiple times"},
       {{"generate"},
@@ -300,15 +290,13 @@ TEST(CommandLine, UsageErrors) {
     EXPECT_EQ(r.exit_code, 2) << join(c.args);
     EXPECT_EQ(r.out, "") << join(c.args);
     EXPECT_NE(r.err.find(c.fragment), std::string::npos) << join(c.args) << "\n---\n" << r.err;
-    EXPECT_NE(r.err.find("For more information, try '--help'.\n"), std::string::npos)
-        << join(c.args);
+    EXPECT_NE(r.err.find("For more information, try '--help'.\n"), std::string::npos) << join(c.args);
   }
 }
 
 TEST(CommandLine, UsageErrorsComeBeforeAnySubcommandWork) {
   TempDir dir;
-  RunResult r = run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "FORM"},
-                            {.cwd = dir.path()});
+  RunResult r = run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "FORM"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }

@@ -36,8 +36,8 @@ TEST(GeneratePlugins, ScaffoldedExternalPluginPassesTheChecksThenFailsToGenerate
       run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()});
   ASSERT_EQ(scaffold.exit_code, 0) << scaffold.err;
 
-  RunResult whole = run_program({"--plugins-dir", "plugins", "generate", "-p", "app.json", "-o", "out"},
-                                {.cwd = dir.path()});
+  RunResult whole =
+      run_program({"--plugins-dir", "plugins", "generate", "-p", "app.json", "-o", "out"}, {.cwd = dir.path()});
   EXPECT_EQ(whole.exit_code, 1);
   EXPECT_EQ(whole.out, "");
   EXPECT_EQ(whole.err, "ERROR: Failed to load plugin 'demo-plugin': TemplatePlugin generate() not yet implemented\n");
@@ -187,14 +187,15 @@ TEST(GenerateBasic, SinglePagesAreRecordedInTheManifest) {
                                 {.cwd = dir.path()});
   ASSERT_EQ(items.exit_code, 0) << items.err;
   EXPECT_NE(items.out.find("│ Files    : 4 file(s) "), std::string::npos) << items.out;
-  RunResult orders = run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "orders",
-                                  "--skip-shared"},
-                                 {.cwd = dir.path()});
+  RunResult orders =
+      run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "orders", "--skip-shared"},
+                  {.cwd = dir.path()});
   ASSERT_EQ(orders.exit_code, 0) << orders.err;
   EXPECT_NE(orders.out.find("│ Files    : 2 file(s) "), std::string::npos) << orders.out;
 
   std::string manifest = read_file(dir.path() / "out/.mivora-dedadiza-manifest.json");
-  EXPECT_TRUE(manifest.starts_with("{\n  \"version\": \"1.0.0\",\n  \"pluginId\": \"vanilla-js-basic\",\n")) << manifest;
+  EXPECT_TRUE(manifest.starts_with("{\n  \"version\": \"1.0.0\",\n  \"pluginId\": \"vanilla-js-basic\",\n"))
+      << manifest;
   const auto items_at = manifest.find("\"pageId\": \"items\",\n      \"pageTitle\": \"Items\"");
   const auto orders_at = manifest.find("\"pageId\": \"orders\",\n      \"pageTitle\": \"Orders\"");
   ASSERT_NE(items_at, std::string::npos) << manifest;
@@ -206,8 +207,8 @@ TEST(GenerateBasic, SinglePagesAreRecordedInTheManifest) {
   EXPECT_FALSE(manifest.ends_with("\n"));
 
   // The same page again keeps its place in the list.
-  RunResult items_again = run_program(
-      {"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "items"}, {.cwd = dir.path()});
+  RunResult items_again = run_program({"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "items"},
+                                      {.cwd = dir.path()});
   ASSERT_EQ(items_again.exit_code, 0) << items_again.err;
   std::string after = read_file(dir.path() / "out/.mivora-dedadiza-manifest.json");
   EXPECT_LT(after.find("\"pageId\": \"items\""), after.find("\"pageId\": \"orders\""));

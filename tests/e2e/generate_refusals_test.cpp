@@ -123,15 +123,14 @@ TEST(GenerateRefusals, NoPluginIdAfterValidation) {
   dir.write("app.json", payload);
   RunResult r = run_program({"generate", "-p", "app.json", "-o", "out"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err,
-            "ERROR: Missing required argument: appConfig.plugin not found and plugin_override is not set\n");
+  EXPECT_EQ(r.err, "ERROR: Missing required argument: appConfig.plugin not found and plugin_override is not set\n");
 }
 
 TEST(GenerateRefusals, UnknownPlugin) {
   TempDir dir;
   dir.write("app.json", VALID_PAYLOAD);
-  RunResult r = run_program({"generate", "-p", "app.json", "-o", "out", "--plugin", "no-such-plugin"},
-                            {.cwd = dir.path()});
+  RunResult r =
+      run_program({"generate", "-p", "app.json", "-o", "out", "--plugin", "no-such-plugin"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ERROR: Plugin 'no-such-plugin' is not found in the registry\n");

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pty_session.h"
 #include "../support/run_program.h"
+#include "pty_session.h"
 
 namespace mivora::test_support {
 namespace {
@@ -16,10 +16,10 @@ bool is_empty_folder(const std::filesystem::path& folder) {
 
 // Answers every prompt up to the review with Enter, checking each prompt appears in turn.
 void accept_defaults_until_review(PtySession& session) {
-  for (const char* prompt : {"? Plugin", "? Output directory (./my-app)", "? App name (My Application)",
-                             "? App code (kebab-case) (my-application)",
-                             "? API base URL (http://localhost:3032/api/my-application)",
-                             "? Application port (8080)", "? Use authentication? (Y/n)"}) {
+  for (const char* prompt :
+       {"? Plugin", "? Output directory (./my-app)", "? App name (My Application)",
+        "? App code (kebab-case) (my-application)", "? API base URL (http://localhost:3032/api/my-application)",
+        "? Application port (8080)", "? Use authentication? (Y/n)"}) {
     ASSERT_TRUE(session.wait_for(prompt)) << prompt << "\n" << session.transcript();
     session.send("\r");
   }
@@ -43,9 +43,8 @@ TEST(InitInteractive, DefaultsReviewAndProceed) {
   accept_defaults_until_review(session);
   ASSERT_TRUE(session.wait_for("Review Settings")) << session.transcript();
   for (const char* line : {"Plugin       : vanilla-js-auth", "Output       : ./my-app", "App Name     : My Application",
-                           "App Code     : my-application",
-                           "API Base URL : http://localhost:3032/api/my-application", "Port         : 8080",
-                           "Use Auth     : yes", "Overwrite    : no"}) {
+                           "App Code     : my-application", "API Base URL : http://localhost:3032/api/my-application",
+                           "Port         : 8080", "Use Auth     : yes", "Overwrite    : no"}) {
     EXPECT_TRUE(session.wait_for(line)) << line << "\n" << session.transcript();
   }
   ASSERT_TRUE(session.wait_for("? Proceed with the settings above? (Y/n)"));
@@ -65,8 +64,9 @@ TEST(InitInteractive, DefaultsReviewAndProceed) {
   // The answers made the project, and the staged starter payload is gone.
   EXPECT_EQ(exit.exit_code, 0);
   EXPECT_NE(read_file(dir.path() / "my-app/index.html").find("Selamat Datang di My Application"), std::string::npos);
-  EXPECT_NE(read_file(dir.path() / "my-app/js/config.js").find(R"(apiBaseUrl: "http://localhost:3032/api/my-application")"),
-            std::string::npos);
+  EXPECT_NE(
+      read_file(dir.path() / "my-app/js/config.js").find(R"(apiBaseUrl: "http://localhost:3032/api/my-application")"),
+      std::string::npos);
   EXPECT_TRUE(is_empty_folder(tmp.path()));
 }
 

@@ -17,14 +17,11 @@ namespace mivora::test_support {
 namespace {
 
 // What `command` prints on standard output; what tmux says on standard error is dropped.
-std::string run_shell(const std::string& command) {
-  return run_command("(exec 2>/dev/null; " + command + ")").output;
-}
+std::string run_shell(const std::string& command) { return run_command("(exec 2>/dev/null; " + command + ")").output; }
 
 class TmuxShell {
  public:
-  explicit TmuxShell(const std::filesystem::path& cwd)
-      : socket_("md-test-" + std::to_string(::getpid())) {
+  explicit TmuxShell(const std::filesystem::path& cwd) : socket_("md-test-" + std::to_string(::getpid())) {
     run_shell("cd '" + cwd.string() + "' && env -u CLICOLOR_FORCE CLICOLOR=0 tmux -L " + socket_ +
               " new-session -d -s t -x 160 -y 50 'env PS1=\"shell> \" dash -i'");
   }

@@ -56,7 +56,8 @@ const std::string DEMO_PLUGIN_JSON = R"({
 
 TEST(PluginsScaffold, WritesTheFolderAndPrintsItsBox) {
   TempDir dir;
-  RunResult r = run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()});
+  RunResult r =
+      run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, SCAFFOLD_BOX);
   EXPECT_EQ(r.err, "");
@@ -70,7 +71,8 @@ TEST(PluginsScaffold, WritesTheFolderAndPrintsItsBox) {
 
   // A second run into the same folder is refused and changes nothing.
   dir.write("plugins/demo-plugin/plugin.json", "{}");
-  RunResult again = run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()});
+  RunResult again =
+      run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()});
   EXPECT_EQ(again.exit_code, 1);
   EXPECT_EQ(again.out, "");
   EXPECT_EQ(again.err, "Directory already exists: plugins/demo-plugin\n");
@@ -132,9 +134,10 @@ TEST(PluginsInspect, PrintsTheMetadataBox) {
 TEST(PluginsInspect, ExternalPluginShowsItsExtraKeysLast) {
   TempDir dir;
   dir.write("plugins/demo/templates/.keep", "");
-  dir.write("plugins/demo/plugin.json",
-            R"({"minEngineVersion": "1.0.0", "id": "demo", "name": "Demo", "version": "0.1.0", "capabilities": {"auth": "optional"},)"
-            R"( "entrypoint": "g.js", "generatorClass": "DemoGenerator", "description": null})");
+  dir.write(
+      "plugins/demo/plugin.json",
+      R"({"minEngineVersion": "1.0.0", "id": "demo", "name": "Demo", "version": "0.1.0", "capabilities": {"auth": "optional"},)"
+      R"( "entrypoint": "g.js", "generatorClass": "DemoGenerator", "description": null})");
   RunResult r = run_program({"plugins", "inspect", "--plugin", "demo"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const auto declared_last = r.out.find("\"generatorClass\": \"DemoGenerator\",");
@@ -155,7 +158,10 @@ TEST(PluginsInspect, UnknownIdIsAnError) {
 
 TEST(PluginsList, ShowsBuiltinsThenFolderPluginsAndSkipsBrokenOnes) {
   TempDir dir;
-  ASSERT_EQ(run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()}).exit_code, 0);
+  ASSERT_EQ(
+      run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()})
+          .exit_code,
+      0);
   dir.write("plugins/broken/templates/page.html.j2", "");
   dir.write("plugins/broken/plugin.json", R"({"id": "broken", "name": "Broken"})");
   dir.write("plugins/optional-auth/templates/.keep", "");
@@ -195,9 +201,11 @@ TEST(PluginsList, FromTheRepositoryRootWarnsOfNothing) {
 
 TEST(PluginsList, EnvironmentVariableNamesThePluginsFolder) {
   TempDir dir;
-  ASSERT_EQ(run_program({"plugins", "scaffold", "--id", "elsewhere", "-o", "shelf/elsewhere"}, {.cwd = dir.path()}).exit_code, 0);
-  RunResult r = run_program({"plugins", "list"},
-                            {.env = {{"MIVORA_DEDADIZA_PLUGINS_DIR", (dir.path() / "shelf").string()}}});
+  ASSERT_EQ(
+      run_program({"plugins", "scaffold", "--id", "elsewhere", "-o", "shelf/elsewhere"}, {.cwd = dir.path()}).exit_code,
+      0);
+  RunResult r =
+      run_program({"plugins", "list"}, {.env = {{"MIVORA_DEDADIZA_PLUGINS_DIR", (dir.path() / "shelf").string()}}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("│ elsewhere "), std::string::npos) << r.out;
 }

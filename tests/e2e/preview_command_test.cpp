@@ -63,7 +63,10 @@ TEST(Preview, InvalidPayloadIsReportedOnStandardOutput) {
 
 TEST(Preview, ExternalPluginCannotPreview) {
   TempDir dir;
-  ASSERT_EQ(run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()}).exit_code, 0);
+  ASSERT_EQ(
+      run_program({"plugins", "scaffold", "--id", "demo-plugin", "-o", "plugins/demo-plugin"}, {.cwd = dir.path()})
+          .exit_code,
+      0);
   dir.write("plugins/broken/.keep", "");
   dir.write("app.json", payload_for("demo-plugin"));
   RunResult r = run_program({"preview", "-p", "app.json"}, {.cwd = dir.path()});

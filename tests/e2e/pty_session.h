@@ -33,8 +33,8 @@ struct PtyOptions {
 };
 
 struct PtyExit {
-  int exit_code = -1;    // when the program exited normally
-  int signal = 0;        // when a signal ended it
+  int exit_code = -1;          // when the program exited normally
+  int signal = 0;              // when a signal ended it
   bool echo_restored = false;  // the terminal's line mode and echo as they were at the start
 };
 

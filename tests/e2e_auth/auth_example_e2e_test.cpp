@@ -22,10 +22,12 @@ TEST(AuthExampleE2E, TheBundledExampleGeneratesWithoutWarnings) {
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("vanilla-js-auth"), std::string::npos);
   const std::vector<std::string> written = report_of(r).written;
-  for (const char* path : {"js/auth.js", "login.html", "js/dashboard-runtime.js", "overview.html", "index.html",
-                           "js/overview.js", "customers.html", "products.html", "sales-orders.html", "js/sales-orders.js"})
+  for (const char* path :
+       {"js/auth.js", "login.html", "js/dashboard-runtime.js", "overview.html", "index.html", "js/overview.js",
+        "customers.html", "products.html", "sales-orders.html", "js/sales-orders.js"})
     EXPECT_NE(std::find(written.begin(), written.end(), path), written.end()) << path;
-  EXPECT_NE(test_support::read_file(out / "index.html").find("HomepageGenerated pageId=\"overview\""), std::string::npos);
+  EXPECT_NE(test_support::read_file(out / "index.html").find("HomepageGenerated pageId=\"overview\""),
+            std::string::npos);
 }
 
 }  // namespace

@@ -22,19 +22,20 @@ TEST(AuthPreviewE2E, ListsWhatAWholeRunWrites) {
     Texts paths;
   };
   const Case cases[] = {
-      {payload_text(),
-       concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"}, kTheme,
-               {"orders.html", "js/orders.js", "app-start.bat"}})},
-      {payload_text(kAuth),
-       concat({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"}, kTheme,
-               {"login.html", "js/login.js", "orders.html", "js/orders.js", "app-start.bat"}})},
+      {payload_text(), concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"},
+                               kTheme,
+                               {"orders.html", "js/orders.js", "app-start.bat"}})},
+      {payload_text(kAuth), concat({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"},
+                                    kTheme,
+                                    {"login.html", "js/login.js", "orders.html", "js/orders.js", "app-start.bat"}})},
       {payload_text(R"("homepage": "orders")"),
-       concat({{"js/config.js", "js/common.js", "sidebar.html"}, kTheme,
+       concat({{"js/config.js", "js/common.js", "sidebar.html"},
+               kTheme,
                {"orders.html", "js/orders.js", "index.html", "app-start.bat"}})},
-      {payload_text("", kBoardPage),
-       concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"}, kTheme,
-               {"js/dashboard-runtime.js", "js/dashboard-grid-runtime.js", "orders.html", "js/orders.js",
-                "board.html", "js/board.js", "app-start.bat"}})},
+      {payload_text("", kBoardPage), concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"},
+                                             kTheme,
+                                             {"js/dashboard-runtime.js", "js/dashboard-grid-runtime.js", "orders.html",
+                                              "js/orders.js", "board.html", "js/board.js", "app-start.bat"}})},
   };
   for (const Case& c : cases) {
     Project p(c.payload);
@@ -92,7 +93,8 @@ TEST(AuthGenerateE2E, SignInSettingsAreChecked) {
   };
   const Case cases[] = {
       {R"("auth": {"appCode": "shop"})",
-       {"auth.authApiUrl is required when auth is enabled", "auth.idleTimeoutMinutes is required when auth is enabled"}},
+       {"auth.authApiUrl is required when auth is enabled",
+        "auth.idleTimeoutMinutes is required when auth is enabled"}},
       {R"("auth": {"appCode": "", "authApiUrl": "https://auth", "idleTimeoutMinutes": "abc"})",
        {"auth.appCode must be a non-empty string", "auth.idleTimeoutMinutes must be a non-negative number"}},
   };

@@ -27,9 +27,11 @@ TEST(AuthInitE2E, WritesTheShellOfANewProject) {
   };
   const Case cases[] = {
       {{},
-       concat({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"}, kTheme,
+       concat({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"},
+               kTheme,
                {"login.html", "js/login.js", "app-start.bat"}})},
-      {{"--no-auth"}, concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"}, kTheme, {"app-start.bat"}})},
+      {{"--no-auth"},
+       concat({{"js/config.js", "js/common.js", "sidebar.html", "index.html"}, kTheme, {"app-start.bat"}})},
   };
   for (const Case& c : cases) {
     TempDir dir;

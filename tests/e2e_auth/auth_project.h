@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/run_program.h"
 #include "../e2e_basic/printed_table.h"
+#include "../support/run_program.h"
 
 namespace mivora::auth_e2e {
 
@@ -66,7 +66,9 @@ struct Project {
     args.insert(args.end(), extra.begin(), extra.end());
     return test_support::run_program(args, {.cwd = dir.path()});
   }
-  RunResult preview() const { return test_support::run_program({"preview", "-p", payload.string()}, {.cwd = dir.path()}); }
+  RunResult preview() const {
+    return test_support::run_program({"preview", "-p", payload.string()}, {.cwd = dir.path()});
+  }
 
   std::string read(const std::string& relative) const { return test_support::read_file(out / relative); }
   void write(const std::string& relative, const std::string& text) const {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/run_program.h"
 #include "../support/node_check.h"
+#include "../support/run_program.h"
 #include "printed_table.h"
 
 namespace mivora {
@@ -65,9 +65,10 @@ TEST(BasicGenerateE2E, TwoPagesWriteSharedAndPageFilesWithTheSummary) {
 // product lookup, not the bare API base, for their options.
 TEST(BasicGenerateE2E, BundledExampleDetailLookupPostsToItsLookupAddress) {
   TempDir dir;
-  const RunResult r = test_support::run_program(
-      {"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/basic/app.json", "--output", (dir.path() / "out").string()},
-      {.cwd = dir.path()});
+  const RunResult r =
+      test_support::run_program({"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/basic/app.json", "--output",
+                                 (dir.path() / "out").string()},
+                                {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
   const std::string script = test_support::read_file(dir.path() / "out/js/sales-orders.js");

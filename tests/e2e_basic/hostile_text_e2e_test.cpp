@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/run_program.h"
 #include "../support/hostile_texts.h"
 #include "../support/node_check.h"
+#include "../support/run_program.h"
 #include "../support/text.h"
 #include "json/json_writer.h"
 

@@ -9,7 +9,8 @@
 namespace mivora {
 
 // The cells of the last column of every table row printed, top to bottom, without headers.
-inline std::vector<std::string> table_cells(const std::string& out, std::size_t from = 0, std::size_t to = std::string::npos) {
+inline std::vector<std::string> table_cells(const std::string& out, std::size_t from = 0,
+                                            std::size_t to = std::string::npos) {
   std::vector<std::string> cells;
   const std::string text = out.substr(from, to == std::string::npos ? std::string::npos : to - from);
   std::size_t pos = 0;

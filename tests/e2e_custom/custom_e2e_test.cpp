@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/run_program.h"
 #include "../e2e_basic/printed_table.h"
 #include "../support/node_check.h"
+#include "../support/run_program.h"
 
 namespace mivora {
 namespace {
@@ -157,17 +157,17 @@ TEST(CustomE2E, AuthBlockWithoutItsSettingsIsRefused) {
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   const std::string all = r.out + r.err;
   for (const char* member : {"appCode", "authApiUrl", "idleTimeoutMinutes"})
-    EXPECT_NE(all.find(std::string("auth.") + member + " is required when auth is enabled"), std::string::npos)
-        << all;
+    EXPECT_NE(all.find(std::string("auth.") + member + " is required when auth is enabled"), std::string::npos) << all;
   EXPECT_TRUE(!fs::exists(p.out) || fs::is_empty(p.out));
 }
 
 // The bundled custom example comes out without warnings, and every script of it parses.
 TEST(CustomE2E, BundledExampleGeneratesWorkingPages) {
   TempDir dir;
-  const RunResult r = test_support::run_program({"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/custom-app.json",
-                                         "--output", (dir.path() / "out").string()},
-                                        {.cwd = dir.path()});
+  const RunResult r =
+      test_support::run_program({"generate", "-p", std::string(MD_SOURCE_DIR) + "/examples/custom-app.json", "--output",
+                                 (dir.path() / "out").string()},
+                                {.cwd = dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Warnings:"), std::string::npos) << r.out;
   const Paths written = table_cells(r.out);

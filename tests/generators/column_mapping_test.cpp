@@ -46,8 +46,8 @@ TEST(ColumnMapping, BothStylesAreValidScript) {
   SKIP_WITHOUT_NODE();
   const std::vector<JsonValue> fields = json_list(R"([{"name": "a", "label": "A\nB"}, {"name": "b"}])");
   for (MarkupStyle style : {MarkupStyle::Basic, MarkupStyle::Metronic}) {
-    const std::string script = format_column_mapping(style, fields) +
-                               "\nif (COLUMN_MAPPING.length !== 4) throw new Error('length');\n";
+    const std::string script =
+        format_column_mapping(style, fields) + "\nif (COLUMN_MAPPING.length !== 4) throw new Error('length');\n";
     EXPECT_TRUE(testing_support::passes_node_check(script));
     EXPECT_EQ(testing_support::run_node(script).exit_code, 0);
   }

@@ -171,50 +171,54 @@ TEST(DetailScriptNode, TypedQuantityAndPriceFeedTheCalculatedColumnAndTotals) {
 
 TEST(DetailScriptNode, SavingSplitsRowsIntoUpdateInsertAndDelete) {
   SKIP_WITHOUT_NODE();
-  const RunResult run = run_scenario(".",
-                                     "loadOrderItemsItems([{ item_id: 7, qty: '2' }, { item_id: 9, qty: 1, line_number: 5 }]);\n"
-                                     "removeOrderItemsRow(0);\n"
-                                     "addOrderItemsRow();\n"
-                                     "const saved = collectOrderItemsItems(true);\n"
-                                     "console.log(JSON.stringify(saved.update.map(function(r) { return r.item_id; })));\n"
-                                     "console.log(saved.insert.length + ' ' + JSON.stringify(saved.delete));\n"
-                                     "console.log(JSON.stringify(collectOrderItemsItems(false).map(function(r) {\n"
-                                     "  return [r.line_number, 'item_id' in r];\n"
-                                     "})));\n");
+  const RunResult run =
+      run_scenario(".",
+                   "loadOrderItemsItems([{ item_id: 7, qty: '2' }, { item_id: 9, qty: 1, line_number: 5 }]);\n"
+                   "removeOrderItemsRow(0);\n"
+                   "addOrderItemsRow();\n"
+                   "const saved = collectOrderItemsItems(true);\n"
+                   "console.log(JSON.stringify(saved.update.map(function(r) { return r.item_id; })));\n"
+                   "console.log(saved.insert.length + ' ' + JSON.stringify(saved.delete));\n"
+                   "console.log(JSON.stringify(collectOrderItemsItems(false).map(function(r) {\n"
+                   "  return [r.line_number, 'item_id' in r];\n"
+                   "})));\n");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output, "[9]\n1 [{\"item_id\":7}]\n[[1,false],[2,false]]\n");
 }
 
 TEST(DetailScriptNode, LoadingSomethingElseThanRowsEmptiesWithoutRedrawing) {
   SKIP_WITHOUT_NODE();
-  const RunResult run = run_scenario(".",
-                                     "const before = dom['#order-items-body'].html;\n"
-                                     "loadOrderItemsItems('not rows');\n"
-                                     "console.log(orderItemsItems.length + ' ' + (dom['#order-items-body'].html === before));\n");
+  const RunResult run =
+      run_scenario(".",
+                   "const before = dom['#order-items-body'].html;\n"
+                   "loadOrderItemsItems('not rows');\n"
+                   "console.log(orderItemsItems.length + ' ' + (dom['#order-items-body'].html === before));\n");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output, "0 true\n");
 }
 
 TEST(DetailScriptNode, LoadedValuesAreEscapedInTheRows) {
   SKIP_WITHOUT_NODE();
-  const RunResult run = run_scenario(".",
-                                     "loadOrderItemsItems([{ item_id: 1, line_number: '<b>1</b>', customer_ref: 'a\"b<',\n"
-                                     "  customer_name: '<i>Ann</i>', note: '\"><script>' }]);\n"
-                                     "const row = dom['#order-items-body'].html;\n"
-                                     "console.log(row.indexOf('<script>') === -1 && row.indexOf('<b>') === -1 && row.indexOf('<i>') === -1);\n"
-                                     "console.log(row.indexOf('value=\"a&quot;b&lt;\" selected>&lt;i>Ann&lt;/i></option>') !== -1);\n");
+  const RunResult run = run_scenario(
+      ".",
+      "loadOrderItemsItems([{ item_id: 1, line_number: '<b>1</b>', customer_ref: 'a\"b<',\n"
+      "  customer_name: '<i>Ann</i>', note: '\"><script>' }]);\n"
+      "const row = dom['#order-items-body'].html;\n"
+      "console.log(row.indexOf('<script>') === -1 && row.indexOf('<b>') === -1 && row.indexOf('<i>') === -1);\n"
+      "console.log(row.indexOf('value=\"a&quot;b&lt;\" selected>&lt;i>Ann&lt;/i></option>') !== -1);\n");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output, "true\ntrue\n");
 }
 
 TEST(DetailScriptNode, ValidationReportsEveryFailingCheckOfEveryRow) {
   SKIP_WITHOUT_NODE();
-  const RunResult run = run_scenario(".",
-                                     "loadOrderItemsItems([]);\n"
-                                     "console.log(validateOrderItemsItems() + ' ' + notifications.pop());\n"
-                                     "loadOrderItemsItems([{ item_id: 1, product_id: 'P', qty: 1, unit_price: 5, note: 'n' }, {}]);\n"
-                                     "console.log(validateOrderItemsItems() + ' ' + notifications.length);\n"
-                                     "console.log(notifications[0]);\n");
+  const RunResult run =
+      run_scenario(".",
+                   "loadOrderItemsItems([]);\n"
+                   "console.log(validateOrderItemsItems() + ' ' + notifications.pop());\n"
+                   "loadOrderItemsItems([{ item_id: 1, product_id: 'P', qty: 1, unit_price: 5, note: 'n' }, {}]);\n"
+                   "console.log(validateOrderItemsItems() + ' ' + notifications.length);\n"
+                   "console.log(notifications[0]);\n");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output,
             "false Item Required: At least 1 order items & <extras> must be added.\n"

@@ -45,9 +45,8 @@ TEST(DetailScript, WithoutLookupsStartsWithEmptyPieceAndState) {
 }
 
 TEST(DetailScript, LineBreaksCannotEndTheComments) {
-  const std::string js = generate_detail_js(
-      MarkupStyle::Basic,
-      parse(R"~({"detailId": "d", "detailTitle": "A\nB\r\nC\u2028D", "fields": [
+  const std::string js =
+      generate_detail_js(MarkupStyle::Basic, parse(R"~({"detailId": "d", "detailTitle": "A\nB\r\nC\u2028D", "fields": [
           {"name": "x\ny", "type": "select", "dataSource": {"type": "api"}}]})~"));
   EXPECT_TRUE(contains(js, "\n// ──── Detail State: A B  C D ────\n"));
   EXPECT_TRUE(js.starts_with("// Lookup data for detail field: x y\n"));
@@ -72,8 +71,9 @@ TEST(DetailScript, DerivedNames) {
     SCOPED_TRACE(c.detail_id);
     const std::string js = generate_detail_js(
         MarkupStyle::Metronic,
-        parse(std::string(R"~({"detailId": ")~") + c.detail_id +
-              R"~(", "fields": [{"name": "c", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic"}}]})~"));
+        parse(
+            std::string(R"~({"detailId": ")~") + c.detail_id +
+            R"~(", "fields": [{"name": "c", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic"}}]})~"));
     EXPECT_TRUE(contains(js, c.render));
     EXPECT_TRUE(contains(js, c.state));
     EXPECT_TRUE(contains(js, c.body_id));
@@ -101,8 +101,8 @@ TEST(DetailScript, StaticLookupRequestBody) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data_source);
     const std::string js = generate_detail_js(
-        MarkupStyle::Basic,
-        one_field(std::string(R"~({"name": "customer_group", "type": "select", "dataSource": )~") + c.data_source + "}"));
+        MarkupStyle::Basic, one_field(std::string(R"~({"name": "customer_group", "type": "select", "dataSource": )~") +
+                                      c.data_source + "}"));
     EXPECT_TRUE(js.starts_with("// Lookup data for detail field: customer_group\nvar customerGroupLookupData = [];\n"));
     EXPECT_TRUE(contains(js, "function loadCustomerGroupLookup(callback) {"));
     EXPECT_TRUE(contains(js, "function buildCustomerGroupOptions(selectedId) {"));
@@ -128,10 +128,12 @@ TEST(DetailScript, DynamicLookupDisplayKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.select);
-    const std::string field = std::string(R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api",)~") +
-                              R"~( "url": "customers", "lookupMode": "dynamic", "select": )~" + c.select + "}}";
+    const std::string field =
+        std::string(R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api",)~") +
+        R"~( "url": "customers", "lookupMode": "dynamic", "select": )~" + c.select + "}}";
     const std::string js = generate_detail_js(MarkupStyle::Metronic, one_field(field));
-    EXPECT_TRUE(js.starts_with("function initOrderItemsDynamicSelect2() {\n        // Dynamic Select2 AJAX for: customer_id\n"));
+    EXPECT_TRUE(js.starts_with(
+        "function initOrderItemsDynamicSelect2() {\n        // Dynamic Select2 AJAX for: customer_id\n"));
     EXPECT_TRUE(contains(js, "                " + std::string(c.change_line) + "\n"));
     EXPECT_TRUE(contains(field_cell(MarkupStyle::Metronic, field), c.cell_caption));
     EXPECT_TRUE(contains(js, "    });\n    initOrderItemsDynamicSelect2();\n}\n"));
@@ -145,48 +147,54 @@ TEST(DetailScript, CellByFieldKind) {
     const char* field;
     const char* cell;
   };
-  const Case cases[] = {
-      {MarkupStyle::Metronic,
-       R"~({"name": "sub_total", "type": "number", "readonly": true, "calculated": true, "format": "currency", "decimalPlaces": 2, "width": "90px"})~",
-       R"~('<td style="width:90px" class="cell-sub-total fw-bold text-end">' + formatCurrency((parseFloat(item.sub_total) || 0), 2) + '</td>' +)~"},
-      {MarkupStyle::Basic, R"~({"name": "t", "readonly": 1, "calculated": "yes", "decimalPlaces": -1})~",
-       R"~('<td class="cell-t cell-calculated">' + formatNumber((parseFloat(item.t) || 0), -1) + '</td>' +)~"},
-      // A select without a data source offers only the empty choice.
-      {MarkupStyle::Basic, R"~({"name": "u", "type": "select"})~",
-       R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '</select></td>' +)~"},
-      // A source that is neither static nor api has no lookup function: its own options are used.
-      {MarkupStyle::Basic,
-       R"~({"name": "u", "type": "select", "dataSource": {"type": "manual", "options": [{"value": "a", "text": "A"}]}})~",
-       R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '<option value="a"' + (String(item.u) === 'a' ? ' selected' : '') + '>A</option>' + '</select></td>' +)~"},
-      {MarkupStyle::Basic,
-       R"~({"name": "u", "type": "select", "dataSource": {"type": "other", "lookupMode": "dynamic"}})~",
-       R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '</select></td>' +)~"},
-      // Option values and captions: HTML-escaped for the markup, then safe for the quotes.
-      {MarkupStyle::Metronic,
-       R"~({"name": "u", "type": "select", "dataSource": {"type": "static", "options": [{"value": "a'b\\c", "text": "<x>"}, {"value": 3, "text": "Three"}]}})~",
-       R"~('<td><select class="form-select form-select-solid" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '<option value="a&#x27;b\\c"' + (String(item.u) === 'a\'b\\c' ? ' selected' : '') + '>&lt;x&gt;</option>' + '<option value=""' + (String(item.u) === '' ? ' selected' : '') + '>Three</option>' + '</select></td>' +)~"},
-      {MarkupStyle::Basic, R"~({"name": "product_id", "type": "select", "dataSource": {"type": "api", "url": "p"}})~",
-       R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'product_id\', this.value)">' + buildProductIdOptions(item.product_id) + '</select></td>' +)~"},
-      {MarkupStyle::Basic,
-       R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic", "select": ["id", "name"]}})~",
-       R"~('<td><select class="form-select select-customer-id" data-index="' + index + '">' + (item.customer_id ? '<option value="' + escapeHtml(item.customer_id) + '" selected>' + escapeHtml(item.name || '') + '</option>' : '<option value="">-- Select --</option>') + '</select></td>' +)~"},
-      // Whole numbers format while typing.
-      {MarkupStyle::Basic, R"~({"name": "qty", "type": "number"})~",
-       R"~('<td><input type="text" class="form-input text-end" value="' + (item.qty ? formatNumber(item.qty, 0) : '') + '" placeholder="0" inputmode="numeric" autocomplete="off" oninput="this.value = formatNumber(this.value.replace(/[^0-9]/g, \'\'), 0); updateOrderItemsField(' + index + ', \'qty\', parseNumber(this.value))"></td>' +)~"},
-      // With decimals, typing only filters; leaving the cell formats it.
-      {MarkupStyle::Metronic, R"~({"name": "price", "type": "number", "format": "currency", "decimalPlaces": 2})~",
-       R"~('<td><input type="text" class="form-control form-control-solid text-end" value="' + (item.price ? formatCurrency(item.price, 2) : '') + '" placeholder="0" inputmode="decimal" autocomplete="off" oninput="var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \'\'); }); this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\'\').substring(0, 2) : p[0]; updateOrderItemsField(' + index + ', \'price\', parseNumber(this.value))" onfocus="var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\'.\', DECIMAL_SEP);" onblur="var num = parseNumber(this.value); this.value = num ? formatCurrency(num, 2) : \'\';"></td>' +)~"},
-      {MarkupStyle::Basic, R"~({"name": "note", "placeholder": "Say \"hi\" it's", "maxlength": 40, "width": "5\\em"})~",
-       R"~('<td style="width:5\\em"><input type="text" class="form-input" value="' + escapeHtml(item.note || '') + '" placeholder="Say &quot;hi&quot; it&#x27;s" maxlength="40" onchange="updateOrderItemsField(' + index + ', \'note\', this.value)"></td>' +)~"},
-      {MarkupStyle::Basic, R"~({"name": "code", "type": "text", "maxlength": "20", "textCase": "lowercase"})~",
-       R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item.code || '') + '" placeholder="" maxlength="20" style=\"text-transform:lowercase\" oninput=\"this.value=this.value.toLowerCase();\" onchange="updateOrderItemsField(' + index + ', \'code\', this.value)"></td>' +)~"},
-      {MarkupStyle::Basic, R"~({"name": "code", "maxlength": 0, "textCase": "Uppercase"})~",
-       R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item.code || '') + '" placeholder="" onchange="updateOrderItemsField(' + index + ', \'code\', this.value)"></td>' +)~"},
-      {MarkupStyle::Basic, R"~({"name": "code", "maxlength": ""})~",
-       R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item.code || '') + '" placeholder="" onchange="updateOrderItemsField(' + index + ', \'code\', this.value)"></td>' +)~"},
-      {MarkupStyle::Basic, "42",
-       R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item. || '') + '" placeholder="" onchange="updateOrderItemsField(' + index + ', \'\', this.value)"></td>' +)~"},
-  };
+  const Case
+      cases
+          [] =
+              {
+                  {MarkupStyle::Metronic,
+                   R"~({"name": "sub_total", "type": "number", "readonly": true, "calculated": true, "format": "currency", "decimalPlaces": 2, "width": "90px"})~",
+                   R"~('<td style="width:90px" class="cell-sub-total fw-bold text-end">' + formatCurrency((parseFloat(item.sub_total) || 0), 2) + '</td>' +)~"},
+                  {MarkupStyle::Basic, R"~({"name": "t", "readonly": 1, "calculated": "yes", "decimalPlaces": -1})~",
+                   R"~('<td class="cell-t cell-calculated">' + formatNumber((parseFloat(item.t) || 0), -1) + '</td>' +)~"},
+                  // A select without a data source offers only the empty choice.
+                  {MarkupStyle::Basic, R"~({"name": "u", "type": "select"})~",
+                   R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '</select></td>' +)~"},
+                  // A source that is neither static nor api has no lookup function: its own options are used.
+                  {MarkupStyle::Basic,
+                   R"~({"name": "u", "type": "select", "dataSource": {"type": "manual", "options": [{"value": "a", "text": "A"}]}})~",
+                   R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '<option value="a"' + (String(item.u) === 'a' ? ' selected' : '') + '>A</option>' + '</select></td>' +)~"},
+                  {MarkupStyle::Basic,
+                   R"~({"name": "u", "type": "select", "dataSource": {"type": "other", "lookupMode": "dynamic"}})~",
+                   R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '</select></td>' +)~"},
+                  // Option values and captions: HTML-escaped for the markup, then safe for the quotes.
+                  {MarkupStyle::Metronic,
+                   R"~({"name": "u", "type": "select", "dataSource": {"type": "static", "options": [{"value": "a'b\\c", "text": "<x>"}, {"value": 3, "text": "Three"}]}})~",
+                   R"~('<td><select class="form-select form-select-solid" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '<option value="a&#x27;b\\c"' + (String(item.u) === 'a\'b\\c' ? ' selected' : '') + '>&lt;x&gt;</option>' + '<option value=""' + (String(item.u) === '' ? ' selected' : '') + '>Three</option>' + '</select></td>' +)~"},
+                  {MarkupStyle::Basic,
+                   R"~({"name": "product_id", "type": "select", "dataSource": {"type": "api", "url": "p"}})~",
+                   R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'product_id\', this.value)">' + buildProductIdOptions(item.product_id) + '</select></td>' +)~"},
+                  {MarkupStyle::Basic,
+                   R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic", "select": ["id", "name"]}})~",
+                   R"~('<td><select class="form-select select-customer-id" data-index="' + index + '">' + (item.customer_id ? '<option value="' + escapeHtml(item.customer_id) + '" selected>' + escapeHtml(item.name || '') + '</option>' : '<option value="">-- Select --</option>') + '</select></td>' +)~"},
+                  // Whole numbers format while typing.
+                  {MarkupStyle::Basic, R"~({"name": "qty", "type": "number"})~",
+                   R"~('<td><input type="text" class="form-input text-end" value="' + (item.qty ? formatNumber(item.qty, 0) : '') + '" placeholder="0" inputmode="numeric" autocomplete="off" oninput="this.value = formatNumber(this.value.replace(/[^0-9]/g, \'\'), 0); updateOrderItemsField(' + index + ', \'qty\', parseNumber(this.value))"></td>' +)~"},
+                  // With decimals, typing only filters; leaving the cell formats it.
+                  {MarkupStyle::Metronic,
+                   R"~({"name": "price", "type": "number", "format": "currency", "decimalPlaces": 2})~", R"~('<td><input type="text" class="form-control form-control-solid text-end" value="' + (item.price ? formatCurrency(item.price, 2) : '') + '" placeholder="0" inputmode="decimal" autocomplete="off" oninput="var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \'\'); }); this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\'\').substring(0, 2) : p[0]; updateOrderItemsField(' + index + ', \'price\', parseNumber(this.value))" onfocus="var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\'.\', DECIMAL_SEP);" onblur="var num = parseNumber(this.value); this.value = num ? formatCurrency(num, 2) : \'\';"></td>' +)~"},
+                  {MarkupStyle::Basic,
+                   R"~({"name": "note", "placeholder": "Say \"hi\" it's", "maxlength": 40, "width": "5\\em"})~",
+                   R"~('<td style="width:5\\em"><input type="text" class="form-input" value="' + escapeHtml(item.note || '') + '" placeholder="Say &quot;hi&quot; it&#x27;s" maxlength="40" onchange="updateOrderItemsField(' + index + ', \'note\', this.value)"></td>' +)~"},
+                  {MarkupStyle::Basic,
+                   R"~({"name": "code", "type": "text", "maxlength": "20", "textCase": "lowercase"})~",
+                   R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item.code || '') + '" placeholder="" maxlength="20" style=\"text-transform:lowercase\" oninput=\"this.value=this.value.toLowerCase();\" onchange="updateOrderItemsField(' + index + ', \'code\', this.value)"></td>' +)~"},
+                  {MarkupStyle::Basic, R"~({"name": "code", "maxlength": 0, "textCase": "Uppercase"})~",
+                   R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item.code || '') + '" placeholder="" onchange="updateOrderItemsField(' + index + ', \'code\', this.value)"></td>' +)~"},
+                  {MarkupStyle::Basic, R"~({"name": "code", "maxlength": ""})~",
+                   R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item.code || '') + '" placeholder="" onchange="updateOrderItemsField(' + index + ', \'code\', this.value)"></td>' +)~"},
+                  {MarkupStyle::Basic, "42",
+                   R"~('<td><input type="text" class="form-input" value="' + escapeHtml(item. || '') + '" placeholder="" onchange="updateOrderItemsField(' + index + ', \'\', this.value)"></td>' +)~"},
+              };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     EXPECT_EQ(field_cell(c.style, c.field), c.cell);
@@ -205,17 +213,20 @@ TEST(DetailScript, TextCaseAttributesHaveTheirFixedLengths) {
         field_cell(MarkupStyle::Basic, std::string(R"~({"name": "n", "textCase": ")~") + c.text_case + "\"}");
     EXPECT_EQ(cased.size() - plain.size(), c.length);
   }
-  EXPECT_TRUE(contains(field_cell(MarkupStyle::Basic, R"~({"name": "n", "textCase": "initcap"})~"),
-                       R"~( oninput=\"this.value=this.value.replace(/\\b\\w/g, function(c){return c.toUpperCase();});\")~"));
+  EXPECT_TRUE(
+      contains(field_cell(MarkupStyle::Basic, R"~({"name": "n", "textCase": "initcap"})~"),
+               R"~( oninput=\"this.value=this.value.replace(/\\b\\w/g, function(c){return c.toUpperCase();});\")~"));
 }
 
 TEST(DetailScript, RemoveButtonByMarkup) {
   const JsonValue detail = one_field(R"~({"name": "a"})~");
-  EXPECT_TRUE(contains(generate_detail_js(MarkupStyle::Basic, detail),
-                       R"~(                '<td><button type="button" class="btn btn-sm btn-danger" onclick="removeOrderItemsRow(' + index + ')" title="Remove">X</button></td>' +)~"
-                       "\n            '</tr>';\n"));
-  EXPECT_TRUE(contains(generate_detail_js(MarkupStyle::Metronic, detail),
-                       R"~('<td><button type="button" class="btn btn-icon btn-sm btn-light-danger" onclick="removeOrderItemsRow(' + index + ')" title="Remove"><i class="ki-outline ki-trash fs-4"></i></button></td>' +)~"));
+  EXPECT_TRUE(contains(
+      generate_detail_js(MarkupStyle::Basic, detail),
+      R"~(                '<td><button type="button" class="btn btn-sm btn-danger" onclick="removeOrderItemsRow(' + index + ')" title="Remove">X</button></td>' +)~"
+      "\n            '</tr>';\n"));
+  EXPECT_TRUE(contains(
+      generate_detail_js(MarkupStyle::Metronic, detail),
+      R"~('<td><button type="button" class="btn btn-icon btn-sm btn-light-danger" onclick="removeOrderItemsRow(' + index + ')" title="Remove"><i class="ki-outline ki-trash fs-4"></i></button></td>' +)~"));
 }
 
 TEST(DetailScript, AddRowDefaults) {
@@ -265,14 +276,15 @@ TEST(DetailScript, FormulaBlocks) {
                   c.formula + "\"}"));
     EXPECT_EQ(contains(js, "// Update calculated cell in DOM"), c.block);
     if (c.block) {
-      EXPECT_TRUE(contains(js, std::string("    orderItemsItems[index][field] = value;\n    if (") + c.condition +
-                                   ") {\n        var _a = parseFloat(orderItemsItems[index].qty) || 0;\n"
-                                   "        var _b = parseFloat(orderItemsItems[index].price) || 0;\n"
-                                   "        orderItemsItems[index].line_total = _a * _b;\n"
-                                   "        // Update calculated cell in DOM\n"
-                                   "        var $row = $('#order-items-body tr').eq(index);\n"
-                                   "        $row.find('.cell-line-total').text(formatNumber(orderItemsItems[index].line_total, 2));\n"
-                                   "    }\n    recalculateOrderItemsTotals();\n}\n"));
+      EXPECT_TRUE(contains(
+          js, std::string("    orderItemsItems[index][field] = value;\n    if (") + c.condition +
+                  ") {\n        var _a = parseFloat(orderItemsItems[index].qty) || 0;\n"
+                  "        var _b = parseFloat(orderItemsItems[index].price) || 0;\n"
+                  "        orderItemsItems[index].line_total = _a * _b;\n"
+                  "        // Update calculated cell in DOM\n"
+                  "        var $row = $('#order-items-body tr').eq(index);\n"
+                  "        $row.find('.cell-line-total').text(formatNumber(orderItemsItems[index].line_total, 2));\n"
+                  "    }\n    recalculateOrderItemsTotals();\n}\n"));
     } else {
       EXPECT_TRUE(contains(js, "    orderItemsItems[index][field] = value;\n    recalculateOrderItemsTotals();\n}\n"));
     }
@@ -302,7 +314,8 @@ TEST(DetailScript, TotalsFollowSummary) {
       {"true", ""},
       {R"~({"totalItems": 0, "totalQtyField": ""})~", ""},
       {R"~({"totalItems": "yes"})~", items_line},
-      {R"~({"totalItems": 1, "grandTotalField": "amount", "totalQtyField": "qty"})~", qty_block + grand_block + items_line},
+      {R"~({"totalItems": 1, "grandTotalField": "amount", "totalQtyField": "qty"})~",
+       qty_block + grand_block + items_line},
       {R"~({"totalQtyField": "qty"})~", qty_block},
   };
   for (const auto& c : cases) {
@@ -312,13 +325,15 @@ TEST(DetailScript, TotalsFollowSummary) {
         parse(std::string(R"~({"detailId": "order_items", "fields": [{"name": "qty", "decimalPlaces": 2},)~"
                           R"~( {"name": "qty", "decimalPlaces": 4}, {"name": "amount"}], "summary": )~") +
               c.summary + "}"));
-    EXPECT_TRUE(contains(js, "function recalculateOrderItemsTotals() {\n    var totalItems = orderItemsItems.length;\n" +
-                                 c.body + "}\n"));
+    EXPECT_TRUE(contains(
+        js,
+        "function recalculateOrderItemsTotals() {\n    var totalItems = orderItemsItems.length;\n" + c.body + "}\n"));
   }
 }
 
 TEST(DetailScript, FieldDecimalPlaces) {
-  const JsonValue fields = parse(R"~([7, {"name": "a"}, {"name": "b", "decimalPlaces": 3}, {"name": "b", "decimalPlaces": 1},
+  const JsonValue fields =
+      parse(R"~([7, {"name": "a"}, {"name": "b", "decimalPlaces": 3}, {"name": "b", "decimalPlaces": 1},
       {"name": "c", "decimalPlaces": -2}, {"name": "d", "decimalPlaces": 1.5}, {"name": "e", "decimalPlaces": "2"},
       {"name": "f", "decimalPlaces": 18446744073709551615}])~");
   const JsonArray& list = fields.as_array();
@@ -342,45 +357,52 @@ TEST(DetailScript, WidthStyleAttr) {
 TEST(DetailScript, CollectAndLoadItemLines) {
   const std::string js = generate_detail_js(
       MarkupStyle::Basic,
-      one_field(R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic", "select": ["id", "customer_name"]}},)~"
-                R"~({"name": "qty", "type": "number"})~"));
-  EXPECT_TRUE(contains(js, "            return {\n"
-                           "            customer_id: item.customer_id || '',\n"
-                           "            qty: parseFloat(item.qty) || 0,\n"
-                           "            line_number: item.line_number\n"
-                           "            };\n"));
+      one_field(
+          R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic", "select": ["id", "customer_name"]}},)~"
+          R"~({"name": "qty", "type": "number"})~"));
+  EXPECT_TRUE(contains(js,
+                       "            return {\n"
+                       "            customer_id: item.customer_id || '',\n"
+                       "            qty: parseFloat(item.qty) || 0,\n"
+                       "            line_number: item.line_number\n"
+                       "            };\n"));
   EXPECT_TRUE(contains(js, "        .map(function(id) { return { id: id }; });\n"));
-  EXPECT_TRUE(contains(js, "        orderItemsItems.push({\n"
-                           "            id: item.id || null,\n"
-                           "            line_number: item.line_number || (i + 1),\n"
-                           "            customer_id: item.customer_id || '',\n"
-                           "            customer_name: item.customer_name || '',\n"
-                           "            qty: parseFloat(item.qty) || 0\n"
-                           "        });\n"));
+  EXPECT_TRUE(contains(js,
+                       "        orderItemsItems.push({\n"
+                       "            id: item.id || null,\n"
+                       "            line_number: item.line_number || (i + 1),\n"
+                       "            customer_id: item.customer_id || '',\n"
+                       "            customer_name: item.customer_name || '',\n"
+                       "            qty: parseFloat(item.qty) || 0\n"
+                       "        });\n"));
 }
 
 TEST(DetailScript, ValidationMessages) {
   const std::string js = generate_detail_js(
-      MarkupStyle::Basic,
-      parse(R"~({"detailId": "order_items", "detailTitle": "Order ÄÖ Items", "fields": [
+      MarkupStyle::Basic, parse(R"~({"detailId": "order_items", "detailTitle": "Order ÄÖ Items", "fields": [
           {"name": "qty", "type": "number", "label": "Qty", "required": true},
           {"name": "note", "label": "Buyer's note", "required": "yes"},
           {"name": "code", "required": true},
           {"name": "free", "label": "Free"}]})~"));
-  EXPECT_TRUE(contains(js, "showNotification('warning', 'Item Required', 'At least 1 order äö items must be added.');"));
-  EXPECT_TRUE(contains(js, "        if (!item.qty || parseFloat(item.qty) <= 0) {\n"
-                           "            showNotification('warning', 'Qty Required', 'Row ' + (index + 1) + ': Qty must be greater than 0.');\n"
-                           "            isValid = false;\n"
-                           "        }\n"
-                           "        if (!item.note) {\n"
-                           "            showNotification('warning', 'Buyer\\'s note Required', 'Row ' + (index + 1) + ': Please fill in Buyer\\'s note.');\n"
-                           "            isValid = false;\n"
-                           "        }\n"
-                           "        if (!item.code) {\n"
-                           "            showNotification('warning', ' Required', 'Row ' + (index + 1) + ': Please fill in .');\n"
-                           "            isValid = false;\n"
-                           "        }\n"
-                           "    });\n"));
+  EXPECT_TRUE(
+      contains(js, "showNotification('warning', 'Item Required', 'At least 1 order äö items must be added.');"));
+  EXPECT_TRUE(
+      contains(js,
+               "        if (!item.qty || parseFloat(item.qty) <= 0) {\n"
+               "            showNotification('warning', 'Qty Required', 'Row ' + (index + 1) + ': Qty must be greater "
+               "than 0.');\n"
+               "            isValid = false;\n"
+               "        }\n"
+               "        if (!item.note) {\n"
+               "            showNotification('warning', 'Buyer\\'s note Required', 'Row ' + (index + 1) + ': Please "
+               "fill in Buyer\\'s note.');\n"
+               "            isValid = false;\n"
+               "        }\n"
+               "        if (!item.code) {\n"
+               "            showNotification('warning', ' Required', 'Row ' + (index + 1) + ': Please fill in .');\n"
+               "            isValid = false;\n"
+               "        }\n"
+               "    });\n"));
   EXPECT_FALSE(contains(js, "item.free)"));
   // Without required fields an empty row list is still refused.
   EXPECT_TRUE(contains(generate_detail_js(MarkupStyle::Basic, parse(R"~({"detailId": "lines"})~")),

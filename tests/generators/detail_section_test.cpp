@@ -20,8 +20,7 @@ TEST(DetailSectionHtml, RichSectionMatchesGoldenInBothMarkups) {
 }
 
 TEST(DetailSectionHtml, MinimalBasicSectionHasIdsTitleAndNoFooter) {
-  const std::string html =
-      generate_detail_section_html(MarkupStyle::Basic, parse(R"({"detailId": "order_items"})"));
+  const std::string html = generate_detail_section_html(MarkupStyle::Basic, parse(R"({"detailId": "order_items"})"));
   EXPECT_EQ(html.front(), '\n');
   EXPECT_NE(html.back(), '\n');
   EXPECT_TRUE(contains(html, "<h3>order_items</h3>"));
@@ -32,10 +31,11 @@ TEST(DetailSectionHtml, MinimalBasicSectionHasIdsTitleAndNoFooter) {
   EXPECT_FALSE(contains(html, "-footer"));
   EXPECT_FALSE(contains(html, "ki-"));
   // With no fields the header holds the number cell and the action cell only.
-  EXPECT_TRUE(contains(html, "<tr>\n"
-                             "                                <th style=\"width:40px\">#</th>\n"
-                             "                                <th style=\"width:50px\"></th>\n"
-                             "                            </tr>"));
+  EXPECT_TRUE(contains(html,
+                       "<tr>\n"
+                       "                                <th style=\"width:40px\">#</th>\n"
+                       "                                <th style=\"width:50px\"></th>\n"
+                       "                            </tr>"));
 }
 
 TEST(DetailSectionHtml, TitleIsEscapedInHeadingAndBothComments) {
@@ -109,8 +109,8 @@ TEST(DetailSectionHtml, SummaryDecidesFooterAndRows) {
   for (MarkupStyle style : {MarkupStyle::Basic, MarkupStyle::Metronic}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.summary);
-      const std::string html = generate_detail_section_html(
-          style, parse(std::string(R"({"detailId": "d", "summary": )") + c.summary + "}"));
+      const std::string html =
+          generate_detail_section_html(style, parse(std::string(R"({"detailId": "d", "summary": )") + c.summary + "}"));
       EXPECT_EQ(contains(html, R"(id="d-footer")"), c.footer);
       EXPECT_EQ(contains(html, R"(id="d-summary-total-items")"), c.items);
       EXPECT_EQ(contains(html, R"(id="d-summary-total-qty")"), c.qty);
@@ -122,9 +122,10 @@ TEST(DetailSectionHtml, SummaryDecidesFooterAndRows) {
 TEST(DetailSectionHtml, BasicFooterJoinsRowsOnOneLine) {
   const std::string html = generate_detail_section_html(
       MarkupStyle::Basic, parse(R"({"detailId": "d", "summary": {"totalItems": true, "grandTotalField": "t"}})"));
-  EXPECT_TRUE(contains(html,
-                       "\n                        <span>Total Items: <strong id=\"d-summary-total-items\">0</strong></span>"
-                       " | <span>Grand Total: <strong id=\"d-summary-grand-total\">0</strong></span>\n"));
+  EXPECT_TRUE(
+      contains(html,
+               "\n                        <span>Total Items: <strong id=\"d-summary-total-items\">0</strong></span>"
+               " | <span>Grand Total: <strong id=\"d-summary-grand-total\">0</strong></span>\n"));
 }
 
 TEST(DetailSectionHtml, TwoSectionsJoinWithAnEmptyLineBetween) {

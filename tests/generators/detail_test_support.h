@@ -28,9 +28,7 @@ inline std::filesystem::path data_dir() { return std::filesystem::path(MD_TEST_D
 
 inline JsonValue parse(std::string_view text) { return test_support::parse_fixture(text); }
 
-inline JsonValue fixture(std::string_view name) {
-  return parse(read_file(data_dir() / "golden" / std::string(name)));
-}
+inline JsonValue fixture(std::string_view name) { return parse(read_file(data_dir() / "golden" / std::string(name))); }
 
 // Compares with golden/<name>; with MD_UPDATE_GOLDEN set, rewrites the file instead, so a
 // deliberate change of the generated text is reviewed as a diff of the golden file.

@@ -18,14 +18,13 @@ TEST(HtmlEscape, ReplacesTheFiveCharactersOnce) {
       {R"(<a href="x">Tom & Jerry's &amp;</a>)",
        "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#x27;s &amp;amp;&lt;/a&gt;"},
       {"line\nbreak", "line\nbreak"},
-      {"caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 <", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 &lt;"},
+      {"caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 <",
+       "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 &lt;"},
   };
   for (const auto& c : cases) EXPECT_EQ(html_escape(c.in), c.out) << c.in;
 }
 
-TEST(HtmlEscape, TwiceEscapesTwice) {
-  EXPECT_EQ(html_escape(html_escape("&")), "&amp;amp;");
-}
+TEST(HtmlEscape, TwiceEscapesTwice) { EXPECT_EQ(html_escape(html_escape("&")), "&amp;amp;"); }
 
 TEST(JsonDisplayText, ScalarsByKind) {
   struct Case {
@@ -112,8 +111,8 @@ TEST(JsStringEscape, EscapesOnlyTheQuoteThatDelimits) {
 TEST(JsHtmlEscape, MarkupFirstThenTheLiteral) {
   EXPECT_EQ(js_html_escape("<b class=\"x\">Tom's</b> \\"), "&lt;b class=&quot;x&quot;&gt;Tom&#x27;s&lt;/b&gt; \\\\");
   // Done in one pass, it must give exactly what the two escapers give one after the other.
-  for (std::string_view text : {"line\nbreak\r", "sep\u2028par\u2029", "\u2026 ellipsis", "</script> & 'q' \"q\"",
-                                "back\\slash", "", "\xE2"})
+  for (std::string_view text :
+       {"line\nbreak\r", "sep\u2028par\u2029", "\u2026 ellipsis", "</script> & 'q' \"q\"", "back\\slash", "", "\xE2"})
     EXPECT_EQ(js_html_escape(text), js_string_escape(html_escape(text))) << text;
 }
 

@@ -52,38 +52,39 @@ TEST(ExportDialog, FilterIdsReplaceUnderscoresOnly) {
 
 TEST(ExportDialog, MetronicFilterBlocks) {
   const std::string html = generate_export_modal_html(MarkupStyle::Metronic, json(ORDERS_PAGE));
-  EXPECT_NE(html.find("                <div class=\"modal-body\">\n"
-                      "                <!--begin::Filter: Created (text)-->\n"
-                      "                <div class=\"mb-5\">\n"
-                      "                    <label class=\"form-label fw-semibold\">Created</label>\n"
-                      "                    <input type=\"text\" id=\"export-filter-created-at\"\n"
-                      "                           class=\"form-control form-control-solid\"\n"
-                      "                           placeholder=\"Ketik untuk filter...\" />\n"
-                      "                </div>\n"
-                      "                <!--end::Filter: Created-->\n"
-                      "                <!--begin::Filter: Status (select)-->\n"
-                      "                <div class=\"mb-5\">\n"
-                      "                    <label class=\"form-label fw-semibold\">Status</label>\n"
-                      "                    <select id=\"export-filter-status\" class=\"form-select form-select-solid\"\n"
-                      "                            data-control=\"select2\" data-hide-search=\"true\">\n"
-                      "                        <option value=\"open\">Open</option>\n"
-                      "                    </select>\n"
-                      "                </div>\n"
-                      "                <!--end::Filter: Status-->\n"
-                      "                <!--begin::Filter: Customer (select api)-->\n"
-                      "                <div class=\"mb-5\">\n"
-                      "                    <label class=\"form-label fw-semibold\">Customer</label>\n"
-                      "                    <select id=\"export-filter-cust\" class=\"form-select form-select-solid\"\n"
-                      "                            data-control=\"select2\"\n"
-                      "                            data-placeholder=\"-- Select --\"\n"
-                      "                            data-allow-clear=\"true\">\n"
-                      "                        <option value=\"\"></option>\n"
-                      "                    </select>\n"
-                      "                </div>\n"
-                      "                <!--end::Filter: Customer-->\n"
-                      "                </div>\n"
-                      "                <div class=\"modal-footer\">\n"),
-            std::string::npos)
+  EXPECT_NE(
+      html.find("                <div class=\"modal-body\">\n"
+                "                <!--begin::Filter: Created (text)-->\n"
+                "                <div class=\"mb-5\">\n"
+                "                    <label class=\"form-label fw-semibold\">Created</label>\n"
+                "                    <input type=\"text\" id=\"export-filter-created-at\"\n"
+                "                           class=\"form-control form-control-solid\"\n"
+                "                           placeholder=\"Ketik untuk filter...\" />\n"
+                "                </div>\n"
+                "                <!--end::Filter: Created-->\n"
+                "                <!--begin::Filter: Status (select)-->\n"
+                "                <div class=\"mb-5\">\n"
+                "                    <label class=\"form-label fw-semibold\">Status</label>\n"
+                "                    <select id=\"export-filter-status\" class=\"form-select form-select-solid\"\n"
+                "                            data-control=\"select2\" data-hide-search=\"true\">\n"
+                "                        <option value=\"open\">Open</option>\n"
+                "                    </select>\n"
+                "                </div>\n"
+                "                <!--end::Filter: Status-->\n"
+                "                <!--begin::Filter: Customer (select api)-->\n"
+                "                <div class=\"mb-5\">\n"
+                "                    <label class=\"form-label fw-semibold\">Customer</label>\n"
+                "                    <select id=\"export-filter-cust\" class=\"form-select form-select-solid\"\n"
+                "                            data-control=\"select2\"\n"
+                "                            data-placeholder=\"-- Select --\"\n"
+                "                            data-allow-clear=\"true\">\n"
+                "                        <option value=\"\"></option>\n"
+                "                    </select>\n"
+                "                </div>\n"
+                "                <!--end::Filter: Customer-->\n"
+                "                </div>\n"
+                "                <div class=\"modal-footer\">\n"),
+      std::string::npos)
       << html;
   EXPECT_NE(html.find("    <!--end::Export Modal-->\n\n    <!--begin::Export Complete Modal-->\n"), std::string::npos);
   EXPECT_TRUE(ends_with(html, "    <!--end::Export Complete Modal-->\n")) << html;
@@ -94,26 +95,33 @@ TEST(ExportDialog, BasicBodyWithAndWithoutFilters) {
   EXPECT_NE(with_filters.find("                <div class=\"export-modal-section\">\n"
                               "                    <div class=\"export-modal-section-title\">Filter</div>\n"
                               "                    <div style=\"margin-bottom:var(--spacing-4);\">\n"
-                              "                        <label class=\"filter-label\" for=\"export-filter-created-at\" style=\"display:block; margin-bottom:var(--spacing-2);\">Created</label>\n"
-                              "                        <input type=\"text\" id=\"export-filter-created-at\" class=\"filter-select\" placeholder=\"Ketik untuk filter...\" style=\"width:100%;\" />\n"
+                              "                        <label class=\"filter-label\" for=\"export-filter-created-at\" "
+                              "style=\"display:block; margin-bottom:var(--spacing-2);\">Created</label>\n"
+                              "                        <input type=\"text\" id=\"export-filter-created-at\" "
+                              "class=\"filter-select\" placeholder=\"Ketik untuk filter...\" style=\"width:100%;\" />\n"
                               "                    </div>\n"),
             std::string::npos)
       << with_filters;
-  EXPECT_NE(with_filters.find("                        <select id=\"export-filter-cust\" class=\"filter-select\" style=\"width:100%;\" data-placeholder=\"-- Select --\">\n"
+  EXPECT_NE(with_filters.find("                        <select id=\"export-filter-cust\" class=\"filter-select\" "
+                              "style=\"width:100%;\" data-placeholder=\"-- Select --\">\n"
                               "                            <option value=\"\"></option>\n"
                               "                        </select>\n"),
             std::string::npos);
-  EXPECT_NE(with_filters.find("    <!-- End Export Data Modal -->\n\n    <!-- Export Complete Modal -->\n"), std::string::npos);
+  EXPECT_NE(with_filters.find("    <!-- End Export Data Modal -->\n\n    <!-- Export Complete Modal -->\n"),
+            std::string::npos);
   EXPECT_TRUE(ends_with(with_filters, "    <!-- End Export Complete Modal -->")) << with_filters;
 
   const std::string without = generate_export_modal_html(MarkupStyle::Basic, json(R"({"exportFeatures": true})"));
   EXPECT_NE(without.find("    <div id=\"-export-modal\" class=\"confirm-overlay\">\n"), std::string::npos);
   EXPECT_NE(without.find("                <div class=\"export-modal-section\">\n"
-                         "                    <p style=\"color:var(--color-gray-600);\">Seluruh data akan di-export tanpa filter tambahan.</p>\n"
+                         "                    <p style=\"color:var(--color-gray-600);\">Seluruh data akan di-export "
+                         "tanpa filter tambahan.</p>\n"
                          "                </div>\n"),
             std::string::npos);
-  const std::string metronic_without = generate_export_modal_html(MarkupStyle::Metronic, json(R"({"exportFeatures": "yes"})"));
-  EXPECT_NE(metronic_without.find("                <div class=\"modal-body\">\n                </div>\n"), std::string::npos);
+  const std::string metronic_without =
+      generate_export_modal_html(MarkupStyle::Metronic, json(R"({"exportFeatures": "yes"})"));
+  EXPECT_NE(metronic_without.find("                <div class=\"modal-body\">\n                </div>\n"),
+            std::string::npos);
   EXPECT_NE(metronic_without.find("id=\"kt__export_modal\""), std::string::npos);
 }
 
@@ -133,7 +141,8 @@ TEST(ExportConditions, BlocksByKindAndOperator) {
        "    // Filter: created-at (text, LIKE)\n"
        "    var _ef_created_at = document.getElementById('export-filter-created-at').value.trim();\n"
        "    if (_ef_created_at) {\n"
-       "        _conditions.push({ key: 'created-at', operator: 'like', value: '%' + _ef_created_at + '%', sensitive: false });\n"
+       "        _conditions.push({ key: 'created-at', operator: 'like', value: '%' + _ef_created_at + '%', sensitive: "
+       "false });\n"
        "    }\n\n"},
       {R"({"name": "qty", "operator": "EQ", "sensitive": "true"})",
        "    // Filter: qty (text, EQ)\n"
@@ -191,9 +200,14 @@ TEST(ExportConditions, SelectSensitiveKeepsItsMeaningAndStaysALiteral) {
     const char* written;
   };
   const Case cases[] = {
-      {"true", "true"},          {"false", "false"},         {R"("true")", "true"},
-      {R"("false")", "false"},   {R"("maybe")", R"("maybe")"}, {R"("")", R"("")"},
-      {R"("x'); alert(1); ('")", R"("x'); alert(1); ('")"},   {"null", "true"},
+      {"true", "true"},
+      {"false", "false"},
+      {R"("true")", "true"},
+      {R"("false")", "false"},
+      {R"("maybe")", R"("maybe")"},
+      {R"("")", R"("")"},
+      {R"("x'); alert(1); ('")", R"("x'); alert(1); ('")"},
+      {"null", "true"},
       {"0", "true"},
   };
   for (const Case& c : cases) {
@@ -205,12 +219,14 @@ TEST(ExportConditions, SelectSensitiveKeepsItsMeaningAndStaysALiteral) {
 }
 
 TEST(ExportScript, ExportFeaturesTrueUsesDefaults) {
-  const std::string script = generate_export_js(MarkupStyle::Metronic, json(R"({"pageId": "orders", "exportFeatures": true})"));
-  EXPECT_NE(script.find("/**\n * ========================================\n * EXPORT DATA\n"
-                        " * ========================================\n */\n"
-                        "var _exportModal = null;\nvar _exportCompleteModal = null;\nvar _exportPollInterval = null;\n\n"
-                        "function exportData() {\n"),
-            std::string::npos);
+  const std::string script =
+      generate_export_js(MarkupStyle::Metronic, json(R"({"pageId": "orders", "exportFeatures": true})"));
+  EXPECT_NE(
+      script.find("/**\n * ========================================\n * EXPORT DATA\n"
+                  " * ========================================\n */\n"
+                  "var _exportModal = null;\nvar _exportCompleteModal = null;\nvar _exportPollInterval = null;\n\n"
+                  "function exportData() {\n"),
+      std::string::npos);
   EXPECT_NE(script.find("    var _body = { format: 'xlsx', filename: 'orders-export' };\n"
                         "    var _conditions = [];\n\n"
                         "    if (_conditions.length > 0) {\n"
@@ -228,9 +244,10 @@ TEST(ExportScript, ExportFeaturesTrueUsesDefaults) {
 TEST(ExportScript, ObjectFeaturesGiveConditionsOrderingAndInit) {
   const std::string script = generate_export_js(MarkupStyle::Basic, json(ORDERS_PAGE));
   EXPECT_NE(script.find("var _exportPollInterval = null;\n\nfunction _initExportFilters() {\n"), std::string::npos);
-  EXPECT_NE(script.find("    });\n\n}\n\nfunction exportData() {\n    $('#orders-export-modal').addClass('visible');\n}\n\n"
-                        "function closeExportModal() {\n"),
-            std::string::npos)
+  EXPECT_NE(
+      script.find("    });\n\n}\n\nfunction exportData() {\n    $('#orders-export-modal').addClass('visible');\n}\n\n"
+                  "function closeExportModal() {\n"),
+      std::string::npos)
       << script;
   EXPECT_NE(script.find("filename: 'Orders' };"), std::string::npos);
   EXPECT_NE(script.find("    _body.order_columns = [{ order_column: 'created_at', order_direction: 'asc' }, "
@@ -241,7 +258,8 @@ TEST(ExportScript, ObjectFeaturesGiveConditionsOrderingAndInit) {
   EXPECT_NE(script.find("API_BASE_URL + '/api/orders/export-status?job_id=' + jobId"), std::string::npos);
   EXPECT_TRUE(ends_with(script, "    $('#orders-export-complete').addClass('visible');\n}\n")) << script;
 
-  const std::string empty_name = generate_export_js(MarkupStyle::Basic, json(R"({"exportFeatures": {"filename": "", "defaultSort": []}})"));
+  const std::string empty_name =
+      generate_export_js(MarkupStyle::Basic, json(R"({"exportFeatures": {"filename": "", "defaultSort": []}})"));
   EXPECT_NE(empty_name.find("filename: '' };"), std::string::npos);
   EXPECT_EQ(empty_name.find("order_columns"), std::string::npos);
   EXPECT_NE(empty_name.find("$('#-export-modal')"), std::string::npos);
@@ -262,13 +280,15 @@ TEST(ExportFilterOptions, OneBlockPerApiSelect) {
             "        url: API_BASE_URL + '/statuses/lookup',\n"
             "        type: 'POST',\n"
             "        contentType: 'application/json',\n"
-            "        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { 'x-request-mode': 'static' },\n"
+            "        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { "
+            "'x-request-mode': 'static' },\n"
             "        data: JSON.stringify({ select: [1, \"title\", \"extra\"] }),\n"
             "        success: function(response) {\n"
             "            var data = response.data || response;\n"
             "            var options = '<option value=\"\"></option>';\n"
             "            data.forEach(function(item) {\n"
-            "                options += '<option value=\"' + escapeHtml(String(item.id)) + '\">' + escapeHtml(String(item.title)) + '</option>';\n"
+            "                options += '<option value=\"' + escapeHtml(String(item.id)) + '\">' + "
+            "escapeHtml(String(item.title)) + '</option>';\n"
             "            });\n"
             "            $('#export-filter-order-status').html(options).select2({\n"
             "                width: '100%',\n"
@@ -283,13 +303,15 @@ TEST(ExportFilterOptions, OneBlockPerApiSelect) {
             "        url: API_BASE_URL + '//lookup',\n"
             "        type: 'POST',\n"
             "        contentType: 'application/json',\n"
-            "        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { 'x-request-mode': 'static' },\n"
+            "        headers: (window.Auth && Auth.authHeaders) ? Auth.authHeaders({ 'x-request-mode': 'static' }) : { "
+            "'x-request-mode': 'static' },\n"
             "        data: JSON.stringify({ select: [] }),\n"
             "        success: function(response) {\n"
             "            var data = response.data || response;\n"
             "            var options = '<option value=\"\"></option>';\n"
             "            data.forEach(function(item) {\n"
-            "                options += '<option value=\"' + escapeHtml(String(item.id)) + '\">' + escapeHtml(String(item.id)) + '</option>';\n"
+            "                options += '<option value=\"' + escapeHtml(String(item.id)) + '\">' + "
+            "escapeHtml(String(item.id)) + '</option>';\n"
             "            });\n"
             "            $('#export-filter-kind').html(options).select2({\n"
             "                width: '100%',\n"
@@ -305,11 +327,13 @@ TEST(ExportFilterOptions, OneBlockPerApiSelect) {
 
 TEST(ExportBindings, BothMarkups) {
   const JsonValue with_api = json(ORDERS_PAGE);
-  const JsonValue without_api = json(R"({"pageId": "p", "exportFeatures": {"filters": [{"type": "Select", "dataSource": {"type": "api"}}]}})");
+  const JsonValue without_api =
+      json(R"({"pageId": "p", "exportFeatures": {"filters": [{"type": "Select", "dataSource": {"type": "api"}}]}})");
   EXPECT_EQ(generate_export_init_js(MarkupStyle::Metronic, without_api),
             "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n");
   EXPECT_EQ(generate_export_init_js(MarkupStyle::Metronic, with_api),
-            "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n    _initExportFilters();\n");
+            "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n    "
+            "_initExportFilters();\n");
   EXPECT_EQ(generate_export_init_js(MarkupStyle::Basic, without_api),
             "    // Export modal event bindings (basic style)\n"
             "    $('#btn-export').on('click', exportData);\n"
@@ -353,15 +377,15 @@ var inputs = { 'export-filter-title': ' ab ', 'export-filter-state': 'open', 'ex
 var document = { getElementById: function (id) { return { value: inputs[id] }; } };
 var alert = function () { throw new Error('a filter flag ran as code'); };
 )JS";
-  const auto run = run_node(harness + generate_export_js(MarkupStyle::Basic, page) + "\nconsole.log(JSON.stringify(_buildExportBody()));\n");
+  const auto run = run_node(harness + generate_export_js(MarkupStyle::Basic, page) +
+                            "\nconsole.log(JSON.stringify(_buildExportBody()));\n");
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(run.output,
-            R"({"format":"xlsx","filename":"f","where":{"logic":"AND","conditions":[)"
-            R"({"key":"title","operator":"like","value":"%ab%","sensitive":false},)"
-            R"({"key":"state","operator":"=","value":"open","sensitive":false},)"
-            R"({"key":"owner","operator":"=","value":"me","sensitive":"alert"}]},)"
-            R"("order_columns":[{"order_column":"id","order_direction":"asc"}]})"
-            "\n");
+  EXPECT_EQ(run.output, R"({"format":"xlsx","filename":"f","where":{"logic":"AND","conditions":[)"
+                        R"({"key":"title","operator":"like","value":"%ab%","sensitive":false},)"
+                        R"({"key":"state","operator":"=","value":"open","sensitive":false},)"
+                        R"({"key":"owner","operator":"=","value":"me","sensitive":"alert"}]},)"
+                        R"("order_columns":[{"order_column":"id","order_direction":"asc"}]})"
+                        "\n");
 }
 
 // Lookup rows come from the back end: they must become option text, never markup.
@@ -384,7 +408,8 @@ $.ajax = function (options) {
     options.success({ data: [{ id: '1" onmouseover="x', name: '<img src=x onerror=alert(1)>' }, { id: 0, name: 'A & B' }] });
 };
 )JS";
-  const auto run = run_node(harness + generate_init_export_filters_js(filters) + "_initExportFilters();\nconsole.log(written);\n");
+  const auto run =
+      run_node(harness + generate_init_export_filters_js(filters) + "_initExportFilters();\nconsole.log(written);\n");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(run.output,
             "<option value=\"\"></option>"

@@ -47,13 +47,18 @@ TEST(HiddenField, OneLineInEveryStyleAndLayout) {
   };
   const Case cases[] = {
       {O{{"name", "created_by"}, {"editorMode", "hidden"}}, R"(<input type="hidden" id="created-by" value="" />)"},
-      {O{{"name", "d"}, {"editorMode", "hidden"}, {"defaultValue", "now"}}, R"(<input type="hidden" id="d" value="" />)"},
-      {O{{"name", "d"}, {"editorMode", "hidden"}, {"defaultValue", "today"}}, R"(<input type="hidden" id="d" value="" />)"},
+      {O{{"name", "d"}, {"editorMode", "hidden"}, {"defaultValue", "now"}},
+       R"(<input type="hidden" id="d" value="" />)"},
+      {O{{"name", "d"}, {"editorMode", "hidden"}, {"defaultValue", "today"}},
+       R"(<input type="hidden" id="d" value="" />)"},
       {O{{"name", "code"}, {"editorMode", "hidden"}, {"defaultValue", O{{"source", "idgen"}, {"mode", "code"}}}},
        R"(<input type="hidden" id="code" value="" />)"},
-      {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", 42}}, R"(<input type="hidden" id="n" value="42" />)"},
-      {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", true}}, R"(<input type="hidden" id="n" value="True" />)"},
-      {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", nullptr}}, R"(<input type="hidden" id="n" value="" />)"},
+      {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", 42}},
+       R"(<input type="hidden" id="n" value="42" />)"},
+      {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", true}},
+       R"(<input type="hidden" id="n" value="True" />)"},
+      {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", nullptr}},
+       R"(<input type="hidden" id="n" value="" />)"},
       {O{{"editorMode", "hidden"}, {"name", 5}, {"defaultValue", "x"}}, R"(<input type="hidden" id="" value="x" />)"},
       // Defaults are escaped so they cannot end the attribute.
       {O{{"name", "n"}, {"editorMode", "hidden"}, {"defaultValue", "say \"hi\" & <go>"}},
@@ -67,9 +72,10 @@ TEST(HiddenField, OneLineInEveryStyleAndLayout) {
 }
 
 TEST(MetronicGroup, CurrencyNumberInputWithDecimalPlaces) {
-  JsonValue field = O{{"name", "total_amount"}, {"label", "Total <IDR>"},  {"type", "number"},
-                      {"required", true},       {"format", "currency"},     {"decimalPlaces", 2},
-                      {"min", 0},               {"placeholder", "0.00"},    {"helpText", "Incl. tax & fees"}};
+  JsonValue field =
+      O{{"name", "total_amount"},        {"label", "Total <IDR>"}, {"type", "number"}, {"required", true},
+        {"format", "currency"},          {"decimalPlaces", 2},     {"min", 0},         {"placeholder", "0.00"},
+        {"helpText", "Incl. tax & fees"}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Metronic, field, false),
             R"(<div class="fv-row mb-7" id="form-group-total-amount">
     <label for="total-amount" class="required form-label">Total &lt;IDR&gt;</label>
@@ -96,8 +102,9 @@ TEST(BasicGroup, ReadOnlyRequiredSelectWithStaticOptions) {
         {"type", "select"},
         {"required", true},
         {"editorMode", "readonly"},
-        {"dataSource", O{{"type", "static"},
-                         {"options", A{O{{"value", "A"}, {"text", "Active & <on>"}}, "bare", O{{"value", 1}, {"text", "One"}}}}}}};
+        {"dataSource",
+         O{{"type", "static"},
+           {"options", A{O{{"value", "A"}, {"text", "Active & <on>"}}, "bare", O{{"value", 1}, {"text", "One"}}}}}}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Basic, field, false),
             R"(<div class="form-group" id="form-group-status">
     <label class="form-label required" for="status">
@@ -138,7 +145,7 @@ TEST(FieldGroups, NonObjectFieldIsAnUnnamedTextField) {
 }
 
 TEST(MetronicGroup, HorizontalReadOnlyRequiredText) {
-  JsonValue field = O{{"name", "full_name"}, {"label", "Name"},       {"required", true},
+  JsonValue field = O{{"name", "full_name"},      {"label", "Name"}, {"required", true},
                       {"editorMode", "readonly"}, {"maxlength", 50}, {"textCase", "uppercase"}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Metronic, field, true),
             R"(<div class="row mb-6" id="form-group-full-name">
@@ -159,8 +166,9 @@ TEST(MetronicGroup, HorizontalReadOnlyRequiredText) {
 }
 
 TEST(MetronicGroup, CheckboxSwitchInBothLayouts) {
-  JsonValue on = O{{"name", "is_active"}, {"label", "Active?"},  {"type", "checkbox"}, {"required", true},
-                   {"defaultValue", true}, {"checkboxText", O{{"checked", "Yes"}, {"unchecked", "No"}}}};
+  JsonValue on =
+      O{{"name", "is_active"}, {"label", "Active?"},   {"type", "checkbox"},
+        {"required", true},    {"defaultValue", true}, {"checkboxText", O{{"checked", "Yes"}, {"unchecked", "No"}}}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Metronic, on, true),
             R"(<div class="row mb-6" id="form-group-is-active">
     <label class="col-lg-3 col-form-label fw-semibold fs-6">Active?</label>
@@ -179,8 +187,11 @@ TEST(MetronicGroup, CheckboxSwitchInBothLayouts) {
     </div>
 </div>)");
 
-  JsonValue off = O{{"name", "is_active"}, {"label", "Active?"}, {"type", "checkbox"},
-                    {"defaultValue", "true"}, {"checkboxText", O{{"unchecked", "No"}}}};
+  JsonValue off = O{{"name", "is_active"},
+                    {"label", "Active?"},
+                    {"type", "checkbox"},
+                    {"defaultValue", "true"},
+                    {"checkboxText", O{{"unchecked", "No"}}}};
   const std::string vertical = R"(<div class="fv-row mb-7" id="form-group-is-active">
     <label class="form-label">Active?</label>
     <div class="d-flex align-items-center gap-3">
@@ -202,9 +213,8 @@ TEST(MetronicGroup, CheckboxSwitchInBothLayouts) {
 }
 
 TEST(BasicGroup, HorizontalTimestampWithHelp) {
-  JsonValue field = O{{"name", "order_date"},       {"label", "Order date"}, {"type", "timestamp"},
-                      {"required", true},           {"dateFormat", "yyyy-mm-dd"},
-                      {"helpText", "When \"placed\""}};
+  JsonValue field = O{{"name", "order_date"}, {"label", "Order date"},      {"type", "timestamp"},
+                      {"required", true},     {"dateFormat", "yyyy-mm-dd"}, {"helpText", "When \"placed\""}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Basic, field, true),
             R"(<div class="form-group form-group-horizontal" id="form-group-order-date">
     <label class="form-label form-label-horizontal required" for="order-date">
@@ -223,7 +233,8 @@ TEST(BasicGroup, HorizontalTimestampWithHelp) {
 }
 
 TEST(BasicGroup, CheckboxKeepsCaptionAndStartsWithCheckedText) {
-  JsonValue field = O{{"name", "is_active"}, {"label", "Active?"}, {"type", "checkbox"}, {"defaultValue", false},
+  JsonValue field = O{{"name", "is_active"},      {"label", "Active?"},
+                      {"type", "checkbox"},       {"defaultValue", false},
                       {"editorMode", "readonly"}, {"checkboxText", O{{"checked", "Yes"}, {"unchecked", "No"}}}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Basic, field, false),
             R"(<div class="form-group" id="form-group-is-active">
@@ -250,10 +261,8 @@ TEST(MetronicGroup, TypeChoosesTheControl) {
     std::string first_control_line;
   };
   const Case cases[] = {
-      {"datetime", R"(    <input type="text")"},
-      {"Number", R"(    <input type="text")"},
-      {"select", R"(    <select id="x")"},
-      {"textarea", R"(    <textarea id="x")"},
+      {"datetime", R"(    <input type="text")"},  {"Number", R"(    <input type="text")"},
+      {"select", R"(    <select id="x")"},        {"textarea", R"(    <textarea id="x")"},
       {json_null(), R"(    <input type="text")"},
   };
   for (const auto& c : cases) {
@@ -270,8 +279,8 @@ TEST(MetronicGroup, TextareaRows) {
     JsonValue rows;
     std::string line;
   };
-  const Case cases[] = {{json_null(), "rows=\"3\""}, {5, "rows=\"5\""}, {2.5, "rows=\"3\""}, {"7", "rows=\"3\""},
-                        {-1, "rows=\"-1\""}};
+  const Case cases[] = {
+      {json_null(), "rows=\"3\""}, {5, "rows=\"5\""}, {2.5, "rows=\"3\""}, {"7", "rows=\"3\""}, {-1, "rows=\"-1\""}};
   for (const auto& c : cases) {
     JsonValue field = O{{"name", "notes"}, {"type", "textarea"}, {"rows", c.rows}, {"maxlength", 200}};
     EXPECT_EQ(generate_field_html(MarkupStyle::Metronic, field, false),
@@ -279,10 +288,12 @@ TEST(MetronicGroup, TextareaRows) {
               "    <label for=\"notes\" class=\"form-label\"></label>\n"
               "    <textarea id=\"notes\"\n"
               "              class=\"form-control form-control-solid\"\n"
-              "              " + c.line + "\n"
-              "              maxlength=\"200\"></textarea>\n"
-              "    <div class=\"invalid-feedback\" id=\"notes-error\"></div>\n"
-              "</div>");
+              "              " +
+                  c.line +
+                  "\n"
+                  "              maxlength=\"200\"></textarea>\n"
+                  "    <div class=\"invalid-feedback\" id=\"notes-error\"></div>\n"
+                  "</div>");
   }
 }
 
@@ -372,15 +383,16 @@ TEST(MetronicControls, DatePlaceholders) {
 }
 
 TEST(BasicControls, DispatchAndFallbacks) {
-  const std::string plain_text = "        <input type=\"text\"\n               id=\"x\"\n               class=\"form-input\">";
+  const std::string plain_text =
+      "        <input type=\"text\"\n               id=\"x\"\n               class=\"form-input\">";
   for (const JsonValue& field : {JsonValue("a string"), JsonValue(3), JsonValue(O{{"type", "datetime"}}),
                                  JsonValue(O{{"type", "Select"}}), JsonValue(O{{"required", "true"}})})
     EXPECT_EQ(generate_basic_control(field, "x", 8), plain_text);
 }
 
 TEST(BasicControls, TextareaAndNumber) {
-  JsonValue textarea = O{{"type", "textarea"}, {"rows", 2.5}, {"maxlength", "abc"}, {"placeholder", "<p>"},
-                         {"required", true},   {"readonly", true}};
+  JsonValue textarea = O{{"type", "textarea"},   {"rows", 2.5},      {"maxlength", "abc"},
+                         {"placeholder", "<p>"}, {"required", true}, {"readonly", true}};
   EXPECT_EQ(generate_basic_control(textarea, "t", 0),
             "<textarea id=\"t\"\n          class=\"form-textarea\"\n          rows=\"4\"\n          maxlength=\"abc\"\n"
             "          placeholder=\"&lt;p&gt;\"\n          required\n          readonly></textarea>");

@@ -47,8 +47,8 @@ TEST(FormLayout, EmptyOrIllTypedRowsFallBackToList) {
 }
 
 TEST(FormLayout, RowsYieldingNoNamesGiveNothing) {
-  const JsonValue page = O{{"fields", A{hidden("h", "x")}},
-                           {"fieldRows", A{A{}, O{{"other", 1}}, O{{"fields", "h"}}, 3, nullptr, "h"}}};
+  const JsonValue page =
+      O{{"fields", A{hidden("h", "x")}}, {"fieldRows", A{A{}, O{{"other", 1}}, O{{"fields", "h"}}, 3, nullptr, "h"}}};
   EXPECT_EQ(generate_form_fields_html(MarkupStyle::Basic, page, false), "");
   EXPECT_EQ(generate_form_fields_html(MarkupStyle::Metronic, page, false), "");
 }
@@ -57,8 +57,7 @@ TEST(FormLayout, BasicGridCountsEveryName) {
   const JsonValue text = O{{"name", "title"}, {"label", "Title"}};
   const JsonValue page = O{
       {"fields", A{text, hidden("code", "old"), hidden("code", "new"), "not a field", hidden("unlisted", "u")}},
-      {"fieldRows", A{O{{"fields", A{"title", "missing", O{{"name", "code"}}}}},
-                      A{"code", O{{"name", "title"}}, 9},
+      {"fieldRows", A{O{{"fields", A{"title", "missing", O{{"name", "code"}}}}}, A{"code", O{{"name", "title"}}, 9},
                       A{"code", "code"}}},
   };
   const std::string title = generate_field_html(MarkupStyle::Basic, text, false);

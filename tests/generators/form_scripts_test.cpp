@@ -138,9 +138,11 @@ TEST(LoadFieldsJs, DisplayKeyOfInjectedOption) {
       {{{"type", "api"}, {"select", A{"id", 2}}}, json_null(), ""},
   };
   for (const auto& c : cases) {
-    const A fields{O{{"name", "cust_id"}, {"type", "select"}, {"dataSource", c.data_source}, {"tableField", c.table_field}}};
+    const A fields{
+        O{{"name", "cust_id"}, {"type", "select"}, {"dataSource", c.data_source}, {"tableField", c.table_field}}};
     const std::string js = generate_load_fields_js(fields, "id");
-    EXPECT_NE(js.find("new Option(item['" + c.key + "'] || '', item['cust_id'], true, true);"), std::string::npos) << js;
+    EXPECT_NE(js.find("new Option(item['" + c.key + "'] || '', item['cust_id'], true, true);"), std::string::npos)
+        << js;
   }
 }
 
@@ -152,7 +154,9 @@ TEST(DefaultValuesJs, AddModeStatements) {
       O{{"name", "on_date"}, {"type", "date"}, {"defaultValue", "today"}},
       O{{"name", "fixed"}, {"type", "date"}, {"defaultValue", "2024-01-01"}},
       O{{"name", "no_date"}, {"type", "date"}},
-      O{{"name", "cust"}, {"type", "select"}, {"dataSource", O{{"type", "api"}}},
+      O{{"name", "cust"},
+        {"type", "select"},
+        {"dataSource", O{{"type", "api"}}},
         {"defaultValue", O{{"value", "C'1]"}, {"text", "Cust"}}}},
       O{{"name", "cust2"}, {"type", "select"}, {"dataSource", O{{"type", "api"}}}, {"defaultValue", O{{"value", 7}}}},
       O{{"name", "cust3"}, {"type", "select"}, {"dataSource", O{{"type", "api"}}}, {"defaultValue", "x"}},
@@ -167,7 +171,8 @@ TEST(DefaultValuesJs, AddModeStatements) {
     $('#qty').val('5');
     (function () {
         var fpEl = document.getElementById('on-date');
-        var defVal = )" + std::string(TODAY_DATE_EXPR) +
+        var defVal = )" +
+                std::string(TODAY_DATE_EXPR) +
                 R"(;
         if (fpEl && fpEl._flatpickr) fpEl._flatpickr.setDate(defVal);
         else $('#on-date').val(defVal);
@@ -209,9 +214,7 @@ TEST(DuplicateFieldsJs, CopiesWithoutKeyAndSuffixesUniqueValues) {
       O{{"name", "total"}, {"type", "number"}, {"format", "currency"}},
       O{{"name", "status"}, {"type", "select"}, {"unique", true}},
       O{{"name", "flag"}, {"type", "checkbox"}, {"unique", true}, {"checkboxText", O{{"checked", "It's on"}}}},
-      O{{"name", "cust"},
-        {"type", "select"},
-        {"dataSource", O{{"type", "api"}, {"select", A{"id", "ignored"}}}}},
+      O{{"name", "cust"}, {"type", "select"}, {"dataSource", O{{"type", "api"}, {"select", A{"id", "ignored"}}}}},
       "junk",
   };
   EXPECT_EQ(generate_duplicate_fields_js(fields),

@@ -74,11 +74,10 @@ PageOutput generate_everything(const JsonValue& page) {
     out.scripts.push_back({"workflow script" + s, generate_workflow_actions_js(style, page)});
     out.scripts.push_back({"column mapping" + s, format_column_mapping(style, table_fields)});
     for (const JsonValue* workflow : {static_cast<const JsonValue*>(nullptr), &readonly}) {
-      out.scripts.push_back({"columns" + s,
-                             "var columns = [\n" +
-                                 generate_columns_js(style, table_fields, "record_id", display_field,
-                                                     nullptr, true, workflow) +
-                                 "\n];"});
+      out.scripts.push_back(
+          {"columns" + s,
+           "var columns = [\n" +
+               generate_columns_js(style, table_fields, "record_id", display_field, nullptr, true, workflow) + "\n];"});
     }
   }
   out.scripts.push_back({"detail lookup start-up", in_function(generate_detail_lookup_init_js(detail))});

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "../support/text.h"
 #include "generators/list_columns_basic.h"
 #include "generators/list_columns_metronic.h"
-#include "../support/text.h"
 #include "list_test_support.h"
 
 namespace mivora {
 namespace {
 
+using test_support::count_of;
 using testing_support::json;
 using testing_support::json_list;
 using testing_support::passes_node_check;
 using testing_support::run_node;
-using test_support::count_of;
 
 // The stand-ins for what the page and js/common.js define. escapeHtml escapes the five
 // characters the generated handlers rely on.
@@ -80,11 +80,12 @@ TEST(BasicColumns, FirstFieldIsTheLinkWhateverItsType) {
 
 TEST(BasicColumns, BadgeEntriesAreHtmlThenQuoteEscaped) {
   const std::vector<JsonValue> fields = json_list(TYPED_FIELDS);
-  EXPECT_NE(generate_column_def_basic(fields[6]).find(
-                "                    var badgeMap = { 'a\\'b': '<span class=\"badge bg&#x27;x\">A &amp; &lt;b&gt;</span>', "
-                "'z': '<span>Z</span>', '': '<span></span>' };\n"
-                "                    return badgeMap[data] || '<span>' + (escapeHtml(data) || '-') + '</span>';"),
-            std::string::npos);
+  EXPECT_NE(
+      generate_column_def_basic(fields[6]).find(
+          "                    var badgeMap = { 'a\\'b': '<span class=\"badge bg&#x27;x\">A &amp; &lt;b&gt;</span>', "
+          "'z': '<span>Z</span>', '': '<span></span>' };\n"
+          "                    return badgeMap[data] || '<span>' + (escapeHtml(data) || '-') + '</span>';"),
+      std::string::npos);
   EXPECT_NE(generate_column_def_metronic(fields[6]).find(
                 "var badgeMap = { 'a\\'b': '<span class=\"badge bg&#x27;x\">A &amp; &lt;b&gt;</span>', "
                 "'z': '<span class=\"text-gray-600\">Z</span>', '': '<span class=\"text-gray-600\"></span>' };"),
@@ -138,9 +139,10 @@ TEST(BasicColumns, DuplicateCountsOnlyAsBooleanTrue) {
 TEST(BasicColumns, WorkflowActionsColumn) {
   const JsonValue statuses = json(R"({"status_field": "state", "readonly_statuses": ["Draft", 3, "Submitted"]})");
   const std::string with_statuses = generate_columns_js_basic({}, "id", "name", false, &statuses);
-  EXPECT_NE(with_statuses.find("                    var _isReadonly = ['Draft', 'Submitted'].indexOf(data['state']) !== -1;\n"
-                               "                    var editBtn = _isReadonly ? '' : ("),
-            std::string::npos);
+  EXPECT_NE(
+      with_statuses.find("                    var _isReadonly = ['Draft', 'Submitted'].indexOf(data['state']) !== -1;\n"
+                         "                    var editBtn = _isReadonly ? '' : ("),
+      std::string::npos);
   EXPECT_NE(with_statuses.find("                    var duplicateBtn = '';\n"), std::string::npos);
   EXPECT_NE(with_statuses.find("                        editBtn + deleteBtn + duplicateBtn + workflowBtn +\n"),
             std::string::npos);
@@ -177,28 +179,59 @@ TEST(MetronicColumns, ActionVariantsFollowPermissionsAndReadonlyStatuses) {
     std::vector<std::string> absent;
   };
   const Case cases[] = {
-      {"plain", nullptr, false, nullptr, "className: 'text-end',",
+      {"plain",
+       nullptr,
+       false,
+       nullptr,
+       "className: 'text-end',",
        {"onclick=\"editRecord(${idArg}); return false;\">Edit</a>"},
        {"${editBtn}", "_isReadonly", "Duplicate", "Change Status"}},
-      {"plain with static duplicate", nullptr, true, nullptr, "className: 'text-end',",
-       {"Delete</a>\n                            </div>\n                            <div class=\"separator my-2\"></div>",
+      {"plain with static duplicate",
+       nullptr,
+       true,
+       nullptr,
+       "className: 'text-end',",
+       {"Delete</a>\n                            </div>\n                            <div class=\"separator "
+        "my-2\"></div>",
         "onclick=\"duplicateRecord(${idArg}); return false;\">Duplicate</a>"},
        {"var duplicateBtn"}},
-      {"readonly", nullptr, false, &statuses, "className: 'text-end',",
+      {"readonly",
+       nullptr,
+       false,
+       &statuses,
+       "className: 'text-end',",
        {"var _isReadonly = ['Closed'].indexOf(data['status']) !== -1;", "var editBtn = !_isReadonly ? `",
         "openWorkflowModal(${idArg}, ${statusArg}, ${nameArg})"},
        {"CAN_UPDATE"}},
-      {"workflow without statuses", nullptr, false, &no_statuses, "className: 'text-end',",
-       {"Change Status"}, {"_isReadonly", "${editBtn}"}},
-      {"gated", &update, false, nullptr, "className: 'text-end actions-cell',",
+      {"workflow without statuses",
+       nullptr,
+       false,
+       &no_statuses,
+       "className: 'text-end',",
+       {"Change Status"},
+       {"_isReadonly", "${editBtn}"}},
+      {"gated",
+       &update,
+       false,
+       nullptr,
+       "className: 'text-end actions-cell',",
        {"var editBtn = CAN_UPDATE ? `", "var deleteBtn = CAN_DELETE ? `", "${deleteBtn}"},
        {"_isReadonly", "Duplicate"}},
-      {"gated readonly with gated duplicate", &create_update, true, &statuses, "className: 'text-end actions-cell',",
+      {"gated readonly with gated duplicate",
+       &create_update,
+       true,
+       &statuses,
+       "className: 'text-end actions-cell',",
        {"var editBtn = (!_isReadonly && CAN_UPDATE) ? `", "var duplicateBtn = CAN_CREATE ? `",
         "${deleteBtn}\n                            ${duplicateBtn}\n"},
        {}},
-      {"only create set: plain variant, gated duplicate", &only_create, true, nullptr, "className: 'text-end',",
-       {"var duplicateBtn = CAN_CREATE ? `", "Delete</a>\n                            </div>\n                            ${duplicateBtn}"},
+      {"only create set: plain variant, gated duplicate",
+       &only_create,
+       true,
+       nullptr,
+       "className: 'text-end',",
+       {"var duplicateBtn = CAN_CREATE ? `",
+        "Delete</a>\n                            </div>\n                            ${duplicateBtn}"},
        {"${editBtn}"}},
   };
   for (const Case& c : cases) {
@@ -212,17 +245,19 @@ TEST(MetronicColumns, ActionVariantsFollowPermissionsAndReadonlyStatuses) {
 
 TEST(MetronicColumns, FieldRenderers) {
   const std::vector<JsonValue> fields = json_list(TYPED_FIELDS);
-  EXPECT_EQ(generate_column_def_metronic(fields[4]),
-            "            {\n"
-            "                data: 'qty',\n"
-            "                className: 'text-end',\n"
-            "                render: function (data) {\n"
-            "                    if (data === null || data === undefined) return '<span class=\"text-gray-600\">-</span>';\n"
-            "                    return '<span class=\"text-gray-600\">' + formatNumber(data) + '</span>';\n"
-            "                }\n"
-            "            }");
-  EXPECT_NE(generate_column_def_metronic(fields[7]).find("return '<span class=\"text-gray-600\">' + escapeHtml(data != null"),
-            std::string::npos);
+  EXPECT_EQ(
+      generate_column_def_metronic(fields[4]),
+      "            {\n"
+      "                data: 'qty',\n"
+      "                className: 'text-end',\n"
+      "                render: function (data) {\n"
+      "                    if (data === null || data === undefined) return '<span class=\"text-gray-600\">-</span>';\n"
+      "                    return '<span class=\"text-gray-600\">' + formatNumber(data) + '</span>';\n"
+      "                }\n"
+      "            }");
+  EXPECT_NE(
+      generate_column_def_metronic(fields[7]).find("return '<span class=\"text-gray-600\">' + escapeHtml(data != null"),
+      std::string::npos);
   const std::string checkbox = generate_column_def_metronic(fields[5]);
   EXPECT_NE(checkbox.find("badge-light-primary\">Yes</span>"), std::string::npos);
   EXPECT_NE(checkbox.find("badge-light-danger\">Inactive</span>"), std::string::npos);
@@ -235,7 +270,8 @@ TEST(ListColumnsScript, EveryVariantIsValidJavaScript) {
   const JsonValue permissions = json(R"({"create": true, "update": true, "delete": true})");
   for (bool duplicate : {false, true}) {
     for (const JsonValue* readonly : {static_cast<const JsonValue*>(nullptr), &statuses}) {
-      EXPECT_TRUE(passes_node_check(with_columns(generate_columns_js_basic(fields, "id", "name", duplicate, readonly))));
+      EXPECT_TRUE(
+          passes_node_check(with_columns(generate_columns_js_basic(fields, "id", "name", duplicate, readonly))));
       for (const JsonValue* perms : {static_cast<const JsonValue*>(nullptr), &permissions})
         EXPECT_TRUE(passes_node_check(with_columns(
             generate_columns_js(MarkupStyle::Metronic, fields, "id", "name", perms, duplicate, readonly))));
@@ -290,7 +326,8 @@ console.log(kinds);
     const char* kinds;
   };
   const Case cases[] = {
-      {"basic plain", generate_columns_js_basic(fields, "id", "name", true, nullptr), "view,view,edit,delete,duplicate"},
+      {"basic plain", generate_columns_js_basic(fields, "id", "name", true, nullptr),
+       "view,view,edit,delete,duplicate"},
       {"basic workflow", generate_columns_js_basic(fields, "id", "name", true, &statuses),
        "view,view,edit,delete,duplicate,workflow"},
       {"metronic plain", generate_columns_js(MarkupStyle::Metronic, fields, "id", "name", nullptr, true, nullptr),
@@ -311,7 +348,8 @@ console.log(kinds);
 // time zones west of UTC.
 TEST(ListColumnsScript, BareDatesKeepTheirCalendarDay) {
   SKIP_WITHOUT_NODE();
-  const std::vector<JsonValue> fields = json_list(R"([{"name": "code"}, {"name": "d", "type": "date"}, {"name": "ts", "type": "timestamp"}])");
+  const std::vector<JsonValue> fields =
+      json_list(R"([{"name": "code"}, {"name": "d", "type": "date"}, {"name": "ts", "type": "timestamp"}])");
   const std::string check = R"JS(
 function strip(s) { return String(s).replace(/<[^>]*>/g, ''); }
 var out = [
@@ -325,10 +363,12 @@ console.log(out.join('|'));
 )JS";
   for (const char* zone : {"TZ=America/Los_Angeles", "TZ=Pacific/Kiritimati", "TZ=UTC"}) {
     SCOPED_TRACE(zone);
-    const auto basic = run_node(with_columns(generate_columns_js_basic(fields, "id", "", false, nullptr)) + check, "", zone);
+    const auto basic =
+        run_node(with_columns(generate_columns_js_basic(fields, "id", "", false, nullptr)) + check, "", zone);
     EXPECT_EQ(basic.output, "01/03/2024|01/03/2024 00:00|01/03/2024|not a date|-\n");
     const auto metronic = run_node(
-        with_columns(generate_columns_js(MarkupStyle::Metronic, fields, "id", "", nullptr, false, nullptr)) + check, "", zone);
+        with_columns(generate_columns_js(MarkupStyle::Metronic, fields, "id", "", nullptr, false, nullptr)) + check, "",
+        zone);
     EXPECT_EQ(metronic.output, "01/03/2024|01/03/2024 00:00|01/03/2024|not a date|-\n");
   }
 }

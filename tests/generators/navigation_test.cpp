@@ -14,7 +14,8 @@ using testing_support::json;
 std::string nav(const char* payload) { return to_json(build_navigation(json(payload))); }
 
 TEST(Navigation, GroupModeKeepsFirstMetOrder) {
-  EXPECT_EQ(nav(R"({"pages": [
+  EXPECT_EQ(
+      nav(R"({"pages": [
       {"pageId": "A", "pageTitle": "Alpha", "pageGroup": ["G"]},
       {"pageId": "B", "pageIcon": "bee", "pageGroup": ["G"]},
       {"pageId": "C", "pageTitle": "Gamma"},
@@ -25,18 +26,18 @@ TEST(Navigation, GroupModeKeepsFirstMetOrder) {
       {"pageId": 5, "pageGroup": "top"},
       "odd"
     ]})"),
-            R"({"items":[)"
-            R"({"type":"group","label":"G","children":[)"
-            R"({"type":"page","pageRef":"A","label":"Alpha","icon":"element-2"},)"
-            R"({"type":"page","pageRef":"B","label":"B","icon":"bee"},)"
-            R"({"type":"group","label":"K","children":[{"type":"page","pageRef":"F","label":"F","icon":"element-2"}]}]},)"
-            R"({"type":"page","pageRef":"C","label":"Gamma","icon":"element-2"},)"
-            R"({"type":"group","label":"H","children":[)"
-            R"({"type":"group","label":"K","children":[{"type":"page","pageRef":"D","label":"D","icon":"element-2"}]},)"
-            R"({"type":"page","pageRef":"E","label":"E","icon":"element-2"}]},)"
-            R"({"type":"group","label":"g","children":[{"type":"page","pageRef":"I","label":"I","icon":"element-2"}]},)"
-            R"({"type":"page","pageRef":"","label":"","icon":"element-2"},)"
-            R"({"type":"page","pageRef":"","label":"","icon":"element-2"}]})");
+      R"({"items":[)"
+      R"({"type":"group","label":"G","children":[)"
+      R"({"type":"page","pageRef":"A","label":"Alpha","icon":"element-2"},)"
+      R"({"type":"page","pageRef":"B","label":"B","icon":"bee"},)"
+      R"({"type":"group","label":"K","children":[{"type":"page","pageRef":"F","label":"F","icon":"element-2"}]}]},)"
+      R"({"type":"page","pageRef":"C","label":"Gamma","icon":"element-2"},)"
+      R"({"type":"group","label":"H","children":[)"
+      R"({"type":"group","label":"K","children":[{"type":"page","pageRef":"D","label":"D","icon":"element-2"}]},)"
+      R"({"type":"page","pageRef":"E","label":"E","icon":"element-2"}]},)"
+      R"({"type":"group","label":"g","children":[{"type":"page","pageRef":"I","label":"I","icon":"element-2"}]},)"
+      R"({"type":"page","pageRef":"","label":"","icon":"element-2"},)"
+      R"({"type":"page","pageRef":"","label":"","icon":"element-2"}]})");
 }
 
 TEST(Navigation, ManualBlockWinsOverPageGroups) {
@@ -83,10 +84,11 @@ TEST(Navigation, TruthyNavigationOfAnyShapeGivesNoItems) {
 TEST(Navigation, FalsyNavigationFallsBackToPages) {
   for (const char* navigation : {"null", "false", "0", "\"\"", "[]", "{}"}) {
     SCOPED_TRACE(navigation);
-    EXPECT_EQ(nav((std::string(R"({"pages": [{"pageId": "A", "pageTitle": "Alpha"}, {"pageIcon": "i"}], "navigation": )") +
-                   navigation + "}")
-                      .c_str()),
-              R"({"items":[{"pageRef":"A","label":"Alpha","icon":"element-2"},{"pageRef":"","label":"","icon":"i"}]})");
+    EXPECT_EQ(
+        nav((std::string(R"({"pages": [{"pageId": "A", "pageTitle": "Alpha"}, {"pageIcon": "i"}], "navigation": )") +
+             navigation + "}")
+                .c_str()),
+        R"({"items":[{"pageRef":"A","label":"Alpha","icon":"element-2"},{"pageRef":"","label":"","icon":"i"}]})");
   }
   EXPECT_EQ(nav("[1, 2]"), R"({"items":[]})");
   EXPECT_EQ(nav(R"({"pages": {"pageId": "A"}})"), R"({"items":[]})");
@@ -123,8 +125,9 @@ TEST(NavigationDeathTest, GroupsBeyondTheDepthLimitStopTheProgram) {
   EXPECT_DEATH(build_navigation(too_deep), "Navigation nesting exceeds maximum depth of 3");
   const JsonValue deepest_allowed = json(R"({"navigation": {"items": [
       {"type": "group", "children": [{"type": "group", "children": [{"pageRef": "x"}]}]}]}})");
-  EXPECT_EQ(to_json(build_navigation(deepest_allowed)),
-            R"({"items":[{"type":"group","children":[{"type":"group","children":[{"pageRef":"x","type":"page","label":"x","icon":"element-2"}]}]}]})");
+  EXPECT_EQ(
+      to_json(build_navigation(deepest_allowed)),
+      R"({"items":[{"type":"group","children":[{"type":"group","children":[{"pageRef":"x","type":"page","label":"x","icon":"element-2"}]}]}]})");
 }
 
 }  // namespace

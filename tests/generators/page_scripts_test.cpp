@@ -98,17 +98,29 @@ TEST(IdgenDefaultsJs, BodyMembersByMode) {
   };
   const Case cases[] = {
       {{}, "/idgen/number", "{ resource: '', format: 'text', numDigits: 4 }"},
-      {{{"mode", "number"}, {"resource", "inv"}, {"format", nullptr}, {"prefix", 0}, {"separator", ""},
-        {"numDigits", 6}, {"reuseDelete", true}, {"ttl", 30}},
-       "/idgen/number", "{ resource: 'inv', format: '', prefix: '0', numDigits: 6, reuseDelete: true }"},
+      {{{"mode", "number"},
+        {"resource", "inv"},
+        {"format", nullptr},
+        {"prefix", 0},
+        {"separator", ""},
+        {"numDigits", 6},
+        {"reuseDelete", true},
+        {"ttl", 30}},
+       "/idgen/number",
+       "{ resource: 'inv', format: '', prefix: '0', numDigits: 6, reuseDelete: true }"},
       {{{"format", "yy\\mm"}, {"prefix", "INV-"}, {"separator", "/"}, {"numDigits", 2.0}},
-       "/idgen/number", "{ resource: '', format: 'yy\\\\mm', prefix: 'INV-', separator: '/', numDigits: 4 }"},
+       "/idgen/number",
+       "{ resource: '', format: 'yy\\\\mm', prefix: 'INV-', separator: '/', numDigits: 4 }"},
       {{{"mode", "code"}, {"pattern", "A'B"}, {"ensureUnique", true}, {"ttl", -5}},
-       "/idgen/code", "{ resource: '', pattern: 'A\\'B', ttl: -5 }"},
-      {{{"mode", "serial"}, {"ensureUnique", false}}, "/idgen/serial", "{ resource: '', pattern: '', ensureUnique: false }"},
+       "/idgen/code",
+       "{ resource: '', pattern: 'A\\'B', ttl: -5 }"},
+      {{{"mode", "serial"}, {"ensureUnique", false}},
+       "/idgen/serial",
+       "{ resource: '', pattern: '', ensureUnique: false }"},
       {{{"mode", "random"}, {"ensureUnique", 0}}, "/idgen/random", "{ resource: '', pattern: '' }"},
       {{{"mode", "pin"}, {"digits", 8}, {"ensureUnique", "yes"}, {"ttl", 15}},
-       "/idgen/pin", "{ resource: '', digits: 8, ensureUnique: true, ttl: 15 }"},
+       "/idgen/pin",
+       "{ resource: '', digits: 8, ensureUnique: true, ttl: 15 }"},
       {{{"mode", "uuid"}, {"resource", "r"}, {"ttl", 15}}, "/idgen/uuid", "{ resource: 'r' }"},
       {{{"mode", "code"}, {"reserve", "yes"}}, "/idgen/reserve", "{ resource: '', pattern: '' }"},
   };
@@ -153,12 +165,15 @@ TEST(IdgenReservation, FixedTexts) {
             "// IdGen reservation state (null when no active reservation)\nlet idgenReservationToken = null;");
   EXPECT_EQ(IDGEN_RESERVE_HELPERS_JS.size(), 1030u);
   EXPECT_NE(IDGEN_RESERVE_HELPERS_JS.find("}\n\nfunction cancelIdgenReservation(token) {\n"), std::string::npos);
-  EXPECT_TRUE(IDGEN_RESERVE_HELPERS_JS.ends_with("            console.error('IdGen cancel error:', msg);\n        }\n    });\n}"));
+  EXPECT_TRUE(IDGEN_RESERVE_HELPERS_JS.ends_with(
+      "            console.error('IdGen cancel error:', msg);\n        }\n    });\n}"));
 }
 
 TEST(CheckboxScripts, HandlersAndBindings) {
   const A fields{
-      O{{"name", "is_tax_free"}, {"type", "checkbox"}, {"checkboxText", O{{"checked", "Bebas pajak"}, {"unchecked", "Kena'"}}}},
+      O{{"name", "is_tax_free"},
+        {"type", "checkbox"},
+        {"checkboxText", O{{"checked", "Bebas pajak"}, {"unchecked", "Kena'"}}}},
       O{{"name", "flag"}, {"type", "Checkbox"}},
       O{{"type", "checkbox"}, {"checkboxText", O{{"checked", 1}}}},
       "junk",
@@ -387,8 +402,8 @@ TEST(NumericInitJs, DecimalPlacesRead) {
     JsonValue places;
     bool decimal_block;
   };
-  const Case cases[] = {{2, true}, {0, false}, {-1, false}, {1.5, false}, {"2", false},
-                        {JsonValue(18446744073709551615ull), false}};
+  const Case cases[] = {{2, true},    {0, false},   {-1, false},
+                        {1.5, false}, {"2", false}, {JsonValue(18446744073709551615ull), false}};
   for (const auto& c : cases) {
     const A fields{O{{"name", "n"}, {"type", "number"}, {"format", "number"}, {"decimalPlaces", c.places}}};
     const std::string js = generate_numeric_init_js(fields);

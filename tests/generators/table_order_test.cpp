@@ -56,8 +56,8 @@ TEST(SortByTableOrder, SortsStablyWithDefaultNinetyNine) {
     {"name": "hundred", "tableOrder": 100}
   ])");
   sort_by_table_order(fields);
-  EXPECT_EQ(names(fields), (std::vector<std::string>{"negative", "ninety_eight", "float", "text",
-                                                     "missing", "explicit99", "hundred"}));
+  EXPECT_EQ(names(fields), (std::vector<std::string>{"negative", "ninety_eight", "float", "text", "missing",
+                                                     "explicit99", "hundred"}));
 }
 
 TEST(SortByTableOrder, LongListsKeepTiesInPayloadOrder) {

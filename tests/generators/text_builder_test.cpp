@@ -73,7 +73,8 @@ TEST(AppendFilled, SlotsAreFilledAndOtherAtSignsKept) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {"function render@P@Table() { return @c@Items; }", "function renderOrderItemsTable() { return orderItemsItems; }"},
+      {"function render@P@Table() { return @c@Items; }",
+       "function renderOrderItemsTable() { return orderItemsItems; }"},
       {"@P@@c@", "OrderItemsorderItems"},
       {"mail@example.com @x@ @P", "mail@example.com @x@ @P"},
       {"@", "@"},

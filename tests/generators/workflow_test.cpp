@@ -36,8 +36,9 @@ const char* const ORDERS_PAGE = R"({
 })";
 
 TEST(WorkflowDialog, WrittenOnlyForANonEmptyActionList) {
-  for (const char* page : {R"({"pageId": "p", "workflowActions": []})", R"({"pageId": "p", "workflowActions": {"a": 1}})",
-                           R"({"pageId": "p", "workflowActions": "x"})", R"({"pageId": "p"})", "[1]"}) {
+  for (const char* page :
+       {R"({"pageId": "p", "workflowActions": []})", R"({"pageId": "p", "workflowActions": {"a": 1}})",
+        R"({"pageId": "p", "workflowActions": "x"})", R"({"pageId": "p"})", "[1]"}) {
     SCOPED_TRACE(page);
     EXPECT_EQ(generate_workflow_modal_html(MarkupStyle::Metronic, json(page)), "");
     EXPECT_EQ(generate_workflow_modal_html(MarkupStyle::Basic, json(page)), "");
@@ -47,106 +48,114 @@ TEST(WorkflowDialog, WrittenOnlyForANonEmptyActionList) {
 }
 
 TEST(WorkflowDialog, MetronicMarkup) {
-  EXPECT_EQ(generate_workflow_modal_html(MarkupStyle::Metronic, json(R"({"pageId": "orders", "workflowActions": [1]})")),
-            "    <!--begin::Workflow Modal-->\n"
-            "    <div class=\"modal fade\" id=\"kt_orders_workflow_modal\" tabindex=\"-1\" aria-hidden=\"true\">\n"
-            "        <div class=\"modal-dialog modal-dialog-centered mw-500px\">\n"
-            "            <div class=\"modal-content\">\n"
-            "                <div class=\"modal-header\">\n"
-            "                    <h3 class=\"modal-title fw-bold\">Change Status</h3>\n"
-            "                    <div class=\"btn btn-icon btn-sm btn-active-light-primary ms-2\" id=\"kt_orders_workflow_close\">\n"
-            "                        <i class=\"ki-outline ki-cross fs-1\"></i>\n"
-            "                    </div>\n"
-            "                </div>\n"
-            "                <div class=\"modal-body\">\n"
-            "                    <div class=\"mb-5\">\n"
-            "                        <div class=\"d-flex align-items-center mb-3\">\n"
-            "                            <span class=\"fw-semibold text-gray-600 me-2\">Document:</span>\n"
-            "                            <span class=\"fw-bold text-gray-800\" id=\"workflow-display-name\"></span>\n"
-            "                        </div>\n"
-            "                        <div class=\"d-flex align-items-center\">\n"
-            "                            <span class=\"fw-semibold text-gray-600 me-2\">Current Status:</span>\n"
-            "                            <span class=\"badge badge-light-primary fw-bold\" id=\"workflow-current-status\"></span>\n"
-            "                        </div>\n"
-            "                    </div>\n"
-            "                    <div class=\"separator mb-5\"></div>\n"
-            "                </div>\n"
-            "                <div class=\"modal-footer d-flex justify-content-end gap-3\">\n"
-            "                    <div id=\"workflow-buttons-container\" class=\"d-flex flex-wrap gap-3\">\n"
-            "                    </div>\n"
-            "                </div>\n"
-            "            </div>\n"
-            "        </div>\n"
-            "    </div>\n"
-            "    <!--end::Workflow Modal-->");
+  EXPECT_EQ(
+      generate_workflow_modal_html(MarkupStyle::Metronic, json(R"({"pageId": "orders", "workflowActions": [1]})")),
+      "    <!--begin::Workflow Modal-->\n"
+      "    <div class=\"modal fade\" id=\"kt_orders_workflow_modal\" tabindex=\"-1\" aria-hidden=\"true\">\n"
+      "        <div class=\"modal-dialog modal-dialog-centered mw-500px\">\n"
+      "            <div class=\"modal-content\">\n"
+      "                <div class=\"modal-header\">\n"
+      "                    <h3 class=\"modal-title fw-bold\">Change Status</h3>\n"
+      "                    <div class=\"btn btn-icon btn-sm btn-active-light-primary ms-2\" "
+      "id=\"kt_orders_workflow_close\">\n"
+      "                        <i class=\"ki-outline ki-cross fs-1\"></i>\n"
+      "                    </div>\n"
+      "                </div>\n"
+      "                <div class=\"modal-body\">\n"
+      "                    <div class=\"mb-5\">\n"
+      "                        <div class=\"d-flex align-items-center mb-3\">\n"
+      "                            <span class=\"fw-semibold text-gray-600 me-2\">Document:</span>\n"
+      "                            <span class=\"fw-bold text-gray-800\" id=\"workflow-display-name\"></span>\n"
+      "                        </div>\n"
+      "                        <div class=\"d-flex align-items-center\">\n"
+      "                            <span class=\"fw-semibold text-gray-600 me-2\">Current Status:</span>\n"
+      "                            <span class=\"badge badge-light-primary fw-bold\" "
+      "id=\"workflow-current-status\"></span>\n"
+      "                        </div>\n"
+      "                    </div>\n"
+      "                    <div class=\"separator mb-5\"></div>\n"
+      "                </div>\n"
+      "                <div class=\"modal-footer d-flex justify-content-end gap-3\">\n"
+      "                    <div id=\"workflow-buttons-container\" class=\"d-flex flex-wrap gap-3\">\n"
+      "                    </div>\n"
+      "                </div>\n"
+      "            </div>\n"
+      "        </div>\n"
+      "    </div>\n"
+      "    <!--end::Workflow Modal-->");
 }
 
 TEST(WorkflowDialog, BasicMarkup) {
-  EXPECT_EQ(generate_workflow_modal_html(MarkupStyle::Basic, json(R"({"workflowActions": ["x"]})")),
-            "    <!-- Workflow Modal -->\n"
-            "    <div id=\"-workflow-modal\" class=\"modal-overlay\">\n"
-            "        <div class=\"slide-panel workflow-modal\">\n"
-            "            <div class=\"panel-header\">\n"
-            "                <div class=\"panel-title\">\n"
-            "                    <div class=\"panel-title-icon\"><i class=\"icon icon-refresh icon-lg\"></i></div>\n"
-            "                    <h2>Change Status</h2>\n"
-            "                </div>\n"
-            "                <button type=\"button\" class=\"panel-close\" id=\"btn-workflow-close\">\n"
-            "                    <i class=\"icon icon-x icon-lg\"></i>\n"
-            "                </button>\n"
-            "            </div>\n"
-            "            <div class=\"panel-body\">\n"
-            "                <div style=\"margin-bottom:var(--spacing-5);\">\n"
-            "                    <div style=\"display:flex; gap:var(--spacing-3); margin-bottom:var(--spacing-3);\">\n"
-            "                        <span style=\"font-weight:600; color:var(--color-gray-600);\">Document:</span>\n"
-            "                        <span id=\"workflow-display-name\" style=\"font-weight:700; color:var(--color-gray-900);\"></span>\n"
-            "                    </div>\n"
-            "                    <div style=\"display:flex; align-items:center; gap:var(--spacing-3);\">\n"
-            "                        <span style=\"font-weight:600; color:var(--color-gray-600);\">Current Status:</span>\n"
-            "                        <span id=\"workflow-current-status\" style=\"font-weight:600;\"></span>\n"
-            "                    </div>\n"
-            "                </div>\n"
-            "                <hr style=\"border:none; border-top:1px solid var(--color-gray-200); margin:var(--spacing-4) 0;\">\n"
-            "                <div id=\"workflow-buttons-container\" class=\"workflow-actions\"></div>\n"
-            "            </div>\n"
-            "        </div>\n"
-            "    </div>\n"
-            "    <!-- End Workflow Modal -->");
+  EXPECT_EQ(
+      generate_workflow_modal_html(MarkupStyle::Basic, json(R"({"workflowActions": ["x"]})")),
+      "    <!-- Workflow Modal -->\n"
+      "    <div id=\"-workflow-modal\" class=\"modal-overlay\">\n"
+      "        <div class=\"slide-panel workflow-modal\">\n"
+      "            <div class=\"panel-header\">\n"
+      "                <div class=\"panel-title\">\n"
+      "                    <div class=\"panel-title-icon\"><i class=\"icon icon-refresh icon-lg\"></i></div>\n"
+      "                    <h2>Change Status</h2>\n"
+      "                </div>\n"
+      "                <button type=\"button\" class=\"panel-close\" id=\"btn-workflow-close\">\n"
+      "                    <i class=\"icon icon-x icon-lg\"></i>\n"
+      "                </button>\n"
+      "            </div>\n"
+      "            <div class=\"panel-body\">\n"
+      "                <div style=\"margin-bottom:var(--spacing-5);\">\n"
+      "                    <div style=\"display:flex; gap:var(--spacing-3); margin-bottom:var(--spacing-3);\">\n"
+      "                        <span style=\"font-weight:600; color:var(--color-gray-600);\">Document:</span>\n"
+      "                        <span id=\"workflow-display-name\" style=\"font-weight:700; "
+      "color:var(--color-gray-900);\"></span>\n"
+      "                    </div>\n"
+      "                    <div style=\"display:flex; align-items:center; gap:var(--spacing-3);\">\n"
+      "                        <span style=\"font-weight:600; color:var(--color-gray-600);\">Current Status:</span>\n"
+      "                        <span id=\"workflow-current-status\" style=\"font-weight:600;\"></span>\n"
+      "                    </div>\n"
+      "                </div>\n"
+      "                <hr style=\"border:none; border-top:1px solid var(--color-gray-200); margin:var(--spacing-4) "
+      "0;\">\n"
+      "                <div id=\"workflow-buttons-container\" class=\"workflow-actions\"></div>\n"
+      "            </div>\n"
+      "        </div>\n"
+      "    </div>\n"
+      "    <!-- End Workflow Modal -->");
 }
 
 TEST(WorkflowScript, HeaderTransitionsAndActionEntries) {
   const std::vector<std::string> lines = lines_of(generate_workflow_actions_js(MarkupStyle::Basic, json(ORDERS_PAGE)));
   const std::vector<std::string> head(lines.begin(), lines.begin() + 19);
-  EXPECT_EQ(head, (std::vector<std::string>{
-                      "// \u2500\u2500\u2500\u2500 Workflow Actions "
-                      "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
-                      "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
-                      "\u2500\u2500\u2500\u2500\u2500\u2500\u2500",
-                      "",
-                      "const API_CHANGE_STATUS_URL = API_BASE_URL + '/orders/change-status';",
-                      "",
-                      "var WORKFLOW_TRANSITIONS = {",
-                      "    'Draft': [\"approved\", \"rejected\"],",
-                      "    'new': \"bad\",",
-                      "    'Done': [],",
-                      "};",
-                      "",
-                      "var WORKFLOW_ACTIONS = {",
-                      "    'approved': { label: 'Approve', icon: '', style: 'success', apiPayload: {\"id\": \"__PK__\", "
-                      "\"arr\": [\"$primaryKey\"], \"k\": \"$primaryKey \", \"$primaryKey\": 1}, primaryKeyField: 'order_id', "
-                      "endpoint: 'orders/approve', notification: {\"type\": \"info\", \"message\": \"Approved\"} },",
-                      "    'rejected': { label: 'Reject', icon: 'x', style: 'danger', confirm: true, apiPayload: {}, "
-                      "primaryKeyField: 'order_id', endpoint: '', notification: null },",
-                      "    'ask': { label: '', icon: '', style: 'primary', confirm: \"Sure?\", apiPayload: {}, "
-                      "primaryKeyField: 'order_id', endpoint: 'orders/change-status', notification: {} },",
-                      "    'quiet': { label: '', icon: '', style: '', apiPayload: {}, primaryKeyField: 'order_id', "
-                      "endpoint: 'orders/change-status', notification: {} },",
-                      "    '': { label: '', icon: '', style: 'primary', apiPayload: {}, primaryKeyField: 'order_id', "
-                      "endpoint: 'orders/change-status', notification: {} },",
-                      "};",
-                      "",
-                      "var workflowRecordId = null;",
-                  }));
+  EXPECT_EQ(
+      head,
+      (std::vector<std::string>{
+          "// \u2500\u2500\u2500\u2500 Workflow Actions "
+          "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+          "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+          "\u2500\u2500\u2500\u2500\u2500\u2500\u2500",
+          "",
+          "const API_CHANGE_STATUS_URL = API_BASE_URL + '/orders/change-status';",
+          "",
+          "var WORKFLOW_TRANSITIONS = {",
+          "    'Draft': [\"approved\", \"rejected\"],",
+          "    'new': \"bad\",",
+          "    'Done': [],",
+          "};",
+          "",
+          "var WORKFLOW_ACTIONS = {",
+          "    'approved': { label: 'Approve', icon: '', style: 'success', apiPayload: {\"id\": \"__PK__\", "
+          "\"arr\": [\"$primaryKey\"], \"k\": \"$primaryKey \", \"$primaryKey\": 1}, primaryKeyField: 'order_id', "
+          "endpoint: 'orders/approve', notification: {\"type\": \"info\", \"message\": \"Approved\"} },",
+          "    'rejected': { label: 'Reject', icon: 'x', style: 'danger', confirm: true, apiPayload: {}, "
+          "primaryKeyField: 'order_id', endpoint: '', notification: null },",
+          "    'ask': { label: '', icon: '', style: 'primary', confirm: \"Sure?\", apiPayload: {}, "
+          "primaryKeyField: 'order_id', endpoint: 'orders/change-status', notification: {} },",
+          "    'quiet': { label: '', icon: '', style: '', apiPayload: {}, primaryKeyField: 'order_id', "
+          "endpoint: 'orders/change-status', notification: {} },",
+          "    '': { label: '', icon: '', style: 'primary', apiPayload: {}, primaryKeyField: 'order_id', "
+          "endpoint: 'orders/change-status', notification: {} },",
+          "};",
+          "",
+          "var workflowRecordId = null;",
+      }));
   EXPECT_EQ(lines.back(), "}");
 }
 
@@ -214,13 +223,16 @@ console.log(log.join('\n'));
   const Case cases[] = {
       {MarkupStyle::Metronic,
        {"#workflow-buttons-container append <button type=\"button\" class=\"btn btn-success\">Approve</button>",
-        "#workflow-buttons-container append <button type=\"button\" class=\"btn btn-danger\"><i class=\"ki-outline ki-x fs-4 me-2\"></i>Reject</button>",
+        "#workflow-buttons-container append <button type=\"button\" class=\"btn btn-danger\"><i class=\"ki-outline "
+        "ki-x fs-4 me-2\"></i>Reject</button>",
         "#workflow-buttons-container html <p class=\"text-muted fs-6\">No transitions available for this status.</p>",
         "notify info Success Approved", "confirm Confirm? Yes, Proceed", "notify error Error Denied",
         "notify error Error Action failed."}},
       {MarkupStyle::Basic,
-       {"#workflow-buttons-container append <button type=\"button\" class=\"workflow-button workflow-button--approve\"> Approve</button>",
-        "#workflow-buttons-container append <button type=\"button\" class=\"workflow-button workflow-button--reject\"><i class=\"icon icon-x\"></i> Reject</button>",
+       {"#workflow-buttons-container append <button type=\"button\" class=\"workflow-button "
+        "workflow-button--approve\"> Approve</button>",
+        "#workflow-buttons-container append <button type=\"button\" class=\"workflow-button "
+        "workflow-button--reject\"><i class=\"icon icon-x\"></i> Reject</button>",
         "#orders-workflow-modal +visible", "#orders-workflow-modal -visible", "notify info Success Approved",
         "confirm Confirm? Yes, Proceed"}},
   };
@@ -228,8 +240,9 @@ console.log(log.join('\n'));
     const auto run = run_node(harness + generate_workflow_actions_js(c.style, json(ORDERS_PAGE)) + drive);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::vector<std::string> lines = lines_of(run.output);
-    EXPECT_EQ(lines[0], R"({"url":"http://api/orders/approve","type":"POST","data":"{\"id\":\"R-1\",\"arr\":[\"$primaryKey\"],)"
-                        R"(\"k\":\"$primaryKey \",\"$primaryKey\":1}","rejectedUrl":"http://api/"})");
+    EXPECT_EQ(lines[0],
+              R"({"url":"http://api/orders/approve","type":"POST","data":"{\"id\":\"R-1\",\"arr\":[\"$primaryKey\"],)"
+              R"(\"k\":\"$primaryKey \",\"$primaryKey\":1}","rejectedUrl":"http://api/"})");
     for (const std::string& line : c.expected)
       EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << run.output;
   }

@@ -62,10 +62,8 @@ TEST(JsonReader, IndentationOfEveryWidth) {
   for (std::size_t width = 0; width <= 20; ++width) {
     SCOPED_TRACE(width);
     const std::string indent(width, ' ');
-    EXPECT_EQ(read("[\n" + indent + "1,\n" + indent + "\t2\r\n" + indent + "\n" + indent + "]\n" + indent),
-              "[1,2]");
-    EXPECT_EQ(read("[\n" + indent + "x]"),
-              "ERR expected value at line 2 column " + std::to_string(width + 1));
+    EXPECT_EQ(read("[\n" + indent + "1,\n" + indent + "\t2\r\n" + indent + "\n" + indent + "]\n" + indent), "[1,2]");
+    EXPECT_EQ(read("[\n" + indent + "x]"), "ERR expected value at line 2 column " + std::to_string(width + 1));
     EXPECT_EQ(read("{\n" + indent + "\"a\"\n" + indent + "\f"),
               "ERR expected `:` at line 3 column " + std::to_string(width + 1));
   }

@@ -27,10 +27,12 @@ struct Sheet {
 };
 
 bool read_entry(RecordReader& in, Entry& e) {
-  return in.read_record("struct Entry", {
-      {"id", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(e.id); }},
-      {"files", RecordField::kRequired, [&](RecordReader& v) { return v.read_string_list(e.files); }},
-  });
+  return in.read_record(
+      "struct Entry",
+      {
+          {"id", RecordField::kRequired, [&](RecordReader& v) { return v.read_string(e.id); }},
+          {"files", RecordField::kRequired, [&](RecordReader& v) { return v.read_string_list(e.files); }},
+      });
 }
 
 // Reads a Sheet; extras are collected when `collect_extra`, else ignored.
@@ -109,7 +111,8 @@ TEST(JsonRecord, Failures) {
       {"{\"name\":\"a\",\"data\":1,\"entries\":[{\"id\":\"p\",\"files\":[1]}]}",
        "invalid type: integer `1`, expected a string at line 1 column 52"},
       {"{\"name\":\"a\",\"data\":1,\"count\":-1}", "invalid value: integer `-1`, expected u64 at line 1 column 31"},
-      {"{\"name\":\"a\",\"data\":1,\"flag\":\"yes\"}", "invalid type: string \"yes\", expected a boolean at line 1 column 33"},
+      {"{\"name\":\"a\",\"data\":1,\"flag\":\"yes\"}",
+       "invalid type: string \"yes\", expected a boolean at line 1 column 33"},
       {"[]", "invalid type: sequence, expected struct Sheet at line 1 column 0"},
       {"\"abc\"", "invalid type: string \"abc\", expected struct Sheet at line 1 column 5"},
       {"\xEF\xBB\xBF{}", "expected value at line 1 column 1"},

@@ -107,7 +107,8 @@ TEST_F(ManifestTest, MinimalFileLoadsWithDefaultsAndUnknownKeysAreDropped) {
   const std::string text = read_manifest_file();
   EXPECT_EQ(text.find("extra"), std::string::npos);
   EXPECT_NE(text.find("\"appConfig\": null,\n  \"generatedPages\": [],\n  \"sharedFilesGeneratedAt\": null,\n"
-                      "  \"createdAt\": \"\",\n  \"updatedAt\": \"" + m.updated_at + "\"\n}"),
+                      "  \"createdAt\": \"\",\n  \"updatedAt\": \"" +
+                      m.updated_at + "\"\n}"),
             std::string::npos)
       << text;
 }
@@ -138,9 +139,11 @@ TEST_F(ManifestTest, LoadFailures) {
   };
   const Case cases[] = {
       {"{" + base + "}", invalid + "missing field `appConfig` at line 1 column 30"},
-      {"{" + base + ",\"appConfig\":{},\"generatedPages\":[{\"pageId\":\"a\",\"pageTitle\":\"A\",\"generatedAt\":\"t\"}]}",
+      {"{" + base +
+           ",\"appConfig\":{},\"generatedPages\":[{\"pageId\":\"a\",\"pageTitle\":\"A\",\"generatedAt\":\"t\"}]}",
        invalid + "missing field `files` at line 1 column 111"},
-      {"{" + base + ",\"pluginId\":\"q\",\"appConfig\":{}}", invalid + "duplicate field `pluginId` at line 1 column 40"},
+      {"{" + base + ",\"pluginId\":\"q\",\"appConfig\":{}}",
+       invalid + "duplicate field `pluginId` at line 1 column 40"},
       {"{" + base + ",\"appConfig\":{},\"createdAt\":null}",
        invalid + "invalid type: null, expected a string at line 1 column 61"},
       {"{\"version\":1,\"pluginId\":\"p\",\"appConfig\":{}}",

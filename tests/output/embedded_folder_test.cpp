@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/files.h"
 #include "embedded/test_output_fixture.h"
 #include "embedded/test_output_missing.h"
 #include "output/embedded_copy.h"
-#include "../support/files.h"
 
 namespace mivora {
 
@@ -83,8 +83,8 @@ TEST(CopyEmbeddedDir, FilesFirstThenFoldersUnderThePrefix) {
   TempDir tmp;
   auto copied = copy_embedded_dir(root, tmp.path(), "assets");
   ASSERT_TRUE(copied.has_value()) << copied.error().message();
-  const std::vector<std::string> expected = {"assets/B.txt",         "assets/a.txt",          "assets/z.bin",
-                                             "assets/css/empty.txt", "assets/css/site.css",   "assets/css/sub/deep.txt"};
+  const std::vector<std::string> expected = {"assets/B.txt",         "assets/a.txt",        "assets/z.bin",
+                                             "assets/css/empty.txt", "assets/css/site.css", "assets/css/sub/deep.txt"};
   EXPECT_EQ(*copied, expected);
   EXPECT_EQ(embedded_copy_paths(root, "assets"), expected);
   for (const std::string& p : expected) {

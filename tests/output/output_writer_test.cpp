@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "output/written_paths.h"
 #include "../support/files.h"
+#include "output/written_paths.h"
 
 namespace mivora {
 
@@ -88,8 +88,8 @@ TEST(WriteOutputFile, OperatingSystemFailuresNameThePath) {
     ASSERT_TRUE(r);
     ASSERT_NE(r->as_io(), nullptr);
     EXPECT_EQ(r->as_io()->path, base / "taken");
-    EXPECT_EQ(r->message(), "I/O error at '" + (base / "taken").string() + "': " +
-                                std::make_error_code(std::errc::is_a_directory).message());
+    EXPECT_EQ(r->message(), "I/O error at '" + (base / "taken").string() +
+                                "': " + std::make_error_code(std::errc::is_a_directory).message());
     ASSERT_NE(r->cause(), nullptr);
 
     // The parent is a file: creating the parent folder fails.
@@ -110,7 +110,7 @@ TEST(WrittenPathRecorder, NotesSuccessfulWritesIntoItsBase) {
 
   WrittenPathRecorder outer(base);
   ASSERT_TRUE(write_output_file(base, "index.html", "x"));
-  ASSERT_FALSE(write_output_bytes(base, "taken", "x"));        // failed: not noted
+  ASSERT_FALSE(write_output_bytes(base, "taken", "x"));  // failed: not noted
   ASSERT_FALSE(write_output_bytes(base, "../escape.html", "x"));
   ASSERT_TRUE(write_output_bytes(tmp.path(), "elsewhere.html", "x"));  // another base
   {

@@ -25,11 +25,11 @@ TEST(ReplacePageFiles, ArchivesThePreviousFilesAndWritesTheNewOnes) {
   ASSERT_TRUE(archived) << archived.error().error.message();
   EXPECT_EQ(*archived, (std::vector<std::string>{"orders.html.archive.000", "js/orders.js.archive.000"}));
   EXPECT_EQ(file_tree(tmp.path()), (std::map<std::string, std::string>{
-                                     {"orders.html", "new page"},
-                                     {"orders.html.archive.000", "old page"},
-                                     {"js/orders.js", "new script"},
-                                     {"js/orders.js.archive.000", "old script"},
-                                 }));
+                                       {"orders.html", "new page"},
+                                       {"orders.html.archive.000", "old page"},
+                                       {"js/orders.js", "new script"},
+                                       {"js/orders.js.archive.000", "old script"},
+                                   }));
 }
 
 TEST(ReplacePageFiles, ANewPageHasNothingToArchive) {
@@ -62,29 +62,38 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
          write_file(b / "js", "not a folder");
        },
        {{"orders.html", "new page"}, {"js/orders.js", "new script"}},
-       PageFilesError::Step::Write, "js/orders.js", "I/O error at '"},
+       PageFilesError::Step::Write,
+       "js/orders.js",
+       "I/O error at '"},
       {"script folder is a regular file, new page",
        [](const fs::path& b) { write_file(b / "js", "not a folder"); },
        {{"orders.html", "new page"}, {"js/orders.js", "new script"}},
-       PageFilesError::Step::Write, "js/orders.js", "I/O error at '"},
+       PageFilesError::Step::Write,
+       "js/orders.js",
+       "I/O error at '"},
       {"page name taken by a folder",
        [](const fs::path& b) {
          write_file(b / "orders.html" / "keep.txt", "inside");
          write_file(b / "js" / "orders.js", "old script");
        },
        {{"js/orders.js", "new script"}, {"orders.html", "new page"}},
-       PageFilesError::Step::Write, "orders.html", "I/O error at '"},
+       PageFilesError::Step::Write,
+       "orders.html",
+       "I/O error at '"},
       {"second file cannot be moved aside",
        [&](const fs::path& b) {
          write_file(b / "orders.html", "old page");
          write_file(b / "js" / long_name, "old script");
        },
        {{"orders.html", "new page"}, {long_path, "new script"}},
-       PageFilesError::Step::Archive, long_path, "I/O error at '"},
+       PageFilesError::Step::Archive,
+       long_path,
+       "I/O error at '"},
       {"refused path",
        [](const fs::path& b) { write_file(b / "orders.html", "old page"); },
        {{"orders.html", "new page"}, {"../orders.js", "new script"}},
-       PageFilesError::Step::Archive, "../orders.js",
+       PageFilesError::Step::Archive,
+       "../orders.js",
        "invalid filename '../orders.js': must not contain '..'"},
   };
   for (const auto& c : cases) {
@@ -105,7 +114,8 @@ TEST(ReplacePageFiles, AFailedStepLeavesThePageAsItWas) {
 }
 
 TEST(ReplacePageFiles, AnArchiveThatCouldNotBeMovedBackIsNamed) {
-  PageFilesError error{PageFilesError::Step::Write, "js/a.js",
+  PageFilesError error{PageFilesError::Step::Write,
+                       "js/a.js",
                        OutputError::io("/out/js/a.js", std::make_error_code(std::errc::no_space_on_device)),
                        {"a.html.archive.000", "b.html.archive.003"}};
   EXPECT_EQ(error.restore_note(),

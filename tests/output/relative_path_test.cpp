@@ -15,9 +15,9 @@ TEST(CheckRelativePath, AcceptsAndRefuses) {
       {"js/common.js", Ok},
       {"assets\\css\\site.css", Ok},
       {"./a//b/./c", Ok},
-      {"a..b/c..", Ok},    // two dots inside a longer name are just a name
+      {"a..b/c..", Ok},  // two dots inside a longer name are just a name
       {"...", Ok},
-      {"x/C:y", Ok},       // a drive prefix only counts at the start
+      {"x/C:y", Ok},  // a drive prefix only counts at the start
       {"", Ok},
       {"/abs", Absolute},
       {"\\abs", Absolute},

@@ -52,10 +52,9 @@ TEST(IsGeneratedPage, ByExtensionAndName) {
     bool page;
   };
   const Case cases[] = {
-      {"index.html", true},    {"orders.HTML", true},       {"sub/page.Html", true},
-      {"Login.html", true},    {"sub/Signup.html", true},   {"login.html", false},
-      {"signup.html", false},  {"sub/login.html", false},   {"sub\\signup.html", false},
-      {"js/orders.js", false}, {"notes.htm", false},        {"page.html.bak", false},
+      {"index.html", true},        {"orders.HTML", true},   {"sub/page.Html", true}, {"Login.html", true},
+      {"sub/Signup.html", true},   {"login.html", false},   {"signup.html", false},  {"sub/login.html", false},
+      {"sub\\signup.html", false}, {"js/orders.js", false}, {"notes.htm", false},    {"page.html.bak", false},
       {"a.b/page", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_generated_page(c.path), c.page) << c.path;
@@ -86,9 +85,8 @@ TEST(SnapshotAuthArtifacts, SavesWhatCanBeReadAndWritesItBack) {
 
 TEST(RestoreAuthArtifacts, StopsAtTheFirstFailedWrite) {
   TempDir dir;
-  const std::vector<AuthArtifactSnapshot> snapshot = {{dir.path() / "login.html", "a"},
-                                                      {dir.path() / "gone/signup.html", "b"},
-                                                      {dir.path() / "js/kvq_auth.js", "c"}};
+  const std::vector<AuthArtifactSnapshot> snapshot = {
+      {dir.path() / "login.html", "a"}, {dir.path() / "gone/signup.html", "b"}, {dir.path() / "js/kvq_auth.js", "c"}};
   auto restored = restore_auth_artifacts(snapshot);
   ASSERT_FALSE(restored);
   // No folder is made: the missing one fails the write.
@@ -108,9 +106,9 @@ TEST(GuardGeneratedPages, GuardsTheWrittenPagesOnly) {
   dir.write("guarded.html", "<head>\n<script src=\"js/kvq_auth.js\" defer></script></head>");
   dir.write("bad.html", "\xff");
 
-  ASSERT_TRUE(guard_generated_pages(dir.path(), {"index.html", "js/orders.js", "orders.html", "login.html",
-                                                 "signup.html", "sub/page.html", "guarded.html", "bad.html",
-                                                 "missing.html", "index.html"}));
+  ASSERT_TRUE(
+      guard_generated_pages(dir.path(), {"index.html", "js/orders.js", "orders.html", "login.html", "signup.html",
+                                         "sub/page.html", "guarded.html", "bad.html", "missing.html", "index.html"}));
   const std::string guarded = "<html><head>\n" + GUARD_LINE + "</head></html>\n";
   for (const char* name : {"index.html", "orders.html", "sub/page.html"}) {
     EXPECT_EQ(read_file(dir.path() / name), guarded) << name;

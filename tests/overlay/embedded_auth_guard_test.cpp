@@ -46,8 +46,8 @@ TEST(InjectAuthGuard, PlacesTheLineByTheHeadTags) {
 }
 
 TEST(InjectAuthGuard, AnyMentionOfTheScriptCountsAsGuarded) {
-  for (const char* page : {"<head><!-- js/kvq_auth.js --></head>",
-                           "<head><script defer src=\"js/kvq_auth.js\"></script></head>"}) {
+  for (const char* page :
+       {"<head><!-- js/kvq_auth.js --></head>", "<head><script defer src=\"js/kvq_auth.js\"></script></head>"}) {
     EXPECT_TRUE(is_guarded(page)) << page;
     EXPECT_EQ(inject_auth_guard(page), std::nullopt) << page;
     EXPECT_EQ(strip_auth_guard(page), page) << page;

@@ -64,10 +64,10 @@ TEST_F(PayloadLoader, FileFailures) {
   const std::string dir = root_.string();
   const Case cases[] = {
       {"missing.json", "Failed to load payload: Payload file is not found: " + dir + "/missing.json"},
-      {"bad.json", "Failed to load payload: Invalid JSON format in '" + dir +
-                       "/bad.json': expected `:` at line 3 column 7"},
-      {"bom.json", "Failed to load payload: Invalid JSON format in '" + dir +
-                       "/bom.json': expected value at line 1 column 1"},
+      {"bad.json",
+       "Failed to load payload: Invalid JSON format in '" + dir + "/bad.json': expected `:` at line 3 column 7"},
+      {"bom.json",
+       "Failed to load payload: Invalid JSON format in '" + dir + "/bom.json': expected value at line 1 column 1"},
       {"trailing.json", "Failed to load payload: Invalid JSON format in '" + dir +
                             "/trailing.json': trailing characters at line 1 column 4"},
       {"utf16.json", "Failed to load payload: I/O error reading payload '" + dir +
@@ -87,7 +87,8 @@ TEST_F(PayloadLoader, ExtendsMergesShallowlyUnderThePayload) {
 
   // Removing `extends` moves the payload's last member into its place before the merge.
   write("payload/swap.json", "{\"z\":0,\"extends\":\"base.json\",\"p\":1,\"q\":2}");
-  EXPECT_EQ(load("payload/swap.json"), "{\"a\":1,\"b\":{\"x\":1},\"c\":3,\"extends\":\"ignored.json\",\"z\":0,\"q\":2,\"p\":1}");
+  EXPECT_EQ(load("payload/swap.json"),
+            "{\"a\":1,\"b\":{\"x\":1},\"c\":3,\"extends\":\"ignored.json\",\"z\":0,\"q\":2,\"p\":1}");
 
   write("shared/base.json", "{\"from\":\"shared\"}");
   write("payload/up.json", "{\"extends\":\"../shared/base.json\"}");
@@ -106,7 +107,8 @@ TEST_F(PayloadLoader, ExtendsFailures) {
       "ERR Failed to load payload: Included file 'extends (non-string)' does not contain a valid 'pages' array";
   EXPECT_EQ(load("null.json"), non_string);
   EXPECT_EQ(load("number.json"), non_string);
-  EXPECT_EQ(load("missing.json"), "ERR Failed to load payload: Payload file is not found: " + root_.string() + "/nope.json");
+  EXPECT_EQ(load("missing.json"),
+            "ERR Failed to load payload: Payload file is not found: " + root_.string() + "/nope.json");
 }
 
 TEST_F(PayloadLoader, IncludesExpandInPlace) {
@@ -163,7 +165,8 @@ TEST_F(PayloadLoader, IncludeFailures) {
       {"objpages.json", "Included file 'obj.json' does not contain a valid 'pages' array"},
       {"arrayfile.json", "Included file 'arr.json' does not contain a valid 'pages' array"},
       {"missing.json", "Payload file is not found: " + root_.string() + "/gone.json"},
-      {"badinc.json", "Invalid JSON format in '" + root_.string() + "/broken.json': expected value at line 1 column 11"},
+      {"badinc.json",
+       "Invalid JSON format in '" + root_.string() + "/broken.json': expected value at line 1 column 11"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -207,8 +210,8 @@ TEST(PayloadPaths, Normalize) {
     const char* out;
   };
   const Case cases[] = {
-      {"a/../../b", "b"},     {"/a/./b/../c", "/a/c"}, {"./x.json", "x.json"}, {"a//b/", "a/b"},
-      {"/..", ""},            {"/a/../..", ""},        {"../../x", "x"},       {"dir/./sub/../f", "dir/f"},
+      {"a/../../b", "b"}, {"/a/./b/../c", "/a/c"}, {"./x.json", "x.json"}, {"a//b/", "a/b"},
+      {"/..", ""},        {"/a/../..", ""},        {"../../x", "x"},       {"dir/./sub/../f", "dir/f"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_path(c.in).string(), c.out) << c.in;
 
@@ -221,8 +224,9 @@ TEST(PayloadPaths, Normalize) {
 TEST(PayloadMerge, NonObjectsGiveNull) {
   EXPECT_TRUE(merge_extends(JsonValue(JsonArray{}), JsonValue(JsonObject{})).is_null());
   EXPECT_TRUE(merge_extends(JsonValue(JsonObject{}), JsonValue(1)).is_null());
-  EXPECT_EQ(to_json(merge_extends(JsonValue(JsonObject{{"a", 1}, {"b", 2}}), JsonValue(JsonObject{{"c", 3}, {"a", 4}}))),
-            "{\"a\":4,\"b\":2,\"c\":3}");
+  EXPECT_EQ(
+      to_json(merge_extends(JsonValue(JsonObject{{"a", 1}, {"b", 2}}), JsonValue(JsonObject{{"c", 3}, {"a", 4}}))),
+      "{\"a\":4,\"b\":2,\"c\":3}");
 }
 
 }  // namespace

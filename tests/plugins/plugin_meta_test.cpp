@@ -18,9 +18,8 @@ std::vector<std::string> keys(const JsonValue& v) {
 
 TEST(PluginMeta, BuiltinMetadataAsJson) {
   JsonValue json = plugin_meta_to_json(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0"));
-  EXPECT_EQ(to_json(json),
-            R"({"id":"vanilla-js-basic","name":"Vanilla JS Basic","version":"1.0.0","capabilities":{},)"
-            R"("entrypoint":"","generatorClass":"","author":"Mivora"})");
+  EXPECT_EQ(to_json(json), R"({"id":"vanilla-js-basic","name":"Vanilla JS Basic","version":"1.0.0","capabilities":{},)"
+                           R"("entrypoint":"","generatorClass":"","author":"Mivora"})");
 }
 
 TEST(PluginMeta, ExtraKeysComeAfterTheDeclaredOnesInFileOrder) {
@@ -38,7 +37,8 @@ TEST(PluginMeta, ExtraKeysComeAfterTheDeclaredOnesInFileOrder) {
 }
 
 TEST(PluginMeta, ReadingFailures) {
-  const std::string base = R"("name": "Demo", "version": "1", "capabilities": {}, "entrypoint": "", "generatorClass": "")";
+  const std::string base =
+      R"("name": "Demo", "version": "1", "capabilities": {}, "entrypoint": "", "generatorClass": "")";
   struct Case {
     std::string text;
     std::string message_start;

@@ -19,8 +19,10 @@ namespace {
 const char* const BUILTIN_IDS[] = {"vanilla-js-basic", "vanilla-js-auth", "vanilla-js-custom"};
 
 std::string plugin_json(const std::string& id, const std::string& more = "") {
-  return R"({"id": ")" + id + R"(", "name": "Demo", "version": "0.1.0", "capabilities": {}, )"
-         R"("entrypoint": "generator.py", "generatorClass": "DemoGenerator")" + more + "}";
+  return R"({"id": ")" + id +
+         R"(", "name": "Demo", "version": "0.1.0", "capabilities": {}, )"
+         R"("entrypoint": "generator.py", "generatorClass": "DemoGenerator")" +
+         more + "}";
 }
 
 void make_plugin(const fs::path& folder, const std::string& json) {
@@ -92,7 +94,8 @@ TEST(PluginRegistry, ValidExternalPluginIsRegisteredAfterTheBuiltins) {
   make_plugin(tmp.path() / "demo", plugin_json("demo", R"(, "minEngineVersion": "1.0.0")"));
   auto [registry, warnings] = build(tmp.path());
   EXPECT_EQ(warnings, "");
-  EXPECT_EQ(ids(registry), (std::vector<std::string>{"vanilla-js-basic", "vanilla-js-auth", "vanilla-js-custom", "demo"}));
+  EXPECT_EQ(ids(registry),
+            (std::vector<std::string>{"vanilla-js-basic", "vanilla-js-auth", "vanilla-js-custom", "demo"}));
   auto demo = get_plugin(registry, "demo");
   ASSERT_TRUE(demo.has_value());
   EXPECT_EQ(to_json(plugin_meta_to_json((*demo)->meta())),
@@ -110,7 +113,8 @@ TEST(PluginRegistry, BrokenFoldersAreSkippedWithOneLineEach) {
   const std::string skipped = "[WARN] Plugin 'demo' was skipped — ";
   const Case cases[] = {
       {"empty folder", [](const fs::path& d) { fs::create_directories(d); },
-       skipped + "validation failed: Required file is not found: plugin.json; Required directory is not found: templates/\n"},
+       skipped +
+           "validation failed: Required file is not found: plugin.json; Required directory is not found: templates/\n"},
       {"plugin.json is a folder",
        [](const fs::path& d) {
          fs::create_directories(d / "plugin.json");
@@ -130,7 +134,9 @@ TEST(PluginRegistry, BrokenFoldersAreSkippedWithOneLineEach) {
        skipped + "validation failed: plugin.json: id 'other' does not match the directory name 'demo'\n"},
       {"id is a number",
        [](const fs::path& d) {
-         make_plugin(d, R"({"id": 5, "name": "D", "version": "1", "capabilities": {}, "entrypoint": "", "generatorClass": ""})");
+         make_plugin(
+             d,
+             R"({"id": 5, "name": "D", "version": "1", "capabilities": {}, "entrypoint": "", "generatorClass": ""})");
        },
        skipped + "failed to load: Failed to load plugin 'demo': invalid plugin.json — invalid type: integer `5`, "
                  "expected a string at line 1 column 8\n"},
@@ -185,7 +191,8 @@ TEST(ChoosePluginsDir, GivenFolderThenFirstExistingCandidateThenLast) {
   // None exists: the last candidate formed.
   EXPECT_EQ(choose_plugins_dir(std::nullopt, {(tmp.path() / "x").string(), tmp.path() / "y", tmp.path() / "z"}),
             tmp.path() / "z" / "plugins");
-  EXPECT_EQ(choose_plugins_dir(std::nullopt, {(tmp.path() / "x").string(), std::nullopt, std::nullopt}), tmp.path() / "x");
+  EXPECT_EQ(choose_plugins_dir(std::nullopt, {(tmp.path() / "x").string(), std::nullopt, std::nullopt}),
+            tmp.path() / "x");
 }
 
 }  // namespace mivora

@@ -58,10 +58,12 @@ TEST(TemplatePlugin, EveryGenerationOperationRefuses) {
   const std::string prefix = "Failed to load plugin 'demo': ";
   EXPECT_EQ(message(plugin.generate(payload, out)), prefix + "TemplatePlugin generate() not yet implemented");
   EXPECT_EQ(message(plugin.preview_files(payload)), prefix + "Plugin does not implement preview_files()");
-  EXPECT_EQ(message(plugin.generate_scoped(payload, out, scope)), prefix + "Plugin does not implement generate_scoped()");
+  EXPECT_EQ(message(plugin.generate_scoped(payload, out, scope)),
+            prefix + "Plugin does not implement generate_scoped()");
   EXPECT_EQ(message(plugin.generate_shared_files(payload, out)),
             prefix + "Plugin does not implement generate_shared_files()");
-  EXPECT_EQ(message(plugin.generate_app_files(payload, out)), prefix + "Plugin does not implement generate_app_files()");
+  EXPECT_EQ(message(plugin.generate_app_files(payload, out)),
+            prefix + "Plugin does not implement generate_app_files()");
   EXPECT_EQ(message(plugin.generate_page_files(payload, payload, out)),
             prefix + "Plugin does not implement generate_page_files()");
   EXPECT_EQ(message(plugin.preview_files_scoped(payload, scope)),

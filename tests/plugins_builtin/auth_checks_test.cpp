@@ -51,13 +51,12 @@ TEST(AuthChecks, Validate) {
       // Pages: a dashboard needs only its id; a page that is not an object gets every message.
       {payload_with("", R"([{"pageType": "dashboard"}, {"pageType": "dashboard", "pageId": "d"}, 5,
                             {"pageId": 7, "fields": []}, {"pageId": "", "pageType": "Dashboard", "fields": [1]}])"),
-       {"pageId is required for each page", "pageId is required for each page",
-        "primaryKey is required for page '?'", "displayField is required for page '?'",
-        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'",
-        "primaryKey is required for page '?'", "displayField is required for page '?'",
-        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'",
-        "primaryKey is required for page ''", "displayField is required for page ''",
-        "apiPath is required for page ''"}},
+       {"pageId is required for each page", "pageId is required for each page", "primaryKey is required for page '?'",
+        "displayField is required for page '?'", "apiPath is required for page '?'",
+        "fields is required and must not be empty for page '?'", "primaryKey is required for page '?'",
+        "displayField is required for page '?'", "apiPath is required for page '?'",
+        "fields is required and must not be empty for page '?'", "primaryKey is required for page ''",
+        "displayField is required for page ''", "apiPath is required for page ''"}},
       // Data filters whose names cannot become ids and identifiers of the page.
       {payload_with("", R"([{"pageId": "o", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
                              "features": {"enableStatusFilter": true, "enableDataFilter": true, "dataFilters": [
@@ -89,7 +88,8 @@ Texts with_theme(Texts before, const Texts& after = {}) {
 }
 
 TEST(AuthChecks, Preview) {
-  const std::string two_pages = std::string("[") + kPage + R"(, {"pageId": "board", "pageType": "dashboard"}, {"x": 1}])";
+  const std::string two_pages =
+      std::string("[") + kPage + R"(, {"pageId": "board", "pageType": "dashboard"}, {"x": 1}])";
   struct Case {
     std::string payload;
     GenerateScope scope;
@@ -114,10 +114,12 @@ TEST(AuthChecks, Preview) {
                   {"js/dashboard-runtime.js", "js/dashboard-grid-runtime.js", "orders.html", "js/orders.js",
                    "board.html", "js/board.js", "index.html", "app-start.bat"})},
       {payload_with("", R"([{"pageId": "b", "pageType": "DASHBOARD"}])"), GenerateScope::app(),
-       with_theme({"js/config.js", "js/common.js", "sidebar.html", "index.html"}, {"b.html", "js/b.js", "app-start.bat"})},
+       with_theme({"js/config.js", "js/common.js", "sidebar.html", "index.html"},
+                  {"b.html", "js/b.js", "app-start.bat"})},
       {payload_with(R"("homepage": "nowhere")"), GenerateScope::form("nowhere"),
        with_theme({"js/config.js", "js/common.js", "sidebar.html"}, {"nowhere.html", "js/nowhere.js", "index.html"})},
-      {payload_with(R"("homepage": "orders")"), GenerateScope::form("orders", true),
+      {payload_with(R"("homepage": "orders")"),
+       GenerateScope::form("orders", true),
        {"orders.html", "js/orders.js", "index.html"}},
       {payload_with(""), GenerateScope{"form", std::nullopt, false}, shared},
       {payload_with(""), GenerateScope{"App", std::nullopt, true}, {}},

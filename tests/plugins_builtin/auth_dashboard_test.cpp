@@ -53,7 +53,8 @@ TEST(AuthDashboardConfig, CarriesSevenMembersInThePagesOwnOrder) {
        {"pageSubject", "pageIcon", "pageSubtitle", "pageId", "dataSources", "rows", "pageTitle"}},
       {R"({"pageType": "dashboard"})", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(keys_of(auth_dashboard::build_dashboard_config(parse(c.page))), c.keys) << c.page;
+  for (const Case& c : cases)
+    EXPECT_EQ(keys_of(auth_dashboard::build_dashboard_config(parse(c.page))), c.keys) << c.page;
   // Values are copied whatever their kind.
   const JsonValue odd = auth_dashboard::build_dashboard_config(parse(R"({"rows": "none", "pageTitle": 7})"));
   EXPECT_EQ(odd.get("rows")->as_string(), "none");
@@ -84,7 +85,8 @@ TEST(AuthDashboardConfig, TextHasFourSpaceIndentsAndNoFinalLineEnd) {
 }
 
 TEST(AuthDashboardConfig, NavigationHintNamesThePageItsLabelAndIcon) {
-  const std::string tail = R"(. Add a navigation entry to app-config.json (or its 'navigation' block) so it appears in the sidebar, for example: )";
+  const std::string tail =
+      R"(. Add a navigation entry to app-config.json (or its 'navigation' block) so it appears in the sidebar, for example: )";
   struct Case {
     std::string page;
     std::string example;
@@ -96,10 +98,12 @@ TEST(AuthDashboardConfig, NavigationHintNamesThePageItsLabelAndIcon) {
       {R"({"pageTitle": 5, "pageIcon": null})",
        R"({ "pageRef": "dash", "label": "dash", "icon": "chart-pie-simple", "type": "page" })"},
       // Inserted as they are, without JSON escaping.
-      {R"({"pageTitle": "A \"B\""})", R"({ "pageRef": "dash", "label": "A "B"", "icon": "chart-pie-simple", "type": "page" })"},
+      {R"({"pageTitle": "A \"B\""})",
+       R"({ "pageRef": "dash", "label": "A "B"", "icon": "chart-pie-simple", "type": "page" })"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(auth_dashboard::navigation_hint(parse(c.page), "dash"), "Dashboard page 'dash' generated" + tail + c.example)
+    EXPECT_EQ(auth_dashboard::navigation_hint(parse(c.page), "dash"),
+              "Dashboard page 'dash' generated" + tail + c.example)
         << c.page;
   }
 }
@@ -188,10 +192,13 @@ TEST(AuthDashboardPage, PayloadTextsAreEscapedForTheirPlaces) {
   auto written = plugin.generate_page_files(payload, payload.get("pages")->as_array()[0], out.path());
   ASSERT_TRUE(written) << message_of(written.error());
   const std::string html = out.read("dash.html");
-  EXPECT_NE(html.find("<title>&lt;&#x2f;script&gt;&lt;b&gt;Sales &amp; Co&lt;&#x2f;b&gt; - &lt;i&gt;Shop&lt;&#x2f;i&gt;</title>"),
-            std::string::npos)
+  EXPECT_NE(
+      html.find(
+          "<title>&lt;&#x2f;script&gt;&lt;b&gt;Sales &amp; Co&lt;&#x2f;b&gt; - &lt;i&gt;Shop&lt;&#x2f;i&gt;</title>"),
+      std::string::npos)
       << html;
-  EXPECT_NE(html.find(R"(<h1 class="page-heading">&lt;&#x2f;script&gt;&lt;b&gt;Sales &amp; Co&lt;&#x2f;b&gt;</h1>)"), std::string::npos);
+  EXPECT_NE(html.find(R"(<h1 class="page-heading">&lt;&#x2f;script&gt;&lt;b&gt;Sales &amp; Co&lt;&#x2f;b&gt;</h1>)"),
+            std::string::npos);
   EXPECT_NE(html.find(R"(<p class="page-subtitle">&quot;sub&quot;</p>)"), std::string::npos);
   EXPECT_EQ(html.find("<b>"), std::string::npos);
   // In the script the title is a JSON string that cannot close a script element.

@@ -71,10 +71,10 @@ TEST(AuthOperations, DashboardRuntimeOnlyWithADashboardPage) {
 // The landing page is written where index.html is absent or generated, never over the user's.
 TEST(AuthOperations, LandingPageRule) {
   struct Case {
-    const char* extra;          // payload members
-    const char* existing;       // index.html before the run, nullptr for none
-    bool listed;                // index.html written and listed
-    const char* archived;       // the archive made, "" for none
+    const char* extra;     // payload members
+    const char* existing;  // index.html before the run, nullptr for none
+    bool listed;           // index.html written and listed
+    const char* archived;  // the archive made, "" for none
   };
   const Case cases[] = {
       {"", nullptr, true, ""},
@@ -125,13 +125,12 @@ TEST(AuthOperations, HomepagePageWritesAMarkedIndexEveryRun) {
   EXPECT_EQ(first->files_written, (Texts{"orders.html", "js/orders.js", "index.html"}));
   EXPECT_EQ(first->archived, Texts{"index.html.archive.000"});
   EXPECT_EQ(out.read("index.html.archive.000"), "<html>mine</html>");
-  EXPECT_EQ(out.read("index.html"), *homepage_html(payload, *payload.get("pages")->as_array().begin(),
-                                                   out.read("orders.html")));
+  EXPECT_EQ(out.read("index.html"),
+            *homepage_html(payload, *payload.get("pages")->as_array().begin(), out.read("orders.html")));
 
   auto second = plugin.generate_scoped(payload, out.path(), page_only);
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->archived,
-            (Texts{"orders.html.archive.000", "js/orders.js.archive.000", "index.html.archive.001"}));
+  EXPECT_EQ(second->archived, (Texts{"orders.html.archive.000", "js/orders.js.archive.000", "index.html.archive.001"}));
   EXPECT_TRUE(has_homepage_marker(out.path()));
 }
 

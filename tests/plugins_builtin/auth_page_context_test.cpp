@@ -57,15 +57,48 @@ const char* const kRichPage = R"({
   "workflowActions": [{"action": "approve"}],
   "exportFeatures": {"excel": true}})";
 
-const Texts kContextKeys = {
-    "appConfig", "page", "table_fields", "navigation", "permissions", "page_permissions", "has_auth",
-    "form_fields_html", "validation_js", "save_fields_js", "load_fields_js", "default_values_js",
-    "idgen_defaults_js", "idgen_reserve_state_js", "idgen_reserve_cancel_js", "idgen_reserve_confirm_js",
-    "idgen_reserve_helpers_js", "checkbox_handlers_js", "checkbox_bindings_js", "column_mapping_js", "columns_js",
-    "duplicate_fields_js", "select2_init_js", "flatpickr_init_js", "text_case_init_js", "numeric_init_js",
-    "detail_sections_html", "detail_js", "detail_lookup_init_js", "has_live_sync", "live_sync_channel",
-    "action_buttons_html", "status_filter", "data_filters", "has_dropdown_filters", "distributed_lock",
-    "detail_lock", "workflow_modal_html", "action_js", "export_modal_html", "export_js", "export_init_js"};
+const Texts kContextKeys = {"appConfig",
+                            "page",
+                            "table_fields",
+                            "navigation",
+                            "permissions",
+                            "page_permissions",
+                            "has_auth",
+                            "form_fields_html",
+                            "validation_js",
+                            "save_fields_js",
+                            "load_fields_js",
+                            "default_values_js",
+                            "idgen_defaults_js",
+                            "idgen_reserve_state_js",
+                            "idgen_reserve_cancel_js",
+                            "idgen_reserve_confirm_js",
+                            "idgen_reserve_helpers_js",
+                            "checkbox_handlers_js",
+                            "checkbox_bindings_js",
+                            "column_mapping_js",
+                            "columns_js",
+                            "duplicate_fields_js",
+                            "select2_init_js",
+                            "flatpickr_init_js",
+                            "text_case_init_js",
+                            "numeric_init_js",
+                            "detail_sections_html",
+                            "detail_js",
+                            "detail_lookup_init_js",
+                            "has_live_sync",
+                            "live_sync_channel",
+                            "action_buttons_html",
+                            "status_filter",
+                            "data_filters",
+                            "has_dropdown_filters",
+                            "distributed_lock",
+                            "detail_lock",
+                            "workflow_modal_html",
+                            "action_js",
+                            "export_modal_html",
+                            "export_js",
+                            "export_init_js"};
 
 TEST(AuthPageContext, RichPageHasEveryKeyInOrder) {
   const JsonValue payload = parse(kRichPayload);
@@ -92,9 +125,9 @@ TEST(AuthPageContext, RichPageHasEveryKeyInOrder) {
   EXPECT_EQ(*ctx.get("detail_lock"), parse(R"({"resource": "", "keyField": ""})"));
 
   // The fragments of the form, the list, the details, the workflow and the export.
-  for (const char* key : {"form_fields_html", "validation_js", "save_fields_js", "load_fields_js",
-                          "column_mapping_js", "columns_js", "detail_sections_html", "detail_js",
-                          "workflow_modal_html", "action_js", "export_modal_html", "export_js", "export_init_js"})
+  for (const char* key : {"form_fields_html", "validation_js", "save_fields_js", "load_fields_js", "column_mapping_js",
+                          "columns_js", "detail_sections_html", "detail_js", "workflow_modal_html", "action_js",
+                          "export_modal_html", "export_js", "export_init_js"})
     EXPECT_FALSE(ctx.get(key)->as_string().empty()) << key;
   EXPECT_NE(ctx.get("save_fields_js")->as_string().find("payload['number']"), std::string::npos);
   EXPECT_NE(ctx.get("form_fields_html")->as_string().find("form-control"), std::string::npos);
@@ -115,9 +148,9 @@ TEST(AuthPageContext, PayloadPartsComeConvertedFromTheRun) {
 }
 
 TEST(AuthPageContext, PlainPageTakesTheDefaults) {
-  const JsonValue ctx = context_of(
-      parse(R"({"appConfig": {}})"),
-      parse(R"({"pageId": "p", "fields": [{"name": "a", "inTable": "true"}, {"name": "b", "inTable": 1}],
+  const JsonValue ctx =
+      context_of(parse(R"({"appConfig": {}})"),
+                 parse(R"({"pageId": "p", "fields": [{"name": "a", "inTable": "true"}, {"name": "b", "inTable": 1}],
                 "features": {"enableLiveSync": true, "fieldLayout": "Horizontal"},
                 "workflowActions": [], "details": [], "exportFeatures": {}})"));
   EXPECT_EQ(keys_of(ctx), kContextKeys);
@@ -170,24 +203,30 @@ TEST(AuthListFilters, ToolbarBudget) {
   const Case cases[] = {
       {R"("enableDataFilter": true, "dataFilters": [{"name": "a", "field": "a"}, {"name": "b", "field": "b"},
           {"name": "c", "field": "c"}])",
-       {"inline", "inline", "dropdown"}, true},
+       {"inline", "inline", "dropdown"},
+       true},
       {R"("enableStatusFilter": true, "enableDataFilter": true, "dataFilters": [{"name": "a", "field": "a"},
           {"name": "b", "field": "b"}, {"name": "c", "field": "c"}])",
-       {"inline", "dropdown", "dropdown"}, true},
+       {"inline", "dropdown", "dropdown"},
+       true},
       // An own display takes no place from the budget; unusable definitions take none either.
       {R"("enableDataFilter": true, "dataFilters": [{"name": "a", "field": "a", "display": "inline"},
           {"name": "x"}, {"name": "b", "field": "b"}, 7, {"name": "c", "field": "c"}, {"name": "d", "field": "d"}])",
-       {"inline", "inline", "inline", "dropdown"}, true},
+       {"inline", "inline", "inline", "dropdown"},
+       true},
       {R"("enableDataFilter": true, "dataFilters": [{"name": "a", "field": "a", "display": "side"},
           {"name": "b", "field": "b", "display": "dropdown"}])",
-       {"side", "dropdown"}, true},
+       {"side", "dropdown"},
+       true},
       {R"("enableStatusFilter": "true", "enableDataFilter": true, "dataFilters": [{"name": "a", "field": "a"},
           {"name": "b", "field": "b"}])",
-       {"inline", "inline"}, false},
+       {"inline", "inline"},
+       false},
       // The status filter in the menu still takes its toolbar place.
       {R"("enableStatusFilter": true, "statusFilter": {"display": "dropdown"}, "enableDataFilter": true,
           "dataFilters": [{"name": "a", "field": "a"}, {"name": "b", "field": "b"}])",
-       {"inline", "dropdown"}, true},
+       {"inline", "dropdown"},
+       true},
       {R"("enableStatusFilter": true, "statusFilter": {"display": "dropdown"})", {}, true},
       {R"("enableDataFilter": true)", {}, false},
   };
@@ -209,7 +248,8 @@ TEST(AuthListFilters, ToolbarBudget) {
       {"name": "a", "field": "a"}], "statusFilter": {}}})"));
   EXPECT_TRUE(off.status_filter.is_null());
   EXPECT_TRUE(off.data_filters.is_null());
-  const auth_page::ListFilters status = auth_page::build_list_filters(parse(R"({"features": {"enableStatusFilter": true}})"));
+  const auth_page::ListFilters status =
+      auth_page::build_list_filters(parse(R"({"features": {"enableStatusFilter": true}})"));
   EXPECT_EQ(keys_of(status.status_filter), (Texts{"field", "label", "width", "display", "options"}));
 }
 

@@ -10,8 +10,8 @@
 
 #include "basic_test_support.h"
 #include "embedded/vanilla_js_auth_templates.h"
-#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 #include "output/embedded_folder.h"
+#include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 #include "template/template_env.h"
 
 namespace mivora {
@@ -222,8 +222,8 @@ TEST(AuthPageScript, OptionalPartsFollowTheirSwitches) {
         "onFilterMonthInlineMonthChange", "onFilterDateMenuClear", "function resetMenuFilters",
         "    if (PERM_READ && !requirePermission(PERM_READ)) return;", "connectLiveSync(\"shop:orders\");",
         "headers['X-Request-ID'] = currentRequestId;", "    initWorkflowModal();\n",
-        "$('#btn-export-submit').on('click', _submitExport);", "clearOrderItemsItems();",
-        "applyOrderItemsViewMode();", "function confirmIdgenReservation", "KTDrawer.getOrCreateInstance"})
+        "$('#btn-export-submit').on('click', _submitExport);", "clearOrderItemsItems();", "applyOrderItemsViewMode();",
+        "function confirmIdgenReservation", "KTDrawer.getOrCreateInstance"})
     EXPECT_TRUE(has(rich.script, present)) << present;
   // Only the filters in the toolbar act on change; those in the menu wait for "Apply".
   EXPECT_FALSE(has(rich.script, "onFilterStaticMenuChange"));
@@ -262,7 +262,8 @@ TEST(AuthPageScript, PayloadTextsInScriptLiteralsKeepTheirExactValue) {
     f.set("enableStatusFilter", true);
     f.set("statusFilter", parse(R"({"field": "o'k</script>"})"));
     c.page.as_object().set("apiPath", "it's/x");
-    add_filter(c.page, R"({"name": "region", "field": "re'gion", "dataSource": {"type": "api", "resource": "reg'ions"}})");
+    add_filter(c.page,
+               R"({"name": "region", "field": "re'gion", "dataSource": {"type": "api", "resource": "reg'ions"}})");
     c.payload_extras.set("auth", parse("{}"));
     c.payload_extras.set("permissions", parse(R"({"orders": {"read": "can't read"}})"));
   });
@@ -290,9 +291,11 @@ TEST(AuthPageScript, TitleIsHtmlWhereTheScriptHandsItToHtmlAndDecodedWhereShownA
   EXPECT_TRUE(has(g.script, "title: 'Delete A \\u0026amp; B \\u0026lt;x\\u0026gt;?',"));
   // The panel title, a dialog's text and the notifications are plain text: decoded first.
   EXPECT_TRUE(has(g.script, "$('#panel-title').text(decodeTitleText('Edit A \\u0026amp; B \\u0026lt;x\\u0026gt;'));"));
-  EXPECT_TRUE(has(g.script, "text: decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data successfully deleted.'),"));
-  EXPECT_TRUE(has(g.script, "showNotification('success', 'Data Refreshed', "
-                            "decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data has been reloaded.'));"));
+  EXPECT_TRUE(
+      has(g.script, "text: decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data successfully deleted.'),"));
+  EXPECT_TRUE(has(g.script,
+                  "showNotification('success', 'Data Refreshed', "
+                  "decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data has been reloaded.'));"));
   EXPECT_TRUE(has(g.script, "function decodeTitleText(text)"));
   // What a back-end message says is shown as it came.
   EXPECT_TRUE(has(g.script, "showNotification('error', 'Error', (response && response.message) || (isEdit ? "));
@@ -326,10 +329,9 @@ addDateRangeCondition(c, 'd', '', '');
 process.stdout.write(JSON.stringify(c.map(function (x) { return x.operator + ' ' + JSON.stringify(x.value); })));
 )";
   const auto run = test_support::run_node(probe);
-  EXPECT_EQ(run.output,
-            R"(["BETWEEN [\"2024-02-01\",\"2024-02-29\"]","BETWEEN [\"2023-12-01\",\"2023-12-31\"]",)"
-            R"("BETWEEN [\"2025-01-01\",\"2025-12-31\"]","BETWEEN [\"2024-01-10\",\"2024-03-20\"]",)"
-            R"(">= \"2024-01-10\"","<= \"2024-03-20\""])");
+  EXPECT_EQ(run.output, R"(["BETWEEN [\"2024-02-01\",\"2024-02-29\"]","BETWEEN [\"2023-12-01\",\"2023-12-31\"]",)"
+                        R"("BETWEEN [\"2025-01-01\",\"2025-12-31\"]","BETWEEN [\"2024-01-10\",\"2024-03-20\"]",)"
+                        R"(">= \"2024-01-10\"","<= \"2024-03-20\""])");
 }
 
 TEST(AuthPageScript, LockTimerIsClampedToWhatBrowsersAccept) {
@@ -346,9 +348,8 @@ TEST(AuthPageScript, LockTimerIsClampedToWhatBrowsersAccept) {
 
 TEST(AuthPageHtml, HeaderRowIsTheNumberTheTableFieldsInOrderAndActions) {
   ScratchDir out;
-  const Generated g = generate(out, [](Case& c) {
-    (*c.page.get("fields")->get_array())[2].as_object().set("width", "120px");
-  });
+  const Generated g =
+      generate(out, [](Case& c) { (*c.page.get("fields")->get_array())[2].as_object().set("width", "120px"); });
   EXPECT_TRUE(has(g.html,
                   "<th class=\"w-50px\">#</th>\n"
                   "                                                <th class=\"min-w-150px\">Customer</th>\n"
@@ -382,7 +383,8 @@ TEST(AuthPageHtml, DrawerOrModalEditor) {
   for (const char* absent : {"kt_orders_drawer", "footer-grand-total", "btn-add-order-items", "Information</h3>"})
     EXPECT_FALSE(has(modal.html, absent)) << absent;
   EXPECT_TRUE(has(modal.html, "modal-dialog modal-dialog-centered mw-650px"));
-  EXPECT_TRUE(has(modal.script, "bootstrap.Modal.getOrCreateInstance(modalEl, { backdrop: 'static', keyboard: true });"));
+  EXPECT_TRUE(
+      has(modal.script, "bootstrap.Modal.getOrCreateInstance(modalEl, { backdrop: 'static', keyboard: true });"));
   EXPECT_FALSE(has(modal.script, "KTDrawer"));
 }
 
@@ -405,10 +407,12 @@ TEST(AuthPageHtml, FiltersInlineAndInTheMenu) {
   for (const char* absent : {"Filter Options", ">Reset<", ">Apply<", "btn-filter"})
     EXPECT_FALSE(has(inline_only.html, absent)) << absent;
   // A null width takes the default, like a missing one.
-  EXPECT_TRUE(has(inline_only.html, "<select id=\"filter-status\" class=\"form-select form-select-solid\" "
-                                    "data-hide-search=\"true\" style=\"width: 125px;\">"));
-  EXPECT_TRUE(has(inline_only.html, "<select id=\"filter-region\" class=\"form-select form-select-solid\" "
-                                    "style=\"width: 125px;\">"));
+  EXPECT_TRUE(has(inline_only.html,
+                  "<select id=\"filter-status\" class=\"form-select form-select-solid\" "
+                  "data-hide-search=\"true\" style=\"width: 125px;\">"));
+  EXPECT_TRUE(has(inline_only.html,
+                  "<select id=\"filter-region\" class=\"form-select form-select-solid\" "
+                  "style=\"width: 125px;\">"));
 
   const Generated menu = generate(out, [](Case& c) {
     add_filter(c.page, R"({"name": "period", "field": "d", "display": "dropdown", "width": "90px",
@@ -425,14 +429,16 @@ TEST(AuthPageHtml, FiltersInlineAndInTheMenu) {
   ASSERT_NE(year_select, std::string::npos);
   const std::string years = menu.html.substr(year_select, menu.html.find("</select>", year_select) - year_select);
   EXPECT_EQ(count_of(years, "<option"), 92u);
-  EXPECT_TRUE(has(years, "<option value=\"\">All</option>\n"
-                         "                                                    <option value=\"2000\">2000</option>"));
+  EXPECT_TRUE(has(years,
+                  "<option value=\"\">All</option>\n"
+                  "                                                    <option value=\"2000\">2000</option>"));
   EXPECT_TRUE(has(years, "<option value=\"2090\">2090</option>"));
   EXPECT_FALSE(has(years, "2091"));
-  const char* const months[] = {"Januari", "Februari", "Maret", "April", "Mei", "Juni", "Juli", "Agustus",
-                                "September", "Oktober", "November", "Desember"};
+  const char* const months[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
+                                "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
   for (int m = 0; m < 12; ++m)
-    EXPECT_TRUE(has(menu.html, "<option value=\"" + std::to_string(m + 1) + "\">" + months[m] + "</option>")) << months[m];
+    EXPECT_TRUE(has(menu.html, "<option value=\"" + std::to_string(m + 1) + "\">" + months[m] + "</option>"))
+        << months[m];
 }
 
 TEST(AuthPageHtml, PayloadTextsAreEscapedEverywhereInThePage) {

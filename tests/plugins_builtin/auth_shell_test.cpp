@@ -131,15 +131,19 @@ TEST(AuthShell, CommonScriptCarriesWhatItsPayloadNeeds) {
     Texts absent;
   };
   const Case cases[] = {
-      {"auth", payload(kAuth),
-       {"function requireLogin()", "function requirePermission(", "function renderUserInfo()", "function handleLogout()",
-        "xhr.status === 401", "'Bearer ' + token", "startIdleTimer(APP_CONFIG.idleTimeoutMinutes)"},
+      {"auth",
+       payload(kAuth),
+       {"function requireLogin()", "function requirePermission(", "function renderUserInfo()",
+        "function handleLogout()", "xhr.status === 401", "'Bearer ' + token",
+        "startIdleTimer(APP_CONFIG.idleTimeoutMinutes)"},
        {"function renderKvqAuthUser()", "x-api-key"}},
-      {"no auth", payload(),
+      {"no auth",
+       payload(),
        {"function renderKvqAuthUser()", "function loadSidebar()", "function setSidebarActiveState("},
        {"function requireLogin()", "function requirePermission(", "function handleLogout()", "xhr.status === 401",
         "$.ajaxSetup", "startIdleTimer"}},
-      {"api key only", payload("", R"("apiKey": "k")"),
+      {"api key only",
+       payload("", R"("apiKey": "k")"),
        {"$.ajaxSetup", "xhr.setRequestHeader('x-api-key', APP_CONFIG.apiKey)"},
        {"Bearer", "xhr.status === 401"}},
   };
@@ -220,7 +224,8 @@ TEST(AuthShell, SidebarMenuFollowsTheNavigation) {
     bool dashboard;  // the fixed Dashboard entry
   };
   const Case cases[] = {
-      {"pages only", R"([{"type": "page", "pageRef": "a", "label": "A"}, {"pageRef": "b", "label": "B"}])", false, true},
+      {"pages only", R"([{"type": "page", "pageRef": "a", "label": "A"}, {"pageRef": "b", "label": "B"}])", false,
+       true},
       {"a separator", R"([{"pageRef": "a", "label": "A"}, {"type": "separator"}])", true, true},
       {"a group", R"([{"type": "group", "label": "G", "children": [{"pageRef": "a", "label": "A"}]}])", true, true},
       {"index at depth 2",
@@ -240,13 +245,14 @@ TEST(AuthShell, SidebarMenuFollowsTheNavigation) {
       R"([{"type": "group", "label": "Sales", "icon": "basket", "badge": "3", "badgeColor": "success",
            "children": [{"pageRef": "a", "label": "A <1>", "badge": "new"}]},
           {"pageRef": "b", "label": "B", "icon": "chart"}, {"pageRef": "c", "label": "C"}])");
-  for (const char* part :
-       {R"(<span class="menu-icon"><i class="ki-outline ki-basket fs-2"></i></span><span class="menu-title">Sales</span><span class="badge badge-success ms-2">3</span><span class="menu-arrow"></span>)",
-        R"(<div class="menu-sub menu-sub-accordion">)",
-        R"(<a class="menu-link" href="a.html"><span class="menu-bullet"><span class="bullet bullet-dot"></span></span><span class="menu-title">A &lt;1&gt;</span><span class="badge badge-primary ms-2">new</span></a>)",
-        R"(<a class="menu-link" href="b.html"><span class="menu-icon"><i class="ki-outline ki-chart fs-2"></i></span>)",
-        R"(<a class="menu-link" href="c.html"><span class="menu-icon"><i class="ki-outline ki-element-2 fs-2"></i></span>)",
-        R"(<span class="app-sidebar-brand-name">Shop &amp; Co</span>)", R"(<div id="sidebar-user-info"></div>)"})
+  for (
+      const char* part :
+      {R"(<span class="menu-icon"><i class="ki-outline ki-basket fs-2"></i></span><span class="menu-title">Sales</span><span class="badge badge-success ms-2">3</span><span class="menu-arrow"></span>)",
+       R"(<div class="menu-sub menu-sub-accordion">)",
+       R"(<a class="menu-link" href="a.html"><span class="menu-bullet"><span class="bullet bullet-dot"></span></span><span class="menu-title">A &lt;1&gt;</span><span class="badge badge-primary ms-2">new</span></a>)",
+       R"(<a class="menu-link" href="b.html"><span class="menu-icon"><i class="ki-outline ki-chart fs-2"></i></span>)",
+       R"(<a class="menu-link" href="c.html"><span class="menu-icon"><i class="ki-outline ki-element-2 fs-2"></i></span>)",
+       R"(<span class="app-sidebar-brand-name">Shop &amp; Co</span>)", R"(<div id="sidebar-user-info"></div>)"})
     EXPECT_TRUE(contains(nested, part)) << part << "\n" << nested;
   EXPECT_LT(nested.find("Sales"), nested.find("href=\"b.html\""));
   EXPECT_LT(nested.find("href=\"b.html\""), nested.find("href=\"c.html\""));
@@ -254,7 +260,8 @@ TEST(AuthShell, SidebarMenuFollowsTheNavigation) {
   // Without sign-in: the version stands in the footer and no item carries a permission.
   const std::string plain =
       sidebar_for(R"([{"pageRef": "a", "label": "A"}])", R"("permissions": {"a": {"read": "a.read"}})");
-  EXPECT_TRUE(contains(plain, R"(<div id="sidebar-user-info"><span class="text-gray-500 fw-semibold fs-7">v1.0</span></div>)"))
+  EXPECT_TRUE(
+      contains(plain, R"(<div id="sidebar-user-info"><span class="text-gray-500 fw-semibold fs-7">v1.0</span></div>)"))
       << plain;
   EXPECT_FALSE(contains(plain, "data-permission"));
 }
@@ -347,8 +354,9 @@ TEST(AuthShell, StartScriptServesTheConfiguredPort) {
     const VanillaJsAuthPlugin plugin;
     ScratchDir out;
     ASSERT_TRUE(plugin.generate_app_files(parse(payload("", c.app_config)), out.path()));
-    EXPECT_EQ(out.read("app-start.bat"), std::string("@echo off\necho Starting application...\necho Open http://127.0.0.1:") +
-                                             c.port + "/index.html in your browser\nnpx serve . -l " + c.port + "\n")
+    EXPECT_EQ(out.read("app-start.bat"),
+              std::string("@echo off\necho Starting application...\necho Open http://127.0.0.1:") + c.port +
+                  "/index.html in your browser\nnpx serve . -l " + c.port + "\n")
         << c.app_config;
   }
 }

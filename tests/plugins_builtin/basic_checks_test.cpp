@@ -34,12 +34,14 @@ TEST(BasicChecks, PageMembers) {
   };
   const Case cases[] = {
       {R"("text")",
-       {"pageId is required for each page", "primaryKey is required for page '?'", "displayField is required for page '?'",
-        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'"}},
+       {"pageId is required for each page", "primaryKey is required for page '?'",
+        "displayField is required for page '?'", "apiPath is required for page '?'",
+        "fields is required and must not be empty for page '?'"}},
       {R"({"pageId": 42, "primaryKey": null, "displayField": 1, "apiPath": [], "fields": []})",
        {"fields is required and must not be empty for page '?'"}},
       {R"({"pageId": "", "fields": [1]})",
-       {"primaryKey is required for page ''", "displayField is required for page ''", "apiPath is required for page ''"}},
+       {"primaryKey is required for page ''", "displayField is required for page ''",
+        "apiPath is required for page ''"}},
   };
   for (const Case& c : cases) EXPECT_EQ(errors_of(std::string(R"({"pages": [)") + c.page + "]}"), c.expected) << c.page;
 
@@ -65,16 +67,18 @@ TEST(BasicChecks, FilterNamesThatCollideWithPageIds) {
   EXPECT_EQ(errors_of(with_filters("false", R"([{"name": "dropdown_panel"}])")),
             Messages{"dataFilters name 'dropdown_panel' of page 'orders' gives the element id "
                      "'filter-dropdown-panel', which the page already uses"});
-  EXPECT_EQ(errors_of(with_filters("false", R"([{"name": "order_date"}, {"name": "order__date"}, {"name": "order_date"}])")),
-            Messages{"dataFilters names 'order_date' and 'order_date' of page 'orders' give the same element id "
-                     "'filter-order-date'"});
+  EXPECT_EQ(
+      errors_of(with_filters("false", R"([{"name": "order_date"}, {"name": "order__date"}, {"name": "order_date"}])")),
+      Messages{"dataFilters names 'order_date' and 'order_date' of page 'orders' give the same element id "
+               "'filter-order-date'"});
   // "_2nd" too: its variable would be named snake_to_camel("_2nd") + "Filter", "2ndFilter".
   const char* not_identifiers =
       R"([{"name": "order-date"}, {"name": "2nd"}, {"label": "no name"}, {"name": "a b"}, {"name": "_2nd"}])";
   const Messages refused = errors_of(with_filters("false", not_identifiers));
   ASSERT_EQ(refused.size(), 5u);
-  EXPECT_EQ(refused[0], "dataFilters name 'order-date' of page 'orders' must be letters, digits and underscores, "
-                        "not starting with a digit");
+  EXPECT_EQ(refused[0],
+            "dataFilters name 'order-date' of page 'orders' must be letters, digits and underscores, "
+            "not starting with a digit");
   EXPECT_NE(refused[2].find("name '' of page"), std::string::npos);
   EXPECT_TRUE(errors_of(with_filters("true", R"([{"name": "region"}, {"name": "warehouse_id"}])")).empty());
 }

@@ -21,8 +21,8 @@ global.$ = function () { return { on: function () {}, addClass: function () {}, 
 // Generates common.js for `app_config`, then runs `body` after it; returns what it printed.
 std::string run_common(const ScratchDir& out, std::string_view app_config, std::string_view body) {
   VanillaJsBasicPlugin plugin;
-  auto written = plugin.generate_shared_files(parse(std::string(R"({"appConfig": )") + std::string(app_config) + "}"),
-                                              out.path());
+  auto written =
+      plugin.generate_shared_files(parse(std::string(R"({"appConfig": )") + std::string(app_config) + "}"), out.path());
   if (!written) {
     ADD_FAILURE() << basic_test::load_failed_message(written.error());
     return {};
@@ -78,9 +78,9 @@ console.log(JSON.stringify([parseNumber(''), parseNumber(null), parseNumber('abc
     EXPECT_EQ(run_common(out, config, body), expected) << locale;
   }
   ScratchDir out;
-  EXPECT_EQ(run_common(out, R"({"numberFormat": {"locale": "id-ID"}})",
-                       "console.log(parseNumber('Rp 1.234.567,5'));\n"),
-            "1234567.5\n");
+  EXPECT_EQ(
+      run_common(out, R"({"numberFormat": {"locale": "id-ID"}})", "console.log(parseNumber('Rp 1.234.567,5'));\n"),
+      "1234567.5\n");
 }
 
 TEST(BasicCommonScript, PrefixAndLocaleTextsCannotBreakTheScript) {

@@ -223,8 +223,7 @@ TEST(BasicOperations, StylesheetIsCopiedByteForByte) {
   VanillaJsBasicPlugin plugin;
   ScratchDir out;
   ASSERT_TRUE(plugin.generate_shared_files(JsonValue(), out.path()));
-  const std::string source =
-      basic_test::read_file(std::filesystem::path(MD_BASIC_ASSET_TREE) / "css/global-list.css");
+  const std::string source = basic_test::read_file(std::filesystem::path(MD_BASIC_ASSET_TREE) / "css/global-list.css");
   ASSERT_FALSE(source.empty());
   EXPECT_EQ(out.read("css/global-list.css"), source);
 }

@@ -33,15 +33,37 @@ std::vector<std::string> names_of(const JsonValue& list) {
 
 TEST(BasicPageContext, KeysInTheirFixedOrder) {
   const JsonValue ctx = context_for(R"({"pageId": "p", "fields": []})");
-  EXPECT_EQ(keys_of(ctx),
-            (std::vector<std::string>{
-                "appConfig", "page", "table_fields", "form_fields_html", "validation_js", "save_fields_js",
-                "load_fields_js", "default_values_js", "idgen_defaults_js", "idgen_reserve_state_js",
-                "idgen_reserve_cancel_js", "idgen_reserve_confirm_js", "idgen_reserve_helpers_js",
-                "checkbox_handlers_js", "checkbox_bindings_js", "column_mapping_js", "columns_js",
-                "duplicate_fields_js", "select2_init_js", "flatpickr_init_js", "text_case_init_js",
-                "numeric_init_js", "detail_sections_html", "detail_js", "detail_lookup_init_js", "status_filter",
-                "data_filters", "inline_data_filters", "overflow_data_filters", "distributed_lock", "detail_lock"}));
+  EXPECT_EQ(keys_of(ctx), (std::vector<std::string>{"appConfig",
+                                                    "page",
+                                                    "table_fields",
+                                                    "form_fields_html",
+                                                    "validation_js",
+                                                    "save_fields_js",
+                                                    "load_fields_js",
+                                                    "default_values_js",
+                                                    "idgen_defaults_js",
+                                                    "idgen_reserve_state_js",
+                                                    "idgen_reserve_cancel_js",
+                                                    "idgen_reserve_confirm_js",
+                                                    "idgen_reserve_helpers_js",
+                                                    "checkbox_handlers_js",
+                                                    "checkbox_bindings_js",
+                                                    "column_mapping_js",
+                                                    "columns_js",
+                                                    "duplicate_fields_js",
+                                                    "select2_init_js",
+                                                    "flatpickr_init_js",
+                                                    "text_case_init_js",
+                                                    "numeric_init_js",
+                                                    "detail_sections_html",
+                                                    "detail_js",
+                                                    "detail_lookup_init_js",
+                                                    "status_filter",
+                                                    "data_filters",
+                                                    "inline_data_filters",
+                                                    "overflow_data_filters",
+                                                    "distributed_lock",
+                                                    "detail_lock"}));
   EXPECT_EQ(*ctx.get("appConfig"), parse(R"({"appName": "A"})"));
   EXPECT_TRUE(ctx.get("status_filter")->is_null());
   EXPECT_TRUE(ctx.get("data_filters")->is_null());
@@ -125,9 +147,15 @@ TEST(BasicPageContext, FilterPlacementAndBudget) {
       {R"([{"name": "a"}, {"name": "b"}, {"name": "c"}])", false, {"a", "b"}, {"c"}},
       {R"([{"name": "a"}, {"name": "b"}, {"name": "c"}])", true, {"a"}, {"b", "c"}},
       {R"([{"name": "a", "display": "inline"}, {"name": "b", "display": "inline"}, {"name": "c", "display": "inline"},
-           {"name": "d", "display": "inline"}])", true, {"a", "b", "c", "d"}, {}},
+           {"name": "d", "display": "inline"}])",
+       true,
+       {"a", "b", "c", "d"},
+       {}},
       {R"([{"name": "a", "display": "dropdown"}, {"name": "b"}, {"name": "c", "display": "Inline"},
-           {"name": "d"}])", false, {"b", "c"}, {"a", "d"}},
+           {"name": "d"}])",
+       false,
+       {"b", "c"},
+       {"a", "d"}},
   };
   for (const Case& c : cases) {
     const std::string page = std::string(R"({"features": {"enableDataFilter": true, "enableStatusFilter": )") +
@@ -158,8 +186,8 @@ TEST(BasicPageContext, DetailLockNeedsDetailsAndTheSetting) {
   const JsonValue with_details = context_for(std::string("{") + lock_on + R"(, "details": [{"detailId": "d"}]})");
   EXPECT_EQ(*with_details.get("detail_lock"), parse(R"({"resource": "", "keyField": ""})"));
 
-  const JsonValue no_setting = context_for(
-      R"({"features": {"enableDistributedLock": true}, "details": [{"detailId": "d"}]})");
+  const JsonValue no_setting =
+      context_for(R"({"features": {"enableDistributedLock": true}, "details": [{"detailId": "d"}]})");
   EXPECT_TRUE(no_setting.get("detail_lock")->is_null());
 }
 

@@ -168,9 +168,9 @@ TEST(BasicPageScript, OptionalSectionsFollowTheirSwitches) {
   const Generated plain = generate(out, base_page());
   EXPECT_NE(plain.script.find("        restoreFilters();\n        initDataTable();\n        initEventListeners();"),
             std::string::npos);
-  for (const char* absent : {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock",
-                             "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE",
-                             "idgenReservationToken", "Lookup();"})
+  for (const char* absent :
+       {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock",
+        "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE", "idgenReservationToken", "Lookup();"})
     EXPECT_EQ(plain.script.find(absent), std::string::npos) << absent;
 
   JsonValue all = base_page();
@@ -240,11 +240,18 @@ TEST(BasicPageHtml, CarriesTheFixedElementIds) {
   JsonValue all = base_page();
   for (const Feature& f : kFeatures) f.on(all);
   const Generated g = generate(out, all);
-  for (const char* id : {"loading-overlay", "notification-container", "search-input", "btn-search-clear",
-                         "filter-status", "filter-warehouse-id", "filter-channel", "filter-region-code",
-                         "btn-filter-toggle", "filter-dropdown-panel", "btn-refresh", "btn-new", "orders-table",
-                         "orders-modal", "panel-title", "btn-close-panel", "btn-cancel", "btn-save", "orders-form",
-                         "order-id", "footer-grand-total", "btn-add-order-items", "order-items-table"}) {
+  for (const char* id : {"loading-overlay",    "notification-container",
+                         "search-input",       "btn-search-clear",
+                         "filter-status",      "filter-warehouse-id",
+                         "filter-channel",     "filter-region-code",
+                         "btn-filter-toggle",  "filter-dropdown-panel",
+                         "btn-refresh",        "btn-new",
+                         "orders-table",       "orders-modal",
+                         "panel-title",        "btn-close-panel",
+                         "btn-cancel",         "btn-save",
+                         "orders-form",        "order-id",
+                         "footer-grand-total", "btn-add-order-items",
+                         "order-items-table"}) {
     EXPECT_EQ(count_of(g.html, std::string("id=\"") + id + "\""), 1u) << id;
   }
   EXPECT_NE(g.html.find("<script src=\"js/common.js\"></script>\n    <script src=\"js/orders.js\"></script>"),
@@ -274,8 +281,7 @@ TEST(BasicPageHtml, TitleIsEscapedForHtmlAndForScriptStrings) {
   EXPECT_EQ(g.html.find("A/B & C"), std::string::npos);
   // Where the script shows the title as plain text it decodes the entities first; where the
   // text is read as HTML (DataTables' texts, SweetAlert2's title) it stays escaped.
-  EXPECT_NE(g.script.find("$('#panel-title').text(decodeHtmlEntities('Edit A/B \\u0026amp; C'));"),
-            std::string::npos);
+  EXPECT_NE(g.script.find("$('#panel-title').text(decodeHtmlEntities('Edit A/B \\u0026amp; C'));"), std::string::npos);
   EXPECT_NE(g.script.find("showNotification('success', 'Success', isEdit ? "
                           "decodeHtmlEntities('A/B \\u0026amp; C successfully updated.') : "
                           "decodeHtmlEntities('A/B \\u0026amp; C successfully added.'));"),

@@ -76,8 +76,8 @@ TEST(BuiltinPlugin, OwnTemplatesComeFirstThenTheSharedOnes) {
   ASSERT_TRUE(ProbePlugin(kOwnStart.folder).generate_shared_files(parse(kPayload), own_out.path()));
   EXPECT_EQ(own_out.read("app-start.bat"), "own start script\n");
 
-  auto missing = ProbePlugin(kOwnStart.folder).generate_page_files(parse(kPayload), parse(R"({"pageId": "a"})"),
-                                                                   own_out.path());
+  auto missing =
+      ProbePlugin(kOwnStart.folder).generate_page_files(parse(kPayload), parse(R"({"pageId": "a"})"), own_out.path());
   ASSERT_FALSE(missing);
   EXPECT_EQ(message_of(missing.error()).rfind("render 'page.txt.j2' failed: template render error: ", 0), 0u)
       << message_of(missing.error());
@@ -122,8 +122,8 @@ TEST(BuiltinPlugin, StepsNotBuiltYetSayWhichOperationIsMissing) {
 // A page whose previous files cannot be moved aside is not written.
 TEST(BuiltinPlugin, ArchiveFailureStopsThePage) {
   ScratchDir out;
-  auto result = ProbePlugin(kPageOnly.folder).generate_page_files(parse(kPayload), parse(R"({"pageId": "../up"})"),
-                                                                  out.path() / "app");
+  auto result = ProbePlugin(kPageOnly.folder)
+                    .generate_page_files(parse(kPayload), parse(R"({"pageId": "../up"})"), out.path() / "app");
   ASSERT_FALSE(result);
   EXPECT_EQ(message_of(result.error()).rfind("archive page '../up' failed: invalid filename '../up.html': ", 0), 0u)
       << message_of(result.error());
@@ -131,7 +131,8 @@ TEST(BuiltinPlugin, ArchiveFailureStopsThePage) {
 
   // vanilla-js-basic words the same failure its own way.
   auto basic = VanillaJsBasicPlugin().generate_page_files(
-      parse(R"({"appConfig": {"apiBaseUrl": "/api"}})"), parse(R"({"pageId": "../up", "pageTitle": "Up", "apiPath": "up", "primaryKey": "id", "fields": []})"),
+      parse(R"({"appConfig": {"apiBaseUrl": "/api"}})"),
+      parse(R"({"pageId": "../up", "pageTitle": "Up", "apiPath": "up", "primaryKey": "id", "fields": []})"),
       out.path() / "app");
   ASSERT_FALSE(basic);
   EXPECT_EQ(message_of(basic.error()).rfind("archive page files failed: invalid filename '../up.html': ", 0), 0u)
@@ -198,7 +199,8 @@ TEST(BuiltinRun, LandingPagesRenderAsTheWholePages) {
        "fields": [{"name": "a"}], "features": {"enableSearch": true}},
       {"pageId": "x", "pageTitle": {"t": 1}, "pageSubtitle": ["a", 2], "pageIcon": 7},
       {"pageId": "y", "pageIcon": ""}, "not a page", 5, null, {"pageTitle": null}]})");
-  for (const EmbeddedFolder* templates : {&embedded::vanilla_js_basic_templates(), &embedded::vanilla_js_custom_templates()}) {
+  for (const EmbeddedFolder* templates :
+       {&embedded::vanilla_js_basic_templates(), &embedded::vanilla_js_custom_templates()}) {
     BuiltinRun run(payload, "/nonexistent", [templates](std::string_view name) {
       auto text = load_embedded_text(*templates, name);
       return text ? text : load_embedded_text(embedded::builtin_shared_templates(), name);

@@ -76,11 +76,12 @@ TEST(CustomChecks, PagesAndTheirMembers) {
   };
   const Case cases[] = {
       {R"(7)",
-       {"pageId is required for each page", "primaryKey is required for page '?'", "displayField is required for page '?'",
-        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'"}},
-      {R"({"pageId": 7})",
-       {"primaryKey is required for page '?'", "displayField is required for page '?'", "apiPath is required for page '?'",
+       {"pageId is required for each page", "primaryKey is required for page '?'",
+        "displayField is required for page '?'", "apiPath is required for page '?'",
         "fields is required and must not be empty for page '?'"}},
+      {R"({"pageId": 7})",
+       {"primaryKey is required for page '?'", "displayField is required for page '?'",
+        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'"}},
       {R"({"pageId": "", "primaryKey": null, "displayField": null, "apiPath": null, "fields": {}})",
        {"fields is required and must not be empty for page ''"}},
   };
@@ -101,12 +102,13 @@ TEST(CustomChecks, FilterIds) {
                                     "dataFilters": [{"name": "status", "field": "status"}]})")),
             Messages{"dataFilters name 'status' of page 'orders' gives the element id 'filter-status', which the page "
                      "already uses"});
-  EXPECT_EQ(errors_of(page_with(R"({"enableDataFilter": true, "dataFilters": [{"name": "dropdown_panel", "field": "x"},
+  EXPECT_EQ(
+      errors_of(page_with(R"({"enableDataFilter": true, "dataFilters": [{"name": "dropdown_panel", "field": "x"},
                                     {"name": "2nd", "field": "x"}]})")),
-            (Messages{"dataFilters name 'dropdown_panel' of page 'orders' gives the element id 'filter-dropdown-panel', "
-                      "which the page already uses",
-                      "dataFilters name '2nd' of page 'orders' must be letters, digits and underscores, not starting "
-                      "with a digit"}));
+      (Messages{"dataFilters name 'dropdown_panel' of page 'orders' gives the element id 'filter-dropdown-panel', "
+                "which the page already uses",
+                "dataFilters name '2nd' of page 'orders' must be letters, digits and underscores, not starting "
+                "with a digit"}));
   for (const char* fine : {
            R"({"enableDataFilter": true, "dataFilters": [{"name": "status", "field": "status"}]})",
            R"({"enableDataFilter": "true", "dataFilters": [{"name": "bad-name", "field": "x"}]})",

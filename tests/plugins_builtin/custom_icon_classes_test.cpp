@@ -16,19 +16,19 @@ TEST(CustomIconClasses, ConvertsEachFormOfTheClassPair) {
   const std::pair<const char*, const char*> cases[] = {
       {"icon icon-sm icon-plus", "bi bi-plus-lg icon-sm"},
       {"icon icon-plus icon-sm", "bi bi-plus-lg icon-sm"},
-      {"icon icon-plus\nicon-sm", "bi bi-plus-lg\nicon-sm"},     // the white space before the size stays
-      {"icon\ticon-xl\n icon-home", "bi bi-house icon-xl"},      // size first: single spaces
+      {"icon icon-plus\nicon-sm", "bi bi-plus-lg\nicon-sm"},  // the white space before the size stays
+      {"icon\ticon-xl\n icon-home", "bi bi-house icon-xl"},   // size first: single spaces
       {"icon   icon-home", "bi bi-house"},
-      {"icon icon-x-circle", "bi bi-x-circle"},                  // the whole hyphenated name
+      {"icon icon-x-circle", "bi bi-x-circle"},  // the whole hyphenated name
       {"icon icon-x", "bi bi-x-lg"},
-      {"icon icon-lg", "bi bi-lg"},                              // no name after the size
-      {"icon icon-Home", "bi bi-Home"},                          // not lowercase: plain replacement
-      {"myicon icon-home", "mybi bi-home"},                      // no word boundary before icon
+      {"icon icon-lg", "bi bi-lg"},          // no name after the size
+      {"icon icon-Home", "bi bi-Home"},      // not lowercase: plain replacement
+      {"myicon icon-home", "mybi bi-home"},  // no word boundary before icon
       {"icon icon-gear", "bi bi-gear"},
-      {"icon icon-plus_x", "bi bi-plus_x"},                      // no word boundary after the name
+      {"icon icon-plus_x", "bi bi-plus_x"},  // no word boundary after the name
       {"xicon icon-home icon icon-plus", "xbi bi-home bi bi-plus-lg"},
       {"icon icon-home-2 icon-md", "bi bi-building icon-md"},
-      {"icon icon-plus icon-small", "bi bi-plus-lg icon-small"}, // icon-small is not a size class
+      {"icon icon-plus icon-small", "bi bi-plus-lg icon-small"},  // icon-small is not a size class
       {"", ""},
       {"no icons here", "no icons here"},
       {"<i class=\"icon icon-trash\"></i><i class=\"icon icon-log-out\"></i>",

@@ -54,10 +54,10 @@ TEST(CustomOperations, AppRunWritesSharedAppAndPageFilesInOrder) {
                          kIcons,
                          {"app-start.bat", "orders.html", "js/orders.js", "items.html", "js/items.js"}})},
       // An auth member counts whatever its value.
-      {kAuthPayload,
-       joined({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html", "assets/css/global-list.css"},
-               kIcons,
-               {"login.html", "js/login.js", "app-start.bat", "orders.html", "js/orders.js"}})},
+      {kAuthPayload, joined({{"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html",
+                              "assets/css/global-list.css"},
+                             kIcons,
+                             {"login.html", "js/login.js", "app-start.bat", "orders.html", "js/orders.js"}})},
   };
   for (const Case& c : cases) {
     ScratchDir out;
@@ -78,9 +78,8 @@ TEST(CustomOperations, AppRunWritesSharedAppAndPageFilesInOrder) {
 
 TEST(CustomOperations, PreviewByScope) {
   VanillaJsCustomPlugin plugin;
-  const Paths shared = joined({{"js/config.js", "js/common.js", "sidebar.html", "assets/css/global-list.css"},
-                               kIcons,
-                               {"index.html"}});
+  const Paths shared =
+      joined({{"js/config.js", "js/common.js", "sidebar.html", "assets/css/global-list.css"}, kIcons, {"index.html"}});
   struct Case {
     const char* payload;
     GenerateScope scope;
@@ -90,7 +89,8 @@ TEST(CustomOperations, PreviewByScope) {
       {kPayload, GenerateScope::app(),
        joined({shared, {"orders.html", "js/orders.js", "items.html", "js/items.js", "app-start.bat"}})},
       {kAuthPayload, GenerateScope::app(),
-       joined({{"js/config.js", "js/auth.js"}, Paths(shared.begin() + 1, shared.end()),
+       joined({{"js/config.js", "js/auth.js"},
+               Paths(shared.begin() + 1, shared.end()),
                {"login.html", "js/login.js", "orders.html", "js/orders.js", "app-start.bat"}})},
       // Only elements with a text pageId are listed.
       {R"({"pages": [{"pageId": 7}, "x", {"pageId": "a"}]})", GenerateScope::app(),
@@ -99,7 +99,8 @@ TEST(CustomOperations, PreviewByScope) {
       // A form run lists its page whether it exists or not.
       {kPayload, GenerateScope::form("nowhere", true), {"nowhere.html", "js/nowhere.js"}},
       {kAuthPayload, GenerateScope::form("orders"),
-       joined({{"js/config.js", "js/auth.js"}, Paths(shared.begin() + 1, shared.end()), {"orders.html", "js/orders.js"}})},
+       joined(
+           {{"js/config.js", "js/auth.js"}, Paths(shared.begin() + 1, shared.end()), {"orders.html", "js/orders.js"}})},
       {kPayload, GenerateScope{"form", std::nullopt, false}, shared},
       {kPayload, GenerateScope{"App", std::nullopt, true}, {}},
   };

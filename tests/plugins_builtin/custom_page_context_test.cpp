@@ -31,7 +31,8 @@ JsonValue context_of(const JsonValue& payload, const JsonValue& page) {
   return page_context_test::page_context(payload, page, cp::build_page_context);
 }
 
-JsonValue context_for(std::string_view page_json, std::string_view payload_json = R"({"appConfig": {"appName": "A"}})") {
+JsonValue context_for(std::string_view page_json,
+                      std::string_view payload_json = R"({"appConfig": {"appName": "A"}})") {
   return context_of(parse(payload_json), parse(page_json));
 }
 
@@ -53,17 +54,50 @@ TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
   const JsonValue ctx = context_of(payload, page);
-  EXPECT_EQ(keys_of(ctx),
-            (Names{"appConfig", "page", "table_fields", "fields_map", "navigation", "has_auth", "permissions",
-                   "page_permissions", "form_fields_html", "validation_js", "save_fields_js", "load_fields_js",
-                   "default_values_js", "idgen_defaults_js", "idgen_reserve_state_js", "idgen_reserve_cancel_js",
-                   "idgen_reserve_confirm_js", "idgen_reserve_helpers_js", "checkbox_handlers_js",
-                   "checkbox_bindings_js", "column_mapping_js", "columns_js", "duplicate_fields_js", "select2_init_js",
-                   "flatpickr_init_js", "text_case_init_js", "numeric_init_js", "detail_sections_html", "detail_js",
-                   "detail_lookup_init_js", "workflow_modal_html", "action_js", "export_modal_html", "export_js",
-                   "export_init_js", "distributed_lock", "detail_lock", "has_live_sync", "live_sync_channel",
-                   "status_filter", "data_filters", "has_dropdown_filters", "inline_data_filters",
-                   "overflow_data_filters"}));
+  EXPECT_EQ(keys_of(ctx), (Names{"appConfig",
+                                 "page",
+                                 "table_fields",
+                                 "fields_map",
+                                 "navigation",
+                                 "has_auth",
+                                 "permissions",
+                                 "page_permissions",
+                                 "form_fields_html",
+                                 "validation_js",
+                                 "save_fields_js",
+                                 "load_fields_js",
+                                 "default_values_js",
+                                 "idgen_defaults_js",
+                                 "idgen_reserve_state_js",
+                                 "idgen_reserve_cancel_js",
+                                 "idgen_reserve_confirm_js",
+                                 "idgen_reserve_helpers_js",
+                                 "checkbox_handlers_js",
+                                 "checkbox_bindings_js",
+                                 "column_mapping_js",
+                                 "columns_js",
+                                 "duplicate_fields_js",
+                                 "select2_init_js",
+                                 "flatpickr_init_js",
+                                 "text_case_init_js",
+                                 "numeric_init_js",
+                                 "detail_sections_html",
+                                 "detail_js",
+                                 "detail_lookup_init_js",
+                                 "workflow_modal_html",
+                                 "action_js",
+                                 "export_modal_html",
+                                 "export_js",
+                                 "export_init_js",
+                                 "distributed_lock",
+                                 "detail_lock",
+                                 "has_live_sync",
+                                 "live_sync_channel",
+                                 "status_filter",
+                                 "data_filters",
+                                 "has_dropdown_filters",
+                                 "inline_data_filters",
+                                 "overflow_data_filters"}));
 
   EXPECT_EQ(*ctx.get("appConfig"), sorted_json(*payload.get("appConfig")));
   EXPECT_EQ(*ctx.get("page"), sorted_json(page));
@@ -134,9 +168,9 @@ TEST(CustomPageContext, ListWorkflowAndExportTextsCarryBootstrapIcons) {
 // The workflow texts need actions; the export texts need an object with settings in it. The
 // read-only statuses of the actions menu come from the field states, sorted and distinct.
 TEST(CustomPageContext, WorkflowAndExportNeedTheirSettings) {
-  for (const char* settings : {R"("workflowActions": [], "exportFeatures": true)",
-                               R"("workflowActions": {"a": 1}, "exportFeatures": {})",
-                               R"("workflowActions": "x", "exportFeatures": "yes")"}) {
+  for (const char* settings :
+       {R"("workflowActions": [], "exportFeatures": true)", R"("workflowActions": {"a": 1}, "exportFeatures": {})",
+        R"("workflowActions": "x", "exportFeatures": "yes")"}) {
     const JsonValue ctx = context_for(std::string(R"({"pageId": "p", "fields": [{"name": "a"}], )") + settings + "}");
     for (const char* key : {"workflow_modal_html", "action_js", "export_modal_html", "export_js", "export_init_js"})
       EXPECT_EQ(text_of(ctx, key), "") << settings << " " << key;
@@ -193,7 +227,8 @@ TEST(CustomPageContext, PermissionsNeedAuth) {
     const char* page_permissions;
   };
   const Case cases[] = {
-      {R"({"auth": null, "permissions": {"p": {"read": true}}})", true, R"({"p": {"read": true}})", R"({"read": true})"},
+      {R"({"auth": null, "permissions": {"p": {"read": true}}})", true, R"({"p": {"read": true}})",
+       R"({"read": true})"},
       {R"({"permissions": {"p": {"read": true}}})", false, "{}", "{}"},
       {R"({"auth": {}})", true, "{}", "{}"},
       {R"({"auth": {}, "permissions": ["p"]})", true, R"(["p"])", "{}"},
@@ -245,20 +280,30 @@ TEST(CustomPageContext, FilterSplit) {
       {(on + four + R"(, "enableStatusFilter": true)"), {"a"}, {"b", "c", "d"}, false},
       {(on + R"([{"name": "a", "field": "a", "display": "dropdown"}, {"name": "b", "field": "b"},
                  {"name": "c", "field": "c"}, {"name": "d", "field": "d"}])"),
-       {"b", "c"}, {"a", "d"}, true},
+       {"b", "c"},
+       {"a", "d"},
+       true},
       {(on + R"([{"name": "a", "field": "a", "display": "inline"}, {"name": "b", "field": "b", "display": "inline"},
                  {"name": "c", "field": "c", "display": "inline"}, {"name": "d", "field": "d"}])"),
-       {"a", "b", "c", "d"}, {}, false},
+       {"a", "b", "c", "d"},
+       {},
+       false},
       {(on + R"([{"name": "a", "field": "a", "display": "Inline"}, {"name": "b", "field": "b", "display": "hidden"},
                  {"name": "c", "field": "c"}])"),
-       {"a", "b"}, {"c"}, false},
+       {"a", "b"},
+       {"c"},
+       false},
       // Unusable definitions are left out and take no place.
       {(on + R"([{"name": 5, "field": "a"}, {"name": "b"}, "x", {"name": "c", "field": ""}, {"name": "d", "field": "d"},
                  {"name": "e", "field": "e"}])"),
-       {"c", "d"}, {"e"}, false},
+       {"c", "d"},
+       {"e"},
+       false},
       // The text "true" does not switch the status filter on, so two places stay.
       {(on + R"([{"name": "a", "field": "a"}, {"name": "b", "field": "b"}], "enableStatusFilter": "true")"),
-       {"a", "b"}, {}, false},
+       {"a", "b"},
+       {},
+       false},
       // A status filter asking for the dropdown counts without any data filter.
       {R"("enableStatusFilter": true, "statusFilter": {"display": "dropdown"})", {}, {}, true},
   };
@@ -284,8 +329,9 @@ TEST(CustomPageContext, FilterValuesWhenOnAndOff) {
   const cp::CustomFilters own = cp::build_custom_filters(parse(R"({"features": {"enableDataFilter": true,
       "dataFilters": [{"name": "created_at", "field": "created_at", "display": "dropdown",
                        "dataSource": {"type": "dateRange", "dateFormat": "yyyy-mm-dd"}}]}})"));
-  EXPECT_EQ(own.data_filters,
-            parse(R"([{"name": "created_at", "field": "created_at", "label": "created_at", "html_id": "filter-created-at",
+  EXPECT_EQ(
+      own.data_filters,
+      parse(R"([{"name": "created_at", "field": "created_at", "label": "created_at", "html_id": "filter-created-at",
                        "width": null, "display": "dropdown", "dataSource": {"type": "dateRange", "dateFormat": "yyyy-mm-dd"},
                        "filterType": "dateRange", "html_id_from": "filter-created-at-from",
                        "html_id_to": "filter-created-at-to", "flatpickrAltFormat": "Y-m-d"}])"));

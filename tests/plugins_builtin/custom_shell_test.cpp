@@ -62,16 +62,19 @@ TEST(CustomShellSidebar, NestedItemsCarryTheirDepthAndOnlyTheTopLevelHasIcons) {
       {"type": "separator"},
       {"type": "page", "pageRef": "customers"}]}, )") +
                                          kPages + "}");
-  EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-accordion\" data-depth=\"1\">\n"
-                           "                <button type=\"button\" class=\"sidebar-nav-accordion-toggle\">"
-                           "<span class=\"sidebar-nav-item-icon\"><i class=\"bi bi-cash\"></i></span>"
-                           "<span class=\"sidebar-nav-item-label\">Sales</span><span class=\"sidebar-nav-arrow\"></span>"));
-  EXPECT_TRUE(has(sidebar, "<a class=\"sidebar-nav-item\" href=\"orders.html\" data-depth=\"2\" data-page=\"orders.html\">"
-                           "<span class=\"sidebar-nav-item-label\">Orders</span>"
-                           "<span class=\"sidebar-nav-badge sidebar-nav-badge-primary\">3</span></a>"));
+  EXPECT_TRUE(has(sidebar,
+                  "<div class=\"sidebar-nav-accordion\" data-depth=\"1\">\n"
+                  "                <button type=\"button\" class=\"sidebar-nav-accordion-toggle\">"
+                  "<span class=\"sidebar-nav-item-icon\"><i class=\"bi bi-cash\"></i></span>"
+                  "<span class=\"sidebar-nav-item-label\">Sales</span><span class=\"sidebar-nav-arrow\"></span>"));
+  EXPECT_TRUE(has(sidebar,
+                  "<a class=\"sidebar-nav-item\" href=\"orders.html\" data-depth=\"2\" data-page=\"orders.html\">"
+                  "<span class=\"sidebar-nav-item-label\">Orders</span>"
+                  "<span class=\"sidebar-nav-badge sidebar-nav-badge-primary\">3</span></a>"));
   EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-accordion\" data-depth=\"2\">"));
-  EXPECT_TRUE(has(sidebar, "<span class=\"sidebar-nav-item-label\">More</span>"
-                           "<span class=\"sidebar-nav-badge sidebar-nav-badge-success\">new</span>"));
+  EXPECT_TRUE(has(sidebar,
+                  "<span class=\"sidebar-nav-item-label\">More</span>"
+                  "<span class=\"sidebar-nav-badge sidebar-nav-badge-success\">new</span>"));
   EXPECT_TRUE(has(sidebar, "href=\"customers.html\" data-depth=\"3\""));
   // Icons set below the top level are not drawn.
   EXPECT_FALSE(has(sidebar, "bi-cart"));
@@ -79,8 +82,9 @@ TEST(CustomShellSidebar, NestedItemsCarryTheirDepthAndOnlyTheTopLevelHasIcons) {
   EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-separator\"></div>"));
   // A top-level page without an icon of its own (the model names the admin theme's default)
   // shows the table.
-  EXPECT_TRUE(has(sidebar, "href=\"customers.html\" data-depth=\"1\" data-page=\"customers.html\">"
-                           "<span class=\"sidebar-nav-item-icon\"><i class=\"bi bi-table\"></i></span>"));
+  EXPECT_TRUE(has(sidebar,
+                  "href=\"customers.html\" data-depth=\"1\" data-page=\"customers.html\">"
+                  "<span class=\"sidebar-nav-item-icon\"><i class=\"bi bi-table\"></i></span>"));
   EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-title\">Menu</div>"));
 }
 
@@ -101,23 +105,26 @@ TEST(CustomShellSidebar, APageCalledDashboardOrIndexAtAnyDepthReplacesTheFixedEn
   for (const Case& c : cases) {
     const std::string sidebar = sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, "navigation": )") +
                                            c.navigation + ", " + kPages + "}");
-    EXPECT_EQ(has(sidebar, "<a class=\"sidebar-nav-item\" href=\"index.html\" data-page=\"index.html\"><span "
-                           "class=\"sidebar-nav-item-icon\"><i class=\"bi bi-house\"></i></span>"),
+    EXPECT_EQ(has(sidebar,
+                  "<a class=\"sidebar-nav-item\" href=\"index.html\" data-page=\"index.html\"><span "
+                  "class=\"sidebar-nav-item-icon\"><i class=\"bi bi-house\"></i></span>"),
               c.fixed_entry)
         << c.navigation;
   }
   // Without any item there is only the fixed entry, and no "Menu" section.
   const std::string empty = sidebar_of(R"({"appConfig": {"appName": "Shop"}, "navigation": {"items": []}})");
-  EXPECT_TRUE(has(empty, "<i class=\"bi bi-house\"></i></span><span class=\"sidebar-nav-item-label\">Dashboard</span>"));
+  EXPECT_TRUE(
+      has(empty, "<i class=\"bi bi-house\"></i></span><span class=\"sidebar-nav-item-label\">Dashboard</span>"));
   EXPECT_FALSE(has(empty, "sidebar-nav-title"));
 }
 
 TEST(CustomShellSidebar, PermissionsMarkPagesOnlyWithSignIn) {
   const std::string permissions =
       R"("permissions": {"orders": {"read": "orders.read"}, "customers": {"create": "c"}, "dashboard": {}})";
-  const std::string signed_in = sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, "auth": {}, )") +
-                                           permissions + ", " + kPages + "}");
-  EXPECT_TRUE(has(signed_in, "href=\"orders.html\" data-depth=\"1\" data-page=\"orders.html\" data-permission=\"orders.read\">"));
+  const std::string signed_in =
+      sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, "auth": {}, )") + permissions + ", " + kPages + "}");
+  EXPECT_TRUE(has(signed_in,
+                  "href=\"orders.html\" data-depth=\"1\" data-page=\"orders.html\" data-permission=\"orders.read\">"));
   // An entry without `read` hides the page from everyone; an empty entry leaves it shown.
   EXPECT_TRUE(has(signed_in, "data-page=\"customers.html\" data-permission=\"\">"));
   EXPECT_TRUE(has(signed_in, "data-page=\"dashboard.html\">"));
@@ -187,11 +194,11 @@ TEST(CustomShellLogin, FormIdsAndTheApplicationsName) {
   const std::string login = out.read("login.html");
   EXPECT_TRUE(has(login, "<title>Login - A&amp;B</title>"));
   EXPECT_TRUE(has(login, "<div class=\"login-footer\">A&amp;B &bull; v1.0</div>"));
-  for (const char* part : {"id=\"login-error\" class=\"login-error\"", "id=\"login-error-msg\"",
-                           "<form id=\"login-form\" novalidate autocomplete=\"off\">", "id=\"login-username\"",
-                           "id=\"login-password\"", "id=\"login-submit\" class=\"btn btn-primary login-submit\"",
-                           "<span id=\"login-btn-text\">Sign In</span>", "id=\"login-btn-loading\" style=\"display: none;\"",
-                           "href=\"assets/css/global-list.css\""})
+  for (const char* part :
+       {"id=\"login-error\" class=\"login-error\"", "id=\"login-error-msg\"",
+        "<form id=\"login-form\" novalidate autocomplete=\"off\">", "id=\"login-username\"", "id=\"login-password\"",
+        "id=\"login-submit\" class=\"btn btn-primary login-submit\"", "<span id=\"login-btn-text\">Sign In</span>",
+        "id=\"login-btn-loading\" style=\"display: none;\"", "href=\"assets/css/global-list.css\""})
     EXPECT_TRUE(has(login, part)) << part;
   // No jQuery: the page runs on the session client alone.
   EXPECT_FALSE(has(login, "jquery"));
@@ -231,16 +238,19 @@ TEST(CustomShellScripts, ScriptsParseAndCarryWhatThePayloadNeeds) {
   const std::vector<std::string> never = {"NUMBER_DP_DEFAULT", "function initSidebarMenu", "setSidebarActiveState",
                                           "function renderKvqAuthUser"};
   const Case cases[] = {
-      {"auth", std::string("{") + kAuthSettings + R"(, "appConfig": {"appName": "Shop"}})",
+      {"auth",
+       std::string("{") + kAuthSettings + R"(, "appConfig": {"appName": "Shop"}})",
        {"function requireLogin()", "function requirePermission(", "function checkPermission(",
         "function applySidebarPermissions()", "function renderUserInfo()", "function handleLogout()",
         "document.querySelector('.app-container')", ".sidebar-nav-item[data-permission]", "xhr.status === 401",
         "'Bearer ' + token", "startIdleTimer(APP_CONFIG.idleTimeoutMinutes)"},
        {"x-api-key"}},
-      {"no auth", R"({"appConfig": {"appName": "Shop"}})",
+      {"no auth",
+       R"({"appConfig": {"appName": "Shop"}})",
        {"function loadSidebar()", "function initSidebarAccordion()", "function autoExpandActiveParent()"},
        {"function requireLogin()", "function handleLogout()", "xhr.status === 401", "$.ajaxSetup", "startIdleTimer"}},
-      {"api key only", R"({"appConfig": {"appName": "Shop", "apiKey": "k"}})",
+      {"api key only",
+       R"({"appConfig": {"appName": "Shop", "apiKey": "k"}})",
        {"$.ajaxSetup", "xhr.setRequestHeader('x-api-key', APP_CONFIG.apiKey)"},
        {"Bearer", "xhr.status === 401"}},
   };
@@ -376,7 +386,8 @@ TEST(CustomInit, AFailedWriteKeepsWhatCameBefore) {
   VanillaJsCustomPlugin plugin;
   auto result = plugin.init(parse(R"({"appConfig": {"appName": "Shop"}, "auth": {}})"), out.path());
   ASSERT_FALSE(result);
-  EXPECT_TRUE(basic_test::load_failed_message(result.error(), "vanilla-js-custom").starts_with("write 'js/common.js' failed: "));
+  EXPECT_TRUE(basic_test::load_failed_message(result.error(), "vanilla-js-custom")
+                  .starts_with("write 'js/common.js' failed: "));
   EXPECT_TRUE(out.exists("js/config.js"));
   EXPECT_TRUE(out.exists("js/auth.js"));
   EXPECT_FALSE(out.exists("sidebar.html"));

@@ -41,8 +41,8 @@ TEST(PageFeatures, ResolveApiKey) {
 
 TEST(PageFeatures, LockDurationText) {
   const std::pair<std::uint64_t, const char*> cases[] = {
-      {0, "0 second"},    {1, "1 second"},   {45, "45 seconds"},  {59, "59 seconds"},  {60, "1 minute"},
-      {119, "1 minute"},  {120, "2 minutes"}, {150, "2 minutes"}, {300, "5 minutes"}, {3600, "60 minutes"},
+      {0, "0 second"},   {1, "1 second"},    {45, "45 seconds"}, {59, "59 seconds"}, {60, "1 minute"},
+      {119, "1 minute"}, {120, "2 minutes"}, {150, "2 minutes"}, {300, "5 minutes"}, {3600, "60 minutes"},
   };
   for (const auto& [ttl, text] : cases) EXPECT_EQ(pf::lock_duration_text(ttl), text) << ttl;
 }
@@ -55,9 +55,9 @@ TEST(PageFeatures, LockTtlAndNotice) {
     const char* notice;
   };
   const Case cases[] = {
-      {"0", 0, "held 0 second, 0 second"},       {"1", 1, "held 1 second, 1 second"},
-      {"45", 45, "held 45 seconds, 45 seconds"}, {"90", 90, "held 1 minute, 1 minute"},
-      {"150", 150, "held 2 minutes, 2 minutes"}, {"-5", 300, "held 5 minutes, 5 minutes"},
+      {"0", 0, "held 0 second, 0 second"},        {"1", 1, "held 1 second, 1 second"},
+      {"45", 45, "held 45 seconds, 45 seconds"},  {"90", 90, "held 1 minute, 1 minute"},
+      {"150", 150, "held 2 minutes, 2 minutes"},  {"-5", 300, "held 5 minutes, 5 minutes"},
       {"30.5", 300, "held 5 minutes, 5 minutes"}, {"60.0", 300, "held 5 minutes, 5 minutes"},
       {"6e1", 300, "held 5 minutes, 5 minutes"},  {R"("60")", 300, "held 5 minutes, 5 minutes"},
       {"null", 300, "held 5 minutes, 5 minutes"},
@@ -78,10 +78,11 @@ TEST(PageFeatures, LockObjectFallsBackToThePage) {
   for (const char* settings : {R"({})", "true", "null", R"({"resource": 1, "infoMessage": ""})"})
     EXPECT_EQ(pf::lock_object(parse(settings), page), fallbacks) << settings;
 
-  EXPECT_EQ(pf::lock_object(parse(R"({"resource": "", "keyField": "k", "ttl": 60, "ownerPrefix": "o",
+  EXPECT_EQ(
+      pf::lock_object(parse(R"({"resource": "", "keyField": "k", "ttl": 60, "ownerPrefix": "o",
                                       "infoMessage": "no placeholder"})"),
-                            page),
-            parse(R"({"resource": "", "keyField": "k", "ttl": 60, "ownerPrefix": "o", "infoMessage": "no placeholder"})"));
+                      page),
+      parse(R"({"resource": "", "keyField": "k", "ttl": 60, "ownerPrefix": "o", "infoMessage": "no placeholder"})"));
 }
 
 TEST(PageFeatures, RecordLocks) {
@@ -179,9 +180,12 @@ TEST(PageFeatures, ReadonlyStatusConfig) {
 
 TEST(PageFeatures, UsableDataFilters) {
   const std::pair<const char*, bool> cases[] = {
-      {R"({"name": "a", "field": "a"})", true},  {R"({"name": "", "field": ""})", true},
-      {R"({"name": "a"})", false},               {R"({"field": "a"})", false},
-      {R"({"name": 1, "field": "a"})", false},   {R"({"name": "a", "field": null})", false},
+      {R"({"name": "a", "field": "a"})", true},
+      {R"({"name": "", "field": ""})", true},
+      {R"({"name": "a"})", false},
+      {R"({"field": "a"})", false},
+      {R"({"name": 1, "field": "a"})", false},
+      {R"({"name": "a", "field": null})", false},
       {R"("a")", false},
   };
   for (const auto& [definition, usable] : cases)
@@ -262,8 +266,9 @@ TEST(PageFeatures, FilterIdChecks) {
                    "'filter-order-date'"}));
   const Texts refused = errors_of(R"(["order-date", "2nd", "", "a b", "é"])");
   ASSERT_EQ(refused.size(), 5u);
-  EXPECT_EQ(refused[0], "dataFilters name 'order-date' of page 'orders' must be letters, digits and underscores, not "
-                        "starting with a digit");
+  EXPECT_EQ(refused[0],
+            "dataFilters name 'order-date' of page 'orders' must be letters, digits and underscores, not "
+            "starting with a digit");
   EXPECT_NE(refused[2].find("name '' of page"), std::string::npos);
 
   // Without reserved ids only the names and repeats count.

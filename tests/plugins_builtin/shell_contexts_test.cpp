@@ -42,8 +42,9 @@ TEST(ShellContexts, KeysOfEachFile) {
 TEST(ShellContexts, ScaffoldContextsOfANewProject) {
   const JsonValue payload = parse(R"({"appConfig": {"appName": "Shop"}, "auth": null, "pages": [{"pageId": "o"}],
                                       "navigation": {"items": [{"pageRef": "o"}]}, "permissions": {"o": {"read": "r"}}})");
-  EXPECT_EQ(cs::scaffold_sidebar_context(payload),
-            parse(R"({"appConfig": {"appName": "Shop"}, "navigation": {"items": []}, "permissions": {}, "has_auth": true})"));
+  EXPECT_EQ(
+      cs::scaffold_sidebar_context(payload),
+      parse(R"({"appConfig": {"appName": "Shop"}, "navigation": {"items": []}, "permissions": {}, "has_auth": true})"));
   EXPECT_EQ(cs::scaffold_index_context(payload), parse(R"({"appConfig": {"appName": "Shop"}, "has_auth": true})"));
   EXPECT_EQ(cs::scaffold_index_context(parse("[1]")), parse(R"({"appConfig": null, "has_auth": false})"));
 }
@@ -80,7 +81,8 @@ TEST(ShellContexts, ApiKeyAndPermissions) {
   EXPECT_EQ(*cs::common_context(fallback).get("has_api_key"), JsonValue(true));
   EXPECT_EQ(*cs::common_context(parse(R"({"appConfig": {"apiKey": 5}})")).get("has_api_key"), JsonValue(false));
 
-  EXPECT_EQ(*cs::sidebar_context(parse(R"({"permissions": {"orders": {}}})")).get("permissions"), JsonValue(JsonObject{}));
+  EXPECT_EQ(*cs::sidebar_context(parse(R"({"permissions": {"orders": {}}})")).get("permissions"),
+            JsonValue(JsonObject{}));
   EXPECT_EQ(*cs::sidebar_context(parse(R"({"auth": {}, "permissions": {"orders": {}}})")).get("permissions"),
             parse(R"({"orders": {}})"));
 }

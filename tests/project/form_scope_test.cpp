@@ -24,9 +24,9 @@ class FormScope : public testing::Test {
     payload_ = *parsed;
     plugin_.on_generate = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope& scope) {
       std::string id = scope.page_id.value_or("?");
-      return PluginResult<GenerateResult>(plugin_.success_result(
-          out, {"css/app.css", id + ".html", "js/" + id + ".js", id + "-items.html", "js/" + id + "_list.js",
-                "index.html"}));
+      return PluginResult<GenerateResult>(
+          plugin_.success_result(out, {"css/app.css", id + ".html", "js/" + id + ".js", id + "-items.html",
+                                       "js/" + id + "_list.js", "index.html"}));
     };
   }
   std::string manifest_text() const { return test_support::read_file(out_ / kManifestFileName); }

@@ -29,14 +29,14 @@ TEST(OutputFolder, AFailedRunRemovesOnlyWhatItCreatedAndLeftEmpty) {
       {"new folder", nothing, "out", nothing, "", "out"},
       {"new folder and parents", nothing, "a/b/out", nothing, "", "a"},
       {"trailing dot", nothing, "out/.", nothing, "", "out"},
-      {"only empty folders inside", nothing, "out", [](const fs::path& o) { fs::create_directories(o / "js/x"); },
-       "", "out"},
+      {"only empty folders inside", nothing, "out", [](const fs::path& o) { fs::create_directories(o / "js/x"); }, "",
+       "out"},
       {"a file inside keeps it and its parents", nothing, "a/out",
        [](const fs::path& o) { write_file(o / "js/common.js", "x"); }, "a/out/js/common.js", ""},
       {"an existing folder is never touched", [](const fs::path& t) { fs::create_directories(t / "out"); }, "out",
        nothing, "out", ""},
-      {"an existing parent stays", [](const fs::path& t) { fs::create_directories(t / "a"); }, "a/out", nothing,
-       "a", "a/out"},
+      {"an existing parent stays", [](const fs::path& t) { fs::create_directories(t / "a"); }, "a/out", nothing, "a",
+       "a/out"},
   };
   for (const auto& c : cases) {
     TempDir tmp;

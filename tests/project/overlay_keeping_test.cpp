@@ -69,7 +69,8 @@ TEST_F(OverlayKeeping, AfterASuccessfulRunTheOverlayIsBackAndThePagesGuarded) {
   auto result = generate_keeping_overlay(payload_with(R"({"enabled": true})"), dir_.path(), cleanup_error_,
                                          [this] { return succeed(); });
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->files_written, (std::vector<std::string>{"index.html", "orders.html", "js/orders.js", "login.html"}));
+  EXPECT_EQ(result->files_written,
+            (std::vector<std::string>{"index.html", "orders.html", "js/orders.js", "login.html"}));
   EXPECT_EQ(read_file(dir_.path() / "login.html"), OVERLAY_LOGIN);
   EXPECT_EQ(read_file(dir_.path() / "signup.html"), "overlay signup");
   EXPECT_EQ(read_file(dir_.path() / "js/kvq_auth.js"), "guard();");
@@ -123,8 +124,8 @@ TEST_F(OverlayKeeping, AFailedRestoreAfterAResultEndsTheRun) {
 TEST_F(OverlayKeeping, WithoutTheBooleanMarkerNothingIsKept) {
   for (const char* marker : {R"({"enabled": "true"})", R"({"enabled": false})", "null"}) {
     SetUp();
-    auto result = generate_keeping_overlay(payload_with(marker), dir_.path(), cleanup_error_,
-                                           [this] { return succeed(); });
+    auto result =
+        generate_keeping_overlay(payload_with(marker), dir_.path(), cleanup_error_, [this] { return succeed(); });
     ASSERT_TRUE(result) << marker;
     EXPECT_EQ(read_file(dir_.path() / "login.html"), PLUGIN_LOGIN) << marker;
     EXPECT_EQ(read_file(dir_.path() / "orders.html"), PAGE) << marker;

@@ -37,7 +37,8 @@ inline void write_file(const std::filesystem::path& path, std::string_view text 
 inline std::map<std::string, std::string> file_tree(const std::filesystem::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files[entry.path().lexically_relative(root).generic_string()] = read_file(entry.path());
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(root).generic_string()] = read_file(entry.path());
   }
   return files;
 }
@@ -46,8 +47,8 @@ inline std::map<std::string, std::string> file_tree(const std::filesystem::path&
 // test process, thanks to the process id) hands out: <stem>-<pid>-<n><ext>.
 inline std::filesystem::path temp_path(std::string_view stem, std::string_view ext = "") {
   static std::atomic<int> counter{0};
-  return std::filesystem::temp_directory_path() / (std::string(stem) + "-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(counter++) + std::string(ext));
+  return std::filesystem::temp_directory_path() /
+         (std::string(stem) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + std::string(ext));
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it.

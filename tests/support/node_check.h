@@ -62,7 +62,7 @@ inline std::string evaluated_after(const std::string& script, std::string_view m
 }  // namespace mivora::test_support
 
 // Skips the calling test where node is not installed.
-#define SKIP_WITHOUT_NODE()                                                                   \
-  do {                                                                                        \
+#define SKIP_WITHOUT_NODE()                                                                 \
+  do {                                                                                      \
     if (!::mivora::test_support::node_available()) GTEST_SKIP() << "node is not installed"; \
   } while (0)

@@ -37,8 +37,7 @@ namespace mivora::test_support {
 // behaviour, without those in `also_dropped` and without those the caller sets itself.
 inline std::vector<std::string> inherited_environment(const std::map<std::string, std::string>& overridden,
                                                       std::initializer_list<std::string_view> also_dropped = {}) {
-  static const char* const CLEARED[] = {"MIVORA_DEDADIZA_PLUGINS_DIR", "CLICOLOR", "CLICOLOR_FORCE",
-                                        "NO_COLOR"};
+  static const char* const CLEARED[] = {"MIVORA_DEDADIZA_PLUGINS_DIR", "CLICOLOR", "CLICOLOR_FORCE", "NO_COLOR"};
   std::vector<std::string> entries;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;

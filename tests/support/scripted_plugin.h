@@ -11,8 +11,8 @@ namespace mivora::test_support {
 
 class ScriptedPlugin final : public Plugin {
  public:
-  using Generation = std::function<PluginResult<GenerateResult>(const JsonValue&, const std::filesystem::path&,
-                                                                const GenerateScope&)>;
+  using Generation =
+      std::function<PluginResult<GenerateResult>(const JsonValue&, const std::filesystem::path&, const GenerateScope&)>;
 
   explicit ScriptedPlugin(std::string id) : Plugin(builtin_plugin_meta(id, "Scripted", "0.1.0")) {}
 

@@ -28,7 +28,10 @@ std::vector<CorpusCase> read_corpus_file(const std::string& path) {
     if (section == "template") c.templates.emplace_back(arg, body);
     else if (section == "context") c.context = body;
     else if (section == "output") c.expected = body;
-    else if (section == "error") { c.expected = body; c.expects_error = true; }
+    else if (section == "error") {
+      c.expected = body;
+      c.expects_error = true;
+    }
     body.clear();
   };
   std::size_t pos = 0;

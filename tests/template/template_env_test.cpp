@@ -35,8 +35,7 @@ JsonValue json(std::string_view text) {
 }
 
 // Renders one template named `name` with `source` and returns the text or the error text.
-std::string render_one(const std::string& name, const std::string& source,
-                       const JsonValue& context = JsonObject{}) {
+std::string render_one(const std::string& name, const std::string& source, const JsonValue& context = JsonObject{}) {
   Folder f;
   f.files[name] = source;
   TemplateEnv env = f.env();
@@ -56,9 +55,15 @@ TEST(TemplateEnv, EscapesByTheTemplateName) {
     const char* name;
     bool escaped;
   } cases[] = {
-      {"page.html.j2", true},   {"index.html", true},       {"macros/fields.html.j2", true},
-      {"page.js.j2", false},    {"app-start.bat.j2", false}, {"PAGE.HTML", false},
-      {"page.HTML.J2", false},  {"html", false},            {"a.htm", false},
+      {"page.html.j2", true},
+      {"index.html", true},
+      {"macros/fields.html.j2", true},
+      {"page.js.j2", false},
+      {"app-start.bat.j2", false},
+      {"PAGE.HTML", false},
+      {"page.HTML.J2", false},
+      {"html", false},
+      {"a.htm", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(auto_escape_for(c.name) == AutoEscape::Html, c.escaped) << c.name;
@@ -69,7 +74,9 @@ TEST(TemplateEnv, EscapesByTheTemplateName) {
 
 TEST(TemplateEnv, MissingAttributesAreEmptyAndFalseButFailJsStr) {
   JsonValue ctx = json(R"({"page": {"pageId": "x"}})");
-  EXPECT_EQ(render_one("p.js.j2", "[{{ page.features.enableSearch }}]{% if page.features.enableSearch %}on{% endif %}", ctx), "[]");
+  EXPECT_EQ(
+      render_one("p.js.j2", "[{{ page.features.enableSearch }}]{% if page.features.enableSearch %}on{% endif %}", ctx),
+      "[]");
   EXPECT_EQ(render_one("p.js.j2", "{{ page.features.enableSearch | js_str }}", ctx),
             "template render error: invalid operation: js_str filter expects a string (in p.js.j2:1)");
 }
@@ -106,9 +113,8 @@ TEST(TemplateEnv, ProgramFiltersRefuseValuesThatAreNotText) {
   for (const char* f : filters) {
     for (const char* v : values) {
       std::string source = std::string("{{ ") + v + " | " + f + " }}";
-      EXPECT_EQ(render_one("t.js.j2", source),
-                std::string("template render error: invalid operation: ") + f +
-                    " filter expects a string (in t.js.j2:1)")
+      EXPECT_EQ(render_one("t.js.j2", source), std::string("template render error: invalid operation: ") + f +
+                                                   " filter expects a string (in t.js.j2:1)")
           << source;
     }
     EXPECT_EQ(render_one("t.js.j2", std::string("{{ 'a' | ") + f + "('x') }}"),
@@ -129,12 +135,11 @@ TEST(TemplateEnv, ObjectsIterateAndSerializeInSortedKeyOrder) {
 
 TEST(TemplateEnv, NumbersKeepTheirKind) {
   JsonValue ctx = json(R"({"u": 8080, "s": -1, "f": 8080.0, "g": 0.1, "n": null, "t": true})");
-  EXPECT_EQ(render_one("t.txt", "{{ u }} {{ s }} {{ f }} {{ g }} {{ n }} {{ t }}", ctx), "8080 -1 8080.0 0.1 none true");
+  EXPECT_EQ(render_one("t.txt", "{{ u }} {{ s }} {{ f }} {{ g }} {{ n }} {{ t }}", ctx),
+            "8080 -1 8080.0 0.1 none true");
 }
 
-TEST(TemplateEnv, AnEmptyObjectIsAValidContext) {
-  EXPECT_EQ(render_one("t.txt", "[{{ anything }}]"), "[]");
-}
+TEST(TemplateEnv, AnEmptyObjectIsAValidContext) { EXPECT_EQ(render_one("t.txt", "[{{ anything }}]"), "[]"); }
 
 TEST(TemplateEnv, NotFoundFailsWithTheEnginesError) {
   Folder f;
@@ -155,11 +160,13 @@ TEST(TemplateEnv, RefusesTemplatesThatAreNotUtf8) {
   TemplateEnv env = f.env();
   auto r = render_template(env, "bad.html.j2", JsonObject{});
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().to_string(), "template render error: invalid operation: embedded template 'bad.html.j2' is not valid UTF-8");
+  EXPECT_EQ(r.error().to_string(),
+            "template render error: invalid operation: embedded template 'bad.html.j2' is not valid UTF-8");
   auto imported = render_template(env, "main.txt", JsonObject{});
   ASSERT_FALSE(imported);
-  EXPECT_EQ(imported.error().to_string(),
-            "template render error: invalid operation: embedded template 'bad.html.j2' is not valid UTF-8 (in main.txt:1)");
+  EXPECT_EQ(
+      imported.error().to_string(),
+      "template render error: invalid operation: embedded template 'bad.html.j2' is not valid UTF-8 (in main.txt:1)");
 }
 
 TEST(TemplateEnv, LoadsEachTemplateOncePerEnvironment) {

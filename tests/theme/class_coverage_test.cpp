@@ -35,7 +35,9 @@ using test_support::CommandRun;
 using test_support::read_file;
 using test_support::run_command;
 
-JsonValue rich_page() { return test_support::parse_fixture(read_file(theme_test::data_dir() / "fixtures" / "rich_page.json")); }
+JsonValue rich_page() {
+  return test_support::parse_fixture(read_file(theme_test::data_dir() / "fixtures" / "rich_page.json"));
+}
 
 std::vector<JsonValue> in_table(const JsonValue& page) {
   std::vector<JsonValue> fields;
@@ -52,11 +54,13 @@ std::vector<std::pair<std::string, std::string>> metronic_fragments(const JsonVa
   constexpr MarkupStyle M = MarkupStyle::Metronic;
   const JsonArray& fields = page.get("fields")->as_array();
   const std::vector<JsonValue> table = in_table(page);
-  const JsonValue readonly = test_support::parse_fixture(R"({"status_field": "status", "readonly_statuses": ["paid"]})");
+  const JsonValue readonly =
+      test_support::parse_fixture(R"({"status_field": "status", "readonly_statuses": ["paid"]})");
   std::vector<std::pair<std::string, std::string>> out = {
       {"form_vertical.html", generate_form_fields_html(M, page, false)},
       {"form_horizontal.html", generate_form_fields_html(M, page, true)},
-      {"columns_gated.js", generate_columns_js(M, table, "order_id", "order_no", page.get("permissions"), true, &readonly)},
+      {"columns_gated.js",
+       generate_columns_js(M, table, "order_id", "order_no", page.get("permissions"), true, &readonly)},
       {"columns_plain.js", generate_columns_js(M, table, "order_id", "order_no", nullptr, true, nullptr)},
       {"workflow.html", generate_workflow_modal_html(M, page)},
       {"workflow.js", generate_workflow_actions_js(M, page)},
@@ -80,8 +84,8 @@ std::vector<std::pair<std::string, std::string>> metronic_fragments(const JsonVa
 CommandRun check_classes(const std::vector<fs::path>& files) {
   const fs::path tree = theme_test::theme_tree();
   std::string command = "node '" + (theme_test::source_dir() / "tools/class_coverage/check_classes.mjs").string() + "'";
-  for (const char* css : {"css/style.bundle.css", "plugins/global/plugins.bundle.css",
-                          "plugins/custom/datatables/datatables.bundle.css"})
+  for (const char* css :
+       {"css/style.bundle.css", "plugins/global/plugins.bundle.css", "plugins/custom/datatables/datatables.bundle.css"})
     command += " --css '" + (tree / css).string() + "'";
   for (const fs::path& file : files) command += " '" + file.string() + "'";
   return run_command(command);
@@ -159,8 +163,8 @@ TEST(ThemeClassCoverage, TheAuthPluginsApplicationShellUsesOnlyDefinedClasses) {
   // colour) are run-time pieces the check passes over.
   const fs::path templates = theme_test::source_dir() / "src/plugins/builtin/vanilla_js_auth/templates";
   std::vector<fs::path> files;
-  for (const char* name : {"sidebar.html.j2", "index.html.j2", "init-index.html.j2", "login.html.j2", "login.js.j2",
-                           "common.js.j2"})
+  for (const char* name :
+       {"sidebar.html.j2", "index.html.j2", "init-index.html.j2", "login.html.j2", "login.js.j2", "common.js.j2"})
     files.push_back(templates / name);
   for (const auto& entry : fs::directory_iterator(templates / "shell")) files.push_back(entry.path());
   const CommandRun run = check_classes(files);

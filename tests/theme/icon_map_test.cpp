@@ -57,10 +57,29 @@ TEST(ThemeIcons, EveryNameTheProgramEmitsIsMapped) {
     EXPECT_TRUE(emitted.contains(name)) << name << " was not found in the sources";
   // Defaults of icons that come from the payload, and the names of the application shell,
   // dashboards and login pages, whose templates put them together at run time.
-  for (const char* name : {"package", "element-2", "home", "abstract-14", "chart-pie-simple", "questionnaire-tablet",
-                           "arrow-up", "arrow-down", "exit-right", "entrance-right", "information-5", "code", "cube-2",
-                           "lock-2", "data", "notepad", "flash-circle", "basket", "dots-horizontal", "magnifier",
-                           "filter", "arrows-circle", "check"})
+  for (const char* name : {"package",
+                           "element-2",
+                           "home",
+                           "abstract-14",
+                           "chart-pie-simple",
+                           "questionnaire-tablet",
+                           "arrow-up",
+                           "arrow-down",
+                           "exit-right",
+                           "entrance-right",
+                           "information-5",
+                           "code",
+                           "cube-2",
+                           "lock-2",
+                           "data",
+                           "notepad",
+                           "flash-circle",
+                           "basket",
+                           "dots-horizontal",
+                           "magnifier",
+                           "filter",
+                           "arrows-circle",
+                           "check"})
     emitted.insert(name);
   for (const std::string& name : emitted) EXPECT_TRUE(mapped.contains(name)) << "ki-" << name << " is not mapped";
 }

@@ -59,8 +59,8 @@ TEST(ThemeTree, GlobalBundleCarriesEachLibraryOnceInLoadOrderWithItsBanner) {
   const std::string_view js = bytes_of("plugins/global/plugins.bundle.js");
   EXPECT_NE(js.find("jQuery v3.7.1"), std::string_view::npos);
   // jQuery first (the others attach to it), ApexCharts last.
-  const char* const banners[] = {"jquery 3.7.1", "bootstrap 5.3.8", "select2 4.1.0-rc.0", "flatpickr 4.6.13",
-                                 "sweetalert2 11.26.25", "toastr 2.1.4", "apexcharts 4.7.0"};
+  const char* const banners[] = {"jquery 3.7.1",         "bootstrap 5.3.8", "select2 4.1.0-rc.0", "flatpickr 4.6.13",
+                                 "sweetalert2 11.26.25", "toastr 2.1.4",    "apexcharts 4.7.0"};
   std::size_t previous = 0;
   for (const char* banner : banners) {
     const std::string mark = std::string("/*! ") + banner + " | MIT licence";
@@ -70,7 +70,8 @@ TEST(ThemeTree, GlobalBundleCarriesEachLibraryOnceInLoadOrderWithItsBanner) {
     EXPECT_EQ(js.find(mark, at + 1), std::string_view::npos) << banner << " is bundled twice";
     previous = at;
   }
-  EXPECT_NE(bytes_of("plugins/custom/datatables/datatables.bundle.js").find("/*! datatables.net (as datatables.net-v2) 2.3.7"),
+  EXPECT_NE(bytes_of("plugins/custom/datatables/datatables.bundle.js")
+                .find("/*! datatables.net (as datatables.net-v2) 2.3.7"),
             std::string_view::npos);
 }
 
@@ -99,12 +100,12 @@ TEST(ThemeTree, StylesheetReferencesResolveInsideTheTree) {
 
 TEST(ThemeTree, NoticesCarryEveryBundledLibrarysLicence) {
   const std::string_view notices = bytes_of("THIRD-PARTY-NOTICES.txt");
-  for (const char* heading : {"bootstrap 5.3.8 - MIT", "@popperjs/core - MIT", "bootstrap-icons 1.13.1 - MIT",
-                              "jquery 3.7.1 - MIT", "select2 4.1.0-rc.0 - MIT", "flatpickr 4.6.13 - MIT",
-                              "sweetalert2 11.26.25 - MIT", "toastr 2.1.4 - MIT", "apexcharts 4.7.0 - MIT",
-                              "@svgdotjs/svg.js - MIT", "@yr/monotone-cubic-spline - MIT",
-                              "datatables.net (installed as datatables.net-v2) 2.3.7 - MIT",
-                              "datatables.net-bs5 (installed as datatables.net-bs5-v2) 2.3.7 - MIT"}) {
+  for (const char* heading :
+       {"bootstrap 5.3.8 - MIT", "@popperjs/core - MIT", "bootstrap-icons 1.13.1 - MIT", "jquery 3.7.1 - MIT",
+        "select2 4.1.0-rc.0 - MIT", "flatpickr 4.6.13 - MIT", "sweetalert2 11.26.25 - MIT", "toastr 2.1.4 - MIT",
+        "apexcharts 4.7.0 - MIT", "@svgdotjs/svg.js - MIT", "@yr/monotone-cubic-spline - MIT",
+        "datatables.net (installed as datatables.net-v2) 2.3.7 - MIT",
+        "datatables.net-bs5 (installed as datatables.net-bs5-v2) 2.3.7 - MIT"}) {
     EXPECT_NE(notices.find(heading), std::string_view::npos) << heading;
   }
   EXPECT_NE(notices.find("Permission is hereby granted, free of charge"), std::string_view::npos);

@@ -1,7 +1,7 @@
 // The catalog publishes the validator's own vocabulary: same lists, same order, same limits.
 
-#include "json/json_writer.h"
 #include "validator/catalog.h"
+#include "json/json_writer.h"
 #include "validator/vocabulary.h"
 #include "validator_test_support.h"
 

@@ -23,26 +23,31 @@ TEST(NameChecks, EveryMemberThatBecomesAnIdentifierIsChecked) {
       {"field name and tableField",
        R"("fields":[{"name":"ok","label":"O","type":"text"},
                     {"name":"it's","label":"I","type":"text","tableField":"order date"}])",
-       {refused("fields[1].name", "it's"), refused("fields[1].tableField", "order date")}, {}},
+       {refused("fields[1].name", "it's"), refused("fields[1].tableField", "order date")},
+       {}},
       {"data filter names, whether or not the filters are on",
        R"("features":{"dataFilters":[{"name":"kind"},{"name":"1st"},{"name":"_1x"}]})",
-       {refused("features.dataFilters[1].name", "1st"), refused("features.dataFilters[2].name", "_1x")}, {}},
+       {refused("features.dataFilters[1].name", "1st"), refused("features.dataFilters[2].name", "_1x")},
+       {}},
       {"detail id and detail field names",
        R"("details":[{"detailId":"order-items","primaryKey":"line-id",
                       "fields":[{"name":"qty","label":"Q","type":"number"},{"name":"a b","label":"A","type":"text"}]}])",
-       {refused("details[0].detailId", "order-items"), refused("details[0].fields[1].name", "a b")}, {}},
+       {refused("details[0].detailId", "order-items"), refused("details[0].fields[1].name", "a b")},
+       {}},
       // Empty, missing and non-text names are reported by the checks that require them, or
       // taken as nothing by the generators.
       {"empty and non-text names are left alone",
        R"("primaryKey":"","fields":[{"name":"","label":"E","type":"text"},{"name":7,"label":"S","type":"text"}],
           "features":{"dataFilters":[{"name":""},{"name":null},"x"]})",
-       {"[p] Field does not have a 'name' property"}, {}},
+       {"[p] Field does not have a 'name' property"},
+       {}},
   };
   for (const auto& c : cases) expect_messages(page(c.input), c);
 }
 
 TEST(NameChecks, MarkupInANameIsRefusedWithThePageAndPath) {
-  const ValidationResult r = page(R"("fields":[{"name":"x\"><img src=x onerror=alert(1)>","label":"X","type":"text"}])");
+  const ValidationResult r =
+      page(R"("fields":[{"name":"x\"><img src=x onerror=alert(1)>","label":"X","type":"text"}])");
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0], refused("fields[0].name", "x\"><img src=x onerror=alert(1)>"));
 }

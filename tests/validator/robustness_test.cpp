@@ -2,7 +2,6 @@
 // value of a realistic payload by every kind of value must never crash it, and every run
 // must keep the result's invariants.
 
-
 #include "../support/files.h"
 #include "validator/checks.h"
 #include "validator_test_support.h"
@@ -10,9 +9,7 @@
 namespace mivora::testing {
 namespace {
 
-JsonValue load_example() {
-  return parse(test_support::read_file(std::string(MD_SOURCE_DIR) + "/examples/app.json"));
-}
+JsonValue load_example() { return parse(test_support::read_file(std::string(MD_SOURCE_DIR) + "/examples/app.json")); }
 
 // Every value in the tree, by pointer, in document order (the root excluded).
 void collect(JsonValue& v, std::vector<JsonValue*>& out) {
@@ -33,9 +30,19 @@ TEST(Robustness, EveryValueReplacedByEveryKind) {
   ASSERT_TRUE(validate_payload(example, ValidationScope::App).is_valid);
 
   const std::vector<JsonValue> replacements = {
-      JsonValue(), JsonValue(true), JsonValue(false), JsonValue(0), JsonValue::make_signed(-7), JsonValue(2.5),
-      JsonValue(""), JsonValue(" "), JsonValue("a:b/c"), JsonValue(JsonArray{}), JsonValue(JsonArray{JsonValue(5)}),
-      JsonValue(JsonObject{}), JsonValue(JsonObject{{"x", JsonValue(JsonArray{JsonValue()})}}),
+      JsonValue(),
+      JsonValue(true),
+      JsonValue(false),
+      JsonValue(0),
+      JsonValue::make_signed(-7),
+      JsonValue(2.5),
+      JsonValue(""),
+      JsonValue(" "),
+      JsonValue("a:b/c"),
+      JsonValue(JsonArray{}),
+      JsonValue(JsonArray{JsonValue(5)}),
+      JsonValue(JsonObject{}),
+      JsonValue(JsonObject{{"x", JsonValue(JsonArray{JsonValue()})}}),
   };
 
   std::vector<JsonValue*> nodes;

@@ -58,9 +58,8 @@ TEST(Vocabulary, PatternsCompileOnceUnderConcurrentFirstUse) {
 
 TEST(Vocabulary, KindNames) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"null", "NoneType"}, {"true", "bool"}, {"5", "int"},      {"-5", "int"},
-      {"5.0", "float"},     {"5e2", "float"}, {"\"12\"", "str"}, {"[]", "list"},
-      {"{}", "dict"},       {"18446744073709551615", "int"},
+      {"null", "NoneType"}, {"true", "bool"},  {"5", "int"},   {"-5", "int"},  {"5.0", "float"},
+      {"5e2", "float"},     {"\"12\"", "str"}, {"[]", "list"}, {"{}", "dict"}, {"18446744073709551615", "int"},
   };
   for (const auto& [json, name] : cases) {
     SCOPED_TRACE(json);
@@ -82,16 +81,16 @@ TEST(UnicodeText, TrimsUnicodeWhiteSpaceOnly) {
   EXPECT_EQ(trim_unicode_space(" \t\n x y \r"), "x y");
   EXPECT_EQ(trim_unicode_space("\xC2\xA0x\xE3\x80\x80"), "x");      // NBSP, ideographic space
   EXPECT_EQ(trim_unicode_space("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");  // zero-width space is no White_Space
-  EXPECT_TRUE(is_blank("\xE2\x80\x83 "));  // em space
+  EXPECT_TRUE(is_blank("\xE2\x80\x83 "));                           // em space
   EXPECT_TRUE(is_blank(""));
   EXPECT_FALSE(is_blank("\xFF"));  // a stray byte is not white space
 }
 
 TEST(UnicodeText, FullLowerCase) {
   EXPECT_EQ(unicode_lower("SALES"), "sales");
-  EXPECT_EQ(unicode_lower("\xC3\x84RGER"), "\xC3\xA4rger");             // ÄRGER
-  EXPECT_EQ(unicode_lower("\xCE\x9F\xCE\xA3"), "\xCE\xBF\xCF\x82");     // ΟΣ -> ος (final sigma)
-  EXPECT_EQ(unicode_lower("\xC4\xB0"), "i\xCC\x87");                    // İ -> i + combining dot
+  EXPECT_EQ(unicode_lower("\xC3\x84RGER"), "\xC3\xA4rger");          // ÄRGER
+  EXPECT_EQ(unicode_lower("\xCE\x9F\xCE\xA3"), "\xCE\xBF\xCF\x82");  // ΟΣ -> ος (final sigma)
+  EXPECT_EQ(unicode_lower("\xC4\xB0"), "i\xCC\x87");                 // İ -> i + combining dot
 }
 
 }  // namespace

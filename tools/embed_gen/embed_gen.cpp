@@ -24,9 +24,9 @@ namespace {
 struct Node {
   std::string path;  // relative to the root, "/" separated; empty for the root
   bool is_file = false;
-  int file_index = -1;                               // files: index of the symbol pair
+  int file_index = -1;                                    // files: index of the symbol pair
   std::map<std::string, std::unique_ptr<Node>> children;  // std::string order is byte order
-  int folder_index = -1;                             // folders: index of the generated table
+  int folder_index = -1;                                  // folders: index of the generated table
 };
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -144,16 +144,14 @@ struct Generator {
           std::string sym = symbol(child->file_index);
           s << "    EmbeddedEntry::file(" << cpp_string(child->path) << ", " << sym << ", " << sym << "_end),\n";
         } else {
-          s << "    EmbeddedEntry::folder(" << cpp_string(child->path) << ", &folder_"
-            << child->folder_index << "),\n";
+          s << "    EmbeddedEntry::folder(" << cpp_string(child->path) << ", &folder_" << child->folder_index << "),\n";
         }
       }
       s << "};\n";
-      s << "constexpr EmbeddedFolder folder_" << n.folder_index << "(" << cpp_string(n.path) << ", " << table
-        << ", " << n.children.size() << ");\n\n";
+      s << "constexpr EmbeddedFolder folder_" << n.folder_index << "(" << cpp_string(n.path) << ", " << table << ", "
+        << n.children.size() << ");\n\n";
     } else {
-      s << "constexpr EmbeddedFolder folder_" << n.folder_index << "(" << cpp_string(n.path)
-        << ", nullptr, 0);\n\n";
+      s << "constexpr EmbeddedFolder folder_" << n.folder_index << "(" << cpp_string(n.path) << ", nullptr, 0);\n\n";
     }
   }
 

@@ -19,8 +19,7 @@
 
 namespace mivora::cli {
 
-using ArgValue =
-    std::variant<bool, std::string, std::filesystem::path, std::uint16_t, std::uint32_t>;
+using ArgValue = std::variant<bool, std::string, std::filesystem::path, std::uint16_t, std::uint32_t>;
 
 // Why a value could not be taken out: the id or type disagrees with the definition.
 struct ArgMismatch {
@@ -53,18 +52,12 @@ class ArgMatches {
 
 template <class T>
 constexpr const char* arg_type_name_of() {
-  if constexpr (std::is_same_v<T, bool>)
-    return "flag";
-  else if constexpr (std::is_same_v<T, std::string>)
-    return "text";
-  else if constexpr (std::is_same_v<T, std::filesystem::path>)
-    return "path";
-  else if constexpr (std::is_same_v<T, std::uint16_t>)
-    return "u16";
-  else if constexpr (std::is_same_v<T, std::uint32_t>)
-    return "u32";
-  else
-    return "unknown";
+  if constexpr (std::is_same_v<T, bool>) return "flag";
+  else if constexpr (std::is_same_v<T, std::string>) return "text";
+  else if constexpr (std::is_same_v<T, std::filesystem::path>) return "path";
+  else if constexpr (std::is_same_v<T, std::uint16_t>) return "u16";
+  else if constexpr (std::is_same_v<T, std::uint32_t>) return "u32";
+  else return "unknown";
 }
 
 const char* arg_type_name(const ArgValue& value);
@@ -72,17 +65,15 @@ const char* arg_type_name(const ArgValue& value);
 template <class T>
 Expected<std::optional<T>, ArgMismatch> ArgMatches::remove_one(const std::string& id) {
   if (!is_defined(id)) {
-    return unexpected(ArgMismatch{
-        id,
-        "Unknown argument or group id.  Make sure you are using the argument id and not "
-        "the short or long flags"});
+    return unexpected(ArgMismatch{id,
+                                  "Unknown argument or group id.  Make sure you are using the argument id and not "
+                                  "the short or long flags"});
   }
   auto it = values_.find(id);
   if (it == values_.end()) return std::optional<T>();
   if (!std::holds_alternative<T>(it->second)) {
-    return unexpected(ArgMismatch{id, std::string("Could not downcast to ") +
-                                          arg_type_name_of<T>() + ", need to downcast to " +
-                                          arg_type_name(it->second)});
+    return unexpected(ArgMismatch{id, std::string("Could not downcast to ") + arg_type_name_of<T>() +
+                                          ", need to downcast to " + arg_type_name(it->second)});
   }
   std::optional<T> out(std::move(std::get<T>(it->second)));
   values_.erase(it);

@@ -35,8 +35,8 @@ Expected<std::uint64_t, std::string> parse_decimal(const std::string& text, std:
     if (c < '0' || c > '9') return unexpected(std::string("invalid digit found in string"));
     std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
     if (value > (LIMIT + (negative ? 1 : 0) - digit) / 10) {
-      return unexpected(std::string(negative ? "number too small to fit in target type"
-                                             : "number too large to fit in target type"));
+      return unexpected(
+          std::string(negative ? "number too small to fit in target type" : "number too large to fit in target type"));
     }
     value = value * 10 + digit;
   }
@@ -51,8 +51,7 @@ Expected<std::uint64_t, std::string> parse_decimal(const std::string& text, std:
 
 class Parser {
  public:
-  Parser(const CommandDef& root, const std::vector<std::string>& args, const EnvLookup& env)
-      : args_(args), env_(env) {
+  Parser(const CommandDef& root, const std::vector<std::string>& args, const EnvLookup& env) : args_(args), env_(env) {
     push_level({&root});
   }
 
@@ -88,16 +87,13 @@ class Parser {
     levels_.push_back(std::move(level));
   }
 
-  ParseExit usage_exit(UsageError error) const {
-    return ParseExit{USAGE_EXIT_CODE, true, render_usage_error(error)};
-  }
+  ParseExit usage_exit(UsageError error) const { return ParseExit{USAGE_EXIT_CODE, true, render_usage_error(error)}; }
 
   ParseExit help_exit(const CommandPath& help_path, bool to_stderr, int code) const {
     return ParseExit{code, to_stderr, render_help(help_path, env_)};
   }
 
-  UsageError unexpected_argument(const std::string& arg,
-                                 std::optional<std::string> tip = std::nullopt) const {
+  UsageError unexpected_argument(const std::string& arg, std::optional<std::string> tip = std::nullopt) const {
     return UsageError{UsageErrorKind::UnknownArgument,
                       "unexpected argument '" + arg + "' found",
                       {},
@@ -134,8 +130,8 @@ class Parser {
     std::string rest = arg.substr(2);
     if (name == 'h' || (name == 'V' && command().version)) {
       if (!rest.empty()) {
-        return usage_exit(unexpected_value(rest[0] == '=' ? rest.substr(1) : rest,
-                                           name == 'h' ? "--help" : "--version"));
+        return usage_exit(
+            unexpected_value(rest[0] == '=' ? rest.substr(1) : rest, name == 'h' ? "--help" : "--version"));
       }
       return name == 'h' ? std::optional<ParseExit>(help_exit(path(), false, 0)) : version_exit();
     }
@@ -148,21 +144,17 @@ class Parser {
     return usage_exit(unexpected_argument(std::string("-") + name));
   }
 
-  ParseExit version_exit() const {
-    return ParseExit{0, false, command().name + " " + *command().version + "\n"};
-  }
+  ParseExit version_exit() const { return ParseExit{0, false, command().name + " " + *command().version + "\n"}; }
 
   UsageError unexpected_value(const std::string& value, const std::string& display) const {
-    return UsageError{
-        UsageErrorKind::UnexpectedValue,
-        "unexpected value '" + value + "' for '" + display + "' found; no more were expected",
-        {},
-        std::nullopt,
-        usage_line(path())};
+    return UsageError{UsageErrorKind::UnexpectedValue,
+                      "unexpected value '" + value + "' for '" + display + "' found; no more were expected",
+                      {},
+                      std::nullopt,
+                      usage_line(path())};
   }
 
-  std::optional<ParseExit> take_option(const OptionDef& option,
-                                       const std::optional<std::string>& attached) {
+  std::optional<ParseExit> take_option(const OptionDef& option, const std::optional<std::string>& attached) {
     Level& level = option.global ? levels_.front() : levels_.back();
     std::string display = option_display(option);
     if (level.given.count(option.id)) {
@@ -220,11 +212,8 @@ class Parser {
       bool allowed = false;
       for (const auto& v : option.possible_values) allowed = allowed || v == text;
       if (!allowed) {
-        UsageError error{UsageErrorKind::InvalidValue,
-                         invalid,
-                         {possible_values_line(option)},
-                         std::nullopt,
-                         std::nullopt};
+        UsageError error{
+            UsageErrorKind::InvalidValue, invalid, {possible_values_line(option)}, std::nullopt, std::nullopt};
         if (auto near = closest_name(text, option.possible_values)) {
           error.tip = "a similar value exists: '" + *near + "'";
         }
@@ -232,22 +221,16 @@ class Parser {
       }
     }
     switch (option.kind) {
-      case ValueKind::Flag:
-        return ArgValue(true);
-      case ValueKind::Path:
-        return ArgValue(std::filesystem::path(text));
-      case ValueKind::Text:
-        return ArgValue(text);
+      case ValueKind::Flag: return ArgValue(true);
+      case ValueKind::Path: return ArgValue(std::filesystem::path(text));
+      case ValueKind::Text: return ArgValue(text);
       case ValueKind::U16:
       case ValueKind::U32: {
         bool narrow = option.kind == ValueKind::U16;
         auto number = parse_decimal(text, narrow ? 65535u : 4294967295u);
         if (!number) {
-          return unexpected(UsageError{UsageErrorKind::ValueValidation,
-                                       invalid + ": " + number.error(),
-                                       {},
-                                       std::nullopt,
-                                       std::nullopt});
+          return unexpected(UsageError{
+              UsageErrorKind::ValueValidation, invalid + ": " + number.error(), {}, std::nullopt, std::nullopt});
         }
         if (narrow) return ArgValue(static_cast<std::uint16_t>(*number));
         return ArgValue(static_cast<std::uint32_t>(*number));
@@ -272,11 +255,8 @@ class Parser {
     std::vector<std::string> names;
     for (const auto& sub : at.back()->subcommands) names.push_back(sub.name);
     names.push_back(HELP_SUBCOMMAND);
-    UsageError error{UsageErrorKind::InvalidSubcommand,
-                     "unrecognized subcommand '" + name + "'",
-                     {},
-                     std::nullopt,
-                     usage_line(at)};
+    UsageError error{
+        UsageErrorKind::InvalidSubcommand, "unrecognized subcommand '" + name + "'", {}, std::nullopt, usage_line(at)};
     if (auto near = closest_name(name, names)) {
       error.tip = "a similar subcommand exists: '" + *near + "'";
     }
@@ -346,8 +326,7 @@ class Parser {
     }
 
     for (std::size_t i = levels_.size() - 1; i > 0; --i) {
-      levels_[i - 1].matches.set_subcommand(levels_[i].path.back()->name,
-                                            std::move(levels_[i].matches));
+      levels_[i - 1].matches.set_subcommand(levels_[i].path.back()->name, std::move(levels_[i].matches));
     }
     return std::move(levels_.front().matches);
   }
@@ -381,8 +360,7 @@ EnvLookup process_environment() {
   };
 }
 
-ParseOutcome parse_command_line(const CommandDef& root, const std::vector<std::string>& args,
-                                const EnvLookup& env) {
+ParseOutcome parse_command_line(const CommandDef& root, const std::vector<std::string>& args, const EnvLookup& env) {
   return Parser(root, args, env).run();
 }
 

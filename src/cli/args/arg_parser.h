@@ -28,7 +28,6 @@ using ParseOutcome = std::variant<ArgMatches, ParseExit>;
 
 // `args` are the arguments after the program's own path. Global options are stored in the
 // top level of the result, wherever they stood.
-ParseOutcome parse_command_line(const CommandDef& root, const std::vector<std::string>& args,
-                                const EnvLookup& env);
+ParseOutcome parse_command_line(const CommandDef& root, const std::vector<std::string>& args, const EnvLookup& env);
 
 }  // namespace mivora::cli

@@ -12,8 +12,7 @@ std::string quoted_if_spaced(const std::string& value) {
 }
 
 std::string option_left_column(const OptionDef& option) {
-  std::string left =
-      option.short_name ? std::string("  -") + option.short_name + ", " : std::string("      ");
+  std::string left = option.short_name ? std::string("  -") + option.short_name + ", " : std::string("      ");
   left.append("--").append(option.long_name);
   if (option.takes_value()) left.append(" <").append(option.value_name).append(">");
   return left;

@@ -27,7 +27,6 @@ std::string usage_line(const CommandPath& path);
 std::string render_help(const CommandPath& path, const EnvLookup& env);
 
 inline constexpr const char* HELP_SUBCOMMAND = "help";
-inline constexpr const char* HELP_SUBCOMMAND_ABOUT =
-    "Print this message or the help of the given subcommand(s)";
+inline constexpr const char* HELP_SUBCOMMAND_ABOUT = "Print this message or the help of the given subcommand(s)";
 
 }  // namespace mivora::cli

@@ -36,8 +36,7 @@ double jaro_similarity(std::string_view a, std::string_view b) {
   return (m / a.size() + m / b.size() + (m - transpositions / 2.0) / m) / 3.0;
 }
 
-std::optional<std::string> closest_name(std::string_view typed,
-                                        const std::vector<std::string>& candidates) {
+std::optional<std::string> closest_name(std::string_view typed, const std::vector<std::string>& candidates) {
   std::optional<std::string> best;
   double best_score = 0.7;
   for (const auto& candidate : candidates) {

@@ -13,7 +13,6 @@ namespace mivora::cli {
 double jaro_similarity(std::string_view a, std::string_view b);
 
 // The most similar candidate above 0.7 similarity; the earliest one on a tie.
-std::optional<std::string> closest_name(std::string_view typed,
-                                        const std::vector<std::string>& candidates);
+std::optional<std::string> closest_name(std::string_view typed, const std::vector<std::string>& candidates);
 
 }  // namespace mivora::cli

@@ -154,8 +154,7 @@ std::string write_failure(std::string_view relative, const OutputError& error) {
 
 }  // namespace
 
-PluginResult<Unit> BuiltinPlugin::write(const BuiltinRun& run, std::string_view relative,
-                                        std::string_view text) const {
+PluginResult<Unit> BuiltinPlugin::write(const BuiltinRun& run, std::string_view relative, std::string_view text) const {
   auto written = write_output_bytes(run.output_dir(), relative, text);
   if (!written) return unexpected(fail(write_failure(relative, written.error())));
   return Unit{};
@@ -181,9 +180,10 @@ bool BuiltinPlugin::has_regular_file(const BuiltinRun& run, std::string_view rel
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,
                                                   std::span<RenderedFile> files) const {
-  return commit_page(run, files, [this, id = std::string(page_id)](std::string_view relative, const OutputError& error) {
-    return archive_failure(id, relative, error);
-  });
+  return commit_page(run, files,
+                     [this, id = std::string(page_id)](std::string_view relative, const OutputError& error) {
+                       return archive_failure(id, relative, error);
+                     });
 }
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::span<RenderedFile> files,
@@ -231,12 +231,11 @@ PluginResult<PathList> BuiltinPlugin::commit_list_page(BuiltinRun& run, std::str
   auto script = render(run, "page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
   RenderedFile files[] = {{fmt::format("{}.html", page_id), std::move(*html)},
-                                {fmt::format("js/{}.js", page_id), std::move(*script)}};
+                          {fmt::format("js/{}.js", page_id), std::move(*script)}};
   return commit_page(run, page_id, files);
 }
 
-std::string BuiltinPlugin::archive_failure(std::string_view page_id, std::string_view,
-                                           const OutputError& error) const {
+std::string BuiltinPlugin::archive_failure(std::string_view page_id, std::string_view, const OutputError& error) const {
   return fmt::format("archive page '{}' failed: {}", page_id, error.message());
 }
 

@@ -31,8 +31,7 @@ namespace mivora {
 class BuiltinPlugin : public Plugin {
  public:
   // generate_scoped with the whole-application scope.
-  PluginResult<GenerateResult> generate(const JsonValue& payload,
-                                        const std::filesystem::path& output_dir) const final;
+  PluginResult<GenerateResult> generate(const JsonValue& payload, const std::filesystem::path& output_dir) const final;
   // Accepts every payload; a plugin with checks of its own replaces it.
   ValidationResult validate(const JsonValue& payload) const override;
   // preview_files_scoped with the whole-application scope.
@@ -74,8 +73,7 @@ class BuiltinPlugin : public Plugin {
 
   // Renders a template of the run's environment; "render '{name}' failed: {template error}".
   PluginResult<std::string> render(BuiltinRun& run, std::string_view name, const JsonValue& context) const;
-  PluginResult<std::string> render(BuiltinRun& run, std::string_view name,
-                                   const template_engine::Value& context) const;
+  PluginResult<std::string> render(BuiltinRun& run, std::string_view name, const template_engine::Value& context) const;
   // Writes `text` to `relative` under the run's output folder (through the output writer's
   // path guard); "write '{relative}' failed: {output error}".
   PluginResult<Unit> write(const BuiltinRun& run, std::string_view relative, std::string_view text) const;

@@ -57,11 +57,14 @@ const template_engine::Value& BuiltinRun::navigation_value() {
 }
 
 const template_engine::Value& BuiltinRun::permissions_value() {
-  if (!permissions_value_) permissions_value_ = json_to_template_value_borrowing(page_features::visible_permissions(payload_));
+  if (!permissions_value_)
+    permissions_value_ = json_to_template_value_borrowing(page_features::visible_permissions(payload_));
   return *permissions_value_;
 }
 
-template_engine::Value BuiltinRun::page_value(const RunPage& page) { return json_to_template_value_borrowing(page.json); }
+template_engine::Value BuiltinRun::page_value(const RunPage& page) {
+  return json_to_template_value_borrowing(page.json);
+}
 
 void BuiltinRun::add_archived(std::string path) {
   std::lock_guard lock(archived_mutex_);
@@ -83,8 +86,7 @@ std::vector<std::string> BuiltinRun::warnings() const {
   return warnings_;
 }
 
-PluginResult<Unit> BuiltinRun::start_commit(std::function<void()> write,
-                                            std::function<PluginResult<Unit>()> settle) {
+PluginResult<Unit> BuiltinRun::start_commit(std::function<void()> write, std::function<PluginResult<Unit>()> settle) {
   if (auto before = finish_commit(); !before) return before;
   settle_ = std::move(settle);
   writer_.start(std::move(write));

@@ -25,13 +25,13 @@ PluginResult<GenerateResult> BuiltinPlugin::write_scaffold(BuiltinRun& run, cons
   const JsonValue& payload = run.payload();
   PathList written;
   if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
-  if (auto r = render_to(run, "sidebar.html.j2", shell_contexts::scaffold_sidebar_context(payload), "sidebar.html",
-                         written);
+  if (auto r =
+          render_to(run, "sidebar.html.j2", shell_contexts::scaffold_sidebar_context(payload), "sidebar.html", written);
       !r)
     return unexpected(std::move(r).error());
   // The welcome page replaces any index.html: init starts a project over.
-  if (auto r = render_to(run, "init-index.html.j2", shell_contexts::scaffold_index_context(payload), "index.html",
-                         written);
+  if (auto r =
+          render_to(run, "init-index.html.j2", shell_contexts::scaffold_index_context(payload), "index.html", written);
       !r)
     return unexpected(std::move(r).error());
   if (auto r = write_assets(written); !r) return unexpected(std::move(r).error());

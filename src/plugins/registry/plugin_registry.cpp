@@ -66,8 +66,8 @@ void scan_plugins_folder(PluginRegistry& registry, std::ostream& warnings) {
     }
     auto loaded = load_plugin_folder(folder);
     if (!loaded) {
-      warn(warnings,
-           fmt::format("[WARN] Plugin '{}' was skipped — failed to load: {}", name, plugin_error_message(loaded.error())));
+      warn(warnings, fmt::format("[WARN] Plugin '{}' was skipped — failed to load: {}", name,
+                                 plugin_error_message(loaded.error())));
       continue;
     }
     std::string id = (*loaded)->meta().id;

@@ -72,8 +72,7 @@ struct AttrExpr final : Expr {
 struct ItemExpr final : Expr {
   ExprPtr object;
   ExprPtr key;
-  ItemExpr(std::uint32_t l, ExprPtr o, ExprPtr k)
-      : Expr(ExprKind::Item, l), object(std::move(o)), key(std::move(k)) {}
+  ItemExpr(std::uint32_t l, ExprPtr o, ExprPtr k) : Expr(ExprKind::Item, l), object(std::move(o)), key(std::move(k)) {}
 };
 struct UnaryExpr final : Expr {  // Neg, Pos, Not
   ExprPtr operand;

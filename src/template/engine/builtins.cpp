@@ -1,11 +1,11 @@
 // The built-in filters, tests and global functions of the template language.
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <cmath>
-#include <unicode/unistr.h>
-#include <unicode/locid.h>
+#include <optional>
 
 #include "template/engine/environment.h"
 #include "template/engine/escape.h"
@@ -48,8 +48,7 @@ bool items_of(const Value& v, std::vector<Value>& out) {
 
 Result<std::vector<Value>> iterable_arg(const Value& v, const char* filter) {
   std::vector<Value> items;
-  if (!items_of(v, items))
-    return invalid(std::string(filter) + " filter cannot iterate over a " + v.kind_name());
+  if (!items_of(v, items)) return invalid(std::string(filter) + " filter cannot iterate over a " + v.kind_name());
   return items;
 }
 
@@ -86,8 +85,7 @@ Value follow_path(const Value& v, std::string_view path) {
     auto r = std::from_chars(part.data(), part.data() + part.size(), index);
     if (!part.empty() && r.ec == std::errc() && r.ptr == part.data() + part.size())
       cur = cur.item(Value::from_int(index));
-    else
-      cur = cur.attr(part);
+    else cur = cur.attr(part);
     if (dot == std::string_view::npos) return cur;
     path.remove_prefix(dot + 1);
   }
@@ -158,8 +156,16 @@ Result<Value> filter_replace(const FilterState& st, const Value& v, const CallAr
   // Replacing inside safe text keeps it safe, so what goes in is escaped first.
   bool markup = v.is_safe() && st.autoescape;
   if (markup) {
-    if (!(old_v->is_string() && old_v->is_safe())) { std::string t; append_html_escaped(t, old_s); old_s = t; }
-    if (!(new_v->is_string() && new_v->is_safe())) { std::string t; append_html_escaped(t, new_s); new_s = t; }
+    if (!(old_v->is_string() && old_v->is_safe())) {
+      std::string t;
+      append_html_escaped(t, old_s);
+      old_s = t;
+    }
+    if (!(new_v->is_string() && new_v->is_safe())) {
+      std::string t;
+      append_html_escaped(t, new_s);
+      new_s = t;
+    }
   }
   std::int64_t count = -1;
   if (count_v && !count_v->is_none()) {
@@ -283,8 +289,7 @@ Result<Value> filter_items(const FilterState&, const Value& v, const CallArgs& a
   std::vector<Value> pairs;
   if (v.is_map())
     for (const auto& [k, item] : v.map().entries) pairs.push_back(Value::from_list({k, item}));
-  else if (!v.is_undefined())
-    return invalid(std::string("items filter expects a map, not a ") + v.kind_name());
+  else if (!v.is_undefined()) return invalid(std::string("items filter expects a map, not a ") + v.kind_name());
   return Value::from_list(std::move(pairs));
 }
 
@@ -332,8 +337,7 @@ Result<Value> select_by_attr(const Environment& env, const Value& v, const CallA
   if (a.positional.size() > 1) {
     if (!a.positional[1].is_string()) return invalid(std::string(name) + " filter expects a test name");
     test = env.find_test(a.positional[1].str());
-    if (!test)
-      return make_error(ErrorKind::UnknownTest, "no test named '" + std::string(a.positional[1].str()) + "'");
+    if (!test) return make_error(ErrorKind::UnknownTest, "no test named '" + std::string(a.positional[1].str()) + "'");
   }
   CallArgs test_args;
   for (std::size_t i = 2; i < a.positional.size(); ++i) test_args.positional.push_back(a.positional[i]);
@@ -512,9 +516,8 @@ void register_builtins(Environment& env, std::map<std::string, Value, std::less<
   env.add_filter("dictsort", filter_items);  // map keys are already sorted
   env.add_filter("string", filter_string);
   env.add_filter("int", filter_int);
-  env.add_filter("map", [&env](const FilterState& st, const Value& v, const CallArgs& a) {
-    return filter_map(env, st, v, a);
-  });
+  env.add_filter(
+      "map", [&env](const FilterState& st, const Value& v, const CallArgs& a) { return filter_map(env, st, v, a); });
   env.add_filter("sort", filter_sort);
   env.add_filter("unique", filter_unique);
   env.add_filter("abs", filter_abs);
@@ -537,10 +540,14 @@ void register_builtins(Environment& env, std::map<std::string, Value, std::less<
   env.add_test("true", simple_test("true", [](const Value& v) { return v.is_bool() && v.as_bool(); }));
   env.add_test("false", simple_test("false", [](const Value& v) { return v.is_bool() && !v.as_bool(); }));
   env.add_test("mapping", simple_test("mapping", [](const Value& v) { return v.is_map(); }));
-  env.add_test("sequence", simple_test("sequence", [](const Value& v) { return v.is_list() || v.is_string() || v.is_map(); }));
-  env.add_test("iterable", simple_test("iterable", [](const Value& v) { return v.is_list() || v.is_string() || v.is_map(); }));
-  env.add_test("odd", simple_test("odd", [](const Value& v) { return v.kind() == ValueKind::Int && v.as_int() % 2 != 0; }));
-  env.add_test("even", simple_test("even", [](const Value& v) { return v.kind() == ValueKind::Int && v.as_int() % 2 == 0; }));
+  env.add_test("sequence",
+               simple_test("sequence", [](const Value& v) { return v.is_list() || v.is_string() || v.is_map(); }));
+  env.add_test("iterable",
+               simple_test("iterable", [](const Value& v) { return v.is_list() || v.is_string() || v.is_map(); }));
+  env.add_test("odd",
+               simple_test("odd", [](const Value& v) { return v.kind() == ValueKind::Int && v.as_int() % 2 != 0; }));
+  env.add_test("even",
+               simple_test("even", [](const Value& v) { return v.kind() == ValueKind::Int && v.as_int() % 2 == 0; }));
   TestFn eq = [](const Value& v, const CallArgs& a) -> Result<bool> {
     const Value* other;
     auto r = one_arg(a, "equalto", &other);
@@ -576,8 +583,7 @@ void register_builtins(Environment& env, std::map<std::string, Value, std::less<
     const Value* n;
     auto r = one_arg(a, "divisibleby", &n);
     if (!r) return r;
-    if (v.kind() != ValueKind::Int || n->kind() != ValueKind::Int)
-      return invalid("divisibleby test expects integers");
+    if (v.kind() != ValueKind::Int || n->kind() != ValueKind::Int) return invalid("divisibleby test expects integers");
     if (n->as_int() == 0) return invalid("division by zero");
     if (n->as_int() == -1) return true;
     return v.as_int() % n->as_int() == 0;

@@ -16,16 +16,15 @@ const Value* CallArgs::get(std::size_t index, std::string_view name) const {
 std::optional<Error> CallArgs::check(std::string_view what, std::size_t max_positional,
                                      std::initializer_list<std::string_view> allowed) const {
   if (positional.size() > max_positional)
-    return make_error(ErrorKind::TooManyArguments,
-                      std::string(what) + " takes at most " + std::to_string(max_positional) +
-                          " argument" + (max_positional == 1 ? "" : "s"));
+    return make_error(ErrorKind::TooManyArguments, std::string(what) + " takes at most " +
+                                                       std::to_string(max_positional) + " argument" +
+                                                       (max_positional == 1 ? "" : "s"));
   for (const auto& [k, v] : keyword) {
     bool ok = false;
     for (auto a : allowed) ok = ok || a == k;
     if (!ok)
       return make_error(ErrorKind::TooManyArguments,
-                        std::string(what) + " got an unexpected keyword argument '" +
-                            std::string(k) + "'");
+                        std::string(what) + " got an unexpected keyword argument '" + std::string(k) + "'");
   }
   return std::nullopt;
 }
@@ -67,8 +66,7 @@ const Value* Environment::find_global(std::string_view name) const {
   return it == globals_.end() ? nullptr : &it->second;
 }
 
-Result<std::shared_ptr<const Template>> Environment::compile(std::string_view name,
-                                                             std::string source) {
+Result<std::shared_ptr<const Template>> Environment::compile(std::string_view name, std::string source) {
   auto t = std::make_shared<Template>();
   t->name_ = std::string(name);
   t->source_ = std::move(source);
@@ -98,8 +96,7 @@ Result<std::shared_ptr<const Template>> Environment::get_template(std::string_vi
     if (!loaded) return loaded.error();
     source = std::move(*loaded);
   }
-  if (!source)
-    return make_error(ErrorKind::TemplateNotFound, "template \"" + key + "\" does not exist");
+  if (!source) return make_error(ErrorKind::TemplateNotFound, "template \"" + key + "\" does not exist");
   auto compiled = compile(name, std::move(*source));
   if (!compiled) return compiled.error();
   cache_.emplace(std::move(key), *compiled);

@@ -45,9 +45,9 @@ struct CallArgs {
 
 // What a filter may want to know about where it runs.
 struct FilterState {
-  bool autoescape;           // the current template escapes HTML
+  bool autoescape;  // the current template escapes HTML
   FloatFormatter float_format;
-  std::size_t max_string;    // refuse to build longer texts
+  std::size_t max_string;  // refuse to build longer texts
 };
 
 using FilterFn = std::function<Result<Value>(const FilterState&, const Value&, const CallArgs&)>;
@@ -63,12 +63,12 @@ struct TestEntry {
 };
 
 struct Limits {
-  std::uint32_t max_nesting = 150;      // nested blocks and expressions while parsing
-  std::uint32_t max_call_depth = 500;   // nested macro calls, imports and includes
-  std::uint32_t max_value_depth = 300;  // nesting of lists and maps built by templates
-  std::uint64_t fuel = 0;               // loop iterations and calls per render; 0 = no limit
+  std::uint32_t max_nesting = 150;                  // nested blocks and expressions while parsing
+  std::uint32_t max_call_depth = 500;               // nested macro calls, imports and includes
+  std::uint32_t max_value_depth = 300;              // nesting of lists and maps built by templates
+  std::uint64_t fuel = 0;                           // loop iterations and calls per render; 0 = no limit
   std::size_t max_string = std::size_t{256} << 20;  // longest text an operation may build
-  std::size_t max_output = 0;           // output bytes per render; 0 = no limit
+  std::size_t max_output = 0;                       // output bytes per render; 0 = no limit
 };
 
 class Template {

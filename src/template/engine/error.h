@@ -39,8 +39,6 @@ struct Error {
   std::string to_string() const;
 };
 
-inline Error make_error(ErrorKind kind, std::string detail) {
-  return Error{kind, std::move(detail), {}, 0};
-}
+inline Error make_error(ErrorKind kind, std::string detail) { return Error{kind, std::move(detail), {}, 0}; }
 
 }  // namespace mivora::template_engine

@@ -38,8 +38,7 @@ void append_json_string(std::string& out, std::string_view s) {
       case '<':
       case '>':
       case '&':
-      case '\'':
-        break;
+      case '\'': break;
       default:
         if (c >= 0x20) continue;
     }
@@ -97,8 +96,7 @@ Result<Done> append_json_value(std::string& out, const Value& v, FloatFormatter 
       return Done{};
     }
     default:
-      return make_error(ErrorKind::InvalidOperation,
-                        std::string("cannot serialize a ") + v.kind_name() + " to JSON");
+      return make_error(ErrorKind::InvalidOperation, std::string("cannot serialize a ") + v.kind_name() + " to JSON");
   }
 }
 

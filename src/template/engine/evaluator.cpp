@@ -34,10 +34,8 @@ struct Frame {
     return nullptr;
   }
   void set(std::string_view name, Value v) {
-    if (Value* p = find_local(name))
-      *p = std::move(v);
-    else
-      vars.emplace_back(name, std::move(v));
+    if (Value* p = find_local(name)) *p = std::move(v);
+    else vars.emplace_back(name, std::move(v));
   }
 };
 
@@ -84,8 +82,7 @@ class Renderer {
     throw Failure{std::move(e)};
   }
   void spend(std::uint32_t line) {
-    if (limits_.fuel && fuel_-- == 0)
-      fail(line, ErrorKind::LimitExceeded, "render took too many steps");
+    if (limits_.fuel && fuel_-- == 0) fail(line, ErrorKind::LimitExceeded, "render took too many steps");
     if (limits_.max_output && out_->size() > limits_.max_output)
       fail(line, ErrorKind::LimitExceeded, "output is too large");
   }
@@ -121,10 +118,8 @@ class Renderer {
     switch (v.kind()) {
       case ValueKind::Undefined: return;
       case ValueKind::String:
-        if (tmpl_->autoescape() && !v.is_safe())
-          append_html_escaped(*out_, v.str());
-        else
-          out_->append(v.str());
+        if (tmpl_->autoescape() && !v.is_safe()) append_html_escaped(*out_, v.str());
+        else out_->append(v.str());
         return;
       case ValueKind::Int: {
         char buf[24];
@@ -135,10 +130,8 @@ class Renderer {
       default: {
         std::string text;
         append_value_text(text, v, env_.float_formatter());
-        if (tmpl_->autoescape())
-          append_html_escaped(*out_, text);
-        else
-          out_->append(text);
+        if (tmpl_->autoescape()) append_html_escaped(*out_, text);
+        else out_->append(text);
       }
     }
   }
@@ -176,10 +169,8 @@ class Renderer {
       case StmtKind::Set: {
         const auto& x = static_cast<const SetStmt&>(s);
         Value v = eval(*x.value);
-        if (x.targets.size() == 1)
-          frame_->set(x.targets[0], std::move(v));
-        else
-          unpack(x.targets, v, *frame_, x.line);
+        if (x.targets.size() == 1) frame_->set(x.targets[0], std::move(v));
+        else unpack(x.targets, v, *frame_, x.line);
         return;
       }
       case StmtKind::SetAttr: {
@@ -187,8 +178,7 @@ class Renderer {
         Value target = lookup(x.object);
         if (target.kind() != ValueKind::Namespace)
           fail(x.line, ErrorKind::InvalidOperation,
-               "cannot assign attribute on a " + std::string(target.kind_name()) +
-                   " (only on a namespace)");
+               "cannot assign attribute on a " + std::string(target.kind_name()) + " (only on a namespace)");
         target.ns()->set(x.attr, eval(*x.value));
         return;
       }
@@ -255,9 +245,7 @@ class Renderer {
         }
         return storage;
       }
-      default:
-        fail(line, ErrorKind::InvalidOperation,
-             std::string("cannot iterate over a ") + v.kind_name());
+      default: fail(line, ErrorKind::InvalidOperation, std::string("cannot iterate over a ") + v.kind_name());
     }
   }
 
@@ -266,8 +254,8 @@ class Renderer {
     auto items = iterate(v, storage, line);
     if (items.size() != targets.size())
       fail(line, ErrorKind::InvalidOperation,
-           "cannot unpack " + std::to_string(items.size()) + " values into " +
-               std::to_string(targets.size()) + " names");
+           "cannot unpack " + std::to_string(items.size()) + " values into " + std::to_string(targets.size()) +
+               " names");
     for (std::size_t i = 0; i < targets.size(); ++i) frame.set(targets[i], items[i]);
   }
 
@@ -312,13 +300,11 @@ class Renderer {
   // {% from %} and {% import %} take.
   Module& load_module(const Expr& name_expr, std::uint32_t line) {
     Value name = eval(name_expr);
-    if (!name.is_string())
-      fail(line, ErrorKind::InvalidOperation, "template name must be a string");
+    if (!name.is_string()) fail(line, ErrorKind::InvalidOperation, "template name must be a string");
     std::string key(name.str());
     auto it = modules_.find(key);
     if (it != modules_.end()) {
-      if (!it->second->ready)
-        fail(line, ErrorKind::InvalidOperation, "template \"" + key + "\" imports itself");
+      if (!it->second->ready) fail(line, ErrorKind::InvalidOperation, "template \"" + key + "\" imports itself");
       return *it->second;
     }
     auto tmpl = fetch(key, line);
@@ -356,8 +342,7 @@ class Renderer {
 
   void exec_include(const IncludeStmt& s) {
     Value name = eval(*s.template_name);
-    if (!name.is_string())
-      fail(s.line, ErrorKind::InvalidOperation, "template name must be a string");
+    if (!name.is_string()) fail(s.line, ErrorKind::InvalidOperation, "template name must be a string");
     auto t = env_.get_template(name.str());
     if (!t) {
       if (s.ignore_missing && t.error().kind == ErrorKind::TemplateNotFound) return;
@@ -385,8 +370,7 @@ class Renderer {
   }
 
   void enter_call(std::uint32_t line) {
-    if (++call_depth_ > limits_.max_call_depth)
-      fail(line, ErrorKind::LimitExceeded, "calls nest too deeply");
+    if (++call_depth_ > limits_.max_call_depth) fail(line, ErrorKind::LimitExceeded, "calls nest too deeply");
     spend(line);
   }
 
@@ -488,8 +472,7 @@ class Renderer {
         for (const auto& [k, val] : x.entries) {
           Value key = eval(*k);
           if (!key.is_string())
-            fail(k->line, ErrorKind::InvalidOperation,
-                 std::string("map keys must be strings, not ") + key.kind_name());
+            fail(k->line, ErrorKind::InvalidOperation, std::string("map keys must be strings, not ") + key.kind_name());
           entries.emplace_back(std::move(key), eval(*val));
         }
         Value v = Value::from_map(std::move(entries));
@@ -501,8 +484,7 @@ class Renderer {
   }
 
   void check_depth(const Value& v, std::uint32_t line) {
-    if (v.nesting_depth() > limits_.max_value_depth)
-      fail(line, ErrorKind::LimitExceeded, "value nests too deeply");
+    if (v.nesting_depth() > limits_.max_value_depth) fail(line, ErrorKind::LimitExceeded, "value nests too deeply");
   }
 
   Value eval_call(const CallExpr& x) {
@@ -520,9 +502,7 @@ class Renderer {
           fail(x.line, ErrorKind::UnknownFunction,
                "'" + static_cast<const NameExpr&>(*x.callee).name + "' is undefined");
         fail(x.line, ErrorKind::InvalidOperation, "cannot call an undefined value");
-      default:
-        fail(x.line, ErrorKind::InvalidOperation,
-             std::string("a ") + callee.kind_name() + " is not callable");
+      default: fail(x.line, ErrorKind::InvalidOperation, std::string("a ") + callee.kind_name() + " is not callable");
     }
   }
 
@@ -531,8 +511,8 @@ class Renderer {
     const auto& params = node.params;
     if (args.positional.size() > params.size())
       fail(line, ErrorKind::TooManyArguments,
-           "macro '" + node.name + "' takes at most " + std::to_string(params.size()) +
-               " argument" + (params.size() == 1 ? "" : "s"));
+           "macro '" + node.name + "' takes at most " + std::to_string(params.size()) + " argument" +
+               (params.size() == 1 ? "" : "s"));
     enter_call(line);
     Frame frame;
     frame.parent = m.module;
@@ -592,8 +572,7 @@ class Renderer {
   }
 
   Value call_range(const CallArgs& args, std::uint32_t line) {
-    if (!args.keyword.empty())
-      fail(line, ErrorKind::TooManyArguments, "range() takes no keyword arguments");
+    if (!args.keyword.empty()) fail(line, ErrorKind::TooManyArguments, "range() takes no keyword arguments");
     std::size_t n = args.positional.size();
     if (n == 0) fail(line, ErrorKind::MissingArgument, "range() expects at least 1 argument");
     if (n > 3) fail(line, ErrorKind::TooManyArguments, "range() takes at most 3 arguments");
@@ -609,8 +588,7 @@ class Renderer {
     __int128 count = 0;
     if (step > 0 && stop > start) count = ((__int128)stop - start + step - 1) / step;
     if (step < 0 && stop < start) count = ((__int128)start - stop - step - 1) / -step;
-    if (count > kMaxRange)
-      fail(line, ErrorKind::LimitExceeded, "range() would hold more than 1000000 numbers");
+    if (count > kMaxRange) fail(line, ErrorKind::LimitExceeded, "range() would hold more than 1000000 numbers");
     spend_bulk(static_cast<std::size_t>(count) / 16, line);
     std::vector<Value> items;
     items.reserve(static_cast<std::size_t>(count));
@@ -625,8 +603,7 @@ class Renderer {
     auto ns = std::make_unique<NamespaceObject>();
     if (!args.positional.empty()) {
       const Value& init = args.positional[0];
-      if (!init.is_map())
-        fail(line, ErrorKind::InvalidOperation, "namespace() expects a map");
+      if (!init.is_map()) fail(line, ErrorKind::InvalidOperation, "namespace() expects a map");
       for (const auto& [k, v] : init.map().entries) ns->set(k.str(), v);
     }
     for (const auto& [k, v] : args.keyword) ns->set(k, v);
@@ -646,9 +623,7 @@ class Renderer {
 
   FilterState here() const { return FilterState{tmpl_->autoescape(), env_.float_formatter(), limits_.max_string}; }
 
-  Value eval_unary(const UnaryExpr& x) {
-    return take(apply_unary(x.kind == ExprKind::Neg, eval(*x.operand)), x.line);
-  }
+  Value eval_unary(const UnaryExpr& x) { return take(apply_unary(x.kind == ExprKind::Neg, eval(*x.operand)), x.line); }
 
   Value binary(BinaryOp op, const Value& a, const Value& b, std::uint32_t line) {
     return take(apply_binary(op, a, b, here()), line);
@@ -682,8 +657,7 @@ class Renderer {
 
 }  // namespace
 
-Result<Done> run_template(Environment& env, const Template& tmpl, const Value& context,
-                          std::string& out) {
+Result<Done> run_template(Environment& env, const Template& tmpl, const Value& context, std::string& out) {
   try {
     Renderer r(env, out);
     r.render_main(tmpl, context);

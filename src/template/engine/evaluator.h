@@ -9,7 +9,6 @@
 
 namespace mivora::template_engine {
 
-Result<Done> run_template(Environment& env, const Template& tmpl, const Value& context,
-                          std::string& out);
+Result<Done> run_template(Environment& env, const Template& tmpl, const Value& context, std::string& out);
 
 }  // namespace mivora::template_engine

@@ -134,8 +134,7 @@ class Lexer {
       ++q;
     }
     while (q < src_.size() && is_space(src_[q])) ++q;
-    if (src_.substr(q, 3) != "raw" || (q + 3 < src_.size() && is_name_char(src_[q + 3])))
-      return false;
+    if (src_.substr(q, 3) != "raw" || (q + 3 < src_.size() && is_name_char(src_[q + 3]))) return false;
     q += 3;
     while (q < src_.size() && is_space(src_[q])) ++q;
     bool strip_inner_start = false;
@@ -197,8 +196,7 @@ class Lexer {
       // End of tag, with or without the "-" marker. Only "}}" can also close brackets
       // ("{{ {'a': {'b': 1}} }}"), so only it waits for them to be balanced.
       if (depth == 0 || closer == '%') {
-        if (c == '-' && pos_ + 2 < src_.size() + 0 && src_[pos_ + 1] == closer &&
-            src_[pos_ + 2] == '}') {
+        if (c == '-' && pos_ + 2 < src_.size() + 0 && src_[pos_ + 1] == closer && src_[pos_ + 2] == '}') {
           pos_ += 3;
           strip_next_ = true;
           return;
@@ -225,7 +223,8 @@ class Lexer {
   void lex_number() {
     std::size_t b = pos_;
     auto digits = [&] {
-      while (pos_ < src_.size() && (is_digit(src_[pos_]) || (src_[pos_] == '_' && pos_ + 1 < src_.size() && is_digit(src_[pos_ + 1]))))
+      while (pos_ < src_.size() &&
+             (is_digit(src_[pos_]) || (src_[pos_] == '_' && pos_ + 1 < src_.size() && is_digit(src_[pos_ + 1]))))
         ++pos_;
     };
     digits();
@@ -302,7 +301,10 @@ class Lexer {
             bool ok = pos_ + n <= src_.size();
             for (std::size_t i = 0; ok && i < n; ++i) {
               char h = src_[pos_ + i];
-              int d = is_digit(h) ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10 : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
+              int d = is_digit(h)              ? h - '0'
+                      : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                      : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                               : -1;
               if (d < 0) ok = false;
               cp = cp * 16 + static_cast<std::uint32_t>(d);
             }

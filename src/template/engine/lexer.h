@@ -27,8 +27,8 @@ enum class TokenKind : std::uint8_t {
   String,      // a string literal, escapes decoded into `value`
   Int,
   Float,
-  Op,          // operators and punctuation, spelled in `text`
-  End,         // end of the source
+  Op,   // operators and punctuation, spelled in `text`
+  End,  // end of the source
 };
 
 struct Token {

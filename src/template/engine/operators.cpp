@@ -31,8 +31,7 @@ Result<Value> int_result(__int128 r) {
 }
 
 Error bad_operands(const char* op, const Value& a, const Value& b) {
-  return invalid(std::string("unsupported operand types for ") + op + ": " + a.kind_name() + " and " +
-                 b.kind_name());
+  return invalid(std::string("unsupported operand types for ") + op + ": " + a.kind_name() + " and " + b.kind_name());
 }
 
 // Joins two texts. In an escaping template a text that is not safe is escaped first and
@@ -156,8 +155,7 @@ Result<Value> apply_unary(bool negate, const Value& v) {
       __int128 i = as_i128(v);
       return int_result(negate ? -i : i);
     }
-    default:
-      return invalid(std::string("cannot apply unary ") + (negate ? "-" : "+") + " to a " + v.kind_name());
+    default: return invalid(std::string("cannot apply unary ") + (negate ? "-" : "+") + " to a " + v.kind_name());
   }
 }
 
@@ -242,12 +240,9 @@ Result<bool> value_contains(const Value& container, const Value& item) {
       for (const auto& v : container.items())
         if (values_equal(v, item)) return true;
       return false;
-    case ValueKind::Map:
-      return item.is_string() && container.map().find(item.str()) != nullptr;
-    case ValueKind::Namespace:
-      return item.is_string() && container.ns()->find(item.str()) != nullptr;
-    default:
-      return invalid(std::string("cannot look for a value in a ") + container.kind_name());
+    case ValueKind::Map: return item.is_string() && container.map().find(item.str()) != nullptr;
+    case ValueKind::Namespace: return item.is_string() && container.ns()->find(item.str()) != nullptr;
+    default: return invalid(std::string("cannot look for a value in a ") + container.kind_name());
   }
 }
 

@@ -14,8 +14,7 @@ struct Failure {
 };
 
 bool is_keyword(std::string_view s) {
-  return s == "and" || s == "or" || s == "not" || s == "in" || s == "is" || s == "if" ||
-         s == "else";
+  return s == "and" || s == "or" || s == "not" || s == "in" || s == "is" || s == "if" || s == "else";
 }
 
 class Parser {
@@ -89,8 +88,7 @@ class Parser {
   std::string expect_identifier() {
     if (cur().kind != TokenKind::Name) unexpected("identifier");
     std::string n(cur().text);
-    if (is_keyword(n) || n == "true" || n == "false" || n == "none" || n == "True" ||
-        n == "False" || n == "None")
+    if (is_keyword(n) || n == "true" || n == "false" || n == "none" || n == "True" || n == "False" || n == "None")
       fail("unexpected '" + n + "', expected identifier");
     next();
     return n;
@@ -262,8 +260,7 @@ class Parser {
   }
 
   void skip_context_clause() {
-    if ((is_name("with") || is_name("without")) && peek().kind == TokenKind::Name &&
-        peek().text == "context") {
+    if ((is_name("with") || is_name("without")) && peek().kind == TokenKind::Name && peek().text == "context") {
       next();
       next();
     }
@@ -375,8 +372,7 @@ class Parser {
         for (const auto& i : static_cast<ListExpr&>(base).items) d = std::max(d, depth_of(i));
         break;
       case ExprKind::Map:
-        for (const auto& [k, v] : static_cast<MapExpr&>(base).entries)
-          d = std::max({d, depth_of(k), depth_of(v)});
+        for (const auto& [k, v] : static_cast<MapExpr&>(base).entries) d = std::max({d, depth_of(k), depth_of(v)});
         break;
     }
     e->depth = d + 1;
@@ -492,7 +488,10 @@ class Parser {
     auto e = parse_pow();
     while (is_op("*") || is_op("/") || is_op("//") || is_op("%")) {
       std::string_view t = cur().text;
-      BinaryOp op = t == "*" ? BinaryOp::Mul : t == "/" ? BinaryOp::Div : t == "//" ? BinaryOp::FloorDiv : BinaryOp::Mod;
+      BinaryOp op = t == "*"    ? BinaryOp::Mul
+                    : t == "/"  ? BinaryOp::Div
+                    : t == "//" ? BinaryOp::FloorDiv
+                                : BinaryOp::Mod;
       std::uint32_t line = next().line;
       e = binary(op, line, std::move(e), parse_pow());
     }
@@ -547,12 +546,10 @@ class Parser {
       }
       case TokenKind::Int: {
         next();
-        return std::make_unique<ConstExpr>(
-            line, t.is_big ? Value::from_uint(t.big_value) : Value::from_int(t.int_value));
+        return std::make_unique<ConstExpr>(line,
+                                           t.is_big ? Value::from_uint(t.big_value) : Value::from_int(t.int_value));
       }
-      case TokenKind::Float:
-        next();
-        return std::make_unique<ConstExpr>(line, Value::from_float(t.float_value));
+      case TokenKind::Float: next(); return std::make_unique<ConstExpr>(line, Value::from_float(t.float_value));
       case TokenKind::Op:
         if (t.text == "(") {
           next();
@@ -699,8 +696,7 @@ class Parser {
           t->args = parse_call_args();
         } else {
           const Token& c = cur();
-          bool arg = c.kind == TokenKind::String || c.kind == TokenKind::Int ||
-                     c.kind == TokenKind::Float ||
+          bool arg = c.kind == TokenKind::String || c.kind == TokenKind::Int || c.kind == TokenKind::Float ||
                      (c.kind == TokenKind::Name && !is_keyword(c.text)) ||
                      (c.kind == TokenKind::Op && (c.text == "[" || c.text == "{"));
           if (arg) t->args.positional.push_back(parse_postfix(parse_primary()));
@@ -722,8 +718,7 @@ class Parser {
 
 }  // namespace
 
-Result<Body> parse_template(const std::vector<Token>& tokens, std::string_view template_name,
-                            const Environment& env) {
+Result<Body> parse_template(const std::vector<Token>& tokens, std::string_view template_name, const Environment& env) {
   try {
     return Parser(tokens, template_name, env).run();
   } catch (Failure& f) {

@@ -15,7 +15,6 @@ namespace mivora::template_engine {
 
 class Environment;
 
-Result<Body> parse_template(const std::vector<Token>& tokens, std::string_view template_name,
-                            const Environment& env);
+Result<Body> parse_template(const std::vector<Token>& tokens, std::string_view template_name, const Environment& env);
 
 }  // namespace mivora::template_engine

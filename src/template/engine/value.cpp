@@ -10,20 +10,16 @@ namespace mivora::template_engine {
 
 namespace {
 
-
 bool key_less(const std::pair<Value, Value>& a, const std::pair<Value, Value>& b) {
   return text_less(a.first.str(), b.first.str());
 }
 
 template <class Entries>
 auto find_sorted(Entries& entries, std::string_view key) {
-  auto it = std::lower_bound(entries.begin(), entries.end(), key,
-                             [](const auto& e, std::string_view k) {
-                               if constexpr (std::is_same_v<std::decay_t<decltype(e.first)>, Value>)
-                                 return e.first.str() < k;
-                               else
-                                 return std::string_view(e.first) < k;
-                             });
+  auto it = std::lower_bound(entries.begin(), entries.end(), key, [](const auto& e, std::string_view k) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(e.first)>, Value>) return e.first.str() < k;
+    else return std::string_view(e.first) < k;
+  });
   return it;
 }
 
@@ -91,9 +87,7 @@ Value Value::borrowed_string(const std::string& s) {
   return v;
 }
 
-Value Value::from_list(std::vector<Value> items) {
-  return from_list_moving(items);
-}
+Value Value::from_list(std::vector<Value> items) { return from_list_moving(items); }
 
 Value Value::from_list_moving(std::span<Value> items) {
   auto* o = ListObject::create(items);
@@ -121,17 +115,13 @@ Value Value::from_map(std::vector<std::pair<Value, Value>> entries) {
   std::vector<std::pair<Value, Value>> unique;
   unique.reserve(entries.size());
   for (auto& e : entries) {
-    if (!unique.empty() && unique.back().first.str() == e.first.str())
-      unique.back() = std::move(e);
-    else
-      unique.push_back(std::move(e));
+    if (!unique.empty() && unique.back().first.str() == e.first.str()) unique.back() = std::move(e);
+    else unique.push_back(std::move(e));
   }
   return from_sorted_map(std::move(unique));
 }
 
-Value Value::from_sorted_map(std::vector<std::pair<Value, Value>> entries) {
-  return from_sorted_map_moving(entries);
-}
+Value Value::from_sorted_map(std::vector<std::pair<Value, Value>> entries) { return from_sorted_map_moving(entries); }
 
 Value Value::from_sorted_map_moving(std::span<std::pair<Value, Value>> entries) {
   auto* o = MapObject::create(entries);
@@ -154,7 +144,6 @@ double Value::to_double() const {
     default: return 0.0;
   }
 }
-
 
 std::span<const Value> Value::items() const {
   if (kind_ != ValueKind::List) return {};
@@ -254,9 +243,8 @@ Value Value::item(const Value& key) const {
       if (i < 0) i += n;
       if (i < 0 || i >= n) return {};
       std::size_t b = starts[static_cast<std::size_t>(i)];
-      std::size_t e = static_cast<std::size_t>(i) + 1 < starts.size()
-                          ? starts[static_cast<std::size_t>(i) + 1]
-                          : s.size();
+      std::size_t e =
+          static_cast<std::size_t>(i) + 1 < starts.size() ? starts[static_cast<std::size_t>(i) + 1] : s.size();
       return from_string(std::string(s.substr(b, e - b)));
     }
   }
@@ -310,17 +298,14 @@ const Value* NamespaceObject::find(std::string_view key) const {
 
 void NamespaceObject::set(std::string_view key, Value v) {
   auto it = find_sorted(attrs, key);
-  if (it != attrs.end() && it->first == key)
-    it->second = std::move(v);
-  else
-    attrs.insert(it, {std::string(key), std::move(v)});
+  if (it != attrs.end() && it->first == key) it->second = std::move(v);
+  else attrs.insert(it, {std::string(key), std::move(v)});
 }
 
 bool values_equal(const Value& a, const Value& b) {
   bool an = a.is_number() || a.is_bool(), bn = b.is_number() || b.is_bool();
   if (an && bn) {
-    if (a.kind() == ValueKind::Float || b.kind() == ValueKind::Float)
-      return a.to_double() == b.to_double();
+    if (a.kind() == ValueKind::Float || b.kind() == ValueKind::Float) return a.to_double() == b.to_double();
     if (a.kind() == ValueKind::BigInt || b.kind() == ValueKind::BigInt)
       return a.kind() == b.kind() && a.as_big() == b.as_big();
     std::int64_t x = a.is_bool() ? a.as_bool() : a.as_int();
@@ -345,8 +330,7 @@ bool values_equal(const Value& a, const Value& b) {
       auto y = b.map().entries;
       if (x.size() != y.size()) return false;
       for (std::size_t i = 0; i < x.size(); ++i)
-        if (x[i].first.str() != y[i].first.str() || !values_equal(x[i].second, y[i].second))
-          return false;
+        if (x[i].first.str() != y[i].first.str() || !values_equal(x[i].second, y[i].second)) return false;
       return true;
     }
     case ValueKind::Namespace: return a.ns() == b.ns();
@@ -382,12 +366,9 @@ void append_quoted(std::string& out, std::string_view s) {
 }
 
 void append_repr(std::string& out, const Value& v, FloatFormatter fmt_float) {
-  if (v.is_string())
-    append_quoted(out, v.str());
-  else if (v.is_undefined())
-    out += "undefined";
-  else
-    append_value_text(out, v, fmt_float);
+  if (v.is_string()) append_quoted(out, v.str());
+  else if (v.is_undefined()) out += "undefined";
+  else append_value_text(out, v, fmt_float);
 }
 
 }  // namespace

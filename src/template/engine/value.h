@@ -123,16 +123,16 @@ class Value {
   bool is_safe() const { return safe_; }
 
   bool as_bool() const { return b_; }
-  std::int64_t as_int() const { return i_; }  // kind Int
+  std::int64_t as_int() const { return i_; }   // kind Int
   std::uint64_t as_big() const { return u_; }  // kind BigInt
   double as_float() const { return f_; }
   // Any number (bool counts as 0/1) as a double.
   double to_double() const;
-  std::string_view str() const;  // kind String
-  std::span<const Value> items() const;  // kind List; empty for other kinds
-  const MapObject& map() const;  // kind Map
+  std::string_view str() const;                // kind String
+  std::span<const Value> items() const;        // kind List; empty for other kinds
+  const MapObject& map() const;                // kind Map
   NamespaceObject* ns() const { return ns_; }  // kind Namespace
-  Object* object() const { return obj_; }  // kinds held as shared objects
+  Object* object() const { return obj_; }      // kinds held as shared objects
 
   // The same string marked safe (no copy of the text).
   Value as_safe() const {
@@ -160,9 +160,7 @@ class Value {
 
  private:
   explicit Value(ValueKind k) : kind_(k), safe_(false), borrowed_(false), i_(0) {}
-  bool counted() const {
-    return kind_ >= ValueKind::String && kind_ != ValueKind::Namespace && !borrowed_;
-  }
+  bool counted() const { return kind_ >= ValueKind::String && kind_ != ValueKind::Namespace && !borrowed_; }
   void retain() noexcept {
     if (counted()) ++obj_->refs;
   }

@@ -9,8 +9,8 @@ namespace te = mivora::template_engine;
 
 namespace {
 
-te::Result<std::string> render_source(te::Environment& env, const std::string& name,
-                                      const std::string& source, const te::Value& ctx = te::Value::from_map({})) {
+te::Result<std::string> render_source(te::Environment& env, const std::string& name, const std::string& source,
+                                      const te::Value& ctx = te::Value::from_map({})) {
   auto t = env.compile(name, source);
   if (!t) return t.error();
   std::string out;
@@ -31,14 +31,15 @@ TEST(TemplateEngine, DropsOneFinalLineEndUnlessAskedToKeepIt) {
 TEST(TemplateEngine, CustomFiltersSeeTheirArgumentsAndTheEscapingMode) {
   te::Environment env;
   env.set_auto_escape([](std::string_view n) { return n.ends_with(".html"); });
-  env.add_filter("wrap", [](const te::FilterState& st, const te::Value& v, const te::CallArgs& a)
-                             -> te::Result<te::Value> {
-    if (auto e = a.check("wrap filter", 1, {"with"})) return *e;
-    const te::Value* with = a.get(0, "with");
-    std::string w = with && with->is_string() ? std::string(with->str()) : "*";
-    return te::Value::from_string(w + std::string(v.str()) + w + (st.autoescape ? "!" : ""));
-  });
-  EXPECT_EQ(*render_source(env, "a.txt", "{{ 'x' | wrap }} {{ 'x' | wrap('#') }} {{ 'x' | wrap(with='<') }}"), "*x* #x# <x<");
+  env.add_filter("wrap",
+                 [](const te::FilterState& st, const te::Value& v, const te::CallArgs& a) -> te::Result<te::Value> {
+                   if (auto e = a.check("wrap filter", 1, {"with"})) return *e;
+                   const te::Value* with = a.get(0, "with");
+                   std::string w = with && with->is_string() ? std::string(with->str()) : "*";
+                   return te::Value::from_string(w + std::string(v.str()) + w + (st.autoescape ? "!" : ""));
+                 });
+  EXPECT_EQ(*render_source(env, "a.txt", "{{ 'x' | wrap }} {{ 'x' | wrap('#') }} {{ 'x' | wrap(with='<') }}"),
+            "*x* #x# <x<");
   EXPECT_EQ(*render_source(env, "a.html", "{{ 'x' | wrap(with='<') }}"), "&lt;x&lt;!");
   EXPECT_EQ(render_source(env, "a.txt", "{{ 'x' | wrap(1, 2) }}").error().to_string(),
             "too many arguments: wrap filter takes at most 1 argument (in a.txt:1)");
@@ -49,7 +50,8 @@ TEST(TemplateEngine, CustomTests) {
   env.add_test("short", [](const te::Value& v, const te::CallArgs&) -> te::Result<bool> {
     return v.is_string() && v.str().size() < 3;
   });
-  EXPECT_EQ(*render_source(env, "a", "{{ 'ab' is short }} {{ 'abc' is short }} {{ 'abc' is not short }}"), "true false true");
+  EXPECT_EQ(*render_source(env, "a", "{{ 'ab' is short }} {{ 'abc' is short }} {{ 'abc' is not short }}"),
+            "true false true");
 }
 
 TEST(TemplateEngine, LoaderFailuresAndMissingTemplates) {
@@ -62,7 +64,8 @@ TEST(TemplateEngine, LoaderFailuresAndMissingTemplates) {
     return std::optional<std::string>();
   });
   EXPECT_EQ(env.render("broken", te::Value()).error().to_string(), "invalid operation: cannot read it");
-  EXPECT_EQ(env.render("nope", te::Value()).error().to_string(), "template not found: template \"nope\" does not exist");
+  EXPECT_EQ(env.render("nope", te::Value()).error().to_string(),
+            "template not found: template \"nope\" does not exist");
   EXPECT_EQ(*env.render("ok", te::Value()), "fine");
   EXPECT_EQ(*env.render("ok", te::Value()), "fine");
   EXPECT_EQ(calls, 3);  // "ok" was loaded once and then taken from the cache

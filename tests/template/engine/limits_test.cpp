@@ -25,7 +25,8 @@ TEST(TemplateLimits, HostileTemplatesEndInAnError) {
     std::string source;
     std::string error_starts_with;
   } cases[] = {
-      {"deep brackets", "{{ " + repeat("(", 100000) + "1" + repeat(")", 100000) + " }}", "syntax error: template nests too deeply"},
+      {"deep brackets", "{{ " + repeat("(", 100000) + "1" + repeat(")", 100000) + " }}",
+       "syntax error: template nests too deeply"},
       {"deep blocks", repeat("{% if true %}", 50000), "syntax error: template nests too deeply"},
       {"long chain", "{{ 1" + repeat(" ~ 1", 100000) + " }}", "syntax error: expression nests too deeply"},
       {"long filter chain", "{{ 'a'" + repeat("|lower", 100000) + " }}", "syntax error: expression nests too deeply"},
@@ -42,12 +43,12 @@ TEST(TemplateLimits, HostileTemplatesEndInAnError) {
       {"recursion inside nested parentheses",
        "{% macro r() %}{{ " + repeat("(", 40) + "r()" + repeat(" ~ 1)", 40) + " }}{% endmacro %}{{ r() }}",
        "limit exceeded: calls nest too deeply"},
-      {"nested loops", "{% for a in range(100000) %}{% for b in range(100000) %}{% endfor %}{% endfor %}", "limit exceeded: render took too many steps"},
+      {"nested loops", "{% for a in range(100000) %}{% for b in range(100000) %}{% endfor %}{% endfor %}",
+       "limit exceeded: render took too many steps"},
       {"huge range", "{{ range(1000000000) }}", "limit exceeded: range()"},
       {"big ranges in a loop", "{% for i in range(20000) %}{{ range(1000000) | length }}{% endfor %}",
        "limit exceeded: render took too many steps"},
-      {"big texts in a loop", "{% for i in range(20000) %}{{ 'x' * 1000000 }}{% endfor %}",
-       "limit exceeded: "},
+      {"big texts in a loop", "{% for i in range(20000) %}{{ 'x' * 1000000 }}{% endfor %}", "limit exceeded: "},
       {"string bomb", "{{ 'x' * 100000000 }}", "limit exceeded: text is too long"},
       {"doubling text",
        "{% set ns = namespace(s='ab') %}{% for i in range(60) %}{% set ns.s = ns.s ~ ns.s %}{% endfor %}",
@@ -55,14 +56,14 @@ TEST(TemplateLimits, HostileTemplatesEndInAnError) {
       {"value nesting through a namespace",
        "{% set ns = namespace(v=1) %}{% for i in range(5000) %}{% set ns.v = [ns.v] %}{% endfor %}{{ ns.v }}",
        "limit exceeded: value nests too deeply"},
-      {"replace bomb", "{% set ns = namespace(s='abc') %}{% for i in range(40) %}{% set ns.s = ns.s | replace('', ns.s) %}{% endfor %}",
+      {"replace bomb",
+       "{% set ns = namespace(s='abc') %}{% for i in range(40) %}{% set ns.s = ns.s | replace('', ns.s) %}{% endfor %}",
        "limit exceeded: text is too long"},
   };
   for (const auto& c : cases) {
     auto r = render_fuzz_input("t.js.j2", c.source);
     ASSERT_FALSE(r) << c.title;
-    EXPECT_EQ(r.error().to_string().rfind(c.error_starts_with, 0), 0u)
-        << c.title << ": " << r.error().to_string();
+    EXPECT_EQ(r.error().to_string().rfind(c.error_starts_with, 0), 0u) << c.title << ": " << r.error().to_string();
   }
 }
 
@@ -91,7 +92,9 @@ TEST(TemplateLimits, RecursionOnASmallThreadStackEndsInAnError) {
 }
 
 TEST(TemplateLimits, ANamespaceHoldingItselfIsFreedAndPrintsSafely) {
-  auto r = render_fuzz_input("t.js.j2", "{% set ns = namespace() %}{% set ns.me = ns %}{% set ns.l = [ns, ns.me] %}{{ ns.l }}{{ ns.me.me.l | length }}");
+  auto r = render_fuzz_input(
+      "t.js.j2",
+      "{% set ns = namespace() %}{% set ns.me = ns %}{% set ns.l = [ns, ns.me] %}{{ ns.l }}{{ ns.me.me.l | length }}");
   ASSERT_TRUE(r) << r.error().to_string();
   EXPECT_EQ(*r, "[<namespace>, <namespace>]2");
 }

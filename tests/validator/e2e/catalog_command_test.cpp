@@ -101,7 +101,8 @@ TEST(CatalogCommand, ReaderThatLeftGivesAnErrorNotASignal) {
   ::close(err_pipe[1]);
   std::string err;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) > 0;)
+    err.append(buffer, static_cast<std::size_t>(n));
   ::close(err_pipe[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);

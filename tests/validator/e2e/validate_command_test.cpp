@@ -95,8 +95,11 @@ TEST(ValidateCommand, MissingFileListsTheSearchedLocations) {
   EXPECT_EQ(r.err,
             "ERROR: Payload file is not found: nowhere.json\n"
             "Searched locations:\n"
-            "  - " + cwd + "/payload/nowhere.json\n"
-            "  - " + cwd + "/nowhere.json\n");
+            "  - " +
+                cwd +
+                "/payload/nowhere.json\n"
+                "  - " +
+                cwd + "/nowhere.json\n");
 }
 
 TEST(ValidateCommand, UnreadablePayloadIsAnErrorLine) {

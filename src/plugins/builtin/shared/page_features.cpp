@@ -91,8 +91,8 @@ JsonValue status_filter_object(const JsonValue& source, StatusDisplay display) {
   out.set("width", member_or_null(source, "width"));
   if (display == StatusDisplay::Included) out.set("display", std::string(text_member(source, "display", "inline")));
   out.set("options", member_or(source, "options",
-                             JsonArray{JsonObject{{"value", "true"}, {"text", "Active"}},
-                                       JsonObject{{"value", "false"}, {"text", "Inactive"}}}));
+                               JsonArray{JsonObject{{"value", "true"}, {"text", "Active"}},
+                                         JsonObject{{"value", "false"}, {"text", "Inactive"}}}));
   return out;
 }
 
@@ -129,10 +129,10 @@ JsonValue data_filter_object(const JsonValue& definition, std::optional<std::str
   const std::string html_id = filter_html_id(name);
   const JsonValue& source = member_or_null(definition, "dataSource");
   const std::string* source_type = string_member(source, "type");
-  const std::string type = source_type && (*source_type == "date" || *source_type == "dateRange" ||
-                                           *source_type == "monthYear")
-                               ? *source_type
-                               : std::string("select");
+  const std::string type =
+      source_type && (*source_type == "date" || *source_type == "dateRange" || *source_type == "monthYear")
+          ? *source_type
+          : std::string("select");
 
   JsonObject out;
   out.set("name", name);
@@ -172,14 +172,14 @@ void check_filter_ids(std::span<const JsonValue> filters, std::span<const std::s
     // The page script names a variable and a change handler after each filter.
     if (!is_identifier_name(name)) {
       errors.push_back(fmt::format(
-          "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit",
-          name, page_label));
+          "dataFilters name '{}' of page '{}' must be letters, digits and underscores, not starting with a digit", name,
+          page_label));
       continue;
     }
     if (std::find(reserved_ids.begin(), reserved_ids.end(), html_id) != reserved_ids.end()) {
-      errors.push_back(fmt::format(
-          "dataFilters name '{}' of page '{}' gives the element id '{}', which the page already uses", name,
-          page_label, html_id));
+      errors.push_back(
+          fmt::format("dataFilters name '{}' of page '{}' gives the element id '{}', which the page already uses", name,
+                      page_label, html_id));
       continue;
     }
     auto [it, inserted] = seen.emplace(html_id, name);

@@ -5,10 +5,10 @@
 #include "generators/checkbox_scripts.h"
 #include "generators/column_mapping.h"
 #include "generators/default_values.h"
-#include "generators/field_reading.h"
 #include "generators/detail_lookup.h"
 #include "generators/detail_script.h"
 #include "generators/detail_section.h"
+#include "generators/field_reading.h"
 #include "generators/form_layout.h"
 #include "generators/form_scripts.h"
 #include "generators/idgen_scripts.h"
@@ -42,7 +42,8 @@ void add_form_fragments(PageContext& ctx, const JsonValue& page, std::span<const
     generate_idgen_reserve_confirm_js(out, fields, names.confirm_indent, names.edit_flag);
   });
   ctx.set_text("idgen_reserve_helpers_js", reserve ? IDGEN_RESERVE_HELPERS_JS : std::string_view());
-  ctx.set_text("checkbox_handlers_js", [&](std::string& out) { generate_checkbox_handlers_js(out, fields, checkbox_style); });
+  ctx.set_text("checkbox_handlers_js",
+               [&](std::string& out) { generate_checkbox_handlers_js(out, fields, checkbox_style); });
   ctx.set_text("checkbox_bindings_js", [&](std::string& out) { generate_checkbox_bindings_js(out, fields); });
   ctx.set_text("column_mapping_js", [&](std::string& out) { format_column_mapping(out, style, table_fields); });
   ctx.set_text("columns_js", write_columns);

@@ -55,8 +55,9 @@ JsonValue sidebar_context(const JsonValue& payload, PayloadCopies copies) {
 JsonValue index_context(const JsonValue& payload, PayloadCopies copies) {
   JsonObject ctx;
   ctx.set("appConfig", app_config(payload, copies));
-  ctx.set("pages", copies == PayloadCopies::Made || !has_member(payload, "pages") ? member_or(payload, "pages", JsonArray{})
-                                                                           : JsonValue());
+  ctx.set("pages", copies == PayloadCopies::Made || !has_member(payload, "pages")
+                       ? member_or(payload, "pages", JsonArray{})
+                       : JsonValue());
   ctx.set("navigation", navigation(payload, copies));
   ctx.set("has_auth", has_auth(payload));
   return ctx;

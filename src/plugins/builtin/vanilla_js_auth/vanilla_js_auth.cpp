@@ -64,17 +64,16 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // The page named by `homepage` writes index.html itself, when it is generated.
   if (member_or_null(run.payload(), "homepage").is_string()) return PathList{};
   // An index.html without the marker is the user's own.
-  if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir()))
-    return PathList{};
+  if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir())) return PathList{};
 
   // appConfig, the pages and the sidebar model as the run converted them, shared with the
   // page contexts; without a `pages` member the page list is the context's own empty one.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"navigation", run.navigation_value()},
                                    {"pages", run.landing_pages_value()}};
-  const auto context = json_context_to_template_value(
-      shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
-      std::span(given).first(run.payload().get("pages") ? 3 : 2));
+  const auto context =
+      json_context_to_template_value(shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
+                                     std::span(given).first(run.payload().get("pages") ? 3 : 2));
   auto text = render_template(run, "index.html.j2", context);
   if (!text) return unexpected(std::move(text).error());
   // A marked copy is moved aside only once its replacement is ready, and comes back should
@@ -96,7 +95,8 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_dashboard_runtime(BuiltinRun& 
     const auto bytes = embedded::vanilla_js_auth_assets().file_bytes(path);
     if (!bytes) return unexpected(fail(fmt::format("embedded asset '{}' missing", path)));
     if (!is_valid_utf8(*bytes))
-      return unexpected(fail(fmt::format("embedded asset 'js/{}' not utf-8: stream did not contain valid UTF-8", name)));
+      return unexpected(
+          fail(fmt::format("embedded asset 'js/{}' not utf-8: stream did not contain valid UTF-8", name)));
     if (auto w = write_file(run, path, *bytes); !w) return unexpected(std::move(w).error());
     written.push_back(path);
   }

@@ -18,7 +18,6 @@ namespace mivora {
 
 namespace {
 
-
 // Data filter names become parts of script identifiers and element ids "filter-{name}",
 // which must not take over the status filter's select or another filter's id.
 void check_filter_ids(const JsonValue& page, const std::string& label, std::vector<std::string>& errors) {

@@ -21,7 +21,6 @@ namespace mivora::auth_page {
 
 namespace {
 
-
 // Only an object with members asks for the export dialogs (`true` or {} does not).
 bool has_export_features(const JsonValue& page) {
   const JsonObject* features = member_or_null(page, "exportFeatures").get_object();
@@ -56,14 +55,14 @@ PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("permissions", run.permissions_value());
   ctx.set("page_permissions", page_permissions);
   ctx.set("has_auth", auth);
-  page_features::add_form_fragments(
-      ctx, page, table_fields,
-      [&](std::string& out) {
-        generate_columns_js(out, metronic, table_fields, primary_key, text_member(page, "displayField"),
-                            auth ? &page_permissions : nullptr, true_member(features, "duplicateAllowed"),
-                            readonly ? &*readonly : nullptr);
-      },
-      {metronic, "payload", 4, "isEdit"});
+  page_features::add_form_fragments(ctx, page, table_fields,
+                                    [&](std::string& out) {
+                                      generate_columns_js(
+                                          out, metronic, table_fields, primary_key, text_member(page, "displayField"),
+                                          auth ? &page_permissions : nullptr, true_member(features, "duplicateAllowed"),
+                                          readonly ? &*readonly : nullptr);
+                                    },
+                                    {metronic, "payload", 4, "isEdit"});
   page_features::add_detail_fragments(ctx, metronic, page);
 
   ctx.set("has_live_sync", payload.get("liveSync") != nullptr && true_member(features, "enableLiveSync"));
@@ -79,8 +78,8 @@ PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("data_filters", std::move(filters.data_filters));
   ctx.set("has_dropdown_filters", filters.has_dropdown_filters);
 
-  page_features::RecordLocks locks = page_features::build_record_locks(
-      page, {std::string(page_id), std::string(primary_key), std::string(api_path)});
+  page_features::RecordLocks locks =
+      page_features::build_record_locks(page, {std::string(page_id), std::string(primary_key), std::string(api_path)});
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
 

@@ -73,7 +73,8 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   if (!html) return unexpected(std::move(html).error());
 
   // The config is a JSON literal in the script: made safe there, it reads back the same.
-  std::string config_json = auth_dashboard::serialize_dashboard_config(auth_dashboard::build_dashboard_config(page.json));
+  std::string config_json =
+      auth_dashboard::serialize_dashboard_config(auth_dashboard::build_dashboard_config(page.json));
   make_script_safe_json(config_json);
   JsonObject script_context;
   script_context.set("page_id", page_id);
@@ -89,11 +90,11 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   files.push_back({fmt::format("{}.html", page_id), std::move(*html)});
   if (homepage) files.push_back({"index.html", std::move(*homepage)});
   files.push_back({fmt::format("js/{}.js", page_id), std::move(*script)});
-  auto written = commit_page(run, files, [this, id = std::string(page_id)](std::string_view relative,
-                                                                          const OutputError& error) {
-    if (relative == "index.html") return archive_failure(id, relative, error);
-    return fmt::format("archive dashboard '{}' failed: {}", id, error.message());
-  });
+  auto written =
+      commit_page(run, files, [this, id = std::string(page_id)](std::string_view relative, const OutputError& error) {
+        if (relative == "index.html") return archive_failure(id, relative, error);
+        return fmt::format("archive dashboard '{}' failed: {}", id, error.message());
+      });
   if (!written) return written;
 
   if (!is_page_in_navigation(payload, page_id)) push_warning(run, auth_dashboard::navigation_hint(page.json, page_id));

@@ -12,8 +12,7 @@ VanillaJsBasicPlugin::VanillaJsBasicPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-basic", "Vanilla JS Basic", "1.0.0"),
                     embedded::vanilla_js_basic_templates()) {}
 
-std::string VanillaJsBasicPlugin::archive_failure(std::string_view, std::string_view,
-                                                  const OutputError& error) const {
+std::string VanillaJsBasicPlugin::archive_failure(std::string_view, std::string_view, const OutputError& error) const {
   return fmt::format("archive page files failed: {}", error.message());
 }
 

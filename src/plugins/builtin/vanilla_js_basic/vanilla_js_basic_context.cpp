@@ -6,9 +6,9 @@
 #include "generators/list_columns_basic.h"
 #include "generators/markup_style.h"
 #include "generators/table_order.h"
+#include "json/json_members.h"
 #include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/page_fragments.h"
-#include "json/json_members.h"
 
 namespace mivora::basic_page {
 
@@ -57,18 +57,18 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("appConfig", run.app_config_value());
   ctx.set("page", page_value);
   ctx.set("table_fields", page_features::table_fields_value(page_value, fields, table_fields));
-  page_features::add_form_fragments(
-      ctx, page, table_fields,
-      [&](std::string& out) {
-        generate_columns_js_basic(out, table_fields, primary_key, text_member(page, "displayField"),
-                                  true_member(features, "duplicateAllowed"), nullptr);
-      },
-      {basic, "requestData", 3, "isEditMode"});
+  page_features::add_form_fragments(ctx, page, table_fields,
+                                    [&](std::string& out) {
+                                      generate_columns_js_basic(out, table_fields, primary_key,
+                                                                text_member(page, "displayField"),
+                                                                true_member(features, "duplicateAllowed"), nullptr);
+                                    },
+                                    {basic, "requestData", 3, "isEditMode"});
   page_features::add_detail_fragments(ctx, basic, page);
 
   const bool status_on = true_member(features, "enableStatusFilter");
   ctx.set("status_filter", status_on ? page_features::status_filter_object(member_or_null(features, "statusFilter"),
-                                                                          page_features::StatusDisplay::Omitted)
+                                                                           page_features::StatusDisplay::Omitted)
                                      : JsonValue());
 
   JsonArray filters;
@@ -83,7 +83,8 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("overflow_data_filters", std::move(placed.overflow_filters));
 
   page_features::RecordLocks locks = page_features::build_record_locks(
-      page, {std::string(text_member(page, "pageId")), std::string(primary_key), std::string(text_member(page, "apiPath"))});
+      page,
+      {std::string(text_member(page, "pageId")), std::string(primary_key), std::string(text_member(page, "apiPath"))});
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
   return ctx;

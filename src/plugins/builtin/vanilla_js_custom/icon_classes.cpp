@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <utility>
 
-
 namespace mivora::custom_icons {
 
 namespace {
@@ -95,7 +94,8 @@ class IconPattern {
       const std::string_view first = view(groups[1]);
       const std::string_view second = view(groups[2]);
       // Size first: "bi bi-{alias} icon-{size}"; name first: "bi bi-{alias}{size as it stood}".
-      if (size_first_) result.replacement.append("bi bi-").append(map_icon_alias(second)).append(" icon-").append(first);
+      if (size_first_)
+        result.replacement.append("bi bi-").append(map_icon_alias(second)).append(" icon-").append(first);
       else result.replacement.append("bi bi-").append(map_icon_alias(first)).append(second);
     }
     return known_.emplace(std::string(run_and_next), std::move(result)).first->second;

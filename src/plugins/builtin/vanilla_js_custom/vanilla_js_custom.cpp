@@ -50,8 +50,8 @@ PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) cons
     return unexpected(std::move(w).error());
   // A landing page that exists is the user's: it is never replaced, moved aside or listed.
   if (!has_regular_file(run, "index.html")) {
-    if (auto w = render_to(run, "index.html.j2", shell_context(run, shell_contexts::index_context), "index.html",
-                           written);
+    if (auto w =
+            render_to(run, "index.html.j2", shell_context(run, shell_contexts::index_context), "index.html", written);
         !w)
       return unexpected(std::move(w).error());
   }
@@ -80,8 +80,7 @@ PluginResult<PathList> VanillaJsCustomPlugin::copy_bootstrap_icons(const std::fi
 }
 
 PluginResult<PathList> VanillaJsCustomPlugin::copy_asset_folder(const std::filesystem::path& output_dir,
-                                                                std::string_view folder,
-                                                                std::string_view label) const {
+                                                                std::string_view folder, std::string_view label) const {
   const EmbeddedFolder* tree = embedded::vanilla_js_custom_assets().find_folder(folder);
   if (!tree) return unexpected(fail(fmt::format("embedded assets/{} directory missing", folder)));
   auto copied = copy_embedded_dir(*tree, output_dir, fmt::format("assets/{}", folder));

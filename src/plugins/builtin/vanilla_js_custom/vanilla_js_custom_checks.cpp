@@ -21,7 +21,8 @@ ValidationResult VanillaJsCustomPlugin::validate(const JsonValue& payload) const
   page_checks::check_list_pages(payload, errors, [&errors](const JsonValue& page, const std::string& label) {
     // The filters exactly as the page will show them.
     const JsonValue filters = custom_page::build_custom_filters(page).data_filters;
-    if (const JsonArray* shown = filters.get_array()) page_checks::check_toolbar_filter_ids(page, *shown, label, errors);
+    if (const JsonArray* shown = filters.get_array())
+      page_checks::check_toolbar_filter_ids(page, *shown, label, errors);
   });
   return ValidationResult::from(std::move(errors), {});
 }
@@ -33,10 +34,10 @@ PluginResult<PathList> VanillaJsCustomPlugin::preview_files_scoped(const JsonVal
   if (!scope.skip_shared) {
     paths.push_back("js/config.js");
     if (has_auth) paths.push_back("js/auth.js");
-    for (const char* path : {"js/common.js", "sidebar.html", "assets/css/global-list.css",
-                             "assets/bootstrap-icons/bootstrap-icons.min.css",
-                             "assets/bootstrap-icons/fonts/bootstrap-icons.woff",
-                             "assets/bootstrap-icons/fonts/bootstrap-icons.woff2", "index.html"})
+    for (const char* path :
+         {"js/common.js", "sidebar.html", "assets/css/global-list.css",
+          "assets/bootstrap-icons/bootstrap-icons.min.css", "assets/bootstrap-icons/fonts/bootstrap-icons.woff",
+          "assets/bootstrap-icons/fonts/bootstrap-icons.woff2", "index.html"})
       paths.push_back(path);
   }
   auto add_page = [&paths](const std::string& page_id) {

@@ -76,7 +76,8 @@ CustomFilters build_custom_filters(const JsonValue& page) {
   }
 
   out.has_dropdown_filters = display_is_dropdown(out.status_filter);
-  for (const JsonValue& filter : filters) out.has_dropdown_filters = out.has_dropdown_filters || display_is_dropdown(filter);
+  for (const JsonValue& filter : filters)
+    out.has_dropdown_filters = out.has_dropdown_filters || display_is_dropdown(filter);
 
   basic_page::FilterPlacement placed = basic_page::place_data_filters(filters, out.status_filter.is_null() ? 2 : 1);
   out.inline_data_filters = std::move(placed.inline_filters);
@@ -110,14 +111,13 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("has_auth", page_features::has_auth(payload));
   ctx.set("permissions", run.permissions_value());
   ctx.set("page_permissions", page_permissions ? *page_permissions : JsonValue(JsonObject{}));
-  page_features::add_form_fragments(
-      ctx, page, table_fields,
-      with_bootstrap_icons([&](std::string& out) {
-        generate_columns_js_basic(out, table_fields, primary_key, text_member(page, "displayField"),
-                                  true_member(features, "duplicateAllowed"),
-                                  readonly_config ? &*readonly_config : nullptr);
-      }),
-      {basic, "requestData", 3, "isEditMode"});
+  page_features::add_form_fragments(ctx, page, table_fields, with_bootstrap_icons([&](std::string& out) {
+                                      generate_columns_js_basic(out, table_fields, primary_key,
+                                                                text_member(page, "displayField"),
+                                                                true_member(features, "duplicateAllowed"),
+                                                                readonly_config ? &*readonly_config : nullptr);
+                                    }),
+                                    {basic, "requestData", 3, "isEditMode"});
   page_features::add_detail_fragments(ctx, basic, page);
 
   // Placeholders keep the keys in their places when a page has no workflow or export.
@@ -134,8 +134,8 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
   set_if("export_js", has_export, [&](std::string& out) { generate_export_js(out, basic, page); });
   set_if("export_init_js", has_export, [&](std::string& out) { generate_export_init_js(out, basic, page); });
 
-  page_features::RecordLocks locks = page_features::build_record_locks(
-      page, {std::string(page_id), std::string(primary_key), std::string(api_path)});
+  page_features::RecordLocks locks =
+      page_features::build_record_locks(page, {std::string(page_id), std::string(primary_key), std::string(api_path)});
   ctx.set("distributed_lock", std::move(locks.distributed_lock));
   ctx.set("detail_lock", std::move(locks.detail_lock));
   ctx.set("has_live_sync", has_live_sync);
