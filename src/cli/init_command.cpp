@@ -42,6 +42,8 @@ SettlingOutcome settle_settings(const InitArgs& args, const std::optional<std::f
   }
   if (!args.plugin || !args.output) {
     print_error_line("--plugin and --output are both required in non-interactive mode.");
+    // The hint names the program by the name it is installed under, so that it can be run as
+    // written.
     print_warning_line("Hint: run `mivora-dedadiza init` without arguments for interactive mode.");
     return HandlerResult::reported_failure();
   }

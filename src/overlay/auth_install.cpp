@@ -82,6 +82,9 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   const fs::path target = auth_target_dir(options.frontend_path, project);
   const std::string target_text = display_path(target);
 
+  // An app-config.json that cannot be read would fail the marker step at the very end; it
+  // fails here instead, before any overlay file is written or any page guarded, so the
+  // project is never left half installed.
   auto config = load_app_config(options.frontend_path, project);
   if (!config) return unexpected(std::move(config.error()));
   if (!options.api_base_url && config->exists && !config->root) {

@@ -207,10 +207,11 @@ TEST(CommandLine, HelpTextsKeepTheirExactCharacters) {
   RunResult init = run_program({"init", "--help"});
   EXPECT_EQ(init.exit_code, 0);
   for (const char* line : {
-           // A default that the help text names is not repeated; the others are shown.
-           "      --app-name <APP_NAME>            Application name (default: \"My Application\")\n",
-           "      --port <PORT>                    Application port (default: 8080)\n",
-           "      --idle-timeout <IDLE_TIMEOUT>    Idle timeout in minutes (default: 30)\n",
+           // Every default shows, also where the help text names it.
+           "      --app-name <APP_NAME>            Application name (default: \"My Application\") [default: \"My "
+           "Application\"]\n",
+           "      --port <PORT>                    Application port (default: 8080) [default: 8080]\n",
+           "      --idle-timeout <IDLE_TIMEOUT>    Idle timeout in minutes (default: 30) [default: 30]\n",
            "      --auth-app-code <AUTH_APP_CODE>  Auth application code [default: Q7XW2M9PLD]\n",
            "      --no-auth                        Initialize project without authentication\n",
        }) {
@@ -218,7 +219,7 @@ TEST(CommandLine, HelpTextsKeepTheirExactCharacters) {
   }
 
   RunResult catalog = run_program({"catalog", "-h"});
-  EXPECT_NE(catalog.out.find("Catalog section to emit (default: all) [possible "
+  EXPECT_NE(catalog.out.find("Catalog section to emit (default: all) [default: all] [possible "
                              "values: fields, navigation, app-config, dashboard, all]\n"),
             std::string::npos)
       << catalog.out;

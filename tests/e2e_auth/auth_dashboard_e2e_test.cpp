@@ -90,6 +90,16 @@ TEST(AuthDashboardE2E, TheHomepageDashboardWritesIndexBetweenItsFiles) {
   ASSERT_GE(written.size(), 3u);
   EXPECT_EQ(Texts(written.end() - 3, written.end()), (Texts{"dash.html", "index.html", "js/dash.js"}));
   EXPECT_NE(p.read("index.html").find("HomepageGenerated pageId=\"dash\""), std::string::npos);
+
+  // Again: the page's own files are moved aside first, then the homepage copy.
+  const RunResult again = p.generate();
+  ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
+  const Texts archived = report_of(again).archived;
+  ASSERT_GE(archived.size(), 3u);
+  EXPECT_EQ(Texts(archived.end() - 3, archived.end()),
+            (Texts{"dash.html.archive.000", "js/dash.js.archive.000", "index.html.archive.000"}));
+  const Texts rewritten = report_of(again).written;
+  EXPECT_EQ(Texts(rewritten.end() - 3, rewritten.end()), (Texts{"dash.html", "index.html", "js/dash.js"}));
 }
 
 }  // namespace

@@ -25,10 +25,9 @@ std::string option_right_column(const OptionDef& option, const EnvLookup& env) {
     right.append(spec);
   };
   if (option.env) append_spec("[env: " + *option.env + "=" + env(*option.env).value_or("") + "]");
-  // A help text that names its default already ("Application port (default: 8080)") would
-  // otherwise show it twice.
-  if (option.default_value && option.help.find("(default: ") == std::string::npos)
-    append_spec("[default: " + quoted_if_spaced(*option.default_value) + "]");
+  // Shown also where the help text names the default: the marker is the parser's own,
+  // the same on every option, and the text may say it in other words.
+  if (option.default_value) append_spec("[default: " + quoted_if_spaced(*option.default_value) + "]");
   if (!option.possible_values.empty()) {
     std::string list;
     for (const auto& v : option.possible_values) {

@@ -84,18 +84,21 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   if (!script) return unexpected(std::move(script).error());
 
   // Both templates rendered: only now are the page's earlier files (and, for the homepage,
-  // index.html) moved aside, all together, and put back should a write fail.
+  // index.html) moved aside, all together, and put back should a write fail. The page's own
+  // files are moved aside before index.html, as the archive list reports them; the written
+  // list names the homepage copy right after the page it copies.
   std::optional<std::string> homepage = homepage_html(payload, page.json, *html);
   std::vector<RenderedFile> files;
   files.push_back({fmt::format("{}.html", page_id), std::move(*html)});
-  if (homepage) files.push_back({"index.html", std::move(*homepage)});
   files.push_back({fmt::format("js/{}.js", page_id), std::move(*script)});
+  if (homepage) files.push_back({"index.html", std::move(*homepage)});
   auto written =
       commit_page(run, files, [this, id = std::string(page_id)](std::string_view relative, const OutputError& error) {
         if (relative == "index.html") return archive_failure(id, relative, error);
         return fmt::format("archive dashboard '{}' failed: {}", id, error.message());
       });
   if (!written) return written;
+  if (homepage) std::rotate(written->begin() + 1, written->end() - 1, written->end());
 
   if (!is_page_in_navigation(payload, page_id)) push_warning(run, auth_dashboard::navigation_hint(page.json, page_id));
   return written;
