@@ -135,6 +135,19 @@ export const tests = [
       assert.ok(archive.right <= 1280, 'the sub-menu is kept inside the viewport');
       await t.shot('theme-menus');
 
+      // Hovered the moment its menu opens, before any opening effect is over, the sub-menu
+      // still lands inside the viewport beside its item.
+      await t.page.keyboard.press('Escape');
+      const early = await t.page.evaluate(() => {
+        document.getElementById('btn-more').click();
+        document.querySelector('#menu-more-sub > .menu-link').dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+        const item = document.getElementById('menu-more-sub').getBoundingClientRect();
+        const sub = document.getElementById('menu-more-archive').getBoundingClientRect();
+        return { itemLeft: item.left, subLeft: sub.left, subRight: sub.right, width: document.documentElement.clientWidth };
+      });
+      assert.ok(early.subRight <= early.width && early.subRight <= early.itemLeft + 1, `opened at once: ${JSON.stringify(early)}`);
+      await t.page.keyboard.press('Escape');
+
       // After a redraw the new rows' menus work as well.
       const before = t.mock.requests.length;
       await t.page.click('#btn-refresh');
