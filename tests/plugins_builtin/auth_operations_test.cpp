@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "auth_test_support.h"
 #include "basic_test_support.h"
 #include "embedded/vanilla_js_auth_assets.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
@@ -22,13 +23,9 @@ using basic_test::parse;
 using basic_test::ScratchDir;
 using Texts = std::vector<std::string>;
 
-std::string message_of(const PluginError& error) { return basic_test::load_failed_message(error, "vanilla-js-auth"); }
+using auth_test::message_of;
 
-Texts with_theme(Texts before, const Texts& after = {}) {
-  for (std::string_view path : LISTED_THEME_ASSETS) before.emplace_back(path);
-  before.insert(before.end(), after.begin(), after.end());
-  return before;
-}
+using auth_test::with_theme;
 
 const char* const kOrders = R"({"pageId": "orders", "pageTitle": "Orders", "primaryKey": "id", "displayField": "n",
                                 "apiPath": "orders", "fields": [{"name": "n", "inTable": true}]})";
@@ -111,6 +108,8 @@ TEST(AuthOperations, LandingPageRule) {
   auto blocked = plugin.generate_shared_files(payload_with(""), out.path());
   ASSERT_FALSE(blocked);
   EXPECT_EQ(message_of(blocked.error()).rfind("write 'index.html' failed: ", 0), 0u) << message_of(blocked.error());
+  // ... and ends the run there: nothing after the landing page is written.
+  EXPECT_FALSE(out.exists("assets"));
 }
 
 TEST(AuthOperations, HomepagePageWritesAMarkedIndexEveryRun) {

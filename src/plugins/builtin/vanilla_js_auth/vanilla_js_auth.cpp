@@ -77,9 +77,13 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   auto text = render_template(run, "index.html.j2", context);
   if (!text) return unexpected(std::move(text).error());
   // A marked copy is moved aside only once its replacement is ready, and comes back should
-  // the write fail.
+  // the write fail. Unlike a page, the landing page is followed by plain writes (the theme,
+  // the login pair), so its write is settled here: a failure ends the run before them.
   RenderedFile landing[] = {{"index.html", std::move(*text)}};
-  return commit_page(run, "index", landing);
+  auto written = commit_page(run, "index", landing);
+  if (!written) return written;
+  if (auto settled = run.finish_commit(); !settled) return unexpected(std::move(settled).error());
+  return written;
 }
 
 PluginResult<Unit> VanillaJsAuthPlugin::copy_theme_assets(const std::filesystem::path& output_dir) const {
