@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/run_program.h"
+#include "../support/text.h"
 
 namespace mivora::test_support {
 namespace {
@@ -211,7 +212,7 @@ TEST(GenerateBasic, SinglePagesAreRecordedInTheManifest) {
                                       {.cwd = dir.path()});
   ASSERT_EQ(items_again.exit_code, 0) << items_again.err;
   std::string after = read_file(dir.path() / "out/.mivora-dedadiza-manifest.json");
-  EXPECT_LT(after.find("\"pageId\": \"items\""), after.find("\"pageId\": \"orders\""));
+  EXPECT_TRUE(in_order(after, {"\"pageId\": \"items\"", "\"pageId\": \"orders\""}));
   EXPECT_EQ(after.find("\"pageId\": \"items\""), after.rfind("\"pageId\": \"items\""));
 }
 

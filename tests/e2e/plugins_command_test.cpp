@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../support/run_program.h"
+#include "../support/text.h"
 
 namespace mivora::test_support {
 namespace {
@@ -184,9 +185,7 @@ TEST(PluginsList, ShowsBuiltinsThenFolderPluginsAndSkipsBrokenOnes) {
     EXPECT_NE(r.out.find(row), std::string::npos) << row << "\n" << r.out;
   }
   // The built-ins come first, in their fixed order.
-  EXPECT_LT(r.out.find("vanilla-js-basic"), r.out.find("vanilla-js-auth"));
-  EXPECT_LT(r.out.find("vanilla-js-auth"), r.out.find("vanilla-js-custom"));
-  EXPECT_LT(r.out.find("vanilla-js-custom"), r.out.find("demo-plugin"));
+  EXPECT_TRUE(in_order(r.out, {"vanilla-js-basic", "vanilla-js-auth", "vanilla-js-custom", "demo-plugin"}));
 }
 
 // The built-in plugins travel inside the program, and their sources are not in a folder the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "auth_test_support.h"
 #include "basic_test_support.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 
@@ -81,11 +82,7 @@ TEST(AuthChecks, Validate) {
   }
 }
 
-Texts with_theme(Texts before, const Texts& after = {}) {
-  for (std::string_view path : LISTED_THEME_ASSETS) before.emplace_back(path);
-  before.insert(before.end(), after.begin(), after.end());
-  return before;
-}
+using auth_test::with_theme;
 
 TEST(AuthChecks, Preview) {
   const std::string two_pages =

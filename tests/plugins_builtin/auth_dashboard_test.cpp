@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "auth_test_support.h"
 #include "basic_test_support.h"
 #include "json/json_value.h"
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
@@ -18,13 +19,9 @@ using basic_test::parse;
 using basic_test::ScratchDir;
 using Texts = std::vector<std::string>;
 
-std::string message_of(const PluginError& error) { return basic_test::load_failed_message(error, "vanilla-js-auth"); }
+using auth_test::message_of;
 
-Texts keys_of(const JsonValue& object) {
-  Texts keys;
-  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
-  return keys;
-}
+using basic_test::keys_of;
 
 const char* const kRows = R"([{"columns": [{"colSpan": {"base": 12}, "widgets": [{"widgetId": "w1",
     "widgetType": "progress", "title": "Goal", "dataSource": "main"}]}]}])";

@@ -23,17 +23,9 @@ JsonValue context_of(const JsonValue& payload, const JsonValue& page) {
   return page_context_test::page_context(payload, page, auth_page::build_crud_page_context);
 }
 
-Texts keys_of(const JsonValue& object) {
-  Texts keys;
-  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
-  return keys;
-}
+using basic_test::keys_of;
 
-Texts names_of(const JsonValue& list) {
-  Texts names;
-  for (const JsonValue& item : list.as_array()) names.push_back(item.get("name")->as_string());
-  return names;
-}
+using basic_test::names_of;
 
 const char* const kRichPayload = R"({
   "appConfig": {"appName": "Shop", "appCode": "shop"},

@@ -178,7 +178,7 @@ Case with_every_feature() {
   return c;
 }
 
-bool has(const std::string& text, std::string_view piece) { return text.find(piece) != std::string::npos; }
+using test_support::contains;
 
 TEST(AuthPageScript, ParsesForEveryRowOfTheFeatureMatrix) {
   SKIP_WITHOUT_NODE();
@@ -207,13 +207,13 @@ TEST(AuthPageScript, ParsesForEveryRowOfTheFeatureMatrix) {
 TEST(AuthPageScript, OptionalPartsFollowTheirSwitches) {
   ScratchDir out;
   const Generated plain = generate(out);
-  EXPECT_TRUE(has(plain.script, "        restoreFilters();\n        initDataTable();\n        initEventListeners();"));
-  EXPECT_TRUE(has(plain.script, "const CAN_CREATE = true;"));
+  EXPECT_TRUE(contains(plain.script, "        restoreFilters();\n        initDataTable();\n        initEventListeners();"));
+  EXPECT_TRUE(contains(plain.script, "const CAN_CREATE = true;"));
   for (const char* absent : {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock",
                              "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE", "requirePermission",
                              "connectLiveSync", "X-Request-ID", "idgenReservationToken", "initWorkflowModal",
                              "bootstrap.Modal", "function resetMenuFilters", "decodeTitleText"})
-    EXPECT_FALSE(has(plain.script, absent)) << absent;
+    EXPECT_FALSE(contains(plain.script, absent)) << absent;
 
   const Generated rich = generate(out, with_every_feature());
   for (const char* present :
@@ -224,10 +224,10 @@ TEST(AuthPageScript, OptionalPartsFollowTheirSwitches) {
         "headers['X-Request-ID'] = currentRequestId;", "    initWorkflowModal();\n",
         "$('#btn-export-submit').on('click', _submitExport);", "clearOrderItemsItems();", "applyOrderItemsViewMode();",
         "function confirmIdgenReservation", "KTDrawer.getOrCreateInstance"})
-    EXPECT_TRUE(has(rich.script, present)) << present;
+    EXPECT_TRUE(contains(rich.script, present)) << present;
   // Only the filters in the toolbar act on change; those in the menu wait for "Apply".
-  EXPECT_FALSE(has(rich.script, "onFilterStaticMenuChange"));
-  EXPECT_TRUE(has(rich.script, "var apiFilterCount = 2;"));
+  EXPECT_FALSE(contains(rich.script, "onFilterStaticMenuChange"));
+  EXPECT_TRUE(contains(rich.script, "var apiFilterCount = 2;"));
 }
 
 TEST(AuthPageScript, CompositeEndpointsAndTheWrappedRecordOfAPageWithDetails) {
@@ -236,7 +236,7 @@ TEST(AuthPageScript, CompositeEndpointsAndTheWrappedRecordOfAPageWithDetails) {
   const Generated plain = generate(out, [](Case& c) { c.page.as_object().set("apiPath", "sales-order"); });
   EXPECT_EQ(evaluated_after(plain.script, "const API_FIRST_URL = API_BASE_URL + "), R"("/sales-order/first")");
   EXPECT_EQ(evaluated_after(plain.script, "const API_CREATE_URL = API_BASE_URL + "), R"("/sales-order/create")");
-  EXPECT_TRUE(has(plain.script, "    var sendPayload = payload;\n"));
+  EXPECT_TRUE(contains(plain.script, "    var sendPayload = payload;\n"));
 
   const Generated g = generate(out, [](Case& c) {
     c.page.as_object().set("apiPath", "sales-order");
@@ -248,7 +248,7 @@ TEST(AuthPageScript, CompositeEndpointsAndTheWrappedRecordOfAPageWithDetails) {
   EXPECT_EQ(evaluated_after(g.script, "const API_UPDATE_URL = API_BASE_URL + "), R"("/sales-order/update-composite")");
   EXPECT_EQ(evaluated_after(g.script, "const API_DELETE_URL = API_BASE_URL + "), R"("/sales-order/delete")");
   EXPECT_EQ(evaluated_after(g.script, "    sendPayload[", "]"), R"("sales_order")");
-  EXPECT_TRUE(has(g.script, "    payload[\"order_items\"] = collectOrderItemsItems(isEdit);\n"));
+  EXPECT_TRUE(contains(g.script, "    payload[\"order_items\"] = collectOrderItemsItems(isEdit);\n"));
 }
 
 TEST(AuthPageScript, PayloadTextsInScriptLiteralsKeepTheirExactValue) {
@@ -269,7 +269,7 @@ TEST(AuthPageScript, PayloadTextsInScriptLiteralsKeepTheirExactValue) {
   });
   ASSERT_EQ(basic_test::node_check_file(g.script_path).exit_code, 0) << g.script;
   // The script text holds the JSON escape of the quote, and the browser the message itself.
-  EXPECT_TRUE(has(g.script, R"("Don\u0027t close: locked for 2 minutes")"));
+  EXPECT_TRUE(contains(g.script, R"("Don\u0027t close: locked for 2 minutes")"));
   EXPECT_EQ(evaluated_after(g.script, "title: 'Distributed Lock',\n            text: "),
             R"("Don't close: locked for 2 minutes")");
   EXPECT_EQ(evaluated_after(g.script, "const LOCK_RESOURCE = "), R"("it's")");
@@ -279,7 +279,7 @@ TEST(AuthPageScript, PayloadTextsInScriptLiteralsKeepTheirExactValue) {
   EXPECT_EQ(evaluated_after(g.script, "conditions.push({ key: ", ", operator: '=', value: statusValue"),
             R"("o'k</script>")");
   EXPECT_EQ(evaluated_after(g.script, "loadFilterOptions($('#filter-region'), ", ",\n"), R"("reg'ions")");
-  EXPECT_FALSE(has(g.script, "</script>"));
+  EXPECT_FALSE(contains(g.script, "</script>"));
 }
 
 TEST(AuthPageScript, TitleIsHtmlWhereTheScriptHandsItToHtmlAndDecodedWhereShownAsText) {
@@ -287,21 +287,21 @@ TEST(AuthPageScript, TitleIsHtmlWhereTheScriptHandsItToHtmlAndDecodedWhereShownA
   const Generated g = generate(out, [](Case& c) { c.page.as_object().set("pageTitle", "A & B <x>"); });
   EXPECT_EQ(count_of(g.script, "A & B"), 1u) << "only in the header comment";
   // The table's texts and dialog titles are HTML: the entities show as typed.
-  EXPECT_TRUE(has(g.script, "emptyTable: 'No A \\u0026amp; B \\u0026lt;x\\u0026gt; data available',"));
-  EXPECT_TRUE(has(g.script, "title: 'Delete A \\u0026amp; B \\u0026lt;x\\u0026gt;?',"));
+  EXPECT_TRUE(contains(g.script, "emptyTable: 'No A \\u0026amp; B \\u0026lt;x\\u0026gt; data available',"));
+  EXPECT_TRUE(contains(g.script, "title: 'Delete A \\u0026amp; B \\u0026lt;x\\u0026gt;?',"));
   // The panel title, a dialog's text and the notifications are plain text: decoded first.
-  EXPECT_TRUE(has(g.script, "$('#panel-title').text(decodeTitleText('Edit A \\u0026amp; B \\u0026lt;x\\u0026gt;'));"));
+  EXPECT_TRUE(contains(g.script, "$('#panel-title').text(decodeTitleText('Edit A \\u0026amp; B \\u0026lt;x\\u0026gt;'));"));
   EXPECT_TRUE(
-      has(g.script, "text: decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data successfully deleted.'),"));
-  EXPECT_TRUE(has(g.script,
+      contains(g.script, "text: decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data successfully deleted.'),"));
+  EXPECT_TRUE(contains(g.script,
                   "showNotification('success', 'Data Refreshed', "
                   "decodeTitleText('A \\u0026amp; B \\u0026lt;x\\u0026gt; data has been reloaded.'));"));
-  EXPECT_TRUE(has(g.script, "function decodeTitleText(text)"));
+  EXPECT_TRUE(contains(g.script, "function decodeTitleText(text)"));
   // What a back-end message says is shown as it came.
-  EXPECT_TRUE(has(g.script, "showNotification('error', 'Error', (response && response.message) || (isEdit ? "));
+  EXPECT_TRUE(contains(g.script, "showNotification('error', 'Error', (response && response.message) || (isEdit ? "));
 
   const Generated plain = generate(out);
-  EXPECT_TRUE(has(plain.script, "$('#panel-title').text('Edit Orders');"));
+  EXPECT_TRUE(contains(plain.script, "$('#panel-title').text('Edit Orders');"));
 }
 
 // The conditions of the range and month filters, run in node on the script's own functions.
@@ -340,17 +340,17 @@ TEST(AuthPageScript, LockTimerIsClampedToWhatBrowsersAccept) {
     features_of(c.page).set("enableDistributedLock", true);
     features_of(c.page).set("distributedLock", parse(R"({"ttl": 5000000})"));
   });
-  EXPECT_TRUE(has(g.script, "const LOCK_TTL = 5000000;"));
-  EXPECT_TRUE(has(g.script, "const LOCK_TIMER_MS = Math.min(LOCK_TTL, 2147483) * 1000;"));
+  EXPECT_TRUE(contains(g.script, "const LOCK_TTL = 5000000;"));
+  EXPECT_TRUE(contains(g.script, "const LOCK_TIMER_MS = Math.min(LOCK_TTL, 2147483) * 1000;"));
   EXPECT_EQ(count_of(g.script, "}, LOCK_TIMER_MS);"), 2u);  // the edit and the delete timers
-  EXPECT_FALSE(has(g.script, "LOCK_TTL * 1000"));
+  EXPECT_FALSE(contains(g.script, "LOCK_TTL * 1000"));
 }
 
 TEST(AuthPageHtml, HeaderRowIsTheNumberTheTableFieldsInOrderAndActions) {
   ScratchDir out;
   const Generated g =
       generate(out, [](Case& c) { (*c.page.get("fields")->get_array())[2].as_object().set("width", "120px"); });
-  EXPECT_TRUE(has(g.html,
+  EXPECT_TRUE(contains(g.html,
                   "<th class=\"w-50px\">#</th>\n"
                   "                                                <th class=\"min-w-150px\">Customer</th>\n"
                   "                                                <th class=\"min-w-150px\">Order No</th>\n"
@@ -369,8 +369,8 @@ TEST(AuthPageHtml, DrawerOrModalEditor) {
   for (const char* id : {"kt_orders_drawer", "kt_orders_drawer_close", "panel-title", "orders-form", "order-id",
                          "btn-cancel", "btn-save", "footer-grand-total", "btn-add-order-items", "order-items-table"})
     EXPECT_EQ(count_of(drawer.html, std::string("id=\"") + id + "\""), 1u) << id;
-  EXPECT_TRUE(has(drawer.html, "data-kt-drawer-width=\"{default:'400px', 'lg': '1100px'}\""));
-  EXPECT_TRUE(has(drawer.html, ">Orders Information</h3>"));
+  EXPECT_TRUE(contains(drawer.html, "data-kt-drawer-width=\"{default:'400px', 'lg': '1100px'}\""));
+  EXPECT_TRUE(contains(drawer.html, ">Orders Information</h3>"));
 
   const Generated modal = generate(out, [&](Case& c) {
     with_details(c);
@@ -381,20 +381,20 @@ TEST(AuthPageHtml, DrawerOrModalEditor) {
     EXPECT_EQ(count_of(modal.html, std::string("id=\"") + id + "\""), 1u) << id;
   // The modal holds the form alone.
   for (const char* absent : {"kt_orders_drawer", "footer-grand-total", "btn-add-order-items", "Information</h3>"})
-    EXPECT_FALSE(has(modal.html, absent)) << absent;
-  EXPECT_TRUE(has(modal.html, "modal-dialog modal-dialog-centered mw-650px"));
+    EXPECT_FALSE(contains(modal.html, absent)) << absent;
+  EXPECT_TRUE(contains(modal.html, "modal-dialog modal-dialog-centered mw-650px"));
   EXPECT_TRUE(
-      has(modal.script, "bootstrap.Modal.getOrCreateInstance(modalEl, { backdrop: 'static', keyboard: true });"));
-  EXPECT_FALSE(has(modal.script, "KTDrawer"));
+      contains(modal.script, "bootstrap.Modal.getOrCreateInstance(modalEl, { backdrop: 'static', keyboard: true });"));
+  EXPECT_FALSE(contains(modal.script, "KTDrawer"));
 }
 
 TEST(AuthPageHtml, KeyFieldInTheFormReplacesTheHiddenKeyInput) {
   ScratchDir out;
   const Generated g = generate(out, [](Case& c) { c.page.as_object().set("primaryKey", "order_no"); });
   EXPECT_EQ(count_of(g.html, "id=\"order-no\""), 1u);
-  EXPECT_FALSE(has(g.html, "type=\"hidden\" id=\"order-no\""));
+  EXPECT_FALSE(contains(g.html, "type=\"hidden\" id=\"order-no\""));
   // The update still reads the key from the element with that id.
-  EXPECT_TRUE(has(g.script, "payload[\"order_no\"] = $('#order-no').val();"));
+  EXPECT_TRUE(contains(g.script, "payload[\"order_no\"] = $('#order-no').val();"));
 }
 
 TEST(AuthPageHtml, FiltersInlineAndInTheMenu) {
@@ -405,12 +405,12 @@ TEST(AuthPageHtml, FiltersInlineAndInTheMenu) {
                            "dataSource": {"type": "static", "options": [{"value": "n", "text": "North"}]}})");
   });
   for (const char* absent : {"Filter Options", ">Reset<", ">Apply<", "btn-filter"})
-    EXPECT_FALSE(has(inline_only.html, absent)) << absent;
+    EXPECT_FALSE(contains(inline_only.html, absent)) << absent;
   // A null width takes the default, like a missing one.
-  EXPECT_TRUE(has(inline_only.html,
+  EXPECT_TRUE(contains(inline_only.html,
                   "<select id=\"filter-status\" class=\"form-select form-select-solid\" "
                   "data-hide-search=\"true\" style=\"width: 125px;\">"));
-  EXPECT_TRUE(has(inline_only.html,
+  EXPECT_TRUE(contains(inline_only.html,
                   "<select id=\"filter-region\" class=\"form-select form-select-solid\" "
                   "style=\"width: 125px;\">"));
 
@@ -422,22 +422,22 @@ TEST(AuthPageHtml, FiltersInlineAndInTheMenu) {
   EXPECT_EQ(count_of(menu.html, "Filter Options"), 1u);
   EXPECT_EQ(count_of(menu.html, ">Reset</button>"), 1u);
   EXPECT_EQ(count_of(menu.html, ">Apply</button>"), 1u);
-  EXPECT_TRUE(has(menu.html, "<div class=\"position-relative\" style=\"width: 200px;\">"));
-  EXPECT_TRUE(has(menu.html, "id=\"filter-day-clear\""));
+  EXPECT_TRUE(contains(menu.html, "<div class=\"position-relative\" style=\"width: 200px;\">"));
+  EXPECT_TRUE(contains(menu.html, "id=\"filter-day-clear\""));
   // A month-year filter without bounds: "All", then 2000 to 2090; the months in Indonesian.
   const std::size_t year_select = menu.html.find("id=\"filter-period-year\"");
   ASSERT_NE(year_select, std::string::npos);
   const std::string years = menu.html.substr(year_select, menu.html.find("</select>", year_select) - year_select);
   EXPECT_EQ(count_of(years, "<option"), 92u);
-  EXPECT_TRUE(has(years,
+  EXPECT_TRUE(contains(years,
                   "<option value=\"\">All</option>\n"
                   "                                                    <option value=\"2000\">2000</option>"));
-  EXPECT_TRUE(has(years, "<option value=\"2090\">2090</option>"));
-  EXPECT_FALSE(has(years, "2091"));
+  EXPECT_TRUE(contains(years, "<option value=\"2090\">2090</option>"));
+  EXPECT_FALSE(contains(years, "2091"));
   const char* const months[] = {"Januari", "Februari", "Maret",     "April",   "Mei",      "Juni",
                                 "Juli",    "Agustus",  "September", "Oktober", "November", "Desember"};
   for (int m = 0; m < 12; ++m)
-    EXPECT_TRUE(has(menu.html, "<option value=\"" + std::to_string(m + 1) + "\">" + months[m] + "</option>"))
+    EXPECT_TRUE(contains(menu.html, "<option value=\"" + std::to_string(m + 1) + "\">" + months[m] + "</option>"))
         << months[m];
 }
 
@@ -451,14 +451,14 @@ TEST(AuthPageHtml, PayloadTextsAreEscapedEverywhereInThePage) {
     c.page.as_object().set("headerMenu", parse(R"J([{"type": "heading", "label": "<b>"},
         {"label": "Run", "onclick": "go(\"x\")"}, {"label": "Sub", "children": [{"label": "C", "href": "a\"b"}]}])J"));
   });
-  EXPECT_FALSE(has(g.html, "A & B"));
-  EXPECT_FALSE(has(g.html, "<x>"));
+  EXPECT_FALSE(contains(g.html, "A & B"));
+  EXPECT_FALSE(contains(g.html, "<x>"));
   EXPECT_EQ(count_of(g.html, "A &amp; B &lt;x&gt;"), 7u)
       << "title, breadcrumb, heading, add button, search placeholder, panel title, details heading";
-  EXPECT_TRUE(has(g.html, "<title>A &amp; B &lt;x&gt; - Shop</title>"));
-  EXPECT_TRUE(has(g.html, "&lt;i&gt;sub&lt;&#x2f;i&gt;"));
-  EXPECT_TRUE(has(g.html, "onclick=\"go(&quot;x&quot;); return false;\""));
-  EXPECT_TRUE(has(g.html, "href=\"a&quot;b\""));
+  EXPECT_TRUE(contains(g.html, "<title>A &amp; B &lt;x&gt; - Shop</title>"));
+  EXPECT_TRUE(contains(g.html, "&lt;i&gt;sub&lt;&#x2f;i&gt;"));
+  EXPECT_TRUE(contains(g.html, "onclick=\"go(&quot;x&quot;); return false;\""));
+  EXPECT_TRUE(contains(g.html, "href=\"a&quot;b\""));
 }
 
 TEST(AuthPageHtml, ScriptsLoadInOrder) {
@@ -469,10 +469,10 @@ TEST(AuthPageHtml, ScriptsLoadInOrder) {
       "    <script src=\"assets/plugins/custom/datatables/datatables.bundle.js\"></script>\n"
       "    <script src=\"js/config.js\"></script>\n";
   const Generated plain = generate(out);
-  EXPECT_TRUE(has(plain.html, tail + "    <script src=\"js/common.js\"></script>\n"
+  EXPECT_TRUE(contains(plain.html, tail + "    <script src=\"js/common.js\"></script>\n"
                                      "    <script src=\"js/orders.js\"></script>\n"));
   const Generated with_auth = generate(out, [](Case& c) { c.payload_extras.set("auth", parse("{}")); });
-  EXPECT_TRUE(has(with_auth.html, tail + "    <script src=\"js/auth.js\"></script>\n"
+  EXPECT_TRUE(contains(with_auth.html, tail + "    <script src=\"js/auth.js\"></script>\n"
                                          "    <script src=\"js/common.js\"></script>\n"));
 }
 
@@ -508,9 +508,9 @@ TEST(AuthFieldMacros, RenderEveryControlKind) {
           "type=\"checkbox\" id=\"is-paid\" checked", "id=\"is-paid-label\"", "data-control=\"select2\"",
           "<option value=\"d\">Draft</option>", "<input type=\"date\" id=\"due\"",
           "<input type=\"datetime-local\" id=\"stamp\"", "<input type=\"time\" id=\"at\""})
-      EXPECT_TRUE(has(*html, piece)) << piece << "\n" << *html;
+      EXPECT_TRUE(contains(*html, piece)) << piece << "\n" << *html;
     EXPECT_EQ(count_of(*html, "-error\""), 8u);
-    EXPECT_EQ(has(*html, "col-lg-9"), std::string_view(layout) == "horizontal");
+    EXPECT_EQ(contains(*html, "col-lg-9"), std::string_view(layout) == "horizontal");
   }
 }
 

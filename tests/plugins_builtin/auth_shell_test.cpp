@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "auth_test_support.h"
 #include "basic_test_support.h"
 #include "embedded/builtin_shared_templates.h"
 #include "output/embedded_folder.h"
@@ -20,9 +21,11 @@ namespace fs = std::filesystem;
 using basic_test::parse;
 using basic_test::ScratchDir;
 using test_support::contains;
+using test_support::in_order;
 using Texts = std::vector<std::string>;
 
-std::string message_of(const PluginError& error) { return basic_test::load_failed_message(error, "vanilla-js-auth"); }
+using auth_test::message_of;
+using auth_test::with_theme;
 
 constexpr const char* kAuth = R"("auth": {"appCode": "SHOP", "authApiUrl": "http://localhost:4000/auth",
                                           "idleTimeoutMinutes": 15})";
@@ -49,9 +52,7 @@ std::string run_scripts(const ScratchDir& out, const Texts& scripts, const std::
                         const std::string& prelude = "") {
   std::string program = prelude;
   for (const std::string& script : scripts) program += out.read(script) + "\n";
-  const fs::path probe = out.path() / "probe.js";
-  basic_test::write_file(probe, program + body);
-  const auto run = basic_test::run_command("node '" + probe.string() + "'");
+  const auto run = test_support::run_node(program + body);
   EXPECT_EQ(run.exit_code, 0) << run.output;
   return run.output;
 }
@@ -66,7 +67,7 @@ global.$ = function () { return { ready: function () {}, on: function () {} }; }
 )";
 
 TEST(AuthShell, ConfigHoldsTheMembersThatApplyAsLiterals) {
-  if (!basic_test::node_available()) GTEST_SKIP() << "node is not installed";
+  SKIP_WITHOUT_NODE();
   struct Case {
     std::string payload;
     const char* expected;
@@ -101,7 +102,7 @@ TEST(AuthShell, ConfigHoldsTheMembersThatApplyAsLiterals) {
 }
 
 TEST(AuthShell, ScriptsParseAndTheSessionScriptIsItsTemplate) {
-  if (!basic_test::node_available()) GTEST_SKIP() << "node is not installed";
+  SKIP_WITHOUT_NODE();
   const std::string source = *load_embedded_text(embedded::builtin_shared_templates(), "auth.js.j2");
   for (const std::string& extra : {std::string(), std::string(kAuth)}) {
     for (const char* app_config : {"", R"("apiKey": "k")"}) {
@@ -159,7 +160,7 @@ TEST(AuthShell, CommonScriptCarriesWhatItsPayloadNeeds) {
 }
 
 TEST(AuthShell, NumberHelpersAndEscapingInNode) {
-  if (!basic_test::node_available()) GTEST_SKIP() << "node is not installed";
+  SKIP_WITHOUT_NODE();
   struct Case {
     const char* number_format;  // appConfig.numberFormat
     const char* body;
@@ -254,8 +255,7 @@ TEST(AuthShell, SidebarMenuFollowsTheNavigation) {
        R"(<a class="menu-link" href="c.html"><span class="menu-icon"><i class="ki-outline ki-element-2 fs-2"></i></span>)",
        R"(<span class="app-sidebar-brand-name">Shop &amp; Co</span>)", R"(<div id="sidebar-user-info"></div>)"})
     EXPECT_TRUE(contains(nested, part)) << part << "\n" << nested;
-  EXPECT_LT(nested.find("Sales"), nested.find("href=\"b.html\""));
-  EXPECT_LT(nested.find("href=\"b.html\""), nested.find("href=\"c.html\""));
+  EXPECT_TRUE(in_order(nested, {"Sales", "href=\"b.html\"", "href=\"c.html\""}));
 
   // Without sign-in: the version stands in the footer and no item carries a permission.
   const std::string plain =
@@ -332,7 +332,7 @@ TEST(AuthShell, ShellPagesLoadTheSessionScriptOnlyWithAuth) {
     const std::string index = out.read("index.html");
     EXPECT_EQ(contains(index, R"(<script src="js/auth.js"></script>)"), auth);
     EXPECT_EQ(contains(index, "requireLogin();"), auth);
-    EXPECT_LT(index.find(R"(<script src="js/config.js">)"), index.find(R"(<script src="js/common.js">)"));
+    EXPECT_TRUE(in_order(index, {R"(<script src="js/config.js">)", R"(<script src="js/common.js">)"}));
     EXPECT_TRUE(contains(index, "<title>Dashboard - Shop</title>"));
     EXPECT_EQ(out.exists("login.html"), auth);
     if (!auth) continue;
@@ -340,8 +340,7 @@ TEST(AuthShell, ShellPagesLoadTheSessionScriptOnlyWithAuth) {
     EXPECT_TRUE(contains(login, "<title>Login - Shop</title>"));
     EXPECT_FALSE(contains(login, "requireLogin"));
     EXPECT_FALSE(contains(login, "js/common.js"));
-    EXPECT_LT(login.find("js/config.js"), login.find("js/auth.js"));
-    EXPECT_LT(login.find("js/auth.js"), login.find("js/login.js"));
+    EXPECT_TRUE(in_order(login, {"js/config.js", "js/auth.js", "js/login.js"}));
   }
 }
 
@@ -366,14 +365,9 @@ TEST(AuthShell, InitWritesAProjectWithoutPages) {
     std::string payload;
     Texts written;
   };
-  Texts with_auth = {"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"};
-  Texts without_auth = {"js/config.js", "js/common.js", "sidebar.html", "index.html"};
-  for (std::string_view path : LISTED_THEME_ASSETS) {
-    with_auth.emplace_back(path);
-    without_auth.emplace_back(path);
-  }
-  with_auth.insert(with_auth.end(), {"login.html", "js/login.js", "app-start.bat"});
-  without_auth.emplace_back("app-start.bat");
+  const Texts with_auth = with_theme({"js/config.js", "js/auth.js", "js/common.js", "sidebar.html", "index.html"},
+                                     {"login.html", "js/login.js", "app-start.bat"});
+  const Texts without_auth = with_theme({"js/config.js", "js/common.js", "sidebar.html", "index.html"}, {"app-start.bat"});
   // Pages, navigation and permissions play no part in a new project.
   const std::string ignored = R"("navigation": {"items": [{"pageRef": "orders", "label": "Orders"}]},
                                  "permissions": {"orders": {"read": "orders.read"}}, "homepage": "orders")";

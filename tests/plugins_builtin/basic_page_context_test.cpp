@@ -11,6 +11,7 @@ namespace mivora {
 namespace {
 
 using basic_test::parse;
+using test_support::in_order;
 namespace bp = basic_page;
 
 using page_context_test::page_context;
@@ -19,17 +20,9 @@ JsonValue context_for(std::string_view page_json) {
   return page_context(parse(R"({"appConfig": {"appName": "A"}})"), parse(page_json), bp::build_page_context);
 }
 
-std::vector<std::string> keys_of(const JsonValue& object) {
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
-  return keys;
-}
+using basic_test::keys_of;
 
-std::vector<std::string> names_of(const JsonValue& list) {
-  std::vector<std::string> names;
-  for (const JsonValue& item : list.as_array()) names.push_back(item.get("name")->as_string());
-  return names;
-}
+using basic_test::names_of;
 
 TEST(BasicPageContext, KeysInTheirFixedOrder) {
   const JsonValue ctx = context_for(R"({"pageId": "p", "fields": []})");
@@ -195,7 +188,7 @@ TEST(BasicPageContext, DetailsAreJoinedByOneLineFeed) {
   const JsonValue ctx = context_for(R"({"details": [{"detailId": "a_items"}, {"detailId": "b_items"}]})");
   const std::string& html = ctx.get("detail_sections_html")->as_string();
   EXPECT_NE(html.find("id=\"a-items-table\""), std::string::npos);
-  EXPECT_LT(html.find("id=\"a-items-table\""), html.find("id=\"b-items-table\""));
+  EXPECT_TRUE(in_order(html, {"id=\"a-items-table\"", "id=\"b-items-table\""}));
   EXPECT_NE(ctx.get("detail_js")->as_string().find("function loadBItemsItems"), std::string::npos);
   EXPECT_TRUE(context_for(R"({"details": []})").get("detail_js")->as_string().empty());
 }

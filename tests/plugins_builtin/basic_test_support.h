@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,20 @@ using test_support::run_command;
 using test_support::write_file;
 
 inline JsonValue parse(std::string_view text) { return test_support::parse_fixture(text); }
+
+// The keys of a JSON object, in their order.
+inline std::vector<std::string> keys_of(const JsonValue& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
+  return keys;
+}
+
+// The "name" members of a list of objects, in their order.
+inline std::vector<std::string> names_of(const JsonValue& list) {
+  std::vector<std::string> names;
+  for (const JsonValue& item : list.as_array()) names.push_back(item.get("name")->as_string());
+  return names;
+}
 
 inline JsonValue fixture(std::string_view name) {
   return parse(read_file(fs::path(MD_TEST_DATA_DIR) / "fixtures" / std::string(name)));

@@ -36,17 +36,9 @@ JsonValue context_for(std::string_view page_json,
   return context_of(parse(payload_json), parse(page_json));
 }
 
-Names keys_of(const JsonValue& object) {
-  Names keys;
-  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
-  return keys;
-}
+using basic_test::keys_of;
 
-Names names_of(const JsonValue& list) {
-  Names names;
-  for (const JsonValue& item : list.as_array()) names.push_back(item.get("name")->as_string());
-  return names;
-}
+using basic_test::names_of;
 
 const std::string& text_of(const JsonValue& ctx, std::string_view key) { return ctx.get(key)->as_string(); }
 

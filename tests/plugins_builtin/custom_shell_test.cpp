@@ -16,9 +16,10 @@ namespace {
 using basic_test::count_of;
 using basic_test::parse;
 using basic_test::ScratchDir;
+using test_support::in_order;
 using Paths = std::vector<std::string>;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test_support::contains;
 
 // The shared files of `payload`, generated into `out`.
 void generate_shared(const ScratchDir& out, const std::string& payload) {
@@ -42,15 +43,15 @@ TEST(CustomShellSidebar, FooterFollowsSignIn) {
   const std::string with_auth =
       sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, "auth": {}, )") + kPages + "}");
   EXPECT_EQ(count_of(with_auth, "class=\"sidebar-custom\""), 1u);
-  EXPECT_TRUE(has(with_auth, "<aside class=\"sidebar-custom\" id=\"app-sidebar\">"));
-  EXPECT_TRUE(has(with_auth, "<div id=\"sidebar-user-info\"></div>"));
-  EXPECT_TRUE(has(with_auth, "id=\"btn-logout\" class=\"btn btn-secondary sidebar-logout\""));
-  EXPECT_FALSE(has(with_auth, "v1.0"));
+  EXPECT_TRUE(contains(with_auth, "<aside class=\"sidebar-custom\" id=\"app-sidebar\">"));
+  EXPECT_TRUE(contains(with_auth, "<div id=\"sidebar-user-info\"></div>"));
+  EXPECT_TRUE(contains(with_auth, "id=\"btn-logout\" class=\"btn btn-secondary sidebar-logout\""));
+  EXPECT_FALSE(contains(with_auth, "v1.0"));
 
   const std::string without = sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, )") + kPages + "}");
-  EXPECT_FALSE(has(without, "btn-logout"));
-  EXPECT_FALSE(has(without, "sidebar-user-info"));
-  EXPECT_TRUE(has(without, "Shop &bull; v1.0"));
+  EXPECT_FALSE(contains(without, "btn-logout"));
+  EXPECT_FALSE(contains(without, "sidebar-user-info"));
+  EXPECT_TRUE(contains(without, "Shop &bull; v1.0"));
 }
 
 TEST(CustomShellSidebar, NestedItemsCarryTheirDepthAndOnlyTheTopLevelHasIcons) {
@@ -62,30 +63,30 @@ TEST(CustomShellSidebar, NestedItemsCarryTheirDepthAndOnlyTheTopLevelHasIcons) {
       {"type": "separator"},
       {"type": "page", "pageRef": "customers"}]}, )") +
                                          kPages + "}");
-  EXPECT_TRUE(has(sidebar,
+  EXPECT_TRUE(contains(sidebar,
                   "<div class=\"sidebar-nav-accordion\" data-depth=\"1\">\n"
                   "                <button type=\"button\" class=\"sidebar-nav-accordion-toggle\">"
                   "<span class=\"sidebar-nav-item-icon\"><i class=\"bi bi-cash\"></i></span>"
                   "<span class=\"sidebar-nav-item-label\">Sales</span><span class=\"sidebar-nav-arrow\"></span>"));
-  EXPECT_TRUE(has(sidebar,
+  EXPECT_TRUE(contains(sidebar,
                   "<a class=\"sidebar-nav-item\" href=\"orders.html\" data-depth=\"2\" data-page=\"orders.html\">"
                   "<span class=\"sidebar-nav-item-label\">Orders</span>"
                   "<span class=\"sidebar-nav-badge sidebar-nav-badge-primary\">3</span></a>"));
-  EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-accordion\" data-depth=\"2\">"));
-  EXPECT_TRUE(has(sidebar,
+  EXPECT_TRUE(contains(sidebar, "<div class=\"sidebar-nav-accordion\" data-depth=\"2\">"));
+  EXPECT_TRUE(contains(sidebar,
                   "<span class=\"sidebar-nav-item-label\">More</span>"
                   "<span class=\"sidebar-nav-badge sidebar-nav-badge-success\">new</span>"));
-  EXPECT_TRUE(has(sidebar, "href=\"customers.html\" data-depth=\"3\""));
+  EXPECT_TRUE(contains(sidebar, "href=\"customers.html\" data-depth=\"3\""));
   // Icons set below the top level are not drawn.
-  EXPECT_FALSE(has(sidebar, "bi-cart"));
-  EXPECT_FALSE(has(sidebar, "bi-box\""));
-  EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-separator\"></div>"));
+  EXPECT_FALSE(contains(sidebar, "bi-cart"));
+  EXPECT_FALSE(contains(sidebar, "bi-box\""));
+  EXPECT_TRUE(contains(sidebar, "<div class=\"sidebar-nav-separator\"></div>"));
   // A top-level page without an icon of its own (the model names the admin theme's default)
   // shows the table.
-  EXPECT_TRUE(has(sidebar,
+  EXPECT_TRUE(contains(sidebar,
                   "href=\"customers.html\" data-depth=\"1\" data-page=\"customers.html\">"
                   "<span class=\"sidebar-nav-item-icon\"><i class=\"bi bi-table\"></i></span>"));
-  EXPECT_TRUE(has(sidebar, "<div class=\"sidebar-nav-title\">Menu</div>"));
+  EXPECT_TRUE(contains(sidebar, "<div class=\"sidebar-nav-title\">Menu</div>"));
 }
 
 TEST(CustomShellSidebar, APageCalledDashboardOrIndexAtAnyDepthReplacesTheFixedEntry) {
@@ -105,7 +106,7 @@ TEST(CustomShellSidebar, APageCalledDashboardOrIndexAtAnyDepthReplacesTheFixedEn
   for (const Case& c : cases) {
     const std::string sidebar = sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, "navigation": )") +
                                            c.navigation + ", " + kPages + "}");
-    EXPECT_EQ(has(sidebar,
+    EXPECT_EQ(contains(sidebar,
                   "<a class=\"sidebar-nav-item\" href=\"index.html\" data-page=\"index.html\"><span "
                   "class=\"sidebar-nav-item-icon\"><i class=\"bi bi-house\"></i></span>"),
               c.fixed_entry)
@@ -114,8 +115,8 @@ TEST(CustomShellSidebar, APageCalledDashboardOrIndexAtAnyDepthReplacesTheFixedEn
   // Without any item there is only the fixed entry, and no "Menu" section.
   const std::string empty = sidebar_of(R"({"appConfig": {"appName": "Shop"}, "navigation": {"items": []}})");
   EXPECT_TRUE(
-      has(empty, "<i class=\"bi bi-house\"></i></span><span class=\"sidebar-nav-item-label\">Dashboard</span>"));
-  EXPECT_FALSE(has(empty, "sidebar-nav-title"));
+      contains(empty, "<i class=\"bi bi-house\"></i></span><span class=\"sidebar-nav-item-label\">Dashboard</span>"));
+  EXPECT_FALSE(contains(empty, "sidebar-nav-title"));
 }
 
 TEST(CustomShellSidebar, PermissionsMarkPagesOnlyWithSignIn) {
@@ -123,26 +124,26 @@ TEST(CustomShellSidebar, PermissionsMarkPagesOnlyWithSignIn) {
       R"("permissions": {"orders": {"read": "orders.read"}, "customers": {"create": "c"}, "dashboard": {}})";
   const std::string signed_in =
       sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, "auth": {}, )") + permissions + ", " + kPages + "}");
-  EXPECT_TRUE(has(signed_in,
+  EXPECT_TRUE(contains(signed_in,
                   "href=\"orders.html\" data-depth=\"1\" data-page=\"orders.html\" data-permission=\"orders.read\">"));
   // An entry without `read` hides the page from everyone; an empty entry leaves it shown.
-  EXPECT_TRUE(has(signed_in, "data-page=\"customers.html\" data-permission=\"\">"));
-  EXPECT_TRUE(has(signed_in, "data-page=\"dashboard.html\">"));
+  EXPECT_TRUE(contains(signed_in, "data-page=\"customers.html\" data-permission=\"\">"));
+  EXPECT_TRUE(contains(signed_in, "data-page=\"dashboard.html\">"));
 
   const std::string open =
       sidebar_of(std::string(R"({"appConfig": {"appName": "Shop"}, )") + permissions + ", " + kPages + "}");
-  EXPECT_FALSE(has(open, "data-permission"));
+  EXPECT_FALSE(contains(open, "data-permission"));
 }
 
 TEST(CustomShellSidebar, PayloadTextsAreEscaped) {
   const std::string sidebar = sidebar_of(R"({"appConfig": {"appName": "A&B <Shop>"}, "navigation": {"items": [
       {"type": "group", "label": "<b>x</b>", "badge": "\"1\"", "children": [{"pageRef": "orders"}]}]},
       "pages": [{"pageId": "orders", "pageTitle": "O'Brien"}]})");
-  EXPECT_TRUE(has(sidebar, "<span class=\"sidebar-brand-title\">A&amp;B &lt;Shop&gt;</span>"));
-  EXPECT_TRUE(has(sidebar, "&lt;b&gt;x&lt;&#x2f;b&gt;"));
-  EXPECT_TRUE(has(sidebar, "&quot;1&quot;"));
-  EXPECT_TRUE(has(sidebar, "O&#x27;Brien"));
-  EXPECT_FALSE(has(sidebar, "<b>"));
+  EXPECT_TRUE(contains(sidebar, "<span class=\"sidebar-brand-title\">A&amp;B &lt;Shop&gt;</span>"));
+  EXPECT_TRUE(contains(sidebar, "&lt;b&gt;x&lt;&#x2f;b&gt;"));
+  EXPECT_TRUE(contains(sidebar, "&quot;1&quot;"));
+  EXPECT_TRUE(contains(sidebar, "O&#x27;Brien"));
+  EXPECT_FALSE(contains(sidebar, "<b>"));
 }
 
 TEST(CustomShellLanding, OneCardPerPageInPayloadOrder) {
@@ -154,15 +155,15 @@ TEST(CustomShellLanding, OneCardPerPageInPayloadOrder) {
   ASSERT_NE(orders, std::string::npos);
   ASSERT_NE(customers, std::string::npos);
   EXPECT_LT(orders, customers);
-  EXPECT_TRUE(has(index, "<i class=\"bi bi-cart\"></i>"));
+  EXPECT_TRUE(contains(index, "<i class=\"bi bi-cart\"></i>"));
   EXPECT_EQ(count_of(index, "<i class=\"bi bi-table\"></i>"), 2u);
-  EXPECT_TRUE(has(index, "<p class=\"page-card-desc\">All &lt;orders&gt;</p>"));
+  EXPECT_TRUE(contains(index, "<p class=\"page-card-desc\">All &lt;orders&gt;</p>"));
   EXPECT_EQ(count_of(index, "page-card-desc\">"), 1u);
-  EXPECT_TRUE(has(index, "Shop &bull; Generated by Mivora Dedadiza"));
-  EXPECT_TRUE(has(index, "<title>Shop</title>"));
-  EXPECT_TRUE(has(index, "<div id=\"sidebar-container\"></div>"));
-  EXPECT_TRUE(has(index, "<div id=\"sidebar-backdrop\" class=\"sidebar-backdrop\"></div>"));
-  EXPECT_FALSE(has(index, "No pages configured."));
+  EXPECT_TRUE(contains(index, "Shop &bull; Generated by Mivora Dedadiza"));
+  EXPECT_TRUE(contains(index, "<title>Shop</title>"));
+  EXPECT_TRUE(contains(index, "<div id=\"sidebar-container\"></div>"));
+  EXPECT_TRUE(contains(index, "<div id=\"sidebar-backdrop\" class=\"sidebar-backdrop\"></div>"));
+  EXPECT_FALSE(contains(index, "No pages configured."));
 }
 
 TEST(CustomShellLanding, SignInDecidesTheScripts) {
@@ -175,15 +176,14 @@ TEST(CustomShellLanding, SignInDecidesTheScripts) {
     ScratchDir out;
     generate_shared(out, c.payload);
     const std::string index = out.read("index.html");
-    EXPECT_TRUE(has(index, "No pages configured.")) << c.payload;
-    EXPECT_EQ(has(index, "<script src=\"js/auth.js\"></script>"), c.auth) << c.payload;
-    EXPECT_EQ(has(index, "requireLogin();"), c.auth) << c.payload;
-    EXPECT_EQ(has(index, "sweetalert2"), c.auth) << c.payload;
+    EXPECT_TRUE(contains(index, "No pages configured.")) << c.payload;
+    EXPECT_EQ(contains(index, "<script src=\"js/auth.js\"></script>"), c.auth) << c.payload;
+    EXPECT_EQ(contains(index, "requireLogin();"), c.auth) << c.payload;
+    EXPECT_EQ(contains(index, "sweetalert2"), c.auth) << c.payload;
     // jQuery, the configuration and the common script always, in this order.
-    const auto jquery = index.find("jquery@3.7.1/dist/jquery.min.js");
-    const auto config = index.find("<script src=\"js/config.js\">");
-    const auto common = index.find("<script src=\"js/common.js\">");
-    EXPECT_TRUE(jquery < config && config < common) << c.payload;
+    EXPECT_TRUE(in_order(index, {"jquery@3.7.1/dist/jquery.min.js", "<script src=\"js/config.js\">",
+                                 "<script src=\"js/common.js\">"}))
+        << c.payload;
   }
 }
 
@@ -192,20 +192,17 @@ TEST(CustomShellLogin, FormIdsAndTheApplicationsName) {
   VanillaJsCustomPlugin plugin;
   ASSERT_TRUE(plugin.generate_app_files(parse(R"({"appConfig": {"appName": "A&B"}, "auth": {}})"), out.path()));
   const std::string login = out.read("login.html");
-  EXPECT_TRUE(has(login, "<title>Login - A&amp;B</title>"));
-  EXPECT_TRUE(has(login, "<div class=\"login-footer\">A&amp;B &bull; v1.0</div>"));
+  EXPECT_TRUE(contains(login, "<title>Login - A&amp;B</title>"));
+  EXPECT_TRUE(contains(login, "<div class=\"login-footer\">A&amp;B &bull; v1.0</div>"));
   for (const char* part :
        {"id=\"login-error\" class=\"login-error\"", "id=\"login-error-msg\"",
         "<form id=\"login-form\" novalidate autocomplete=\"off\">", "id=\"login-username\"", "id=\"login-password\"",
         "id=\"login-submit\" class=\"btn btn-primary login-submit\"", "<span id=\"login-btn-text\">Sign In</span>",
         "id=\"login-btn-loading\" style=\"display: none;\"", "href=\"assets/css/global-list.css\""})
-    EXPECT_TRUE(has(login, part)) << part;
+    EXPECT_TRUE(contains(login, part)) << part;
   // No jQuery: the page runs on the session client alone.
-  EXPECT_FALSE(has(login, "jquery"));
-  const auto config = login.find("js/config.js");
-  const auto auth = login.find("js/auth.js");
-  const auto script = login.find("js/login.js");
-  EXPECT_TRUE(config < auth && auth < script);
+  EXPECT_FALSE(contains(login, "jquery"));
+  EXPECT_TRUE(in_order(login, {"js/config.js", "js/auth.js", "js/login.js"}));
 }
 
 // Scripts ----------------------------------------------------------------------------------
@@ -224,7 +221,7 @@ TEST(CustomShellScripts, ConfigIsTheAuthPluginsConfig) {
     ASSERT_TRUE(VanillaJsCustomPlugin().generate_shared_files(payload, custom.path()));
     ASSERT_TRUE(VanillaJsAuthPlugin().generate_shared_files(payload, auth.path()));
     EXPECT_EQ(custom.read("js/config.js"), auth.read("js/config.js")) << extra;
-    EXPECT_TRUE(has(custom.read("js/config.js"), "apiBaseUrl: \"http://h/api?a=1\\u0026b=2\"")) << extra;
+    EXPECT_TRUE(contains(custom.read("js/config.js"), "apiBaseUrl: \"http://h/api?a=1\\u0026b=2\"")) << extra;
   }
 }
 
@@ -261,12 +258,12 @@ TEST(CustomShellScripts, ScriptsParseAndCarryWhatThePayloadNeeds) {
     ASSERT_TRUE(plugin.generate_shared_files(payload, out.path()));
     ASSERT_TRUE(plugin.generate_app_files(payload, out.path()));
     const std::string common = out.read("js/common.js");
-    EXPECT_TRUE(has(common, "Generated by Mivora Dedadiza (plugin: vanilla-js-custom)."));
+    EXPECT_TRUE(contains(common, "Generated by Mivora Dedadiza (plugin: vanilla-js-custom)."));
     // The sidebar goes in through innerHTML, so a script tag in it is not run a second time.
-    EXPECT_TRUE(has(common, "container.innerHTML = html;")) << c.name;
-    for (const std::string& text : c.present) EXPECT_TRUE(has(common, text)) << c.name << ": " << text;
-    for (const std::string& text : c.absent) EXPECT_FALSE(has(common, text)) << c.name << ": " << text;
-    for (const std::string& text : never) EXPECT_FALSE(has(common, text)) << c.name << ": " << text;
+    EXPECT_TRUE(contains(common, "container.innerHTML = html;")) << c.name;
+    for (const std::string& text : c.present) EXPECT_TRUE(contains(common, text)) << c.name << ": " << text;
+    for (const std::string& text : c.absent) EXPECT_FALSE(contains(common, text)) << c.name << ": " << text;
+    for (const std::string& text : never) EXPECT_FALSE(contains(common, text)) << c.name << ": " << text;
     if (!basic_test::node_available()) continue;
     std::vector<std::string> scripts = {"js/config.js", "js/common.js"};
     if (c.name == std::string("auth")) scripts.insert(scripts.end(), {"js/auth.js", "js/login.js"});
@@ -354,14 +351,14 @@ TEST(CustomInit, WritesTheScaffoldInOrder) {
     EXPECT_TRUE(result->success);
 
     const std::string index = out.read("index.html");
-    EXPECT_TRUE(has(index, "<title>Getting Started My App</title>"));
-    EXPECT_TRUE(has(index, "Selamat Datang di My App"));
-    EXPECT_TRUE(has(index, "Filosofi Mivora Dedadiza"));
-    EXPECT_EQ(has(index, "requireLogin();"), c.auth);
+    EXPECT_TRUE(contains(index, "<title>Getting Started My App</title>"));
+    EXPECT_TRUE(contains(index, "Selamat Datang di My App"));
+    EXPECT_TRUE(contains(index, "Filosofi Mivora Dedadiza"));
+    EXPECT_EQ(contains(index, "requireLogin();"), c.auth);
     const std::string sidebar = out.read("sidebar.html");
-    EXPECT_TRUE(has(sidebar, "data-page=\"index.html\""));
-    EXPECT_FALSE(has(sidebar, "orders"));
-    EXPECT_EQ(has(sidebar, "My App &bull; v1.0"), !c.auth);
+    EXPECT_TRUE(contains(sidebar, "data-page=\"index.html\""));
+    EXPECT_FALSE(contains(sidebar, "orders"));
+    EXPECT_EQ(contains(sidebar, "My App &bull; v1.0"), !c.auth);
     // The copies write whole folders; only their four files are listed.
     EXPECT_TRUE(out.exists("assets/css/global-list.css"));
   }
@@ -374,7 +371,7 @@ TEST(CustomInit, ReplacesTheScaffoldInPlaceAndLeavesOtherFiles) {
   VanillaJsCustomPlugin plugin;
   auto result = plugin.init(parse(R"({"appConfig": {"appName": "Shop"}})"), out.path());
   ASSERT_TRUE(result);
-  EXPECT_TRUE(has(out.read("index.html"), "Selamat Datang di Shop"));
+  EXPECT_TRUE(contains(out.read("index.html"), "Selamat Datang di Shop"));
   EXPECT_EQ(out.read("orders.html"), "a page");
   EXPECT_FALSE(out.exists("index.html.archive.000"));
   EXPECT_TRUE(result->archived.empty());

@@ -17,11 +17,7 @@ using basic_test::parse;
 namespace cs = shell_contexts;
 using Names = std::vector<std::string>;
 
-Names keys_of(const JsonValue& object) {
-  Names keys;
-  for (const auto& [key, value] : object.as_object()) keys.push_back(key);
-  return keys;
-}
+using basic_test::keys_of;
 
 TEST(ShellContexts, KeysOfEachFile) {
   const JsonValue payload = parse(R"({"appConfig": {"appName": "Shop"}, "pages": [{"pageId": "orders"}]})");
