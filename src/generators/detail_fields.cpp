@@ -37,11 +37,6 @@ SectionNames section_names(const JsonValue& detail) {
   return names;
 }
 
-FieldNames field_names(const JsonValue& field) {
-  const std::string_view name = text_member(field, "name");
-  return FieldNames{std::string(name), snake_to_kebab(name), snake_to_pascal(name), snake_to_camel(name)};
-}
-
 }  // namespace detail_section
 
 using namespace detail_section;

@@ -54,14 +54,5 @@ struct SectionNames {
 };
 SectionNames section_names(const JsonValue& detail);
 
-// Names derived per field.
-struct FieldNames {
-  std::string name;    // row key, as written in the payload
-  std::string kebab;   // class suffixes: cell-unit-price, select-product-id
-  std::string pascal;  // function names: loadProductIdLookup
-  std::string camel;   // variables: productIdLookupData
-};
-FieldNames field_names(const JsonValue& field);
-
 }  // namespace detail_section
 }  // namespace mivora

@@ -65,7 +65,7 @@ void append_json_display_text(std::string& out, const JsonValue& value) {
     case JsonKind::Float: out += display_float(value.as_float()); return;
     case JsonKind::String: out += value.as_string(); return;
     case JsonKind::Array:
-    case JsonKind::Object: out += to_json(value); return;
+    case JsonKind::Object: append_json(out, value); return;
   }
 }
 

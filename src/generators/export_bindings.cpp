@@ -11,18 +11,12 @@ bool has_api_select_filter(const JsonValue& page) {
   return !api_select_fields(array_member(member_or_null(page, "exportFeatures"), "filters")).empty();
 }
 
-}  // namespace
-
 void emit_export_button_events(std::string& out, bool has_api_select) {
   out += "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n";
   if (has_api_select) out += "    _initExportFilters();\n";
 }
 
-std::string emit_export_button_events(bool has_api_select) {
-  std::string out;
-  emit_export_button_events(out, has_api_select);
-  return out;
-}
+}  // namespace
 
 void generate_export_init_js(std::string& out, MarkupStyle style, const JsonValue& page) {
   const bool has_api_select = has_api_select_filter(page);

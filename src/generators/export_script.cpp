@@ -246,16 +246,4 @@ std::string generate_export_js(MarkupStyle style, const JsonValue& page) {
   return out;
 }
 
-std::string generate_export_js_metronic(const JsonValue& page) {
-  std::string out;
-  add_export_script(out, page, true);
-  return out;
-}
-
-std::string generate_export_js_basic(const JsonValue& page) {
-  std::string out;
-  add_export_script(out, page, false);
-  return out;
-}
-
 }  // namespace mivora

@@ -25,8 +25,6 @@ std::string generate_init_export_filters_js(std::span<const JsonValue> filters);
 // The export script; "" when the page's `exportFeatures` is not truthy.
 void generate_export_js(std::string& out, MarkupStyle style, const JsonValue& page);
 std::string generate_export_js(MarkupStyle style, const JsonValue& page);
-std::string generate_export_js_metronic(const JsonValue& page);
-std::string generate_export_js_basic(const JsonValue& page);
 
 // The condition blocks of _buildExportBody, one per filter in order.
 void write_export_filter_conditions(std::string& out, std::span<const JsonValue> filters);
@@ -35,7 +33,5 @@ std::string write_export_filter_conditions(std::span<const JsonValue> filters);
 // The statements placed inside the page's initEventListeners(), each indented four blanks.
 void generate_export_init_js(std::string& out, MarkupStyle style, const JsonValue& page);
 std::string generate_export_init_js(MarkupStyle style, const JsonValue& page);
-void emit_export_button_events(std::string& out, bool has_api_select);
-std::string emit_export_button_events(bool has_api_select);
 
 }  // namespace mivora

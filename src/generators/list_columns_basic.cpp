@@ -1,5 +1,6 @@
 #include "generators/list_columns_basic.h"
 
+#include "generators/field_reading.h"
 #include "generators/list_gen_support.h"
 #include "generators/list_render_snippets.h"
 
@@ -14,12 +15,6 @@ using listgen::RecordMember;
 void add_width(TextBuilder& b, const JsonValue& field) {
   const std::string_view width = text_member(field, "width");
   if (!width.empty()) b.line(4, "width: ", js_quoted(width), ',');
-}
-
-// The caption as badge markup inside a single-quoted script string.
-ScriptHtml checkbox_label(const JsonValue& field, std::string_view key, std::string_view fallback) {
-  const JsonValue* texts = member(field, "checkboxText");
-  return js_html(texts ? text_member(*texts, key, fallback) : fallback);
 }
 
 void add_row_number_column(TextBuilder& b) {
@@ -148,12 +143,14 @@ void add_body_for_type(TextBuilder& b, const JsonValue& field) {
     b.line(8, "if (parts.length < 2) return escapeHtml(String(data));");
     b.line(8, "return parts[0] + ':' + parts[1];");
   } else if (type == "checkbox") {
+    // The captions as badge markup inside single-quoted script strings.
+    const auto captions = form_support::checkbox_captions(field);
     b.line(8, "if (data) {");
     b.line(12, "return '<span class=\"badge badge-success\"><span class=\"status-dot active\"></span> ",
-           checkbox_label(field, "checked", "Active"), "</span>';");
+           js_html(captions.checked), "</span>';");
     b.line(8, "}");
     b.line(8, "return '<span class=\"badge badge-gray\"><span class=\"status-dot inactive\"></span> ",
-           checkbox_label(field, "unchecked", "Inactive"), "</span>';");
+           js_html(captions.unchecked), "</span>';");
   } else if (type == "select" && has_badge_options(field)) {
     b.line(8, "var badgeMap = { ");
     listgen::add_badge_entries(b, field, "<span>");

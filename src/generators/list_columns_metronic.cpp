@@ -1,6 +1,7 @@
 #include "generators/list_columns_metronic.h"
 
 #include "generators/list_columns_basic.h"
+#include "generators/field_reading.h"
 #include "generators/list_gen_support.h"
 #include "generators/list_render_snippets.h"
 
@@ -70,15 +71,13 @@ void add_renderer(TextBuilder& b, const JsonValue& field) {
     b.line(8, "if (data === null || data === undefined) return '<span class=\"text-gray-600\">-</span>';");
     b.line(8, "return '<span class=\"text-gray-600\">' + formatNumber(data) + '</span>';");
   } else if (type == "checkbox") {
-    const JsonValue* texts = member(field, "checkboxText");
-    // Badge markup inside a single-quoted script string.
+    // The captions as badge markup inside single-quoted script strings.
+    const auto captions = form_support::checkbox_captions(field);
     b.line(4, "render: function (data) {");
     b.line(8, "if (data) {");
-    b.line(12, "return '<span class=\"badge badge-light-primary\">",
-           js_html(texts ? text_member(*texts, "checked", "Active") : "Active"), "</span>';");
+    b.line(12, "return '<span class=\"badge badge-light-primary\">", js_html(captions.checked), "</span>';");
     b.line(8, "}");
-    b.line(8, "return '<span class=\"badge badge-light-danger\">",
-           js_html(texts ? text_member(*texts, "unchecked", "Inactive") : "Inactive"), "</span>';");
+    b.line(8, "return '<span class=\"badge badge-light-danger\">", js_html(captions.unchecked), "</span>';");
   } else if (type == "select" && has_badge_options(field)) {
     b.line(4, "render: function (data) {");
     b.line(8, "var badgeMap = { ");

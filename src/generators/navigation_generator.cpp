@@ -18,11 +18,6 @@ namespace {
   std::abort();
 }
 
-std::span<const JsonValue> array_elements(const JsonValue* value) {
-  if (const JsonArray* array = value ? value->get_array() : nullptr) return *array;
-  return {};
-}
-
 std::string page_ref_of(const JsonValue& page) { return std::string(text_member(page, "pageId")); }
 
 std::string page_label_of(const JsonValue& page) {
@@ -72,8 +67,7 @@ JsonValue build_group_navigation(std::span<const JsonValue> pages) {
   std::unordered_map<std::string, std::vector<std::size_t>> groups;
   for (const JsonValue& page : pages) {
     std::vector<std::string> path;
-    const JsonValue* page_group = page.get("pageGroup");
-    for (const JsonValue& label : array_elements(page_group))
+    for (const JsonValue& label : array_member(page, "pageGroup"))
       if (const std::string* text = label.get_string()) path.push_back(*text);
 
     std::vector<std::size_t> index_path;
@@ -133,7 +127,7 @@ JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageInd
     item.set("type", kind);
 
     if (kind == "group") {
-      JsonArray children = normalize_nav_items(array_elements(element.get("children")), page_index, depth + 1);
+      JsonArray children = normalize_nav_items(array_member(element, "children"), page_index, depth + 1);
       item.set("children", std::move(children));
     } else if (kind == "page") {
       const std::string* ref = string_member(element, "pageRef");
@@ -157,11 +151,11 @@ JsonArray normalize_nav_items(std::span<const JsonValue> items, const NavPageInd
 
 JsonValue build_navigation(const JsonValue& payload) {
   if (!payload.is_object()) return build_flat_navigation({}, true);
-  const std::span<const JsonValue> pages = array_elements(payload.get("pages"));
+  const std::span<const JsonValue> pages = array_member(payload, "pages");
 
   if (const JsonValue* navigation = payload.get("navigation"); navigation && is_truthy(*navigation)) {
     const NavPageIndex index = build_nav_page_index(pages);
-    return JsonObject{{"items", normalize_nav_items(array_elements(navigation->get("items")), index, 1)}};
+    return JsonObject{{"items", normalize_nav_items(array_member(*navigation, "items"), index, 1)}};
   }
 
   for (const JsonValue& page : pages) {

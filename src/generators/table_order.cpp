@@ -8,13 +8,7 @@
 namespace mivora {
 
 std::int64_t table_order_key(const JsonValue& field) {
-  const JsonValue* order = field.get("tableOrder");
-  if (!order) return DEFAULT_TABLE_ORDER;
-  if (order->is_signed()) return order->as_signed();
-  if (order->is_unsigned() &&
-      order->as_unsigned() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-    return static_cast<std::int64_t>(order->as_unsigned());
-  return DEFAULT_TABLE_ORDER;
+  return integer_member(field, "tableOrder").value_or(DEFAULT_TABLE_ORDER);
 }
 
 void sort_by_table_order(std::vector<JsonValue>& fields) {

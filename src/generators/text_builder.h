@@ -19,7 +19,7 @@
 // Pieces of a line: texts (anything that converts to std::string_view), single characters,
 // integers (in decimal), names derived from checked identifier names (kebab(), pascal(),
 // camel(), field_id()), and the escaped payload texts made by html(), js_text(), js_quoted(), js_html(),
-// js_comment(), display(), attribute(), js_display(), js_literal(), member_access() and
+// js_comment(), attribute(), js_display(), js_literal(), member_access() and
 // property_name() below. A payload text never enters generated markup or script otherwise.
 //
 // Long constant blocks of script read as the script they are: a raw string literal whose
@@ -57,9 +57,6 @@ struct ScriptHtml {
 };
 struct ScriptComment {
   std::string_view text;
-};
-struct DisplayText {
-  const JsonValue& value;
 };
 struct DisplayAttribute {
   const JsonValue& value;
@@ -99,9 +96,6 @@ inline QuotedScriptText js_quoted(std::string_view text) { return {text}; }
 inline ScriptHtml js_html(std::string_view text) { return {text}; }
 // Inside a script comment (js_comment_escape).
 inline ScriptComment js_comment(std::string_view text) { return {text}; }
-// What a fragment shows for a JSON value, unescaped: only for ids and technical values
-// (json_display_text).
-inline DisplayText display(const JsonValue& value) { return {value}; }
 // The display text of a JSON value as an HTML attribute value or element text.
 inline DisplayAttribute attribute(const JsonValue& value) { return {value}; }
 // The display text of a JSON value inside a single-quoted script string (js_quote_escape).
@@ -135,7 +129,6 @@ inline void append_piece(std::string& out, QuotedScriptText p) {
 }
 inline void append_piece(std::string& out, ScriptHtml p) { append_js_html_escaped(out, p.text); }
 inline void append_piece(std::string& out, ScriptComment p) { append_js_comment_escaped(out, p.text); }
-inline void append_piece(std::string& out, DisplayText p) { append_json_display_text(out, p.value); }
 void append_piece(std::string& out, DisplayAttribute p);
 inline void append_piece(std::string& out, ScriptDisplay p) { append_js_quote_escaped(out, p.value); }
 void append_piece(std::string& out, ScriptLiteral p);

@@ -72,12 +72,9 @@ bool is_text_case_field(const JsonValue& field) {
 }
 
 void generate_text_case_init_js(std::string& out, std::span<const FieldView> fields) {
-  auto is_selected = [](const FieldView& f) {
-    return f.json.is_object() && f.type_is("text") && truthy_member(f.json, "textCase");
-  };
   TextBuilder b(out);
   for (const FieldView& f : fields) {
-    if (!is_selected(f)) continue;
+    if (!is_text_case_field(f.json)) continue;
     if (b.empty()) b.line(0, "function initTextCase() {");
     auto expression = case_expression(f.json);
     if (!expression) continue;

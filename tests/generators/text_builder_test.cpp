@@ -112,7 +112,7 @@ TEST(TextBuilderPieces, PayloadTextsGoThroughTheirEscapers) {
       {text(js_quoted("it's")), "'it\\'s'"},
       {text(js_html("it's <b>\\")), "it&#x27;s &lt;b&gt;\\\\"},
       {text(js_comment("a */ b\nc")), "a * / b c"},
-      {text(display(number), " ", attribute(quote_text), " ", attribute(json_null())), "2.5 it&#x27;s &lt;b&gt; "},
+      {text(attribute(number), " ", attribute(quote_text), " ", attribute(json_null())), "2.5 it&#x27;s &lt;b&gt; "},
       {text(js_display(JsonValue(true)), " ", js_display(quote_text)), "True it\\'s <b>"},
       {text(js_literal(object)), "{\"a\": \"<\\/script>\"}"},
       {text(member_access("order_id"), member_access("order-date")), ".order_id['order-date']"},
