@@ -85,7 +85,7 @@ void integer_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& fie
                   CellStart td) {
   const std::string_view fmt = formatter_of(field);
   const std::int64_t dp = decimal_places(field);
-  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + (item.", name,
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + escapeHtml(item.", name,
         " ? ", fmt, "(item.", name, ", ", dp,
         ") : '') + '\" placeholder=\"0\" inputmode=\"numeric\" autocomplete=\"off\" oninput=\"this.value = ", fmt,
         "(this.value.replace(/[^0-9]/g, \\'\\'), ", dp, "); ", UpdateCall{ctx, name},
@@ -100,7 +100,7 @@ void decimal_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& fie
                   CellStart td) {
   const std::string_view fmt = formatter_of(field);
   const std::int64_t dp = decimal_places(field);
-  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + (item.", name,
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + escapeHtml(item.", name,
         " ? ", fmt, "(item.", name, ", ", dp,
         ") : '') + '\" placeholder=\"0\" inputmode=\"decimal\" autocomplete=\"off\""
         " oninput=\"var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \\'\\'); });"
@@ -125,7 +125,7 @@ std::string_view text_case_attrs(std::string_view text_case) {
 
 void add_maxlength(TextBuilder& b, const JsonValue& field) {
   const JsonValue& v = member_or_null(field, "maxlength");
-  if (v.is_number() && is_truthy(v)) b.add(" maxlength=\"", display(v), '"');
+  if (v.is_number() && is_truthy(v)) b.add(" maxlength=\"", attribute(v), '"');
   else if (v.is_string() && !v.as_string().empty()) b.add(" maxlength=\"", js_html(v.as_string()), '"');
 }
 
@@ -147,8 +147,8 @@ void add_row_cell(std::string& out, const ScriptContext& ctx, const JsonValue& f
 
   if (truthy_member(field, "calculated") && truthy_member(field, "readonly")) {
     b.add(td, " class=\"cell-", kebab(name),
-          ctx.style == MarkupStyle::Metronic ? " fw-bold text-end" : " cell-calculated", "\">' + ", formatter_of(field),
-          "((parseFloat(item.", name, ") || 0), ", decimal_places(field), ") + '</td>' +");
+          ctx.style == MarkupStyle::Metronic ? " fw-bold text-end" : " cell-calculated", "\">' + escapeHtml(", formatter_of(field),
+          "((parseFloat(item.", name, ") || 0), ", decimal_places(field), ")) + '</td>' +");
   } else if (type == "select") {
     if (!is_api_select(field)) static_options_cell(b, ctx, field, name, td);
     else if (is_dynamic_lookup(field)) dynamic_lookup_cell(b, ctx, field, name, td);

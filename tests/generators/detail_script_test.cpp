@@ -153,9 +153,9 @@ TEST(DetailScript, CellByFieldKind) {
               {
                   {MarkupStyle::Metronic,
                    R"~({"name": "sub_total", "type": "number", "readonly": true, "calculated": true, "format": "currency", "decimalPlaces": 2, "width": "90px"})~",
-                   R"~('<td style="width:90px" class="cell-sub-total fw-bold text-end">' + formatCurrency((parseFloat(item.sub_total) || 0), 2) + '</td>' +)~"},
+                   R"~('<td style="width:90px" class="cell-sub-total fw-bold text-end">' + escapeHtml(formatCurrency((parseFloat(item.sub_total) || 0), 2)) + '</td>' +)~"},
                   {MarkupStyle::Basic, R"~({"name": "t", "readonly": 1, "calculated": "yes", "decimalPlaces": -1})~",
-                   R"~('<td class="cell-t cell-calculated">' + formatNumber((parseFloat(item.t) || 0), -1) + '</td>' +)~"},
+                   R"~('<td class="cell-t cell-calculated">' + escapeHtml(formatNumber((parseFloat(item.t) || 0), -1)) + '</td>' +)~"},
                   // A select without a data source offers only the empty choice.
                   {MarkupStyle::Basic, R"~({"name": "u", "type": "select"})~",
                    R"~('<td><select class="form-select" onchange="updateOrderItemsField(' + index + ', \'u\', this.value)">' + '<option value="">-- Select --</option>' + '</select></td>' +)~"},
@@ -178,10 +178,10 @@ TEST(DetailScript, CellByFieldKind) {
                    R"~('<td><select class="form-select select-customer-id" data-index="' + index + '">' + (item.customer_id ? '<option value="' + escapeHtml(item.customer_id) + '" selected>' + escapeHtml(item.name || '') + '</option>' : '<option value="">-- Select --</option>') + '</select></td>' +)~"},
                   // Whole numbers format while typing.
                   {MarkupStyle::Basic, R"~({"name": "qty", "type": "number"})~",
-                   R"~('<td><input type="text" class="form-input text-end" value="' + (item.qty ? formatNumber(item.qty, 0) : '') + '" placeholder="0" inputmode="numeric" autocomplete="off" oninput="this.value = formatNumber(this.value.replace(/[^0-9]/g, \'\'), 0); updateOrderItemsField(' + index + ', \'qty\', parseNumber(this.value))"></td>' +)~"},
+                   R"~('<td><input type="text" class="form-input text-end" value="' + escapeHtml(item.qty ? formatNumber(item.qty, 0) : '') + '" placeholder="0" inputmode="numeric" autocomplete="off" oninput="this.value = formatNumber(this.value.replace(/[^0-9]/g, \'\'), 0); updateOrderItemsField(' + index + ', \'qty\', parseNumber(this.value))"></td>' +)~"},
                   // With decimals, typing only filters; leaving the cell formats it.
                   {MarkupStyle::Metronic,
-                   R"~({"name": "price", "type": "number", "format": "currency", "decimalPlaces": 2})~", R"~('<td><input type="text" class="form-control form-control-solid text-end" value="' + (item.price ? formatCurrency(item.price, 2) : '') + '" placeholder="0" inputmode="decimal" autocomplete="off" oninput="var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \'\'); }); this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\'\').substring(0, 2) : p[0]; updateOrderItemsField(' + index + ', \'price\', parseNumber(this.value))" onfocus="var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\'.\', DECIMAL_SEP);" onblur="var num = parseNumber(this.value); this.value = num ? formatCurrency(num, 2) : \'\';"></td>' +)~"},
+                   R"~({"name": "price", "type": "number", "format": "currency", "decimalPlaces": 2})~", R"~('<td><input type="text" class="form-control form-control-solid text-end" value="' + escapeHtml(item.price ? formatCurrency(item.price, 2) : '') + '" placeholder="0" inputmode="decimal" autocomplete="off" oninput="var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \'\'); }); this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\'\').substring(0, 2) : p[0]; updateOrderItemsField(' + index + ', \'price\', parseNumber(this.value))" onfocus="var num = parseNumber(this.value); if (num) this.value = num.toString().replace(\'.\', DECIMAL_SEP);" onblur="var num = parseNumber(this.value); this.value = num ? formatCurrency(num, 2) : \'\';"></td>' +)~"},
                   {MarkupStyle::Basic,
                    R"~({"name": "note", "placeholder": "Say \"hi\" it's", "maxlength": 40, "width": "5\\em"})~",
                    R"~('<td style="width:5\\em"><input type="text" class="form-input" value="' + escapeHtml(item.note || '') + '" placeholder="Say &quot;hi&quot; it&#x27;s" maxlength="40" onchange="updateOrderItemsField(' + index + ', \'note\', this.value)"></td>' +)~"},

@@ -27,9 +27,7 @@ std::string run_common(const ScratchDir& out, std::string_view app_config, std::
     ADD_FAILURE() << basic_test::load_failed_message(written.error());
     return {};
   }
-  const auto probe = out.path() / "probe.js";
-  basic_test::write_file(probe, std::string(kPageStandIn) + out.read("js/common.js") + "\n" + std::string(body));
-  const auto run = basic_test::run_command("node '" + probe.string() + "'");
+  const auto run = test_support::run_node(std::string(kPageStandIn) + out.read("js/common.js") + "\n" + std::string(body));
   EXPECT_EQ(run.exit_code, 0) << run.output;
   return run.output;
 }
@@ -84,11 +82,29 @@ console.log(JSON.stringify([parseNumber(''), parseNumber(null), parseNumber('abc
 }
 
 TEST(BasicCommonScript, PrefixAndLocaleTextsCannotBreakTheScript) {
-  if (!basic_test::node_available()) GTEST_SKIP() << "node is not installed";
-  ScratchDir out;
-  EXPECT_EQ(run_common(out, R"({"numberFormat": {"currencyPrefix": "it's \\ "}})",
-                       "console.log(JSON.stringify(CURRENCY_PREFIX));\n"),
-            "\"it's \\\\ \"\n");
+  SKIP_WITHOUT_NODE();
+  struct Case {
+    const char* app_config;
+    const char* body;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"numberFormat": {"currencyPrefix": "it's \\ "}})", "console.log(JSON.stringify(CURRENCY_PREFIX));\n",
+       "\"it's \\\\ \"\n"},
+      // The prefix is held as typed; where an amount goes into markup it is escaped there.
+      {R"({"numberFormat": {"currencyPrefix": "R&D \"x\" <b> "}})",
+       "console.log(JSON.stringify([CURRENCY_PREFIX, parseNumber(formatCurrency(5)), escapeHtml(formatCurrency(5))]));\n",
+       R"(["R&D \"x\" <b> ",5,"R&amp;D &quot;x&quot; &lt;b&gt; 5"])"
+       "\n"},
+      // A locale the browser does not know writes numbers as en-US does instead of failing.
+      {R"({"numberFormat": {"locale": "en_US"}})", "console.log(JSON.stringify([NUMBER_LOCALE, formatNumber(1234.5, 2)]));\n",
+       R"(["en-US","1,234.50"])"
+       "\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir out;
+    EXPECT_EQ(run_common(out, c.app_config, c.body), c.expected) << c.app_config;
+  }
 }
 
 }  // namespace
