@@ -249,6 +249,12 @@ TEST(AuthPageScript, CompositeEndpointsAndTheWrappedRecordOfAPageWithDetails) {
   EXPECT_EQ(evaluated_after(g.script, "const API_DELETE_URL = API_BASE_URL + "), R"("/sales-order/delete")");
   EXPECT_EQ(evaluated_after(g.script, "    sendPayload[", "]"), R"("sales_order")");
   EXPECT_TRUE(contains(g.script, "    payload[\"order_items\"] = collectOrderItemsItems(isEdit);\n"));
+
+  // Details that are not a list give no sections, so the page keeps the plain endpoints too.
+  const Generated not_a_list = generate(out, [](Case& c) { c.page.as_object().set("details", parse(R"({"a": 1})")); });
+  EXPECT_EQ(evaluated_after(not_a_list.script, "const API_FIRST_URL = API_BASE_URL + "), R"("/orders/first")");
+  EXPECT_TRUE(contains(not_a_list.script, "    var sendPayload = payload;\n"));
+  EXPECT_FALSE(contains(not_a_list.html, "Grand Total"));
 }
 
 TEST(AuthPageScript, PayloadTextsInScriptLiteralsKeepTheirExactValue) {
@@ -406,6 +412,16 @@ TEST(AuthPageHtml, FiltersInlineAndInTheMenu) {
   });
   for (const char* absent : {"Filter Options", ">Reset<", ">Apply<", "btn-filter"})
     EXPECT_FALSE(contains(inline_only.html, absent)) << absent;
+  EXPECT_TRUE(contains(inline_only.html, "<option value=\"n\">North</option>"));
+
+  // Options that are not a list give none beside "All", for the status and the data filters.
+  const Generated mapped = generate(out, [](Case& c) {
+    features_of(c.page).set("enableStatusFilter", true);
+    features_of(c.page).set("statusFilter", parse(R"({"field": "state", "options": {"a": 1}})"));
+    add_filter(c.page, R"({"name": "region", "field": "region", "dataSource": {"type": "static", "options": {"a": 1}}})");
+  });
+  EXPECT_EQ(count_of(mapped.html, "<option value=\"\">All</option>"), 2u);
+  EXPECT_EQ(count_of(mapped.html, "<option value=\"\"></option>"), 0u);
   // A null width takes the default, like a missing one.
   EXPECT_TRUE(contains(inline_only.html,
                   "<select id=\"filter-status\" class=\"form-select form-select-solid\" "
