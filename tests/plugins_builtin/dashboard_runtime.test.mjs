@@ -321,6 +321,40 @@ test('charts: items become series for ApexCharts columns; formats, defaults and 
   assert.deepEqual(rt.logs.error, []);
 });
 
+test('chart texts that ApexCharts puts into markup (tooltips, legend) are escaped', async () => {
+  const hostile = '<img src=x onerror=alert(1)>';
+  const rt = loadRuntime({
+    replies: {
+      'http://api/dash': {
+        body: {
+          col: { items: [{ month: hostile, total: 1 }] },
+          pie: { items: [{ k: hostile, v: 1 }] },
+          area: { points: [{ day: '2026-03-01', amount: 1 }] },
+        },
+      },
+    },
+  });
+  const tip = { tooltip: { prefix: '<b>' } };
+  await rt.Dashboard.init(
+    config(
+      [
+        [{ widgetId: 'col', widgetType: 'column', chartEngine: 'apexcharts', title: hostile, dataSource: 'main', chart: { xField: 'month', yField: 'total', format: tip } }],
+        [{ widgetId: 'pie', widgetType: 'pie', chartEngine: 'apexcharts', dataSource: 'main', chart: { xField: 'k', yField: 'v' } }],
+        [{ widgetId: 'area', widgetType: 'area', chartEngine: 'apexcharts', dataSource: 'main', chart: { xField: 'day', yField: 'amount' } }],
+      ],
+      MAIN,
+    ),
+  );
+  const [col, pie, area] = rt.charts;
+  const safe = '&lt;img src=x onerror=alert(1)&gt;';
+  assert.equal(col.options.tooltip.x.formatter(hostile), safe);
+  assert.equal(col.options.tooltip.y.title.formatter(hostile), safe + ': ');
+  assert.equal(col.options.tooltip.y.formatter(1), '&lt;b&gt;1');
+  assert.equal(pie.options.legend.formatter(hostile), safe);
+  // An area chart's tooltip names the point's day, not its position.
+  assert.equal(area.options.tooltip.x.formatter(1772323200000, { dataPointIndex: 0 }), 'Mar 01');
+});
+
 test('an unexpected failure of the whole chain shows the danger alert and is the one console error', async () => {
   const rt = loadRuntime({ withGrid: false, replies: { 'http://api/dash': { body: { w: { value: 1 } } } } });
   await rt.Dashboard.init(config([[{ widgetId: 'w', widgetType: 'progress', dataSource: 'main' }]], MAIN));

@@ -228,7 +228,7 @@
         }
         var reply = byKey[plan.key];
         if (reply.error) {
-          entry.result = { error: reply.error || 'DataSource fetch failed' };
+          entry.result = { error: reply.error };
           return;
         }
         var data = plan.pick ? own(reply.data, entry.widget.widgetId) : reply.data;
@@ -400,15 +400,8 @@
         var value = own(item, 'value');
         var shown = typeof value === 'number' ? formatNum(value, defaultDecimals()) : value;
         var trend = own(item, 'trend');
-        var badge = '';
-        if (isObject(trend)) {
-          var down = trend.direction === 'down';
-          var color = down ? 'danger' : 'success';
-          badge =
-            '<span class="badge badge-light-' + color + ' fs-base">' +
-            '<i class="ki-outline ' + (down ? 'ki-arrow-down' : 'ki-arrow-up') + ' fs-5 text-' + color + ' me-1"></i>' +
-            esc(trend.pct) + '%</span>';
-        }
+        var down = isObject(trend) && trend.direction === 'down';
+        var badge = trendBadge(trend, down ? 'danger' : 'success', down ? 'arrow-down' : 'arrow-up');
         var description = own(item, 'description');
         return (
           '<div class="d-flex flex-stack">' +
@@ -585,7 +578,32 @@
     };
   }
 
-  function renderApex(el, options, widget) {
+  // ApexCharts puts tooltip titles, series names and legend texts into the page as markup:
+  // back-end labels and payload titles reach those places only escaped. `xTitle` is the
+  // chart's own text of a category (its axis labels are SVG text and need no escaping).
+  function escapeApexTexts(options, xTitle) {
+    options.legend = options.legend || {};
+    options.legend.formatter = function (name) {
+      return esc(name);
+    };
+    options.tooltip.x = {
+      formatter: function (value, opts) {
+        return esc(xTitle ? xTitle(value, opts) : value);
+      },
+    };
+    var valueText = options.tooltip.y.formatter;
+    options.tooltip.y.formatter = function (value, opts) {
+      return esc(valueText(value, opts));
+    };
+    options.tooltip.y.title = {
+      formatter: function (name) {
+        return name ? esc(name) + ': ' : '';
+      },
+    };
+  }
+
+  function renderApex(el, options, widget, xTitle) {
+    escapeApexTexts(options, xTitle);
     if (typeof ApexCharts === 'undefined') {
       warn('[dashboard] ApexCharts not loaded for', widget.widgetId);
       return;
@@ -732,7 +750,11 @@
     };
     options.yaxis = { labels: { style: axisLabelStyle(), formatter: function (value) { return yAxis.format(value); } } };
     options.tooltip = { y: { formatter: function (value) { return tooltip.format(value); } } };
-    renderApex(el, options, widget);
+    // An area chart's tooltip is handed the point's position, not its label.
+    renderApex(el, options, widget, function (value, opts) {
+      var point = points[opts.dataPointIndex];
+      return point ? shortDate(point.x) : value;
+    });
   }
 
   function apexMiniBar(el, widget, data) {
