@@ -48,14 +48,14 @@ test('modules, their folders and DEPS are read from md_module calls; a file belo
 });
 
 test('includes of the own module and of everything below it pass', () => {
-  withTree(LAYERS, (root) => assert.deepEqual(checkLayers(root), []));
+  withTree(LAYERS, (root) => assert.deepEqual(checkLayers(root).findings, []));
 });
 
 test('an include of a module above, or of one the DEPS do not lead to, is named with its place', () => {
   withTree(
     { ...LAYERS, 'core/text.h': '#pragma once\n\n#include "json/value.h"\n', 'json/value.h': '#include "app/run.h"\n' },
     (root) => {
-      assert.deepEqual(checkLayers(root), [
+      assert.deepEqual(checkLayers(root).findings, [
         'src/core/text.h:3: core includes json/value.h of json, which it does not build on',
         'src/json/value.h:1: json includes app/run.h of app, which it does not build on',
       ]);
@@ -65,7 +65,7 @@ test('an include of a module above, or of one the DEPS do not lead to, is named 
 
 test('DEPS that run in a circle or name no module are problems of their own', () => {
   withTree({ ...LAYERS, 'core/CMakeLists.txt': 'md_module(core DEPS app missing)\n' }, (root) => {
-    const findings = checkLayers(root);
+    const { findings } = checkLayers(root);
     assert.ok(findings.includes('module core builds on missing, which is no module'), findings.join('\n'));
     assert.ok(findings.some((f) => f.startsWith('modules build on each other in a circle: ')), findings.join('\n'));
   });

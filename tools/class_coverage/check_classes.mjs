@@ -23,6 +23,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+const DEFAULT_ALLOW_LIST = path.join(here, 'script_hooks.txt');
 
 function usage(message) {
   console.error(`check_classes: ${message}`);
@@ -30,7 +31,7 @@ function usage(message) {
 }
 
 function parseArgs(argv) {
-  const args = { css: [], allow: path.join(here, 'script_hooks.txt'), verbose: false, files: [] };
+  const args = { css: [], allow: DEFAULT_ALLOW_LIST, verbose: false, files: [] };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--css') args.css.push(argv[++i]);
@@ -134,7 +135,8 @@ export function usedClasses(text, kind) {
   return found;
 }
 
-function readAllowList(file) {
+// The allow-list of `file` (by default the one beside this script) as a test: name -> allowed.
+export function readAllowList(file = DEFAULT_ALLOW_LIST) {
   const exact = new Set();
   const prefixes = [];
   for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
@@ -151,18 +153,20 @@ function kindOf(file) {
   return /\.(m?js)$/.test(name) ? 'script' : 'html';
 }
 
-function main() {
-  const args = parseArgs(process.argv.slice(2));
+// The verdict on `sources` ([{ text, kind, where }], kind 'html' or 'script', where naming the
+// source in the report) against the stylesheets' texts and the `allowed` test:
+// { missing, partial, checked }, where missing and partial map a class to the first place it
+// was seen ("where:line") and checked counts the class uses that could be checked.
+export function uncoveredClasses(cssTexts, sources, allowed) {
   const defined = new Set();
-  for (const css of args.css) for (const name of definedClasses(fs.readFileSync(css, 'utf8'))) defined.add(name);
-  const allowed = readAllowList(args.allow);
+  for (const css of cssTexts) for (const name of definedClasses(css)) defined.add(name);
 
   const missing = new Map(); // class -> first place
   const partial = new Map();
   let checked = 0;
-  for (const file of args.files) {
-    for (const use of usedClasses(fs.readFileSync(file, 'utf8'), kindOf(file))) {
-      const where = `${file}:${use.line}`;
+  for (const source of sources) {
+    for (const use of usedClasses(source.text, source.kind)) {
+      const where = `${source.where}:${use.line}`;
       if (use.partial) {
         if (!partial.has(use.name)) partial.set(use.name, where);
         continue;
@@ -171,12 +175,30 @@ function main() {
       if (!defined.has(use.name) && !allowed(use.name) && !missing.has(use.name)) missing.set(use.name, where);
     }
   }
+  return { missing, partial, checked };
+}
+
+// The report lines on the classes `missing` (as uncoveredClasses gives them), sorted.
+export function missingReport(missing) {
+  return [
+    ...[...missing].sort().map(([name, where]) => `undefined class: ${name}  (first at ${where})`),
+    `${missing.size} of the classes used are defined by no stylesheet and are no script hook`,
+  ];
+}
+
+function main() {
+  const args = parseArgs(process.argv.slice(2));
+  const read = (file) => fs.readFileSync(file, 'utf8');
+  const { missing, partial, checked } = uncoveredClasses(
+    args.css.map(read),
+    args.files.map((file) => ({ text: read(file), kind: kindOf(file), where: file })),
+    readAllowList(args.allow),
+  );
   if (args.verbose) {
     for (const [name, where] of partial) console.log(`run-time piece (not checked): ${name}  (${where})`);
   }
   if (missing.size > 0) {
-    for (const [name, where] of [...missing].sort()) console.log(`undefined class: ${name}  (first at ${where})`);
-    console.log(`${missing.size} of the classes used are defined by no stylesheet and are no script hook`);
+    for (const line of missingReport(missing)) console.log(line);
     process.exit(1);
   }
   console.log(`${checked} class uses in ${args.files.length} files: every class is defined or a script hook`);

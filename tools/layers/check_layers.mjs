@@ -75,7 +75,7 @@ function reachable(name, modules, problems) {
         problems.add(`module ${current} builds on ${dep}, which is no module`);
         continue;
       }
-      if (dep === name || trail.includes(dep)) {
+      if (trail.includes(dep)) {
         problems.add(`modules build on each other in a circle: ${[...trail, dep].join(' -> ')}`);
         continue;
       }
@@ -101,7 +101,8 @@ function sourceFiles(root) {
   return files.sort();
 }
 
-// Every include that runs against the layers, as "file:line: ..." lines, and the DEPS problems.
+// Every include that runs against the layers, as "file:line: ..." lines, and the DEPS problems
+// (findings), and how many modules there are (moduleCount).
 export function checkLayers(root) {
   const modules = readModules(root);
   const problems = new Set();
@@ -126,7 +127,7 @@ export function checkLayers(root) {
       findings.push(`src/${file}:${i + 1}: ${owner} includes ${include[1]} of ${targetModule}, which it does not build on`);
     });
   }
-  return findings;
+  return { findings, moduleCount: modules.size };
 }
 
 function main() {
@@ -136,13 +137,13 @@ function main() {
     process.exit(2);
   }
   const root = args[0] ?? path.resolve(here, '../../src');
-  const findings = checkLayers(root);
+  const { findings, moduleCount } = checkLayers(root);
   if (findings.length > 0) {
     for (const finding of findings) console.log(finding);
     console.log(`${findings.length} place(s) run against the layers`);
     process.exit(1);
   }
-  console.log(`${readModules(root).size} modules: every include runs to a module below`);
+  console.log(`${moduleCount} modules: every include runs to a module below`);
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) main();

@@ -4,15 +4,14 @@
 // app_helpers.mjs (written for vanilla-js-basic's slide panel), every step goes through the
 // page's own controls.
 
-import { nextListRequest, waitForDraw } from './app_helpers.mjs';
+import { nextListRequest, openList, waitForDraw } from './app_helpers.mjs';
 
 export { nextListRequest, waitForDraw };
 
-// Opens "{pageId}.html" and waits until the list has drawn the back end's first answer.
+// Opens "{pageId}.html" and waits until the list has drawn the back end's first answer and
+// its rows are in the table.
 export async function openAdminList(t, pageId) {
-  const before = t.mock.requests.length;
-  await t.page.goto(`${t.app}/${pageId}.html`);
-  await t.mock.waitForRequest(`/${pageId}/datatables`, { fromIndex: before });
+  await openList(t, pageId);
   await waitForRows(t.page, pageId);
 }
 
@@ -70,11 +69,7 @@ export async function pickDate(page, inputId, isoDate) {
   await calendar.waitFor({ state: 'hidden' });
 }
 
-// The editor of a page, a drawer or a modal dialog, by its markup.
-export function editorOf(page, pageId, kind) {
-  return kind === 'modal' ? page.locator(`#kt_${pageId}_modal`) : page.locator(`#kt_${pageId}_drawer`);
-}
-
+// The editor of a page is a drawer or, with kind 'modal', a modal dialog.
 export async function editorIsOpen(page, pageId, kind) {
   if (kind === 'modal') {
     await page.locator(`#kt_${pageId}_modal.show .modal-dialog`).waitFor({ state: 'visible' });
@@ -103,12 +98,6 @@ export async function panelTitle(page) {
 // A toastr notification holding `text`.
 export async function waitForToast(page, text) {
   await page.locator('#toast-container .toast', { hasText: text }).first().waitFor();
-}
-
-export async function toastTexts(page) {
-  return page.locator('#toast-container .toast').evaluateAll((els) =>
-    els.map((el) => el.textContent.replace(/\s+/g, ' ').trim()),
-  );
 }
 
 // The SweetAlert2 dialog on screen: its title and its text.

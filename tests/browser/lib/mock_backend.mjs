@@ -25,6 +25,17 @@ export function jwtToken(claims) {
   return `${part({ alg: 'HS256', typ: 'JWT' })}.${part(claims)}.mock-signature`;
 }
 
+// An account as the services show it: everything but its password.
+function withoutPassword(user) {
+  const { password: _password, ...shown } = user;
+  return shown;
+}
+
+// The token of a request's "Authorization: Bearer <token>" header, or undefined.
+function bearerToken(record) {
+  return /^Bearer (.+)$/.exec(record.headers.authorization ?? '')?.[1];
+}
+
 function json(res, status, body) {
   const text = JSON.stringify(body);
   res.writeHead(status, {
@@ -170,10 +181,6 @@ export class MockBackend {
 
   get baseUrl() {
     return `http://127.0.0.1:${this.port}${API_PREFIX}`;
-  }
-
-  get authUrl() {
-    return authServiceUrl(this.baseUrl);
   }
 
   setRecords(resource, records) {
@@ -356,16 +363,10 @@ export class MockBackend {
     return { body: source.envelope ? { success: true, data: source.data } : source.data };
   }
 
-  // How many requests reached `path` (or a path the RegExp matches).
-  countRequests(path) {
-    return this.requestsTo(path).length;
-  }
-
   // A signed-in session as the overlay's login route hands it out.
   session(user) {
     this.tokenSeq += 1;
-    const { password: _password, ...shown } = user;
-    return { access_token: `access-${this.tokenSeq}`, refresh_token: `refresh-${this.tokenSeq}`, user: shown };
+    return { access_token: `access-${this.tokenSeq}`, refresh_token: `refresh-${this.tokenSeq}`, user: withoutPassword(user) };
   }
 
   // The login overlay's routes, with the status codes a real back end answers.
@@ -416,14 +417,13 @@ export class MockBackend {
     const refreshToken = `session-refresh-${this.tokenSeq}`;
     this.accessTokens.set(accessToken, user);
     this.refreshTokens.set(refreshToken, user);
-    const { password: _password, ...shown } = user;
-    return { access_token: accessToken, refresh_token: refreshToken, user: shown };
+    return { access_token: accessToken, refresh_token: refreshToken, user: withoutPassword(user) };
   }
 
   // The user of a request's bearer token, or undefined.
   bearerUser(record) {
-    const m = /^Bearer (.+)$/.exec(record.headers.authorization ?? '');
-    return m ? this.accessTokens.get(m[1]) : undefined;
+    const token = bearerToken(record);
+    return token === undefined ? undefined : this.accessTokens.get(token);
   }
 
   // The authentication service: /session/login, /session/refresh, /session/logout and /me.
@@ -443,15 +443,14 @@ export class MockBackend {
     }
     if (method === 'POST' && route === '/session/logout') {
       this.refreshTokens.delete(body?.refresh_token);
-      const m = /^Bearer (.+)$/.exec(record.headers.authorization ?? '');
-      if (m) this.accessTokens.delete(m[1]);
+      const token = bearerToken(record);
+      if (token !== undefined) this.accessTokens.delete(token);
       return { body: { success: true } };
     }
     if (method === 'GET' && route === '/me') {
       const user = this.bearerUser(record);
       if (!user) return fail(401, 'Unauthorized');
-      const { password: _password, ...shown } = user;
-      return { body: { success: true, data: shown } };
+      return { body: { success: true, data: withoutPassword(user) } };
     }
     return fail(404, `no such route: ${method} ${AUTH_SERVICE_PREFIX}${route}`);
   }

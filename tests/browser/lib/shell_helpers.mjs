@@ -30,6 +30,23 @@ export async function submitLogin(t, { username, password }) {
   await t.page.click('#login-submit');
 }
 
+// The login page turns away what it must: empty fields before anything is sent, a wrong
+// password with the service's answer, and after that answer the button is usable again.
+// `visibleError` selects the page's error box while it is shown.
+export async function loginIsRefused(t, visibleError) {
+  const { page } = t;
+  const error = page.locator(visibleError);
+  await submitLogin(t, { username: '  ', password: 'x' });
+  assert.equal(await error.isVisible(), true);
+  assert.equal((await error.textContent()).trim(), 'Username and password are required.');
+  assert.equal(t.mock.requestsTo('/auth/session/login').length, 0);
+
+  await submitLogin(t, { username: ANN.username, password: 'wrong' });
+  await page.locator(visibleError, { hasText: 'Invalid username or password' }).waitFor();
+  assert.equal(await page.locator('#login-submit').isDisabled(), false);
+  assert.equal(await page.locator('#login-btn-loading').isVisible(), false);
+}
+
 // Signs in as `account` and waits for the landing page with its sidebar drawn.
 export async function signIn(t, account = ANN) {
   await watchSidebarLoaded(t.page);

@@ -8,6 +8,7 @@ import {
   ANN,
   activeLinks,
   loginAlert,
+  loginIsRefused,
   logoutAsksFirst,
   sidebarUser,
   signIn,
@@ -45,18 +46,9 @@ export const tests = [
     // The refused password is an HTTP 401, which the browser logs.
     t.allowConsoleError(/status of 401/);
     await watchSidebarLoaded(page);
-    await submitLogin(t, { username: '  ', password: 'x' });
-    const empty = await loginAlert(page);
-    assert.deepEqual([empty.shown, empty.text], [true, 'Username and password are required.']);
-    assert.equal(t.mock.requestsTo('/auth/session/login').length, 0);
-
-    await submitLogin(t, { username: ANN.username, password: 'wrong' });
-    await page.locator('#login-error:not(.d-none)', { hasText: 'Invalid username or password' }).waitFor();
-    const alert = await loginAlert(page);
-    assert.ok(alert.classes.includes('alert-danger'));
-    // The button is usable again after the answer.
-    assert.equal(await page.locator('#login-submit').isDisabled(), false);
-    assert.equal(await page.locator('#login-btn-loading').isVisible(), false);
+    await loginIsRefused(t, '#login-error:not(.d-none)');
+    // The refusal in the danger style.
+    assert.ok((await loginAlert(page)).classes.includes('alert-danger'));
 
     await submitLogin(t, { username: ` ${ANN.username} `, password: ANN.password });
     await page.waitForURL(/\/index\.html$/);

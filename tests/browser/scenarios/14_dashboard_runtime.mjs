@@ -7,10 +7,9 @@
 import assert from 'node:assert/strict';
 
 import { assertClassesCovered, renderedMarkup } from '../lib/class_coverage.mjs';
+import { assertCommonCards, collectWarnings, dashboardCard as card, waitForApexCharts } from '../lib/dashboard_helpers.mjs';
 
 const APEX_WIDGETS = ['orders_by_month', 'channel_share', 'orders_by_channel', 'weekly_visits', 'daily_sales'];
-
-const card = (t, id) => t.page.locator(`#dashboard_widgets .card[data-widget-id="${id}"]`);
 
 export const tests = [
   {
@@ -19,16 +18,13 @@ export const tests = [
     async run(t) {
       // The browser reports the failing source's answer itself.
       t.allowConsoleError(/status of 500/);
-      const warnings = [];
-      t.page.on('console', (msg) => {
-        if (msg.type() === 'warning') warnings.push(msg.text());
-      });
+      const warnings = collectWarnings(t);
       await t.page.goto(`${t.theme}/dashboard.html?api=${encodeURIComponent(t.mock.baseUrl)}`);
       await t.page.waitForFunction(() => window.dashboardRendered === true);
 
       // One request per source: the named one for all its widgets, an address named by two
       // widgets (GET and POST) once, with the method of the first.
-      assert.equal(t.mock.countRequests('/dash/sales'), 1);
+      assert.equal(t.mock.requestsTo('/dash/sales').length, 1);
       assert.deepEqual(t.mock.requestsTo('/dash/kpi').map((r) => r.method), ['GET']);
       const [team] = t.mock.requestsTo('/dash/team');
       assert.equal(team.method, 'POST');
@@ -36,36 +32,22 @@ export const tests = [
       assert.deepEqual(team.body, { period: '2026-03', top: 3 });
       assert.equal(t.mock.requestsTo('/dash/sales')[0].headers.authorization, undefined, 'no credentials of its own');
 
-      for (const id of APEX_WIDGETS) {
-        await t.page.locator(`#${id}_chart svg.apexcharts-svg`).waitFor();
-      }
-      // The enveloped reply was unwrapped: the column chart drew the six months.
-      const bars = await t.page.locator('#orders_by_month_chart .apexcharts-bar-area').count();
-      assert.equal(bars, 6);
+      await waitForApexCharts(t, APEX_WIDGETS);
+      await assertCommonCards(t, warnings, { failing: 'broken', halfCards: ['kpi', 'team'] });
       assert.equal((await card(t, 'orders_by_month').locator('.card-toolbar .badge').textContent()).trim(), 'Jan - Jun 2026');
 
-      // Two widgets in one column share it, half height each.
-      assert.match(await card(t, 'kpi').getAttribute('class'), /\bh-md-50 mb-5 mb-xl-10\b/);
-      assert.match(await card(t, 'team').getAttribute('class'), /\bh-md-50$/);
+      // A widget alone in its column has it all; the two half cards are lower than a full one.
       assert.match(await card(t, 'daily_sales').getAttribute('class'), /\bh-md-100\b/);
       const kpiBoxes = await Promise.all(['kpi', 'team'].map((id) => card(t, id).evaluate((el) => el.getBoundingClientRect().height)));
       const columnHeight = await card(t, 'orders_by_month').evaluate((el) => el.getBoundingClientRect().height);
       assert.ok(kpiBoxes[0] < columnHeight && kpiBoxes[1] < columnHeight, `half cards ${kpiBoxes}, full ${columnHeight}`);
 
-      // Numbers in the application's locale (id-ID, no decimals), texts as the back end sent them.
-      const topValues = await card(t, 'top_products').locator('.fw-bold.fs-6.me-3').allTextContents();
-      assert.deepEqual(topValues, ['1.520.001', '980.000', '410.000']);
+      // Texts as the back end sent them, amounts in the application's locale.
       const topTitles = await card(t, 'top_products').locator('.symbol + div > span:first-child').allTextContents();
       assert.deepEqual(topTitles, ['Kopi Arabika 250 g', 'Teh Melati & Jahe', 'Gula <b>Aren</b>']);
-      assert.match(await card(t, 'team').textContent(), /O'Brien <i>.*\+42 more/);
       assert.match(await card(t, 'daily_sales').textContent(), /Rp\s*48\.251.*Another Rp11\.750 to Goal/);
 
-      // amCharts is a stub in this theme: the card stands, without a chart, and says why.
-      assert.equal(await card(t, 'region_orders').locator('.card-label').textContent(), 'Orders by region');
-      assert.equal(await t.page.locator('#region_orders_chart').evaluate((el) => el.childElementCount), 0);
-      assert.ok(warnings.includes('[dashboard] amCharts 5 (xy module) not loaded for region_orders'), warnings.join('\n'));
-
-      assert.equal((await card(t, 'broken').locator('.card-body').textContent()).trim(), 'Data tidak tersedia');
+      // The failing card's console warning names it and the answer.
       assert.ok(warnings.some((w) => w.startsWith('[dashboard] widget "broken" failed: HTTP 500 for ')), warnings.join('\n'));
 
       await assertClassesCovered(t.theme, await renderedMarkup(t.page, '#dashboard_widgets'), 'dashboard-runtime-cards');

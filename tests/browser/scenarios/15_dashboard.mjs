@@ -8,12 +8,11 @@
 import assert from 'node:assert/strict';
 
 import { assertClassesCovered, renderedMarkup } from '../lib/class_coverage.mjs';
+import { assertCommonCards, collectWarnings, dashboardCard as card, waitForApexCharts } from '../lib/dashboard_helpers.mjs';
 import { signIn, waitForSidebarLoaded } from '../lib/shell_helpers.mjs';
 
 const FIXTURE = 'dashboard.json';
 const APEX_WIDGETS = ['orders_by_month', 'channel_share', 'daily_sales', 'weekly_visits'];
-
-const card = (t, id) => t.page.locator(`#dashboard_widgets .card[data-widget-id="${id}"]`);
 
 // Notes, in the page, when the sidebar and the dashboard's container first get content.
 function watchRendering(t) {
@@ -36,7 +35,7 @@ export const tests = [
     async run(t) {
       await t.page.goto(`${t.app}/sales.html`);
       await t.page.waitForURL(/\/login\.html$/);
-      assert.equal(t.mock.countRequests(/^\/dash\//), 0);
+      assert.equal(t.mock.requestsTo(/^\/dash\//).length, 0);
     },
   },
   {
@@ -45,37 +44,24 @@ export const tests = [
     fixture: FIXTURE,
     async run(t) {
       t.allowConsoleError(/status of 500/);
-      const warnings = [];
-      t.page.on('console', (msg) => {
-        if (msg.type() === 'warning') warnings.push(msg.text());
-      });
+      const warnings = collectWarnings(t);
       await signIn(t);
       await watchRendering(t);
       await t.page.goto(`${t.app}/sales.html`);
       await card(t, 'revenue').waitFor();
-      for (const id of APEX_WIDGETS) await t.page.locator(`#${id}_chart svg.apexcharts-svg`).waitFor();
+      await waitForApexCharts(t, APEX_WIDGETS);
 
       assert.deepEqual(await t.page.evaluate(() => window.__filled), ['kt_app_sidebar', 'dashboard_widgets']);
-      assert.equal(t.mock.countRequests('/dash/sales'), 1, 'one request for the seven widgets of "main"');
+      assert.equal(t.mock.requestsTo('/dash/sales').length, 1, 'one request for the seven widgets of "main"');
       const [summary] = t.mock.requestsTo('/dash/summary');
       assert.equal(summary.method, 'POST');
       assert.deepEqual(summary.body, { period: '2026-03' });
-      assert.equal(t.mock.countRequests('/dash/broken'), 1);
+      assert.equal(t.mock.requestsTo('/dash/broken').length, 1);
 
       // Unwrapped from the envelope, in the application's locale (id-ID, no decimals).
       assert.match(await card(t, 'revenue').textContent(), /Rp\s*1\.250\.457.*4\.2%.*749\.543 to target.*62\.5%/s);
-      const topValues = await card(t, 'top_products').locator('.fw-bold.fs-6.me-3').allTextContents();
-      assert.deepEqual(topValues, ['1.520.001', '980.000', '410.000']);
       assert.match(await card(t, 'team').textContent(), /357.*Top sellers.*Ann.*O'Brien <i>.*\+42 more/s);
-      assert.equal(await t.page.locator('#orders_by_month_chart .apexcharts-bar-area').count(), 6);
-
-      assert.match(await card(t, 'revenue').getAttribute('class'), /\bh-md-50 mb-5 mb-xl-10\b/);
-      assert.match(await card(t, 'team').getAttribute('class'), /\bh-md-50$/);
-
-      assert.equal(await t.page.locator('#region_orders_chart').evaluate((el) => el.childElementCount), 0);
-      assert.equal(await card(t, 'region_orders').locator('.card-label').textContent(), 'Orders by region');
-      assert.ok(warnings.includes('[dashboard] amCharts 5 (xy module) not loaded for region_orders'), warnings.join('\n'));
-      assert.equal((await card(t, 'returns').locator('.card-body').textContent()).trim(), 'Data tidak tersedia');
+      await assertCommonCards(t, warnings, { failing: 'returns', halfCards: ['revenue', 'team'] });
 
       // The sidebar marks the page, the header names it.
       await t.page.locator('#kt_app_sidebar .menu-link.active[href="sales.html"]').waitFor();
@@ -94,11 +80,9 @@ export const tests = [
       await signIn(t);
       // The homepage's copy is index.html: the sign-in lands on the dashboard.
       await card(t, 'revenue').waitFor();
-      for (const id of ['orders_by_month', 'channel_share', 'daily_sales', 'weekly_visits']) {
-        await t.page.locator(`#${id}_chart svg.apexcharts-svg`).waitFor();
-      }
-      assert.equal(t.mock.countRequests('/dash/sales'), 1);
-      assert.equal(t.mock.countRequests('/dash/summary'), 1);
+      await waitForApexCharts(t, APEX_WIDGETS);
+      assert.equal(t.mock.requestsTo('/dash/sales').length, 1);
+      assert.equal(t.mock.requestsTo('/dash/summary').length, 1);
       assert.equal(await t.page.locator('#dashboard_widgets .card:has-text("Data tidak tersedia")').count(), 0);
       const sidebar = t.page.locator('#kt_app_sidebar');
       assert.equal(await sidebar.locator('.menu-accordion').count(), 2);

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import {
   ANN,
+  loginIsRefused,
   logoutAsksFirst,
   signIn,
   storedSession,
@@ -67,14 +68,7 @@ export const tests = [
     });
 
     await watchSidebarLoaded(page);
-    await submitLogin(t, { username: ' ', password: 'x' });
-    assert.deepEqual(await loginError(page), { shown: true, text: 'Username and password are required.' });
-    assert.equal(t.mock.requestsTo('/auth/session/login').length, 0);
-
-    await submitLogin(t, { username: ANN.username, password: 'wrong' });
-    await page.locator('#login-error.visible', { hasText: 'Invalid username or password' }).waitFor();
-    assert.equal(await page.locator('#login-submit').isDisabled(), false);
-    assert.equal(await page.locator('#login-btn-loading').isVisible(), false);
+    await loginIsRefused(t, '#login-error.visible');
     assert.equal(await page.locator('#login-btn-text').isVisible(), true);
 
     await submitLogin(t, ANN);
