@@ -23,8 +23,6 @@ namespace {
 
 constexpr std::string_view OVERLAY_ROUTES = "/kvq_auth/";
 
-bool is_overlay_page_name(std::string_view name) { return name == "login.html" || name == "signup.html"; }
-
 // Whether the overlay file `name` stands in `target` as the overlay wrote it. A page of that
 // name that is not the overlay's own (or cannot be read to tell) is not.
 bool is_own_artifact(const fs::path& target, std::string_view name) {
