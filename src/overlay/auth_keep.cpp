@@ -1,6 +1,5 @@
 #include "overlay/auth_keep.h"
 
-#include "core/text_case.h"
 #include "core/text_file.h"
 #include "output/file_io.h"
 #include "overlay/embedded_auth.h"
@@ -37,12 +36,9 @@ Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifac
 }
 
 bool is_generated_page(std::string_view relative) {
-  const std::size_t dot = relative.rfind('.');
-  const std::string_view extension = dot == std::string_view::npos ? relative : relative.substr(dot + 1);
-  if (!equals_ignoring_ascii_case(extension, "html")) return false;
+  if (!has_html_extension(relative)) return false;
   const std::size_t slash = relative.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
-  return name != "login.html" && name != "signup.html";
+  return !is_overlay_page_name(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
 }
 
 Expected<Unit, OutputError> guard_generated_pages(const fs::path& output_dir, const std::vector<std::string>& written) {

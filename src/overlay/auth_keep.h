@@ -37,9 +37,10 @@ std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const std::filesystem:
 // made). The first failed write stops it with an I/O error naming that path.
 Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot);
 
-// Whether a written relative path is a page to guard: the text after its last "." (all of it
-// when it has none) is "html" in any letter case, and its last segment is not the overlay's
-// own "login.html" or "signup.html" (exact names).
+// Whether a written relative path is a page to guard: it has an html extension as
+// has_html_extension reads one (so neither "html" nor ".html" alone is a page, as at install
+// time), and its last segment is not the overlay's own "login.html" or "signup.html" (exact
+// names).
 bool is_generated_page(std::string_view relative);
 
 // Puts the guard tag into every page among `written` (relative to `output_dir`, in order).

@@ -88,20 +88,19 @@ Expected<Unit, std::string> write_app_config(const fs::path& path, const JsonVal
 
 Expected<std::optional<fs::path>, std::string> drop_auth_marker(std::string_view frontend_path,
                                                                 std::string_view project) {
-  auto found = find_app_config(frontend_path, project);
-  if (!found) return std::optional<fs::path>();
-  auto text = read_utf8_file(*found);
-  if (!text) return unexpected(fmt::format("failed to read '{}': {}", found->string(), text.error().message));
-  auto doc = parse_json(*text);
-  if (!doc) {
+  auto config = load_app_config(frontend_path, project);
+  if (!config) return unexpected(std::move(config.error()));
+  if (!config->exists) return std::optional<fs::path>();
+  if (!config->root) {
     console::print_warning_line(fmt::format("WARNING: '{}' is not valid JSON ({}); marker removal skipped.",
-                                            found->string(), doc.error().to_string()));
+                                            config->path.string(), config->parse_error));
     return std::optional<fs::path>();
   }
-  if (!doc->is_object() || !doc->as_object().erase(EMBEDDED_AUTH_KEY)) return std::optional<fs::path>();
-  auto written = write_app_config(*found, *doc);
+  JsonValue& doc = *config->root;
+  if (!doc.is_object() || !doc.as_object().erase(EMBEDDED_AUTH_KEY)) return std::optional<fs::path>();
+  auto written = write_app_config(config->path, doc);
   if (!written) return unexpected(std::move(written.error()));
-  return std::optional<fs::path>(std::move(*found));
+  return std::optional<fs::path>(std::move(config->path));
 }
 
 }  // namespace mivora::overlay

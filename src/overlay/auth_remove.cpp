@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -23,8 +24,6 @@ namespace {
 
 constexpr std::string_view OVERLAY_ROUTES = "/kvq_auth/";
 
-bool is_overlay_page_name(std::string_view name) { return name == "login.html" || name == "signup.html"; }
-
 // Whether the overlay file `name` stands in `target` as the overlay wrote it. A page of that
 // name that is not the overlay's own (or cannot be read to tell) is not.
 bool is_own_artifact(const fs::path& target, std::string_view name) {
@@ -35,29 +34,37 @@ bool is_own_artifact(const fs::path& target, std::string_view name) {
   return text && written_by_overlay(*text);
 }
 
-bool is_installed(const AuthRemoveOptions& options, std::string_view project, const fs::path& target) {
-  return !existing_auth_artifacts(target).empty() || read_embedded_auth_marker(options.frontend_path, project) ||
-         !list_guarded_pages(target).empty();
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What is of the overlay in `target` and its app-config.json, looked at once before anything
+// changes: the question shows it and the removal works from it.
+RemovalPlan plan_removal(const AuthRemoveOptions& options, std::string_view project, const fs::path& target) {
+  return {
+      .project = std::string(project),
+      .target = display_path(target),
+      .will_remove = existing_auth_artifacts(target),
+      .will_unguard = list_guarded_pages(target),
+      .marker_present = read_embedded_auth_marker(options.frontend_path, project),
+  };
+}
+
+bool is_installed(const RemovalPlan& plan) {
+  return !plan.will_remove.empty() || plan.marker_present || !plan.will_unguard.empty();
 }
 
 void print_stdout_line(std::string_view line) { fmt::print(stdout, "{}\n", line); }
 
 // Shows the plan and asks. Nothing when the removal may go ahead, else how the run ends.
-Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const AuthRemoveOptions& options,
-                                                                     std::string_view project, const fs::path& target,
+Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const RemovalPlan& plan,
                                                                      const RemovalQuestion& question) {
   if (!question.can_ask()) {
     console::write_stderr_line(
         console::style_error("ERROR: Refusing to remove without confirmation; re-run with --force."));
     return std::optional(RemovalOutcome::Refused);
   }
-  print_removal_plan({
-      .project = std::string(project),
-      .target = display_path(target),
-      .will_remove = existing_auth_artifacts(target),
-      .will_unguard = list_guarded_pages(target),
-      .marker_present = read_embedded_auth_marker(options.frontend_path, project),
-  });
+  print_removal_plan(plan);
   std::fflush(stdout);  // the box stays above the question, which is drawn on standard error
   auto proceed = question.ask("Proceed?");
   if (!proceed) return unexpected(fmt::format("failed to read confirmation prompt: {}", proceed.error()));
@@ -68,14 +75,15 @@ Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const AuthR
 
 // Deletes the overlay's own files; a login or signup page of someone else stays, with a
 // warning. Returns the names deleted.
-Expected<std::vector<std::string>, std::string> delete_artifacts(const fs::path& target) {
+Expected<std::vector<std::string>, std::string> delete_artifacts(const fs::path& target, const RemovalPlan& plan) {
   std::vector<std::string> removed;
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     const fs::path path = target / name;
-    if (!regular_file_exists(path)) continue;
-    if (!is_own_artifact(target, name)) {
-      console::print_warning_line(
-          fmt::format("WARNING: '{}' was not written by the login overlay; left in place.", name));
+    if (!contains(plan.will_remove, name)) {
+      if (regular_file_exists(path)) {
+        console::print_warning_line(
+            fmt::format("WARNING: '{}' was not written by the login overlay; left in place.", name));
+      }
       continue;
     }
     std::error_code ec;
@@ -86,15 +94,18 @@ Expected<std::vector<std::string>, std::string> delete_artifacts(const fs::path&
   return removed;
 }
 
-// Takes the guard out of every guarded page directly in `target`; returns their names.
-Expected<std::vector<std::string>, std::string> unguard_pages(const fs::path& target) {
+// Takes the guard out of the guarded pages that are still there (the overlay's own pages
+// were just deleted); returns their names.
+Expected<std::vector<std::string>, std::string> unguard_pages(const fs::path& target, const RemovalPlan& plan,
+                                                              const std::vector<std::string>& removed) {
   std::vector<std::string> unguarded;
-  for (std::string& name : list_guarded_pages(target)) {
+  for (const std::string& name : plan.will_unguard) {
+    if (contains(removed, name)) continue;
     auto text = read_utf8_file(target / name);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     auto written = write_output_file(target, name, strip_auth_guard(*text));
     if (!written) return unexpected(written.error().message());
-    unguarded.push_back(std::move(name));
+    unguarded.push_back(name);
   }
   return unguarded;
 }
@@ -116,27 +127,28 @@ std::vector<std::string> existing_auth_artifacts(const fs::path& target) {
 Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOptions& options, std::string_view project,
                                                           const RemovalQuestion& question) {
   const fs::path target = auth_target_dir(options.frontend_path, project);
-  if (!is_installed(options, project, target)) {
+  const RemovalPlan plan = plan_removal(options, project, target);
+  if (!is_installed(plan)) {
     print_stdout_line(console::style_cyan(
         fmt::format("Embedded auth is not installed for project '{}'; nothing to remove.", project)));
     return RemovalOutcome::NotInstalled;
   }
   if (!options.force) {
-    auto confirmed = confirm_removal(options, project, target, question);
+    auto confirmed = confirm_removal(plan, question);
     if (!confirmed) return unexpected(std::move(confirmed.error()));
     if (*confirmed) return **confirmed;
   }
 
-  auto removed = delete_artifacts(target);
+  auto removed = delete_artifacts(target, plan);
   if (!removed) return unexpected(std::move(removed.error()));
-  auto unguarded = unguard_pages(target);
+  auto unguarded = unguard_pages(target, plan, *removed);
   if (!unguarded) return unexpected(std::move(unguarded.error()));
   auto marker = drop_auth_marker(options.frontend_path, project);
   if (!marker) return unexpected(std::move(marker.error()));
 
   print_removal_report({
-      .project = std::string(project),
-      .target = display_path(target),
+      .project = plan.project,
+      .target = plan.target,
       .removed = std::move(*removed),
       .unguarded = std::move(*unguarded),
       .marker = *marker ? std::optional<std::string>(display_path(**marker)) : std::nullopt,

@@ -19,6 +19,12 @@ namespace mivora::overlay {
 // and, later, removed.
 inline constexpr std::array<std::string_view, 3> AUTH_ARTIFACT_FILES = {"login.html", "signup.html", "js/kvq_auth.js"};
 
+// Whether a file name is one of the overlay's two pages among them. Exact names: a
+// "Login.html" is an application page like any other.
+inline constexpr bool is_overlay_page_name(std::string_view name) {
+  return name == "login.html" || name == "signup.html";
+}
+
 // The member of app-config.json that records an installed overlay, and its route prefix.
 inline constexpr std::string_view EMBEDDED_AUTH_KEY = "embeddedAuth";
 inline constexpr std::string_view AUTH_ROUTE_PREFIX = "kvq_auth";

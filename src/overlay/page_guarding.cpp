@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_overlay_page(std::string_view name) { return name == "login.html" || name == "signup.html"; }
-
 // The names of the pages to examine, in byte order.
 Expected<std::vector<std::string>, std::string> list_app_pages(const fs::path& target) {
   std::vector<fs::path> files;
@@ -32,7 +30,7 @@ Expected<std::vector<std::string>, std::string> list_app_pages(const fs::path& t
   std::vector<std::string> pages;
   for (const fs::path& file : files) {
     std::string name = file.filename().string();
-    if (!is_valid_utf8(name) || !has_html_extension(name) || is_overlay_page(name)) continue;
+    if (!is_valid_utf8(name) || !has_html_extension(name) || is_overlay_page_name(name)) continue;
     pages.push_back(std::move(name));
   }
   return pages;

@@ -19,17 +19,12 @@ class ProjectError {
   struct MissingPluginId {};
   using Variant = std::variant<PluginError, ManifestError, MissingPageId, MissingPluginId>;
 
-  ProjectError(Variant v) : v_(std::move(v)) {}
   ProjectError(PluginError e) : v_(std::move(e)) {}
   ProjectError(ManifestError e) : v_(std::move(e)) {}
   ProjectError(MissingPageId e) : v_(e) {}
   ProjectError(MissingPluginId e) : v_(e) {}
 
   const Variant& variant() const { return v_; }
-  template <class T>
-  const T* as() const {
-    return std::get_if<T>(&v_);
-  }
 
  private:
   Variant v_;

@@ -55,7 +55,7 @@ TEST(IsGeneratedPage, ByExtensionAndName) {
       {"index.html", true},        {"orders.HTML", true},   {"sub/page.Html", true}, {"Login.html", true},
       {"sub/Signup.html", true},   {"login.html", false},   {"signup.html", false},  {"sub/login.html", false},
       {"sub\\signup.html", false}, {"js/orders.js", false}, {"notes.htm", false},    {"page.html.bak", false},
-      {"a.b/page", false},
+      {"a.b/page", false},         {"html", false},         {".html", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_generated_page(c.path), c.page) << c.path;
 }

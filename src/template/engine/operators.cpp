@@ -144,6 +144,25 @@ Result<Value> arithmetic(BinaryOp op, const Value& a, const Value& b) {
   return Value();
 }
 
+// Whether `item` is in `container`: a part of a text, an element of a list, a key of a map
+// or namespace. Undefined holds nothing.
+Result<bool> value_contains(const Value& container, const Value& item) {
+  switch (container.kind()) {
+    case ValueKind::Undefined: return false;
+    case ValueKind::String:
+      if (!item.is_string())
+        return invalid(std::string("'in <string>' needs a string on the left, not a ") + item.kind_name());
+      return container.str().find(item.str()) != std::string_view::npos;
+    case ValueKind::List:
+      for (const auto& v : container.items())
+        if (values_equal(v, item)) return true;
+      return false;
+    case ValueKind::Map: return item.is_string() && container.map().find(item.str()) != nullptr;
+    case ValueKind::Namespace: return item.is_string() && container.ns()->find(item.str()) != nullptr;
+    default: return invalid(std::string("cannot look for a value in a ") + container.kind_name());
+  }
+}
+
 }  // namespace
 
 Result<Value> apply_unary(bool negate, const Value& v) {
@@ -226,23 +245,6 @@ Result<bool> compare_values(CompareOp op, const Value& a, const Value& b) {
     case CompareOp::Gt: return c > 0;
     case CompareOp::Ge: return c >= 0;
     default: return false;
-  }
-}
-
-Result<bool> value_contains(const Value& container, const Value& item) {
-  switch (container.kind()) {
-    case ValueKind::Undefined: return false;
-    case ValueKind::String:
-      if (!item.is_string())
-        return invalid(std::string("'in <string>' needs a string on the left, not a ") + item.kind_name());
-      return container.str().find(item.str()) != std::string_view::npos;
-    case ValueKind::List:
-      for (const auto& v : container.items())
-        if (values_equal(v, item)) return true;
-      return false;
-    case ValueKind::Map: return item.is_string() && container.map().find(item.str()) != nullptr;
-    case ValueKind::Namespace: return item.is_string() && container.ns()->find(item.str()) != nullptr;
-    default: return invalid(std::string("cannot look for a value in a ") + container.kind_name());
   }
 }
 

@@ -31,8 +31,4 @@ Result<Value> apply_binary(BinaryOp op, const Value& a, const Value& b, const Fi
 // a op b for every comparison; `in` and `not in` look for `a` in `b`.
 Result<bool> compare_values(CompareOp op, const Value& a, const Value& b);
 
-// Whether `item` is in `container`: a part of a text, an element of a list, a key of a map
-// or namespace. Undefined holds nothing.
-Result<bool> value_contains(const Value& container, const Value& item);
-
 }  // namespace mivora::template_engine
