@@ -1,7 +1,5 @@
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 
-#include <span>
-
 #include <fmt/format.h>
 
 #include "core/text_file.h"
@@ -13,12 +11,6 @@
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_homepage.h"
 
 namespace mivora {
-
-namespace {
-
-using shell_contexts::PayloadCopies;
-
-}  // namespace
 
 VanillaJsAuthPlugin::VanillaJsAuthPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-auth", "Vanilla JS Auth", "1.2.0"),
@@ -38,11 +30,9 @@ PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const 
   const JsonValue& payload = run.payload();
   PathList written;
   if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
-  // appConfig and the sidebar model as the run converted them, shared with every page.
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()}, {"navigation", run.navigation_value()}};
-  const auto sidebar =
-      json_context_to_template_value(shell_contexts::sidebar_context(payload, PayloadCopies::LeftOut), given);
-  if (auto r = render_to(run, "sidebar.html.j2", sidebar, "sidebar.html", written); !r)
+  if (auto r = render_to(run, "sidebar.html.j2", shell_context(run, shell_contexts::sidebar_context), "sidebar.html",
+                         written);
+      !r)
     return unexpected(std::move(r).error());
 
   auto landing = write_landing_page(run);
@@ -66,15 +56,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // An index.html without the marker is the user's own.
   if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir())) return PathList{};
 
-  // appConfig, the pages and the sidebar model as the run converted them, shared with the
-  // page contexts; without a `pages` member the page list is the context's own empty one.
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
-                                   {"navigation", run.navigation_value()},
-                                   {"pages", run.landing_pages_value()}};
-  const auto context =
-      json_context_to_template_value(shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
-                                     std::span(given).first(run.payload().get("pages") ? 3 : 2));
-  auto text = render_template(run, "index.html.j2", context);
+  auto text = render(run, "index.html.j2", shell_context(run, shell_contexts::index_context));
   if (!text) return unexpected(std::move(text).error());
   // A marked copy is moved aside only once its replacement is ready, and comes back should
   // the write fail. Unlike a page, the landing page is followed by plain writes (the theme,
