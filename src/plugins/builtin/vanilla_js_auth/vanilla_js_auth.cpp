@@ -39,8 +39,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const 
   if (!landing) return unexpected(std::move(landing).error());
   written.insert(written.end(), landing->begin(), landing->end());
 
-  if (auto copied = copy_theme_assets(run.output_dir()); !copied) return unexpected(std::move(copied).error());
-  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
+  if (auto copied = copy_theme_assets(run, written); !copied) return unexpected(std::move(copied).error());
 
   if (has_dashboard_page(payload)) {
     auto runtime = write_dashboard_runtime(run);
@@ -68,9 +67,10 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   return written;
 }
 
-PluginResult<Unit> VanillaJsAuthPlugin::copy_theme_assets(const std::filesystem::path& output_dir) const {
-  auto copied = copy_embedded_dir(embedded::vanilla_js_auth_assets(), output_dir, "assets");
+PluginResult<Unit> VanillaJsAuthPlugin::copy_theme_assets(const BuiltinRun& run, PathList& written) const {
+  auto copied = copy_embedded_dir(embedded::vanilla_js_auth_assets(), run.output_dir(), "assets");
   if (!copied) return unexpected(fail(fmt::format("copy embedded assets failed: {}", copied.error().message())));
+  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
   return Unit{};
 }
 
@@ -96,11 +96,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::app_files(BuiltinRun& run) const {
 PluginResult<GenerateResult> VanillaJsAuthPlugin::init(const JsonValue& payload,
                                                        const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  return write_scaffold(run, [&](PathList& written) -> PluginResult<Unit> {
-    if (auto copied = copy_theme_assets(output_dir); !copied) return copied;
-    for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
-    return Unit{};
-  });
+  return write_scaffold(run, [&](PathList& written) { return copy_theme_assets(run, written); });
 }
 
 }  // namespace mivora
