@@ -83,7 +83,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_dashboard_runtime(BuiltinRun& 
     if (!is_valid_utf8(*bytes))
       return unexpected(
           fail(fmt::format("embedded asset 'js/{}' not utf-8: stream did not contain valid UTF-8", name)));
-    if (auto w = write_file(run, path, *bytes); !w) return unexpected(std::move(w).error());
+    if (auto w = write(run, path, *bytes); !w) return unexpected(std::move(w).error());
     written.push_back(path);
   }
   return written;

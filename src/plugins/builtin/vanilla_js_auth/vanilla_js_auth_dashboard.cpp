@@ -69,7 +69,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
                                    {"page", run.page_value(page)},
                                    {"navigation", run.navigation_value()},
                                    {"permissions", run.permissions_value()}};
-  auto html = render_template(run, "dashboard.html.j2", json_context_to_template_value(html_context, given));
+  auto html = render(run, "dashboard.html.j2", json_context_to_template_value(html_context, given));
   if (!html) return unexpected(std::move(html).error());
 
   // The config is a JSON literal in the script: made safe there, it reads back the same.
@@ -80,7 +80,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   script_context.set("page_id", page_id);
   script_context.set("config_json", std::move(config_json));
   script_context.set("has_auth", auth);
-  auto script = render_template(run, "dashboard.js.j2", std::move(script_context));
+  auto script = render(run, "dashboard.js.j2", std::move(script_context));
   if (!script) return unexpected(std::move(script).error());
 
   // Both templates rendered: only now are the page's earlier files (and, for the homepage,
@@ -100,7 +100,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   if (!written) return written;
   if (homepage) std::rotate(written->begin() + 1, written->end() - 1, written->end());
 
-  if (!is_page_in_navigation(payload, page_id)) push_warning(run, auth_dashboard::navigation_hint(page.json, page_id));
+  if (!is_page_in_navigation(payload, page_id)) run.add_warning(auth_dashboard::navigation_hint(page.json, page_id));
   return written;
 }
 
