@@ -19,10 +19,8 @@ VanillaJsAuthPlugin::VanillaJsAuthPlugin()
 bool has_dashboard_page(const JsonValue& payload) {
   const JsonValue& pages = member_or_null(payload, "pages");
   if (!pages.is_array()) return false;
-  for (const JsonValue& page : pages.as_array()) {
-    const std::string* type = member_or_null(page, "pageType").get_string();
-    if (type && *type == "dashboard") return true;
-  }
+  for (const JsonValue& page : pages.as_array())
+    if (text_member_is(page, "pageType", "dashboard")) return true;
   return false;
 }
 

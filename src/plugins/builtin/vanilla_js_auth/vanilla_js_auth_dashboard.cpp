@@ -56,14 +56,13 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   const JsonValue& payload = run.payload();
   const bool auth = page_features::has_auth(payload);
 
-  const JsonValue* own_permissions = page_features::page_permissions_entry(payload, page_id);
   JsonObject html_context;
   html_context.set("appConfig", JsonValue());
   html_context.set("page", JsonValue());
   html_context.set("has_auth", auth);
   html_context.set("navigation", JsonValue());
   html_context.set("permissions", JsonValue());
-  html_context.set("page_permissions", own_permissions ? *own_permissions : JsonValue(JsonObject{}));
+  html_context.set("page_permissions", page_features::page_permissions(payload, page_id));
   // The parts every page shows alike are converted once per run.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"page", run.page_value(page)},
