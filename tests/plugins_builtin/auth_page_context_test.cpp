@@ -133,7 +133,7 @@ TEST(AuthPageContext, PayloadPartsComeConvertedFromTheRun) {
   payload.as_object().set("pages", JsonArray{parse(kRichPage)});
   const JsonValue& page = payload.get("pages")->as_array()[0];
   BuiltinRun run(payload, "/nonexistent", {});
-  const PageContext ctx = auth_page::build_crud_page_context(run, RunPage{page, 0});
+  const PageContext ctx = auth_page::build_crud_page_context(run, RunPage{page});
   EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
   EXPECT_EQ(ctx.value("navigation")->object(), run.navigation_value().object());
   EXPECT_EQ(ctx.value("permissions")->object(), run.permissions_value().object());

@@ -72,7 +72,7 @@ TEST(BasicPageContext, PayloadPartsComeConvertedFromTheRun) {
       "fields": [{"name": "a", "type": "text", "inTable": true}, {"name": "b"}]}]})");
   const JsonValue& page = payload.get("pages")->as_array()[0];
   BuiltinRun run(payload, "/nonexistent", {});
-  const PageContext ctx = bp::build_page_context(run, RunPage{page, 0});
+  const PageContext ctx = bp::build_page_context(run, RunPage{page});
   EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
   const auto fields = ctx.value("page")->attr("fields").items();
   ASSERT_EQ(ctx.value("table_fields")->items().size(), 1u);

@@ -125,7 +125,7 @@ TEST(CustomPageContext, PayloadPartsComeConvertedFromTheRun) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
   BuiltinRun run(payload, "/nonexistent", {});
-  const PageContext ctx = cp::build_page_context(run, RunPage{page, 0});
+  const PageContext ctx = cp::build_page_context(run, RunPage{page});
   const template_engine::Value& converted = *ctx.value("page");
   EXPECT_EQ(ctx.value("appConfig")->object(), run.app_config_value().object());
   EXPECT_EQ(ctx.value("navigation")->object(), run.navigation_value().object());

@@ -172,8 +172,7 @@ TEST(CustomStylesheet, CoversTheClassesOfTheShellAndThePageFragments) {
   }
   const JsonValue rich = basic_test::fixture("custom_rich.json");
   BuiltinRun page_run(rich, out.path(), {});
-  const PageContext context =
-      custom_page::build_page_context(page_run, RunPage{rich.get("pages")->as_array().at(0), 0});
+  const PageContext context = custom_page::build_page_context(page_run, RunPage{rich.get("pages")->as_array().at(0)});
   for (std::string_view key : context.keys()) {
     const std::string_view text = context.text(key);
     if (text.find("class") == std::string::npos) continue;

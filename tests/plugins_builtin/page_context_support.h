@@ -5,7 +5,6 @@
 // them; template values (appConfig, the page, texts, the table fields) come back with their
 // maps' keys sorted, as the templates see them (compare them with sorted_json).
 
-#include <optional>
 #include <string>
 
 #include "../support/template_values.h"
@@ -30,7 +29,7 @@ inline JsonValue context_json(const PageContext& ctx) {
 template <typename Build>
 JsonValue page_context(const JsonValue& payload, const JsonValue& page, Build build) {
   BuiltinRun run(payload, "/nonexistent", {});
-  return context_json(build(run, RunPage{page, std::nullopt}));
+  return context_json(build(run, RunPage{page}));
 }
 
 }  // namespace mivora::page_context_test

@@ -70,8 +70,8 @@ PluginResult<GenerateResult> BuiltinPlugin::generate_scoped(const JsonValue& pay
       auto app = app_files(run);
       if (auto r = append(app); !r) return r;
       if (page_list) {
-        for (std::size_t i = 0; i < page_list->size(); ++i) {
-          auto files = page_files(run, RunPage{(*page_list)[i], i});
+        for (const JsonValue& page : *page_list) {
+          auto files = page_files(run, RunPage{page});
           if (auto r = append(files); !r) return r;
         }
       }
@@ -82,7 +82,7 @@ PluginResult<GenerateResult> BuiltinPlugin::generate_scoped(const JsonValue& pay
       if (!page_list) return unexpected(fail("payload.pages missing"));
       const JsonValue* page = page_features::find_page_by_id(*page_list, *scope.page_id);
       if (!page) return unexpected(page_not_found_error(meta().id, *scope.page_id));
-      auto files = page_files(run, RunPage{*page, std::nullopt});
+      auto files = page_files(run, RunPage{*page});
       return append(files);
     }
     return unexpected(fail(fmt::format("unsupported scope mode: '{}'", scope.mode)));
@@ -115,7 +115,7 @@ PluginResult<PathList> BuiltinPlugin::generate_app_files(const JsonValue& payloa
 PluginResult<PathList> BuiltinPlugin::generate_page_files(const JsonValue& payload, const JsonValue& page,
                                                           const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  return finished(run, page_files(run, RunPage{page, std::nullopt}));
+  return finished(run, page_files(run, RunPage{page}));
 }
 
 PluginResult<PathList> BuiltinPlugin::preview_files_scoped(const JsonValue&, const GenerateScope&) const {

@@ -23,6 +23,7 @@
 #include "json/json_value.h"
 #include "output/embedded_folder.h"
 #include "plugins/builtin/builtin_run.h"
+#include "plugins/builtin/shared/page_features.h"
 #include "plugins/plugin.h"
 #include "template/template_env.h"
 
@@ -97,6 +98,13 @@ class BuiltinPlugin : public Plugin {
   //
   // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
   PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
+  // The context `build` makes for a shell template (with PayloadCopies::LeftOut), holding
+  // appConfig, the sidebar model and the landing pages as the run converted them: the pages
+  // are the biggest value of a run, and every page shows the same sidebar. A context without
+  // one of those members stays without it (the sidebar's has no pages); without a `pages`
+  // member in the payload the landing page's list is the context's own empty one.
+  using ShellContextBuilder = JsonValue (*)(const JsonValue& payload, page_features::PayloadCopies copies);
+  static template_engine::Value shell_context(BuiltinRun& run, ShellContextBuilder build);
   // A new project without pages (init): the shell scripts, a sidebar with only its Dashboard
   // entry, the welcome page "init-index.html.j2" as index.html over any existing one, the
   // plugin's assets (`write_assets` writes them and lists the paths it reports), then the

@@ -14,7 +14,6 @@
 // runs never see each other's state. A run starts empty: whatever an earlier run collected
 // is not in it.
 
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -29,11 +28,9 @@
 
 namespace mivora {
 
-// A page handed to a page step: the payload element, and its position in the payload's
-// `pages` when the run walks them (a page found by id, or given by a caller, has none).
+// A page handed to a page step: the payload element.
 struct RunPage {
   const JsonValue& json;
-  std::optional<std::size_t> index;
 };
 
 class BuiltinRun {

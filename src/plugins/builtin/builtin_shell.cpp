@@ -1,5 +1,7 @@
 #include "plugins/builtin/builtin_plugin.h"
 
+#include <span>
+
 #include "plugins/builtin/shared/page_features.h"
 #include "plugins/builtin/shared/shell_contexts.h"
 
@@ -19,6 +21,17 @@ PluginResult<Unit> BuiltinPlugin::write_shell_scripts(BuiltinRun& run, PathList&
     if (auto r = render_to(run, "auth.js.j2", JsonValue(JsonObject{}), "js/auth.js", written); !r) return r;
   }
   return render_to(run, "common.js.j2", context(shell_contexts::common_context), "js/common.js", written);
+}
+
+template_engine::Value BuiltinPlugin::shell_context(BuiltinRun& run, ShellContextBuilder build) {
+  const JsonValue context = build(run.payload(), page_features::PayloadCopies::LeftOut);
+  // The landing pages are made only for a context that lists them (not the sidebar's), so a
+  // run whose landing page is not written never makes them.
+  const bool pages = run.payload().get("pages") && context.get("pages");
+  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
+                                   {"navigation", run.navigation_value()},
+                                   {"pages", pages ? run.landing_pages_value() : template_engine::Value()}};
+  return json_context_to_template_value(context, std::span(given).first(pages ? 3 : 2));
 }
 
 PluginResult<GenerateResult> BuiltinPlugin::write_scaffold(BuiltinRun& run, const AssetStep& write_assets) const {

@@ -1,7 +1,10 @@
 #include "plugins/builtin/shared/page_checks.h"
 
+#include <cstddef>
+
 #include <fmt/format.h>
 
+#include "json/json_members.h"
 #include "plugins/builtin/shared/page_features.h"
 
 namespace mivora::page_checks {
@@ -24,7 +27,8 @@ void check_list_page_members(const JsonValue& page, std::string_view label, std:
 }
 
 void check_list_pages(const JsonValue& payload, std::vector<std::string>& errors,
-                      const std::function<void(const JsonValue& page, const std::string& label)>& more) {
+                      const std::function<void(const JsonValue& page, const std::string& label)>& more,
+                      const std::function<bool(const JsonValue& page)>& is_list_page) {
   const JsonValue* pages = payload.get("pages");
   if (!pages || !pages->is_array() || pages->as_array().empty()) {
     errors.push_back("pages is required and must not be empty");
@@ -33,18 +37,19 @@ void check_list_pages(const JsonValue& payload, std::vector<std::string>& errors
   for (const JsonValue& page : pages->as_array()) {
     const std::string label = page_label(page);
     check_page_id(page, errors);
+    if (!is_list_page(page)) continue;
     check_list_page_members(page, label, errors);
     more(page, label);
   }
 }
 
 void check_toolbar_filter_ids(const JsonValue& page, std::span<const JsonValue> filters, std::string_view label,
-                              std::vector<std::string>& errors) {
-  const JsonValue* features = page.get("features");
-  const JsonValue* status = features ? features->get("enableStatusFilter") : nullptr;
-  const bool status_shown = status && is_truthy(*status);
-  const std::string_view reserved[] = {"filter-dropdown-panel", "filter-status"};
-  page_features::check_filter_ids(filters, std::span(reserved).first(status_shown ? 2 : 1), label, errors);
+                              bool more_filters_panel, std::vector<std::string>& errors) {
+  std::string_view reserved[2];
+  std::size_t count = 0;
+  if (more_filters_panel) reserved[count++] = "filter-dropdown-panel";
+  if (truthy_member(member_or_null(page, "features"), "enableStatusFilter")) reserved[count++] = "filter-status";
+  page_features::check_filter_ids(filters, std::span(reserved, count), label, errors);
 }
 
 }  // namespace mivora::page_checks

@@ -26,16 +26,20 @@ void check_page_id(const JsonValue& page, std::vector<std::string>& errors);
 void check_list_page_members(const JsonValue& page, std::string_view label, std::vector<std::string>& errors);
 
 // A payload's pages: "pages is required and must not be empty" unless `pages` is a non-empty
-// array; else, page by page, check_page_id, check_list_page_members, then `more` with the
-// page and its label (the plugin's own checks of a page).
-void check_list_pages(const JsonValue& payload, std::vector<std::string>& errors,
-                      const std::function<void(const JsonValue& page, const std::string& label)>& more);
+// array; else, page by page, check_page_id, then, for a page that `is_list_page` (by default
+// every page), check_list_page_members and `more` with the page and its label (the plugin's
+// own checks of a list page).
+void check_list_pages(
+    const JsonValue& payload, std::vector<std::string>& errors,
+    const std::function<void(const JsonValue& page, const std::string& label)>& more,
+    const std::function<bool(const JsonValue& page)>& is_list_page = [](const JsonValue&) { return true; });
 
 // The data filters' names and element ids (check_filter_ids), against the ids the list
-// toolbar gives fixed meanings: the "More Filters" panel, and the status select wherever the
-// page shows it (its templates show it for any truthy `features.enableStatusFilter`, not
-// only for true). `filters` are the filter objects the page is drawn with.
+// toolbar gives fixed meanings: the "More Filters" panel when the toolbar has one
+// (`more_filters_panel`), and the status select wherever the page shows it (its templates
+// show it for any truthy `features.enableStatusFilter`, not only for true). `filters` are the
+// filter objects the page is drawn with.
 void check_toolbar_filter_ids(const JsonValue& page, std::span<const JsonValue> filters, std::string_view label,
-                              std::vector<std::string>& errors);
+                              bool more_filters_panel, std::vector<std::string>& errors);
 
 }  // namespace mivora::page_checks

@@ -34,8 +34,14 @@ const JsonValue& visible_permissions(const JsonValue& payload) {
   return permissions ? *permissions : none;
 }
 
-const JsonValue* page_permissions_entry(const JsonValue& payload, std::string_view page_id) {
-  return visible_permissions(payload).get(page_id);
+JsonValue page_permissions(const JsonValue& payload, std::string_view page_id) {
+  const JsonValue* own = visible_permissions(payload).get(page_id);
+  return own ? *own : JsonValue(JsonObject{});
+}
+
+bool has_export_settings(const JsonValue& page) {
+  const JsonObject* settings = member_or_null(page, "exportFeatures").get_object();
+  return settings && !settings->empty();
 }
 
 std::uint64_t lock_ttl_seconds(const JsonValue& settings) {

@@ -43,9 +43,13 @@ bool has_auth(const JsonValue& payload);
 // whatever its kind (an empty object when it has none); without auth, an empty object.
 const JsonValue& visible_permissions(const JsonValue& payload);
 
-// A page's entry of the visible permissions: the member named exactly by `page_id` when they
-// are an object holding one, else nullptr.
-const JsonValue* page_permissions_entry(const JsonValue& payload, std::string_view page_id);
+// A page's entry of the visible permissions: a copy of the member named exactly by `page_id`
+// when they are an object holding one, else an empty object.
+JsonValue page_permissions(const JsonValue& payload, std::string_view page_id);
+
+// Whether the page asks for the export dialogs: `exportFeatures` is an object with members
+// (`true` or {} does not ask).
+bool has_export_settings(const JsonValue& page);
 
 // --- Record lock -------------------------------------------------------------------------
 

@@ -1,7 +1,5 @@
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth.h"
 
-#include <span>
-
 #include <fmt/format.h>
 
 #include "core/text_file.h"
@@ -14,12 +12,6 @@
 
 namespace mivora {
 
-namespace {
-
-using shell_contexts::PayloadCopies;
-
-}  // namespace
-
 VanillaJsAuthPlugin::VanillaJsAuthPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-auth", "Vanilla JS Auth", "1.2.0"),
                     embedded::vanilla_js_auth_templates()) {}
@@ -27,10 +19,8 @@ VanillaJsAuthPlugin::VanillaJsAuthPlugin()
 bool has_dashboard_page(const JsonValue& payload) {
   const JsonValue& pages = member_or_null(payload, "pages");
   if (!pages.is_array()) return false;
-  for (const JsonValue& page : pages.as_array()) {
-    const std::string* type = member_or_null(page, "pageType").get_string();
-    if (type && *type == "dashboard") return true;
-  }
+  for (const JsonValue& page : pages.as_array())
+    if (text_member_is(page, "pageType", "dashboard")) return true;
   return false;
 }
 
@@ -38,19 +28,16 @@ PluginResult<PathList> VanillaJsAuthPlugin::shared_files(BuiltinRun& run) const 
   const JsonValue& payload = run.payload();
   PathList written;
   if (auto r = write_shell_scripts(run, written); !r) return unexpected(std::move(r).error());
-  // appConfig and the sidebar model as the run converted them, shared with every page.
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()}, {"navigation", run.navigation_value()}};
-  const auto sidebar =
-      json_context_to_template_value(shell_contexts::sidebar_context(payload, PayloadCopies::LeftOut), given);
-  if (auto r = render_to(run, "sidebar.html.j2", sidebar, "sidebar.html", written); !r)
+  if (auto r = render_to(run, "sidebar.html.j2", shell_context(run, shell_contexts::sidebar_context), "sidebar.html",
+                         written);
+      !r)
     return unexpected(std::move(r).error());
 
   auto landing = write_landing_page(run);
   if (!landing) return unexpected(std::move(landing).error());
   written.insert(written.end(), landing->begin(), landing->end());
 
-  if (auto copied = copy_theme_assets(run.output_dir()); !copied) return unexpected(std::move(copied).error());
-  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
+  if (auto copied = copy_theme_assets(run, written); !copied) return unexpected(std::move(copied).error());
 
   if (has_dashboard_page(payload)) {
     auto runtime = write_dashboard_runtime(run);
@@ -66,15 +53,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // An index.html without the marker is the user's own.
   if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir())) return PathList{};
 
-  // appConfig, the pages and the sidebar model as the run converted them, shared with the
-  // page contexts; without a `pages` member the page list is the context's own empty one.
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
-                                   {"navigation", run.navigation_value()},
-                                   {"pages", run.landing_pages_value()}};
-  const auto context =
-      json_context_to_template_value(shell_contexts::index_context(run.payload(), PayloadCopies::LeftOut),
-                                     std::span(given).first(run.payload().get("pages") ? 3 : 2));
-  auto text = render_template(run, "index.html.j2", context);
+  auto text = render(run, "index.html.j2", shell_context(run, shell_contexts::index_context));
   if (!text) return unexpected(std::move(text).error());
   // A marked copy is moved aside only once its replacement is ready, and comes back should
   // the write fail. Unlike a page, the landing page is followed by plain writes (the theme,
@@ -86,9 +65,10 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   return written;
 }
 
-PluginResult<Unit> VanillaJsAuthPlugin::copy_theme_assets(const std::filesystem::path& output_dir) const {
-  auto copied = copy_embedded_dir(embedded::vanilla_js_auth_assets(), output_dir, "assets");
+PluginResult<Unit> VanillaJsAuthPlugin::copy_theme_assets(const BuiltinRun& run, PathList& written) const {
+  auto copied = copy_embedded_dir(embedded::vanilla_js_auth_assets(), run.output_dir(), "assets");
   if (!copied) return unexpected(fail(fmt::format("copy embedded assets failed: {}", copied.error().message())));
+  for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
   return Unit{};
 }
 
@@ -101,7 +81,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_dashboard_runtime(BuiltinRun& 
     if (!is_valid_utf8(*bytes))
       return unexpected(
           fail(fmt::format("embedded asset 'js/{}' not utf-8: stream did not contain valid UTF-8", name)));
-    if (auto w = write_file(run, path, *bytes); !w) return unexpected(std::move(w).error());
+    if (auto w = write(run, path, *bytes); !w) return unexpected(std::move(w).error());
     written.push_back(path);
   }
   return written;
@@ -114,11 +94,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::app_files(BuiltinRun& run) const {
 PluginResult<GenerateResult> VanillaJsAuthPlugin::init(const JsonValue& payload,
                                                        const std::filesystem::path& output_dir) const {
   BuiltinRun run = start_run(payload, output_dir);
-  return write_scaffold(run, [&](PathList& written) -> PluginResult<Unit> {
-    if (auto copied = copy_theme_assets(output_dir); !copied) return copied;
-    for (std::string_view path : LISTED_THEME_ASSETS) written.emplace_back(path);
-    return Unit{};
-  });
+  return write_scaffold(run, [&](PathList& written) { return copy_theme_assets(run, written); });
 }
 
 }  // namespace mivora

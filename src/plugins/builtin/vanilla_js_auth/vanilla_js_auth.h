@@ -44,25 +44,9 @@ class VanillaJsAuthPlugin : public BuiltinPlugin {
                               const OutputError& error) const override;
 
  private:
-  // The names the plugin's steps use for the base's services: every render and write of the
-  // plugin reads "render '{}' failed: {}" and "write '{}' failed: {}", and what a run moves
-  // aside or warns about reaches its result.
-  PluginResult<std::string> render_template(BuiltinRun& run, std::string_view name, const JsonValue& context) const {
-    return render(run, name, context);
-  }
-  PluginResult<std::string> render_template(BuiltinRun& run, std::string_view name,
-                                            const template_engine::Value& context) const {
-    return render(run, name, context);
-  }
-  PluginResult<Unit> write_file(const BuiltinRun& run, std::string_view relative, std::string_view text) const {
-    return write(run, relative, text);
-  }
-  static void push_archived(BuiltinRun& run, std::string path) { run.add_archived(std::move(path)); }
-  static void push_warning(BuiltinRun& run, std::string text) { run.add_warning(std::move(text)); }
-
-  // The theme tree written below `output_dir` as "assets/..."; "copy embedded assets failed:
-  // {error}".
-  PluginResult<Unit> copy_theme_assets(const std::filesystem::path& output_dir) const;
+  // The theme tree written below the run's output folder as "assets/...", listed in `written`
+  // by LISTED_THEME_ASSETS; "copy embedded assets failed: {error}".
+  PluginResult<Unit> copy_theme_assets(const BuiltinRun& run, PathList& written) const;
   // The default landing page, unless a page is the homepage or index.html is the user's.
   PluginResult<PathList> write_landing_page(BuiltinRun& run) const;
   // js/dashboard-runtime.js and js/dashboard-grid-runtime.js, as the theme tree holds them.

@@ -1,9 +1,8 @@
 // The look-only operations of vanilla-js-auth: its own payload checks and the preview of the
 // paths a generation would write. Neither touches the disk.
 
-#include <span>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -16,22 +15,6 @@
 
 namespace mivora {
 
-namespace {
-
-// Data filter names become parts of script identifiers and element ids "filter-{name}",
-// which must not take over the status filter's select or another filter's id.
-void check_filter_ids(const JsonValue& page, const std::string& label, std::vector<std::string>& errors) {
-  const JsonValue filters = auth_page::build_list_filters(page).data_filters;
-  if (!filters.is_array()) return;
-  // The page shows the status select for any truthy switch, not only for true.
-  const JsonValue& status = member_or_null(member_or_null(page, "features"), "enableStatusFilter");
-  const std::string_view reserved[] = {"filter-status"};
-  page_features::check_filter_ids(filters.as_array(), std::span(reserved).first(is_truthy(status) ? 1 : 0), label,
-                                  errors);
-}
-
-}  // namespace
-
 ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
   std::vector<std::string> errors;
   if (!payload.get("appConfig")) {
@@ -39,22 +22,18 @@ ValidationResult VanillaJsAuthPlugin::validate(const JsonValue& payload) const {
     return ValidationResult::from(std::move(errors), {});
   }
   auth_settings::check_auth_settings(payload, errors);
-
-  const JsonValue& pages = member_or_null(payload, "pages");
-  if (!pages.is_array() || pages.as_array().empty()) {
-    errors.push_back("pages is required and must not be empty");
-    return ValidationResult::from(std::move(errors), {});
-  }
-
-  for (const JsonValue& page : pages.as_array()) {
-    const std::string label = page_checks::page_label(page);
-    page_checks::check_page_id(page, errors);
-    // A dashboard has no list, form or key: nothing of a list page is asked of it.
-    const std::string* type = member_or_null(page, "pageType").get_string();
-    if (type && *type == "dashboard") continue;
-    page_checks::check_list_page_members(page, label, errors);
-    check_filter_ids(page, label, errors);
-  }
+  page_checks::check_list_pages(
+      payload, errors,
+      [&errors](const JsonValue& page, const std::string& label) {
+        // Data filter names become parts of script identifiers and element ids
+        // "filter-{name}", which must not take over the status filter's select or another
+        // filter's id; the toolbar has no "More Filters" panel.
+        const JsonValue filters = auth_page::build_list_filters(page).data_filters;
+        if (const JsonArray* shown = filters.get_array())
+          page_checks::check_toolbar_filter_ids(page, *shown, label, /*more_filters_panel=*/false, errors);
+      },
+      // A dashboard has no list, form or key: nothing of a list page is asked of it.
+      [](const JsonValue& page) { return !text_member_is(page, "pageType", "dashboard"); });
   return ValidationResult::from(std::move(errors), {});
 }
 

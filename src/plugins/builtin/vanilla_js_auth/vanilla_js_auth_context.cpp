@@ -19,16 +19,6 @@
 
 namespace mivora::auth_page {
 
-namespace {
-
-// Only an object with members asks for the export dialogs (`true` or {} does not).
-bool has_export_features(const JsonValue& page) {
-  const JsonObject* features = member_or_null(page, "exportFeatures").get_object();
-  return features && features->size() > 0;
-}
-
-}  // namespace
-
 PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
   const JsonValue& payload = run.payload();
   const JsonValue& page = run_page.json;
@@ -39,8 +29,7 @@ PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
   const std::span<const JsonValue> fields = array_member(page, "fields");
   const JsonValue& features = member_or_null(page, "features");
   const bool auth = page_features::has_auth(payload);
-  const JsonValue* own_permissions = page_features::page_permissions_entry(payload, page_id);
-  const JsonValue page_permissions = own_permissions ? *own_permissions : JsonValue(JsonObject{});
+  const JsonValue page_permissions = page_features::page_permissions(payload, page_id);
   const template_engine::Value page_value = run.page_value(run_page);
 
   std::vector<const JsonValue*> table_fields = marked_table_fields(fields);
@@ -85,7 +74,7 @@ PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
 
   // The texts are empty when the page asks for no workflow or export.
   const bool workflow = !array_member(page, "workflowActions").empty() || !array_member(page, "fieldStates").empty();
-  const bool exports = has_export_features(page);
+  const bool exports = page_features::has_export_settings(page);
   ctx.set_text("workflow_modal_html", [&](std::string& out) {
     if (workflow) generate_workflow_modal_html(out, metronic, page);
   });

@@ -56,20 +56,19 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   const JsonValue& payload = run.payload();
   const bool auth = page_features::has_auth(payload);
 
-  const JsonValue* own_permissions = page_features::page_permissions_entry(payload, page_id);
   JsonObject html_context;
   html_context.set("appConfig", JsonValue());
   html_context.set("page", JsonValue());
   html_context.set("has_auth", auth);
   html_context.set("navigation", JsonValue());
   html_context.set("permissions", JsonValue());
-  html_context.set("page_permissions", own_permissions ? *own_permissions : JsonValue(JsonObject{}));
+  html_context.set("page_permissions", page_features::page_permissions(payload, page_id));
   // The parts every page shows alike are converted once per run.
   const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
                                    {"page", run.page_value(page)},
                                    {"navigation", run.navigation_value()},
                                    {"permissions", run.permissions_value()}};
-  auto html = render_template(run, "dashboard.html.j2", json_context_to_template_value(html_context, given));
+  auto html = render(run, "dashboard.html.j2", json_context_to_template_value(html_context, given));
   if (!html) return unexpected(std::move(html).error());
 
   // The config is a JSON literal in the script: made safe there, it reads back the same.
@@ -80,7 +79,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   script_context.set("page_id", page_id);
   script_context.set("config_json", std::move(config_json));
   script_context.set("has_auth", auth);
-  auto script = render_template(run, "dashboard.js.j2", std::move(script_context));
+  auto script = render(run, "dashboard.js.j2", std::move(script_context));
   if (!script) return unexpected(std::move(script).error());
 
   // Both templates rendered: only now are the page's earlier files (and, for the homepage,
@@ -100,7 +99,7 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_dashboard_page(BuiltinRun& 
   if (!written) return written;
   if (homepage) std::rotate(written->begin() + 1, written->end() - 1, written->end());
 
-  if (!is_page_in_navigation(payload, page_id)) push_warning(run, auth_dashboard::navigation_hint(page.json, page_id));
+  if (!is_page_in_navigation(payload, page_id)) run.add_warning(auth_dashboard::navigation_hint(page.json, page_id));
   return written;
 }
 

@@ -8,15 +8,6 @@
 
 namespace mivora::auth_page {
 
-namespace {
-
-bool shows_in_menu(const JsonValue& filter) {
-  const std::string* display = string_member(filter, "display");
-  return display && *display == "dropdown";
-}
-
-}  // namespace
-
 ListFilters build_list_filters(const JsonValue& page) {
   const JsonValue& features = member_or_null(page, "features");
   ListFilters out;
@@ -25,7 +16,7 @@ ListFilters build_list_filters(const JsonValue& page) {
   if (status_on) {
     out.status_filter = page_features::status_filter_object(member_or_null(features, "statusFilter"),
                                                             page_features::StatusDisplay::Included);
-    out.has_dropdown_filters = shows_in_menu(out.status_filter);
+    out.has_dropdown_filters = text_member_is(out.status_filter, "display", "dropdown");
   }
 
   if (true_member(features, "enableDataFilter")) {

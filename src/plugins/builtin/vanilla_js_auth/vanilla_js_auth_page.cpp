@@ -28,9 +28,9 @@ PluginResult<PathList> VanillaJsAuthPlugin::generate_crud_page(BuiltinRun& run, 
   const PageContext page_context = auth_page::build_crud_page_context(run, page);
   const template_engine::Value context = page_context.to_template_value();
 
-  auto html = render_template(run, "page.html.j2", context);
+  auto html = render(run, "page.html.j2", context);
   if (!html) return unexpected(std::move(html).error());
-  auto script = render_template(run, "page.js.j2", context);
+  auto script = render(run, "page.js.j2", context);
   if (!script) return unexpected(std::move(script).error());
 
   // The homepage's copy (write_homepage) replaces index.html together with the page's own

@@ -25,7 +25,7 @@ void check_filter_ids(const JsonValue& page, const std::string& label, std::vect
 
   JsonArray filters;
   for (const JsonValue& element : list->as_array()) filters.push_back(basic_page::data_filter_object(element));
-  page_checks::check_toolbar_filter_ids(page, filters, label, errors);
+  page_checks::check_toolbar_filter_ids(page, filters, label, /*more_filters_panel=*/true, errors);
 }
 
 }  // namespace

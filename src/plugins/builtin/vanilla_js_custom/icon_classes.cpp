@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/text_replace.h"
+
 namespace mivora::custom_icons {
 
 namespace {
@@ -169,20 +171,12 @@ void convert_icon_classes(std::string& text, std::size_t from) {
   std::string scratch;
   replace_matches(text, from, size_first_pattern(), scratch);
   replace_matches(text, from, name_first_pattern(), scratch);
-  // What is left: "icon icon-" of names the patterns do not take.
+  // What is left: "icon icon-" of names the patterns do not take. The text before the first
+  // stays as it is.
   constexpr std::string_view kLeft = "icon icon-";
-  constexpr std::string_view kBootstrap = "bi bi-";
-  std::size_t at = text.find(kLeft, from);
+  const std::size_t at = text.find(kLeft, from);
   if (at == std::string::npos) return;
-  scratch.assign(text, from, at - from);
-  std::size_t copied = at;
-  for (; at != std::string::npos; at = text.find(kLeft, copied)) {
-    scratch.append(text, copied, at - copied);
-    scratch += kBootstrap;
-    copied = at + kLeft.size();
-  }
-  scratch.append(text, copied, std::string::npos);
-  text.replace(from, std::string::npos, scratch);
+  text.replace(at, std::string::npos, replace_all(std::string_view(text).substr(at), kLeft, "bi bi-"));
 }
 
 std::string convert_icon_classes(std::string_view input) {

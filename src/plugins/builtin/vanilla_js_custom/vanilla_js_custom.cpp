@@ -1,7 +1,5 @@
 #include "plugins/builtin/vanilla_js_custom/vanilla_js_custom.h"
 
-#include <span>
-
 #include <fmt/format.h>
 
 #include "embedded/vanilla_js_custom_assets.h"
@@ -14,23 +12,6 @@ namespace mivora {
 VanillaJsCustomPlugin::VanillaJsCustomPlugin()
     : BuiltinPlugin(builtin_plugin_meta("vanilla-js-custom", "Vanilla JS Custom", "1.0.0"),
                     embedded::vanilla_js_custom_templates()) {}
-
-namespace {
-
-using shell_contexts::PayloadCopies;
-
-// appConfig, the pages and the sidebar model as the run converted them: the pages are the
-// biggest value of a run, and every page shows the same sidebar. Without a `pages` member
-// the landing page's list is its own empty one.
-template_engine::Value shell_context(BuiltinRun& run, JsonValue (*build)(const JsonValue&, PayloadCopies)) {
-  const ConvertedMember given[] = {{"appConfig", run.app_config_value()},
-                                   {"navigation", run.navigation_value()},
-                                   {"pages", run.landing_pages_value()}};
-  const std::span<const ConvertedMember> converted = std::span(given).first(run.payload().get("pages") ? 3 : 2);
-  return json_context_to_template_value(build(run.payload(), PayloadCopies::LeftOut), converted);
-}
-
-}  // namespace
 
 PluginResult<Unit> VanillaJsCustomPlugin::write_assets(const BuiltinRun& run, PathList& written) const {
   if (auto css = copy_assets_css(run.output_dir()); !css) return css;

@@ -22,7 +22,7 @@ ValidationResult VanillaJsCustomPlugin::validate(const JsonValue& payload) const
     // The filters exactly as the page will show them.
     const JsonValue filters = custom_page::build_custom_filters(page).data_filters;
     if (const JsonArray* shown = filters.get_array())
-      page_checks::check_toolbar_filter_ids(page, *shown, label, errors);
+      page_checks::check_toolbar_filter_ids(page, *shown, label, /*more_filters_panel=*/true, errors);
   });
   return ValidationResult::from(std::move(errors), {});
 }

@@ -26,11 +26,6 @@ namespace {
 
 using custom_icons::convert_icon_classes;
 
-bool display_is_dropdown(const JsonValue& filter) {
-  const std::string* display = string_member(filter, "display");
-  return display && *display == "dropdown";
-}
-
 // Field name -> field (the converted page's own), for every field object with a text name; a
 // later field of the same name takes the place of the first.
 te::Value fields_by_name(const te::Value& page_value, std::span<const JsonValue> fields) {
@@ -52,12 +47,6 @@ auto with_bootstrap_icons(Write write) {
   };
 }
 
-// `exportFeatures` asks for export only as an object with settings in it.
-bool has_export_settings(const JsonValue& page) {
-  const JsonValue& settings = member_or_null(page, "exportFeatures");
-  return settings.is_object() && !settings.as_object().empty();
-}
-
 }  // namespace
 
 CustomFilters build_custom_filters(const JsonValue& page) {
@@ -75,9 +64,9 @@ CustomFilters build_custom_filters(const JsonValue& page) {
         filters.push_back(page_features::data_filter_object(definition));
   }
 
-  out.has_dropdown_filters = display_is_dropdown(out.status_filter);
+  out.has_dropdown_filters = text_member_is(out.status_filter, "display", "dropdown");
   for (const JsonValue& filter : filters)
-    out.has_dropdown_filters = out.has_dropdown_filters || display_is_dropdown(filter);
+    out.has_dropdown_filters = out.has_dropdown_filters || text_member_is(filter, "display", "dropdown");
 
   basic_page::FilterPlacement placed = basic_page::place_data_filters(filters, out.status_filter.is_null() ? 2 : 1);
   out.inline_data_filters = std::move(placed.inline_filters);
@@ -100,7 +89,6 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
   const std::vector<const JsonValue*> table_fields = list_table_field_refs(fields);
   const std::optional<JsonValue> readonly_config = page_features::build_readonly_status_config(page);
   const bool has_live_sync = payload.get("liveSync") && true_member(features, "enableLiveSync");
-  const JsonValue* page_permissions = page_features::page_permissions_entry(payload, page_id);
 
   PageContext ctx(run.text_buffer());
   ctx.set("appConfig", run.app_config_value());
@@ -110,7 +98,7 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("navigation", run.navigation_value());
   ctx.set("has_auth", page_features::has_auth(payload));
   ctx.set("permissions", run.permissions_value());
-  ctx.set("page_permissions", page_permissions ? *page_permissions : JsonValue(JsonObject{}));
+  ctx.set("page_permissions", page_features::page_permissions(payload, page_id));
   page_features::add_form_fragments(ctx, page, table_fields, with_bootstrap_icons([&](std::string& out) {
                                       generate_columns_js_basic(out, table_fields, primary_key,
                                                                 text_member(page, "displayField"),
@@ -122,7 +110,7 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
 
   // Placeholders keep the keys in their places when a page has no workflow or export.
   const bool has_workflow = !array_member(page, "workflowActions").empty();
-  const bool has_export = has_export_settings(page);
+  const bool has_export = page_features::has_export_settings(page);
   auto set_if = [&](std::string_view key, bool wanted, auto write) {
     if (wanted) ctx.set_text(key, with_bootstrap_icons(write));
     else ctx.set_text(key, std::string_view());
