@@ -73,7 +73,9 @@ void generate_default_values_js(std::string& out, std::span<const FieldView> fie
 void generate_duplicate_fields_js(std::string& out, std::span<const FieldView> fields) {
   TextBuilder b(out);
   for (const FieldView& f : fields) {
-    if (f.has_editor_mode("hidden")) continue;
+    // A generated number belongs to one record: the duplicate gets its own from the service,
+    // as a new record does.
+    if (f.has_editor_mode("hidden") || has_idgen_default(f.json)) continue;
     const JsonValue& field = f.json;
     const std::string_view name = f.name;
     const std::string& id = f.id;
@@ -88,6 +90,8 @@ void generate_duplicate_fields_js(std::string& out, std::span<const FieldView> f
     } else if (true_member(field, "unique")) {
       // Unique values would clash with the original record.
       b.line(16, "$('#", id, "').val((item['", name, "'] || '') + '-COPY');");
+    } else if (type == "number") {
+      add_number_fill(b, f);
     } else {
       b.line(16, "$('#", id, "').val(item['", name, "'] || '');");
     }

@@ -47,6 +47,20 @@ void append_piece(std::string& out, UpdateCall call) {
   out += "\\', ";
 }
 
+// The class that marks a field's cell for its formula: the read-only cell of a calculated
+// field, and the input of one the user may also type in (the formula refreshes it when its
+// operands change).
+struct CalculatedMark {
+  const JsonValue& field;
+  std::string_view name;
+};
+
+void append_piece(std::string& out, CalculatedMark mark) {
+  if (!truthy_member(mark.field, "calculated")) return;
+  out += " cell-";
+  append_snake_to_kebab(out, mark.name);
+}
+
 // A select fed from its own `dataSource.options`. Selects whose source is neither static
 // nor api get this cell too: no lookup function exists for them.
 void static_options_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name,
@@ -85,8 +99,8 @@ void integer_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& fie
                   CellStart td) {
   const std::string_view fmt = formatter_of(field);
   const std::int64_t dp = decimal_places(field);
-  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + escapeHtml(item.", name,
-        " ? ", fmt, "(item.", name, ", ", dp,
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end", CalculatedMark{field, name},
+        "\" value=\"' + escapeHtml(item.", name, " ? ", fmt, "(item.", name, ", ", dp,
         ") : '') + '\" placeholder=\"0\" inputmode=\"numeric\" autocomplete=\"off\" oninput=\"this.value = ", fmt,
         "(this.value.replace(/[^0-9]/g, \\'\\'), ", dp, "); ", UpdateCall{ctx, name},
         "parseNumber(this.value))\"></td>' +");
@@ -100,8 +114,8 @@ void decimal_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& fie
                   CellStart td) {
   const std::string_view fmt = formatter_of(field);
   const std::int64_t dp = decimal_places(field);
-  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end\" value=\"' + escapeHtml(item.", name,
-        " ? ", fmt, "(item.", name, ", ", dp,
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, " text-end", CalculatedMark{field, name},
+        "\" value=\"' + escapeHtml(item.", name, " ? ", fmt, "(item.", name, ", ", dp,
         ") : '') + '\" placeholder=\"0\" inputmode=\"decimal\" autocomplete=\"off\""
         " oninput=\"var p = this.value.split(DECIMAL_SEP).map(function(s) { return s.replace(/[^0-9]/g, \\'\\'); });"
         " this.value = p.length > 1 ? p[0] + DECIMAL_SEP + p.slice(1).join(\\'\\').substring(0, ",
@@ -130,7 +144,8 @@ void add_maxlength(TextBuilder& b, const JsonValue& field) {
 }
 
 void text_cell(TextBuilder& b, const ScriptContext& ctx, const JsonValue& field, std::string_view name, CellStart td) {
-  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, "\" value=\"' + escapeHtml(item.", name,
+  b.add(td, "><input type=\"text\" class=\"", classes_of(ctx.style).input, CalculatedMark{field, name},
+        "\" value=\"' + escapeHtml(item.", name,
         " || '') + '\" placeholder=\"", js_html(text_member(field, "placeholder")), '"');
   add_maxlength(b, field);
   b.add(text_case_attrs(text_member(field, "textCase")), " onchange=\"", UpdateCall{ctx, name},

@@ -158,8 +158,10 @@ void add_update_field(std::string& out, const ScriptContext& ctx) {
     b.add("\n        ", c, "Items[index].", name, " = _a * _b;");
     b.add("\n        // Update calculated cell in DOM");
     b.add("\n        var $row = $('#", ctx.names.kebab, "-body tr').eq(index);");
-    b.add("\n        $row.find('.cell-", kebab(name), "').text(", formatter_of(field), '(', c, "Items[index].", name,
-          ", ", decimal_places(field), "));");
+    // A read-only calculated field is a text cell; any other is an input the user can also
+    // type in, which shows the new value as its own.
+    b.add("\n        $row.find('.cell-", kebab(name), "').", truthy_member(field, "readonly") ? "text" : "val", '(',
+          formatter_of(field), '(', c, "Items[index].", name, ", ", decimal_places(field), "));");
     b.add("\n    }");
   }
   append_filled(out, "\n    recalculate@P@Totals();\n}\n", ctx.slots);

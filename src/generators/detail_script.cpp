@@ -33,6 +33,10 @@ void generate_detail_js(std::string& out, MarkupStyle style, const JsonValue& de
   }
 }
 
+bool detail_has_grand_total(const JsonValue& detail) {
+  return !text_member(member_or_null(detail, "summary"), "grandTotalField").empty();
+}
+
 std::string generate_detail_js(MarkupStyle style, const JsonValue& detail) {
   std::string out;
   generate_detail_js(out, style, detail);

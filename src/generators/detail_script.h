@@ -24,4 +24,8 @@ namespace mivora {
 void generate_detail_js(std::string& out, MarkupStyle style, const JsonValue& detail);
 std::string generate_detail_js(MarkupStyle style, const JsonValue& detail);
 
+// Whether the section's script writes the page's grand total (#footer-grand-total): its
+// `summary` names a `grandTotalField` (a non-empty text).
+bool detail_has_grand_total(const JsonValue& detail);
+
 }  // namespace mivora

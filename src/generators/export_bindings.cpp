@@ -12,7 +12,9 @@ bool has_api_select_filter(const JsonValue& page) {
 }
 
 void emit_export_button_events(std::string& out, bool has_api_select) {
-  out += "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n";
+  // The toolbar's Export button opens the dialog; its own buttons close it.
+  out += "    // Export button event\n    $('#btn-export').on('click', exportData);\n"
+         "    $('#btn-export-submit').on('click', _submitExport);\n";
   if (has_api_select) out += "    _initExportFilters();\n";
 }
 

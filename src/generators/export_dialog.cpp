@@ -16,7 +16,10 @@ FilterKind filter_kind(const JsonValue& filter) {
                                                                              : FilterKind::StaticSelect;
 }
 
+// A static select starts at "All" (no condition), so exporting without choosing exports
+// every row rather than those of the first option.
 void add_static_options(TextBuilder& b, std::size_t indent, const JsonValue& filter) {
+  b.line(indent, "<option value=\"\">All</option>");
   for (const JsonValue& option : array_member(filter, "options"))
     b.line(indent, "<option value=\"", html(text_member(option, "value")), "\">", html(text_member(option, "text")),
            "</option>");

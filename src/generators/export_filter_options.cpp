@@ -8,6 +8,14 @@ namespace mivora {
 
 namespace {
 
+// "var {variable} = item{own} != null ? item{own} : item{fallback};", or just the row's own
+// member when the fallback names the same one.
+void add_row_member(TextBuilder& b, std::string_view variable, std::string_view own, std::string_view fallback) {
+  b.add("                var ", variable, " = item", own);
+  if (fallback != own) b.add(" != null ? item", own, " : item", fallback);
+  b.add(";\n");
+}
+
 void add_lookup_block(std::string& out, const JsonValue& filter) {
   const JsonValue& source = member_or_null(filter, "dataSource");
   const JsonValue* select = member(source, "select");
@@ -15,7 +23,9 @@ void add_lookup_block(std::string& out, const JsonValue& filter) {
   const JsonValue& columns = select && select->is_array() ? *select : no_columns;
   const std::span<const JsonValue> names = columns.as_array();
 
-  // The lookup's columns are back-end names, read from each row the way any payload key is.
+  // The lookup answers rows of id and text, as it does for every lookup of the page; a back
+  // end that answers the `select` columns themselves is read through them. Those columns are
+  // back-end names, read from each row the way any payload key is.
   const std::string* first = names.size() >= 1 ? names[0].get_string() : nullptr;
   const std::string* second = names.size() >= 2 ? names[1].get_string() : nullptr;
   const std::string value = js_member_access(first ? std::string_view(*first) : "id");
@@ -35,9 +45,10 @@ void add_lookup_block(std::string& out, const JsonValue& filter) {
             var options = '<option value=""></option>';
             data.forEach(function(item) {
 )JS";
+  add_row_member(b, "_value", ".id", value);
+  add_row_member(b, "_text", ".text", text);
   // Lookup rows are data from the back end: escape them before they become markup.
-  b.add("                options += '<option value=\"' + escapeHtml(String(item", value,
-        ")) + '\">' + escapeHtml(String(item", text, ")) + '</option>';\n");
+  b.add("                options += '<option value=\"' + escapeHtml(_value) + '\">' + escapeHtml(_text) + '</option>';\n");
   b.add("            });\n");
   b.add("            $('#", export_filter_element_id(text_member(filter, "name")), "').html(options).select2({\n");
   out += R"JS(                width: '100%',

@@ -79,9 +79,10 @@ void generate_save_fields_js(std::string& out, std::span<const FieldView> fields
       else if (text && *text == "now") b.add(NOW_DATETIME_EXPR, ';');
       else b.add('\'', js_display(def), "';");
     } else if (type == "number" && truthy_member(f.json, "format")) {
-      b.add("parseNumber($('#", f.id, "').val());");
+      // A number the user left empty is no number: null, never a 0 nobody entered.
+      b.add("($('#", f.id, "').val() || '').trim() === '' ? null : parseNumber($('#", f.id, "').val());");
     } else if (type == "number") {
-      b.add("parseFloat($('#", f.id, "').val()) || 0;");
+      b.add("($('#", f.id, "').val() || '').trim() === '' ? null : parseFloat($('#", f.id, "').val()) || 0;");
     } else if (type == "checkbox") {
       b.add("$('#", f.id, "').is(':checked');");
     } else {
@@ -108,14 +109,22 @@ void generate_load_fields_js(std::string& out, std::span<const FieldView> fields
     } else if (type == "select") {
       b.line(16, "$('#", id, "').val(item['", name, "'] || '').trigger('change');");
     } else if (type == "number" && format && (*format == "currency" || *format == "number")) {
-      b.line(16, "$('#", id, "').val(item['", name, "'] ? ", *format == "currency" ? "formatCurrency" : "formatNumber",
-             "(item['", name, "'], ", integer_member(field, "decimalPlaces").value_or(0), ") : '');");
+      // A stored 0 is shown; only a missing number leaves the field empty.
+      b.line(16, "$('#", id, "').val(item['", name, "'] == null || item['", name, "'] === '' ? '' : ",
+             *format == "currency" ? "formatCurrency" : "formatNumber", "(item['", name, "'], ",
+             integer_member(field, "decimalPlaces").value_or(0), "));");
+    } else if (type == "number") {
+      add_number_fill(b, f);
     } else if (type == "checkbox") {
       add_checkbox_fill(b, f);
     } else {
       b.line(16, "$('#", id, "').val(item['", name, "'] || '');");
     }
   }
+}
+
+void add_number_fill(TextBuilder& b, const FieldView& f) {
+  b.line(16, "$('#", f.id, "').val(item['", f.name, "'] == null ? '' : item['", f.name, "']);");
 }
 
 void add_checkbox_fill(TextBuilder& b, const FieldView& f) {

@@ -35,6 +35,10 @@ void generate_option_injection(std::string& out, std::string_view element_id, st
                                std::string_view display_key);
 std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key);
 
+// Sets a plain number input from `item`, a stored 0 included (a line at 16 blanks), as the
+// load and the duplicate scripts both do.
+void add_number_fill(TextBuilder& b, const FieldView& field);
+
 // Sets a checkbox switch and its caption from `item` (lines at 16 blanks), as the load and the
 // duplicate scripts both do.
 void add_checkbox_fill(TextBuilder& b, const FieldView& field);

@@ -33,7 +33,8 @@ void add_plain_block(TextBuilder& b, std::string_view id) {
   b.line(4, "});");
 }
 
-// Shows the formatted number outside the field and the bare number while editing it.
+// Shows the formatted number outside the field and the bare number while editing it. An
+// empty field stays empty and a 0 stays 0: the save tells the two apart.
 void add_decimal_block(TextBuilder& b, std::string_view id, std::string_view formatter, std::int64_t places) {
   b.line(4, "$('#", id, "').on('input', function() {");
   b.block(SEPARATOR_FILTER);
@@ -42,23 +43,24 @@ void add_decimal_block(TextBuilder& b, std::string_view id, std::string_view for
   b.line(4, "});");
   b.line(4, "$('#", id, "').on('blur', function() {");
   b.line(8, "var num = parseNumber(this.value);");
-  b.line(8, "this.value = num ? ", formatter, "(num, ", places, ") : '';");
+  b.line(8, "this.value = this.value.trim() === '' ? '' : ", formatter, "(num, ", places, ");");
   b.line(4, "});");
   b.block(R"JS(    $('#@id@').on('focus', function() {
         var num = parseNumber(this.value);
-        if (num) this.value = num.toString().replace('.', DECIMAL_SEP);
+        if (this.value.trim() !== '') this.value = num.toString().replace('.', DECIMAL_SEP);
     });)JS",
           {{"id", id}});
 }
 
-// Formats whole numbers while typing, keeping the caret at its distance from the end.
+// Formats whole numbers while typing, keeping the caret at its distance from the end; a
+// typed 0 stays, only a field without digits is empty.
 void add_integer_block(TextBuilder& b, std::string_view id, std::string_view formatter) {
   b.block(R"JS(    $('#@id@').on('input', function() {
         var pos = this.selectionStart;
         var oldLen = this.value.length;
         var raw = this.value.replace(/[^\d]/g, '');
         var num = parseInt(raw) || 0;
-        this.value = num === 0 ? '' : @formatter@(num);
+        this.value = raw === '' ? '' : @formatter@(num);
         var diff = this.value.length - oldLen;
         this.setSelectionRange(pos + diff, pos + diff);
     });)JS",

@@ -176,6 +176,9 @@ TEST(DetailScript, CellByFieldKind) {
                   {MarkupStyle::Basic,
                    R"~({"name": "customer_id", "type": "select", "dataSource": {"type": "api", "lookupMode": "dynamic", "select": ["id", "name"]}})~",
                    R"~('<td><select class="form-select select-customer-id" data-index="' + index + '">' + (item.customer_id ? '<option value="' + escapeHtml(item.customer_id) + '" selected>' + escapeHtml(item.name || '') + '</option>' : '<option value="">-- Select --</option>') + '</select></td>' +)~"},
+                  // A calculated field the user may type in: its input carries the mark the formula fills.
+                  {MarkupStyle::Basic, R"~({"name": "line_total", "type": "number", "calculated": true})~",
+                   R"~('<td><input type="text" class="form-input text-end cell-line-total" value="' + escapeHtml(item.line_total ? formatNumber(item.line_total, 0) : '') + '" placeholder="0" inputmode="numeric" autocomplete="off" oninput="this.value = formatNumber(this.value.replace(/[^0-9]/g, \'\'), 0); updateOrderItemsField(' + index + ', \'line_total\', parseNumber(this.value))"></td>' +)~"},
                   // Whole numbers format while typing.
                   {MarkupStyle::Basic, R"~({"name": "qty", "type": "number"})~",
                    R"~('<td><input type="text" class="form-input text-end" value="' + escapeHtml(item.qty ? formatNumber(item.qty, 0) : '') + '" placeholder="0" inputmode="numeric" autocomplete="off" oninput="this.value = formatNumber(this.value.replace(/[^0-9]/g, \'\'), 0); updateOrderItemsField(' + index + ', \'qty\', parseNumber(this.value))"></td>' +)~"},
@@ -258,22 +261,25 @@ TEST(DetailScript, AddRowDefaults) {
 TEST(DetailScript, FormulaBlocks) {
   struct Case {
     const char* formula;
+    bool readonly;
     bool block;
     const char* condition;
   };
+  // A read-only result is a text cell; an editable one an input the formula fills.
   const Case cases[] = {
-      {"qty * price", true, "field === 'qty' || field === 'price'"},
-      {"  qty   *   price ", true, "field === 'qty' || field === 'price'"},
-      {"qty*price", false, nullptr},
-      {"a * b * c", false, nullptr},
-      {"", false, nullptr},
+      {"qty * price", false, true, "field === 'qty' || field === 'price'"},
+      {"qty * price", true, true, "field === 'qty' || field === 'price'"},
+      {"  qty   *   price ", false, true, "field === 'qty' || field === 'price'"},
+      {"qty*price", false, false, nullptr},
+      {"a * b * c", false, false, nullptr},
+      {"", false, false, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.formula);
+    SCOPED_TRACE(std::string(c.formula) + (c.readonly ? " (read-only)" : ""));
     const std::string js = generate_detail_js(
         MarkupStyle::Basic,
-        one_field(std::string(R"~({"name": "line_total", "calculated": true, "decimalPlaces": 2, "formula": ")~") +
-                  c.formula + "\"}"));
+        one_field(std::string(R"~({"name": "line_total", "calculated": true, "decimalPlaces": 2, "readonly": )~") +
+                  (c.readonly ? "true" : "false") + R"~(, "formula": ")~" + c.formula + "\"}"));
     EXPECT_EQ(contains(js, "// Update calculated cell in DOM"), c.block);
     if (c.block) {
       EXPECT_TRUE(contains(
@@ -283,7 +289,9 @@ TEST(DetailScript, FormulaBlocks) {
                   "        orderItemsItems[index].line_total = _a * _b;\n"
                   "        // Update calculated cell in DOM\n"
                   "        var $row = $('#order-items-body tr').eq(index);\n"
-                  "        $row.find('.cell-line-total').text(formatNumber(orderItemsItems[index].line_total, 2));\n"
+                  "        $row.find('.cell-line-total')." +
+                  (c.readonly ? "text" : "val") +
+                  "(formatNumber(orderItemsItems[index].line_total, 2));\n"
                   "    }\n    recalculateOrderItemsTotals();\n}\n"));
     } else {
       EXPECT_TRUE(contains(js, "    orderItemsItems[index][field] = value;\n    recalculateOrderItemsTotals();\n}\n"));

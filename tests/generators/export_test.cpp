@@ -67,6 +67,7 @@ TEST(ExportDialog, MetronicFilterBlocks) {
                 "                    <label class=\"form-label fw-semibold\">Status</label>\n"
                 "                    <select id=\"export-filter-status\" class=\"form-select form-select-solid\"\n"
                 "                            data-control=\"select2\" data-hide-search=\"true\">\n"
+                "                        <option value=\"\">All</option>\n"
                 "                        <option value=\"open\">Open</option>\n"
                 "                    </select>\n"
                 "                </div>\n"
@@ -100,6 +101,14 @@ TEST(ExportDialog, BasicBodyWithAndWithoutFilters) {
                               "                        <input type=\"text\" id=\"export-filter-created-at\" "
                               "class=\"filter-select\" placeholder=\"Ketik untuk filter...\" style=\"width:100%;\" />\n"
                               "                    </div>\n"),
+            std::string::npos)
+      << with_filters;
+  // A static select starts at "All", which adds no condition.
+  EXPECT_NE(with_filters.find("                        <select id=\"export-filter-status\" class=\"filter-select\" "
+                              "style=\"width:100%;\">\n"
+                              "                            <option value=\"\">All</option>\n"
+                              "                            <option value=\"open\">Open</option>\n"
+                              "                        </select>\n"),
             std::string::npos)
       << with_filters;
   EXPECT_NE(with_filters.find("                        <select id=\"export-filter-cust\" class=\"filter-select\" "
@@ -287,8 +296,10 @@ TEST(ExportFilterOptions, OneBlockPerApiSelect) {
             "            var data = response.data || response;\n"
             "            var options = '<option value=\"\"></option>';\n"
             "            data.forEach(function(item) {\n"
-            "                options += '<option value=\"' + escapeHtml(String(item.id)) + '\">' + "
-            "escapeHtml(String(item.title)) + '</option>';\n"
+            "                var _value = item.id;\n"
+            "                var _text = item.text != null ? item.text : item.title;\n"
+            "                options += '<option value=\"' + escapeHtml(_value) + '\">' + escapeHtml(_text) + "
+            "'</option>';\n"
             "            });\n"
             "            $('#export-filter-order-status').html(options).select2({\n"
             "                width: '100%',\n"
@@ -310,8 +321,10 @@ TEST(ExportFilterOptions, OneBlockPerApiSelect) {
             "            var data = response.data || response;\n"
             "            var options = '<option value=\"\"></option>';\n"
             "            data.forEach(function(item) {\n"
-            "                options += '<option value=\"' + escapeHtml(String(item.id)) + '\">' + "
-            "escapeHtml(String(item.id)) + '</option>';\n"
+            "                var _value = item.id;\n"
+            "                var _text = item.text != null ? item.text : item.id;\n"
+            "                options += '<option value=\"' + escapeHtml(_value) + '\">' + escapeHtml(_text) + "
+            "'</option>';\n"
             "            });\n"
             "            $('#export-filter-kind').html(options).select2({\n"
             "                width: '100%',\n"
@@ -329,11 +342,13 @@ TEST(ExportBindings, BothMarkups) {
   const JsonValue with_api = json(ORDERS_PAGE);
   const JsonValue without_api =
       json(R"({"pageId": "p", "exportFeatures": {"filters": [{"type": "Select", "dataSource": {"type": "api"}}]}})");
+  // The toolbar's Export button opens the dialog in both markups.
   EXPECT_EQ(generate_export_init_js(MarkupStyle::Metronic, without_api),
-            "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n");
+            "    // Export button event\n    $('#btn-export').on('click', exportData);\n"
+            "    $('#btn-export-submit').on('click', _submitExport);\n");
   EXPECT_EQ(generate_export_init_js(MarkupStyle::Metronic, with_api),
-            "    // Export button event\n    $('#btn-export-submit').on('click', _submitExport);\n    "
-            "_initExportFilters();\n");
+            "    // Export button event\n    $('#btn-export').on('click', exportData);\n"
+            "    $('#btn-export-submit').on('click', _submitExport);\n    _initExportFilters();\n");
   EXPECT_EQ(generate_export_init_js(MarkupStyle::Basic, without_api),
             "    // Export modal event bindings (basic style)\n"
             "    $('#btn-export').on('click', exportData);\n"
@@ -415,6 +430,44 @@ $.ajax = function (options) {
             "<option value=\"\"></option>"
             "<option value=\"1&quot; onmouseover=&quot;x\">&lt;img src=x onerror=alert(1)&gt;</option>"
             "<option value=\"0\">A &amp; B</option>\n");
+}
+
+// The lookup answers rows of id and text, like every lookup of the page; rows keyed by the
+// filter's `select` columns are read through those. Either way the options show names.
+TEST(ExportScripts, LookupRowsGiveNamedOptions) {
+  SKIP_WITHOUT_NODE();
+  const std::vector<JsonValue> filters = json_list(R"([{"name": "cust", "label": "C", "type": "select",
+      "dataSource": {"type": "api", "resource": "customers", "select": ["customer_id", "customer_name"]}}])");
+  struct Case {
+    const char* rows;
+    const char* options;
+  };
+  const Case cases[] = {
+      {R"([{"id": "C1", "text": "Acme Ltd"}, {"id": 0, "text": "Zero"}])",
+       R"(<option value="C1">Acme Ltd</option><option value="0">Zero</option>)"},
+      {R"([{"customer_id": "C2", "customer_name": "Globex"}])", R"(<option value="C2">Globex</option>)"},
+      {R"([{"other": 1}])", R"(<option value=""></option>)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    const std::string harness = std::string(R"JS(
+var API_BASE_URL = '';
+var window = {};
+function escapeHtml(s) {
+    if (s === null || s === undefined || s === '') return '';
+    return String(s).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
+}
+var written = null;
+function $(selector) {
+    return { html: function (h) { written = h; return { select2: function () {} }; } };
+}
+$.ajax = function (options) { options.success({ success: true, data: )JS") +
+                                c.rows + " }); };\n";
+    const auto run =
+        run_node(harness + generate_init_export_filters_js(filters) + "_initExportFilters();\nconsole.log(written);\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.output, std::string("<option value=\"\"></option>") + c.options + "\n");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/node_check.h"
 #include "generators/date_expressions.h"
 #include "generators/default_values.h"
 
@@ -70,9 +71,9 @@ TEST(SaveFieldsJs, OneLinePerField) {
     requestData['zero'] = '0';
     requestData['none'] = '';
     requestData['day'] = 'Jum\'at';
-    requestData['total'] = parseNumber($('#total').val());
-    requestData['qty'] = parseFloat($('#qty').val()) || 0;
-    requestData['qty2'] = parseFloat($('#qty2').val()) || 0;
+    requestData['total'] = ($('#total').val() || '').trim() === '' ? null : parseNumber($('#total').val());
+    requestData['qty'] = ($('#qty').val() || '').trim() === '' ? null : parseFloat($('#qty').val()) || 0;
+    requestData['qty2'] = ($('#qty2').val() || '').trim() === '' ? null : parseFloat($('#qty2').val()) || 0;
     requestData['is_active'] = $('#is-active').is(':checked');
     requestData['status_id'] = $('#status-id').val();
     requestData['when'] = $('#when').val();
@@ -91,6 +92,7 @@ TEST(LoadFieldsJs, PrimaryKeyThenVisibleFields) {
       O{{"name", "total"}, {"type", "number"}, {"format", "currency"}, {"decimalPlaces", 2}},
       O{{"name", "qty"}, {"type", "number"}, {"format", "number"}, {"decimalPlaces", 1.5}},
       O{{"name", "rate"}, {"type", "number"}, {"format", "Currency"}},
+      O{{"name", "label"}, {"type", "text"}},
       O{{"name", "is_active"}, {"type", "checkbox"}, {"checkboxText", O{{"checked", "Ya"}, {"unchecked", "Jum'at"}}}},
       O{{"name", "plain"}, {"type", "checkbox"}},
       "junk",
@@ -113,15 +115,56 @@ TEST(LoadFieldsJs, PrimaryKeyThenVisibleFields) {
                     }
                 }
                 $('#status').val(item['status'] || '').trigger('change');
-                $('#total').val(item['total'] ? formatCurrency(item['total'], 2) : '');
-                $('#qty').val(item['qty'] ? formatNumber(item['qty'], 0) : '');
-                $('#rate').val(item['rate'] || '');
+                $('#total').val(item['total'] == null || item['total'] === '' ? '' : formatCurrency(item['total'], 2));
+                $('#qty').val(item['qty'] == null || item['qty'] === '' ? '' : formatNumber(item['qty'], 0));
+                $('#rate').val(item['rate'] == null ? '' : item['rate']);
+                $('#label').val(item['label'] || '');
                 $('#is-active').prop('checked', item['is_active']);
                 $('#is-active-label').text(item['is_active'] ? 'Ya' : 'Jum\'at');
                 $('#plain').prop('checked', item['plain']);
                 $('#plain-label').text(item['plain'] ? 'Active' : 'Inactive');
                 $('#').val(item[''] || '');)");
   EXPECT_EQ(generate_load_fields_js({}, ""), "                $('#').val(item['']);");
+}
+
+// Runs the save and load lines of number fields against stand-in inputs: an input left
+// empty is saved as null (not a 0 nobody typed), a typed 0 as 0, and a stored 0 loads as 0
+// while a missing number loads as an empty input.
+TEST(NumberFieldsJs, ZeroAndEmptyStayApart) {
+  SKIP_WITHOUT_NODE();
+  const A fields{
+      O{{"name", "plain"}, {"type", "number"}},
+      O{{"name", "amount"}, {"type", "number"}, {"format", "number"}, {"decimalPlaces", 2}},
+  };
+  const std::string harness = R"JS(
+var inputs = {};
+function $(selector) {
+    var id = selector.slice(1);
+    return { val: function (v) { if (arguments.length === 0) return inputs[id]; inputs[id] = String(v); } };
+}
+function parseNumber(s) { var n = parseFloat(String(s).replace(/,/g, '')); return isNaN(n) ? 0 : n; }
+function formatNumber(n, dp) { return Number(n).toFixed(dp); }
+function save(plain, amount) {
+    inputs = { plain: plain, amount: amount };
+    var requestData = {};
+)JS" + generate_save_fields_js(fields, "requestData") +
+                              R"JS(
+    return requestData;
+}
+function load(item) {
+    inputs = {};
+)JS" + generate_load_fields_js(fields, "id") +
+                              R"JS(
+    return { plain: inputs.plain, amount: inputs.amount };
+}
+console.log(JSON.stringify([save('', '  '), save('0', '0.00'), save('12', '1,234.50'),
+    load({ plain: 0, amount: 0 }), load({ plain: null }), load({ plain: 7, amount: 2.5 })]));
+)JS";
+  const auto run = test_support::run_node(harness);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(run.output, R"([{"plain":null,"amount":null},{"plain":0,"amount":0},{"plain":12,"amount":1234.5},)"
+                        R"({"plain":"0","amount":"0.00"},{"plain":"","amount":""},{"plain":"7","amount":"2.50"}])"
+                        "\n");
 }
 
 TEST(LoadFieldsJs, DisplayKeyOfInjectedOption) {
@@ -205,6 +248,8 @@ TEST(DefaultValuesJs, AddModeStatements) {
   EXPECT_EQ(generate_default_values_js({}), "");
 }
 
+// A duplicate copies neither the key nor a generated number (the service gives the copy its
+// own), keeps a stored 0, and suffixes unique values.
 TEST(DuplicateFieldsJs, CopiesWithoutKeyAndSuffixesUniqueValues) {
   const A fields{
       O{{"name", "secret"}, {"editorMode", "hidden"}, {"unique", true}},
@@ -212,6 +257,7 @@ TEST(DuplicateFieldsJs, CopiesWithoutKeyAndSuffixesUniqueValues) {
       O{{"name", "ref"}, {"unique", "true"}},
       O{{"name", "on_date"}, {"type", "date"}, {"unique", true}},
       O{{"name", "total"}, {"type", "number"}, {"format", "currency"}},
+      O{{"name", "order_no"}, {"unique", true}, {"defaultValue", O{{"source", "idgen"}, {"reserve", true}}}},
       O{{"name", "status"}, {"type", "select"}, {"unique", true}},
       O{{"name", "flag"}, {"type", "checkbox"}, {"unique", true}, {"checkboxText", O{{"checked", "It's on"}}}},
       O{{"name", "cust"}, {"type", "select"}, {"dataSource", O{{"type", "api"}, {"select", A{"id", "ignored"}}}}},
@@ -221,7 +267,7 @@ TEST(DuplicateFieldsJs, CopiesWithoutKeyAndSuffixesUniqueValues) {
             R"(                $('#code').val((item['code'] || '') + '-COPY');
                 $('#ref').val(item['ref'] || '');
                 $('#on-date').val((item['on_date'] || '') + '-COPY');
-                $('#total').val(item['total'] || '');
+                $('#total').val(item['total'] == null ? '' : item['total']);
                 $('#status').val(item['status'] || '').trigger('change');
                 $('#flag').prop('checked', item['flag']);
                 $('#flag-label').text(item['flag'] ? 'It\'s on' : 'Inactive');

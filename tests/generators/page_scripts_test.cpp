@@ -370,11 +370,11 @@ TEST(NumericInitJs, PlainDecimalAndIntegerBlocks) {
     });
     $('#total').on('blur', function() {
         var num = parseNumber(this.value);
-        this.value = num ? formatCurrency(num, 2) : '';
+        this.value = this.value.trim() === '' ? '' : formatCurrency(num, 2);
     });
     $('#total').on('focus', function() {
         var num = parseNumber(this.value);
-        if (num) this.value = num.toString().replace('.', DECIMAL_SEP);
+        if (this.value.trim() !== '') this.value = num.toString().replace('.', DECIMAL_SEP);
     });
 
     $('#qty').on('input', function() {
@@ -382,7 +382,7 @@ TEST(NumericInitJs, PlainDecimalAndIntegerBlocks) {
         var oldLen = this.value.length;
         var raw = this.value.replace(/[^\d]/g, '');
         var num = parseInt(raw) || 0;
-        this.value = num === 0 ? '' : formatNumber(num);
+        this.value = raw === '' ? '' : formatNumber(num);
         var diff = this.value.length - oldLen;
         this.setSelectionRange(pos + diff, pos + diff);
     });

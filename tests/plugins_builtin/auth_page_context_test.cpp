@@ -78,6 +78,7 @@ const Texts kContextKeys = {"appConfig",
                             "detail_sections_html",
                             "detail_js",
                             "detail_lookup_init_js",
+                            "has_grand_total",
                             "has_live_sync",
                             "live_sync_channel",
                             "action_buttons_html",
@@ -96,7 +97,7 @@ TEST(AuthPageContext, RichPageHasEveryKeyInOrder) {
   const JsonValue payload = parse(kRichPayload);
   const JsonValue page = parse(kRichPage);
   const JsonValue ctx = context_of(payload, page);
-  ASSERT_EQ(kContextKeys.size(), 42u);
+  ASSERT_EQ(kContextKeys.size(), 43u);
   EXPECT_EQ(keys_of(ctx), kContextKeys);
 
   EXPECT_EQ(*ctx.get("appConfig"), sorted_json(*payload.get("appConfig")));

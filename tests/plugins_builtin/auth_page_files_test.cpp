@@ -373,8 +373,16 @@ TEST(AuthPageHtml, DrawerOrModalEditor) {
   const auto with_details = [](Case& c) { c.page.as_object().set("details", parse(kDetails)); };
   const Generated drawer = generate(out, with_details);
   for (const char* id : {"kt_orders_drawer", "kt_orders_drawer_close", "panel-title", "orders-form", "order-id",
-                         "btn-cancel", "btn-save", "footer-grand-total", "btn-add-order-items", "order-items-table"})
+                         "btn-cancel", "btn-save", "btn-add-order-items", "order-items-table"})
     EXPECT_EQ(count_of(drawer.html, std::string("id=\"") + id + "\""), 1u) << id;
+  // The footer shows a grand total only when a section sums one: otherwise it would stay 0.
+  EXPECT_FALSE(contains(drawer.html, "footer-grand-total"));
+  const Generated summed = generate(out, [](Case& c) {
+    c.page.as_object().set("details", parse(R"([{"detailId": "order_items", "primaryKey": "item_id",
+        "fields": [{"name": "qty", "type": "number"}], "summary": {"grandTotalField": "qty"}}])"));
+  });
+  EXPECT_EQ(count_of(summed.html, "id=\"footer-grand-total\""), 1u);
+  EXPECT_TRUE(contains(summed.html, "card-footer d-flex justify-content-between align-items-center"));
   EXPECT_TRUE(contains(drawer.html, "data-kt-drawer-width=\"{default:'400px', 'lg': '1100px'}\""));
   EXPECT_TRUE(contains(drawer.html, ">Orders Information</h3>"));
 

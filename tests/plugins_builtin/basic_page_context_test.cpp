@@ -51,6 +51,7 @@ TEST(BasicPageContext, KeysInTheirFixedOrder) {
                                                     "detail_sections_html",
                                                     "detail_js",
                                                     "detail_lookup_init_js",
+                                                    "has_grand_total",
                                                     "status_filter",
                                                     "data_filters",
                                                     "inline_data_filters",
@@ -207,6 +208,26 @@ TEST(BasicPageContext, DetailLookupStartUpCallsSkipDetailsWithoutLookups) {
             "        loadProductIdLookup();\n        loadCostCenterLookup();");
   EXPECT_EQ(context_for(R"({"details": [{"detailId": "a"}]})").get("detail_lookup_init_js")->as_string(), "");
   EXPECT_EQ(context_for(R"({"details": "x"})").get("detail_lookup_init_js")->as_string(), "");
+}
+
+// The footer shows a grand total only when some section writes one.
+TEST(BasicPageContext, GrandTotalOnlyWhenASectionSumsOne) {
+  struct Case {
+    const char* page;
+    bool grand_total;
+  };
+  const Case cases[] = {
+      {R"({})", false},
+      {R"({"details": [{"detailId": "a"}]})", false},
+      {R"({"details": [{"detailId": "a", "summary": true}]})", false},
+      {R"({"details": [{"detailId": "a", "summary": {"totalItems": true, "grandTotalField": ""}}]})", false},
+      {R"({"details": [{"detailId": "a", "summary": {"grandTotalField": 1}}]})", false},
+      {R"({"details": [{"detailId": "a"}, {"detailId": "b", "summary": {"grandTotalField": "line_total"}}]})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(context_for(c.page).get("has_grand_total")->as_bool(), c.grand_total);
+  }
 }
 
 }  // namespace

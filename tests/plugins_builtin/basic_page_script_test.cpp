@@ -97,7 +97,7 @@ const Feature kFeatures[] = {
        p.as_object().set("details", parse(R"([
            {"detailId": "order_items", "detailTitle": "Items", "primaryKey": "item_id",
             "fields": [{"name": "qty", "label": "Qty", "type": "number", "required": true}],
-            "summary": {"totalItems": true, "totalQtyField": "qty"}},
+            "summary": {"totalItems": true, "totalQtyField": "qty", "grandTotalField": "qty"}},
            {"detailId": "payments", "detailTitle": "Payments", "primaryKey": "payment_id",
             "fields": [{"name": "paid_on", "label": "Paid on", "type": "date"},
                        {"name": "method_id", "label": "Method", "type": "select",

@@ -1,4 +1,4 @@
-// The template context of a vanilla-js-custom page: its 44 keys, the table fields and field
+// The template context of a vanilla-js-custom page: its 45 keys, the table fields and field
 // map, permissions, live sync, the Bootstrap Icons classes of the list, workflow and export
 // fragments, and the list filters with their toolbar split.
 
@@ -42,7 +42,7 @@ using basic_test::names_of;
 
 const std::string& text_of(const JsonValue& ctx, std::string_view key) { return ctx.get(key)->as_string(); }
 
-TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
+TEST(CustomPageContext, RichPageHasTheFortyFiveKeysInOrder) {
   const JsonValue payload = fixture("custom_rich.json");
   const JsonValue& page = payload.get("pages")->as_array()[0];
   const JsonValue ctx = context_of(payload, page);
@@ -76,6 +76,7 @@ TEST(CustomPageContext, RichPageHasTheFortyFourKeysInOrder) {
                                  "detail_sections_html",
                                  "detail_js",
                                  "detail_lookup_init_js",
+                                 "has_grand_total",
                                  "workflow_modal_html",
                                  "action_js",
                                  "export_modal_html",

@@ -293,11 +293,29 @@ TEST(CustomPageScript, DataFiltersAreSentByTheirFieldAndStoredByTheirName) {
   const Generated g = generate(out, with({"static data filter", "date filters"}));
   expect_all(g.script, {"where.push({ key: \"region_code\", value: regionFilter });",
                         "filters[\"region\"] = $('#filter-region').val();"});
-  // A date filter sends what was typed; the range and month-year kinds have no element of
-  // their own id, so they send, store and restore nothing.
+  // The date kinds filter like the admin theme's: a picker on each date input (empty at the
+  // start), conditions of the same shape, stored under the name and its parts.
   expect_all(g.script,
-             {"var dueFilter = $('#filter-due').val();", "var createdAtFilter = $('#filter-created-at').val();"});
-  expect_none(g.script, {"filter-created-at-from", "filter-period-month"});
+             {"filterPickers['filter-due'] = createFilterPicker('filter-due', \"d/m/Y\");",
+              "var dueFilter = $('#filter-due').val();",
+              "where.push({ key: \"due_on\", value: dueFilter });",
+              "filters[\"due\"] = $('#filter-due').val();",
+              "restoreFilterDate('filter-due', filters[\"due\"]);",
+              "filterPickers['filter-created-at-from'] = createFilterPicker('filter-created-at-from', \"d/m/Y\");",
+              "addDateRangeCondition(where, \"created_at\", $('#filter-created-at-from').val(), "
+              "$('#filter-created-at-to').val());",
+              "filters[\"created_at_to\"] = $('#filter-created-at-to').val();",
+              "restoreFilterDate('filter-created-at-to', filters[\"created_at_to\"]);",
+              "$('#filter-created-at-from, #filter-created-at-to').on('change', onFilterCreatedAtChange);",
+              "addMonthYearCondition(where, \"period\", $('#filter-period-month').val(), $('#filter-period-year').val());",
+              "filters[\"period_month\"] = $('#filter-period-month').val();",
+              "$('#filter-period-month').val(filters[\"period_month\"]);",
+              "$('#filter-period-month, #filter-period-year').on('change', onFilterPeriodChange);"});
+  expect_none(g.script, {"$('#filter-created-at').val()", "$('#filter-period').val()", "defaultDate"});
+
+  // Without date filters none of their helpers is written.
+  const Generated plain = generate(out, with({"static data filter"}));
+  expect_none(plain.script, {"filterPickers", "createFilterPicker", "addDateRangeCondition", "addMonthYearCondition"});
 }
 
 TEST(CustomPageScript, TitleAndSubjectAreDecodedWhereShownAsText) {
@@ -474,12 +492,27 @@ TEST(CustomPageHtml, DateFilterKindsGetTheirControls) {
        "placeholder=\"From\" autocomplete=\"off\" style=\"width:120px;margin-right:4px\">\n"
        "                            <input type=\"text\" id=\"filter-created-at-to\" class=\"filter-input\" "
        "placeholder=\"To\" autocomplete=\"off\" style=\"width:120px\">",
-       "<select id=\"filter-period-month\" class=\"filter-select\" style=\"width:100px;margin-right:4px\"></select>\n"
-       "                            <select id=\"filter-period-year\" class=\"filter-select\" "
-       "style=\"width:100px\"></select>"});
+       "<select id=\"filter-period-month\" class=\"filter-select\" style=\"width:100px;margin-right:4px\">\n"
+       "                                <option value=\"\">All</option>\n"
+       "                                <option value=\"1\">Januari</option>\n",
+       "                                <option value=\"12\">Desember</option>\n"
+       "                            </select>\n"
+       "                            <select id=\"filter-period-year\" class=\"filter-select\" aria-label=\"Year\" "
+       "style=\"width:100px\">\n"
+       "                                <option value=\"\">All</option>\n"
+       "                                <option value=\"2000\">2000</option>\n"});
+  EXPECT_TRUE(contains(g.html, "<option value=\"2090\">2090</option>\n                            </select>"));
   expect_all(panel, {"id=\"filter-span-from\" class=\"filter-input\" placeholder=\"From\" autocomplete=\"off\" "
                      "style=\"width:48%;margin-right:4%\">",
-                     "<select id=\"filter-month-year\" class=\"filter-select\" style=\"width:48%\"></select>"});
+                     "<select id=\"filter-month-year\" class=\"filter-select\" aria-label=\"Year\" style=\"width:48%\">"});
+
+  // The years offered follow the filter's own bounds.
+  JsonValue bounded = base_payload();
+  add_filters(bounded, parse(R"([{"name": "period", "field": "period", "display": "inline",
+      "dataSource": {"type": "monthYear", "minYear": 2020, "maxYear": 2022}}])"));
+  const std::string years = between(generate(out, bounded).html, "id=\"filter-period-year\"", "</select>");
+  EXPECT_EQ(count_of(years, "<option"), 4u) << years;
+  expect_all(years, {"<option value=\"2020\">2020</option>", "<option value=\"2022\">2022</option>"});
 }
 
 TEST(CustomPageHtml, HeaderMenuItemsRunTheirScriptOrFollowTheirLink) {
@@ -527,9 +560,17 @@ TEST(CustomPageHtml, PanelHoldsTheKeyTheLockAndTheGrandTotal) {
 
   const Generated g = generate(out, with({"details", "lock"}));
   for (const char* id : {"lock-indicator", "lock-indicator-owner", "lock-indicator-countdown", "lock-indicator-message",
-                         "footer-grand-total", "btn-add-order-items", "order-items-table"})
+                         "btn-add-order-items", "order-items-table"})
     EXPECT_EQ(count_of(g.html, std::string("id=\"") + id + "\""), 1u) << id;
-  expect_all(g.html, {"<div id=\"lock-indicator\" class=\"lock-indicator\" style=\"display:none\">", "Grand Total:"});
+  expect_all(g.html, {"<div id=\"lock-indicator\" class=\"lock-indicator\" style=\"display:none\">"});
+  // The footer shows a grand total only when a section sums one: otherwise it would stay 0.
+  expect_none(g.html, {"footer-grand-total", "Grand Total:"});
+  JsonValue summed = base_payload();
+  page_of(summed).set("details", parse(R"([{"detailId": "order_items", "primaryKey": "item_id",
+      "fields": [{"name": "qty", "label": "Qty", "type": "number"}], "summary": {"grandTotalField": "qty"}}])"));
+  const Generated s = generate(out, summed);
+  EXPECT_EQ(count_of(s.html, "id=\"footer-grand-total\""), 1u);
+  EXPECT_TRUE(contains(s.html, "Grand Total:"));
 
   // A form control named like the primary key carries the key itself.
   JsonValue keyed = base_payload();

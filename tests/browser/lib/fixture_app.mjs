@@ -14,6 +14,8 @@
 //                                                       with Google sign-in configured
 //   fixture: { payload: 'app.json', overlay: true, regenerated: true }
 //                                                       then generated again over the overlay
+//   fixture: { payload: 'record_data.json', plugin: 'vanilla-js-custom' }
+//                                                       the payload generated with another plugin
 // Each fixture a run needs is generated once, into a folder of its own, and served from an
 // origin of its own (so browser storage never leaks from one fixture to another).
 
@@ -36,7 +38,7 @@ const PROJECT = 'shop';
 
 // The fixture a test runs on, { payload, overlay }, or null for a test that needs none.
 export function fixtureSpec(test) {
-  const plain = { overlay: false, googleClientId: '', regenerated: false };
+  const plain = { overlay: false, googleClientId: '', regenerated: false, plugin: '' };
   if (test.needs === 'example') return { payload: EXAMPLE_PAYLOAD, ...plain };
   if (test.needs !== 'generated') return null;
   const f = test.fixture ?? DEFAULT_PAYLOAD;
@@ -46,14 +48,16 @@ export function fixtureSpec(test) {
     overlay: !!f.overlay,
     googleClientId: f.googleClientId ?? '',
     regenerated: !!f.overlay && !!f.regenerated,
+    plugin: f.plugin ?? '',
   };
 }
 
 // A short name of a fixture, for folders and messages: "app.json", "app.json+auth",
-// "app.json+auth+google", "app.json+auth+regenerated".
+// "app.json+auth+google", "app.json+auth+regenerated", "record_data.json@vanilla-js-custom".
 export function fixtureKey(spec) {
-  if (!spec.overlay) return spec.payload;
-  return `${spec.payload}+auth${spec.googleClientId ? '+google' : ''}${spec.regenerated ? '+regenerated' : ''}`;
+  const payload = spec.plugin ? `${spec.payload}@${spec.plugin}` : spec.payload;
+  if (!spec.overlay) return payload;
+  return `${payload}+auth${spec.googleClientId ? '+google' : ''}${spec.regenerated ? '+regenerated' : ''}`;
 }
 
 function run(binary, args, cwd) {
@@ -96,6 +100,7 @@ export function generateFixture(binary, apiBaseUrl, workDir, spec) {
         ? path.join(REPO_ROOT, spec.payload)
         : path.join(FIXTURE_DIR, spec.payload);
   const payload = pointedAt(JSON.parse(fs.readFileSync(file, 'utf8')), apiBaseUrl);
+  if (spec.plugin) payload.appConfig.plugin = spec.plugin;
   const root = path.join(workDir, fixtureKey(spec).replace(/[^A-Za-z0-9._-]/g, '_'));
   fs.mkdirSync(path.join(root, 'payload'), { recursive: true });
   fs.writeFileSync(path.join(root, 'payload', 'app-config.json'), JSON.stringify(payload, null, 2));

@@ -1,7 +1,8 @@
 // A stand-in for the REST back end that generated pages talk to. It listens on 127.0.0.1 on a
 // port the system picks, answers every endpoint family the pages call (list, first, create,
 // update, delete and their composite forms for records with detail rows, lookups, record
-// locks, identifier generation, export, dashboard data sources, and the login overlay's routes
+// locks, identifier generation, export jobs (start, status, download), dashboard data sources,
+// and the login overlay's routes
 // under /kvq_auth/) from in-memory data, and records each request so a test can assert exactly
 // what the page sent (and count how often it asked).
 // Beside the API, under /auth, it is also the authentication service that the
@@ -41,6 +42,17 @@ function json(res, status, body) {
   res.writeHead(status, {
     'Content-Type': 'application/json; charset=utf-8',
     'Content-Length': Buffer.byteLength(text),
+    ...corsHeaders(),
+  });
+  res.end(text);
+}
+
+// A file the browser saves rather than shows.
+function attachment(res, status, { type, name, text }) {
+  res.writeHead(status, {
+    'Content-Type': type,
+    'Content-Length': Buffer.byteLength(text),
+    'Content-Disposition': `attachment; filename="${name}"`,
     ...corsHeaders(),
   });
   res.end(text);
@@ -119,6 +131,9 @@ const ENDPOINTS = {
   'first-composite': { action: 'first', composite: true },
   'create-composite': { action: 'create', composite: true },
   'update-composite': { action: 'update', composite: true },
+  export: { action: 'export', composite: false },
+  'export-status': { action: 'export-status', composite: false },
+  'export-download': { action: 'export-download', composite: false },
 };
 
 // The accounts of the login overlay's routes, unless the constructor is given others.
@@ -177,6 +192,8 @@ export class MockBackend {
     this.nextId = 1000;
     this.lockSeq = 0;
     this.reserveSeq = 0;
+    // Export jobs by id: { resource, body, rows, polls }.
+    this.exportJobs = new Map();
   }
 
   get baseUrl() {
@@ -268,7 +285,8 @@ export class MockBackend {
 
     const override = this.overrides.get(path);
     const answer = override ? override(body, record) : this.answer(req.method, path, url, body, record);
-    json(res, answer.status ?? 200, answer.body);
+    if (answer.file) attachment(res, answer.status ?? 200, answer.file);
+    else json(res, answer.status ?? 200, answer.body);
   }
 
   answer(method, path, url, body, record) {
@@ -292,12 +310,6 @@ export class MockBackend {
       if (path.startsWith('/idgen/reserve/')) return { body: { success: true } };
       return { body: { success: true, data: { value: `${body?.prefix ?? 'ID'}-000001` } } };
     }
-    if (path === '/export') return { body: { success: true, data: { job_id: 'job-1' } } };
-    if (path === '/export-status') {
-      return { body: { success: true, data: { job_id: url.searchParams.get('job_id'), status: 'completed' } } };
-    }
-    if (path === '/export-download') return { body: { success: true } };
-
     const m = /^\/([^/]+)\/([a-z-]+)$/.exec(path);
     const endpoint = m && Object.hasOwn(ENDPOINTS, m[2]) ? ENDPOINTS[m[2]] : null;
     if (!endpoint) return { status: 404, body: { success: false, message: `no such endpoint: ${method} ${path}` } };
@@ -310,6 +322,7 @@ export class MockBackend {
     }
     const table = this.resources[resource];
     if (!table) return { status: 404, body: { success: false, message: `no resource ${resource}` } };
+    if (action.startsWith('export')) return this.answerExport(action, resource, url, body, table);
     const key = table.primaryKey;
     const sent = composite ? unwrapRecord(body, resource) : body ?? {};
     switch (action) {
@@ -349,6 +362,28 @@ export class MockBackend {
       }
     }
     return { status: 404, body: { success: false, message: 'unreachable' } };
+  }
+
+  // An export job as a back end runs one: the start hands out a job id, the first status
+  // request finds it still running and the next one completed (with the rows it wrote), and
+  // the download is a CSV file of the resource's records.
+  answerExport(action, resource, url, body, table) {
+    if (action === 'export') {
+      const jobId = `job-${this.exportJobs.size + 1}`;
+      this.exportJobs.set(jobId, { resource, body, rows: table.records.length, polls: 0 });
+      return { body: { success: true, data: { job_id: jobId } } };
+    }
+    const jobId = url.searchParams.get('job_id');
+    const job = this.exportJobs.get(jobId);
+    if (!job || job.resource !== resource) return { status: 404, body: { success: false, message: `no export job ${jobId}` } };
+    if (action === 'export-status') {
+      job.polls += 1;
+      const data = job.polls === 1 ? { job_id: jobId, status: 'processing' } : { job_id: jobId, status: 'completed', total_rows: job.rows };
+      return { body: { success: true, data } };
+    }
+    const columns = Object.keys(table.records[0] ?? {}).filter((k) => !Array.isArray(table.records[0][k]));
+    const lines = [columns.join(','), ...table.records.map((r) => columns.map((c) => JSON.stringify(r[c] ?? '')).join(','))];
+    return { file: { type: 'text/csv; charset=utf-8', name: `${resource}.csv`, text: `${lines.join('\n')}\n` } };
   }
 
   // A dashboard data source: its data, inside the {"success": true, "data": ...} envelope when

@@ -77,6 +77,9 @@ void add_detail_fragments(PageContext& ctx, MarkupStyle style, const JsonValue& 
       if (out.size() == start) out.resize(before);
     }
   });
+  bool grand_total = false;
+  for (const JsonValue& detail : details) grand_total = grand_total || detail_has_grand_total(detail);
+  ctx.set("has_grand_total", JsonValue(grand_total));
 }
 
 te::Value table_fields_value(const te::Value& page_value, std::span<const JsonValue> fields,

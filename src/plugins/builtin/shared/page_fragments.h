@@ -43,7 +43,8 @@ void add_form_fragments(PageContext& ctx, const JsonValue& page, std::span<const
 // kind): detail_sections_html (every section's markup) and detail_js (every section's
 // script), joined by line feeds, and detail_lookup_init_js, the start-up calls of their
 // lookup loaders, joined likewise without the empty ones (the detail scripts only define
-// those loaders; without the calls their selects never get options).
+// those loaders; without the calls their selects never get options), then has_grand_total,
+// whether some section writes the page's grand total (the footer shows one only then).
 void add_detail_fragments(PageContext& ctx, MarkupStyle style, const JsonValue& page);
 
 // The table fields as template values: the elements of the converted page's `fields` that
