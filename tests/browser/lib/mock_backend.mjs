@@ -170,6 +170,7 @@ export class MockBackend {
     this.dashboards = dashboards;
     this.requests = [];
     this.overrides = new Map();
+    this.delays = new Map();
     this.server = null;
     this.port = 0;
     this.reset();
@@ -189,6 +190,7 @@ export class MockBackend {
     this.tokenSeq = 0;
     this.requests = [];
     this.overrides.clear();
+    this.delays.clear();
     this.nextId = 1000;
     this.lockSeq = 0;
     this.reserveSeq = 0;
@@ -208,6 +210,12 @@ export class MockBackend {
   // returns { status, body }.
   override(path, handler) {
     this.overrides.set(path, handler);
+  }
+
+  // Answers requests to one path (below /api) only after `ms` milliseconds, as a busy back end
+  // does: what a page shows meanwhile can be looked at.
+  delay(path, ms) {
+    this.delays.set(path, ms);
   }
 
   // Recorded requests whose path (below /api) equals `path` or matches it when it is a RegExp.
@@ -282,6 +290,8 @@ export class MockBackend {
       body,
     };
     this.requests.push(record);
+    const delay = this.delays.get(path);
+    if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
 
     const override = this.overrides.get(path);
     const answer = override ? override(body, record) : this.answer(req.method, path, url, body, record);

@@ -141,6 +141,12 @@ export const tests = [
       assert.equal(await select.inputValue(), 'P2');
       assert.equal(await select.locator('option:checked').textContent(), 'Teh Melati & Jahe');
       assert.deepEqual(bareBaseRequests(mock), []);
+      // The line total is a read-only cell and the order's grand total is the lines' sum.
+      const total = page.locator('#order-items-body tr').first().locator('.cell-line-total');
+      assert.equal(await total.evaluate((el) => el.tagName), 'TD');
+      assert.equal((await total.textContent()).trim(), await page.evaluate(() => formatNumber(36000, 2)));
+      const grand = await page.evaluate(() => formatCurrency(36000, 2));
+      assert.equal((await page.locator('#footer-grand-total').textContent()).trim(), grand);
     },
   },
 ];

@@ -30,25 +30,6 @@ const ORDER_LOCK = { resource: 'orders', lock_keys: [{ key: 'order_id', value: '
 // The `where` of a list request, or null when it sent none.
 const whereOf = (req) => req.body.where ?? null;
 
-function today() {
-  const d = new Date();
-  const pad = (n) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-}
-
-// What the menu's filters send before anyone touches them: the period is today, the month
-// the current one.
-function menuDefaults() {
-  const now = new Date();
-  const y = now.getFullYear();
-  const m = now.getMonth() + 1;
-  const pad = (n) => String(n).padStart(2, '0');
-  const last = new Date(y, m, 0).getDate();
-  return [
-    { key: 'order_date', operator: 'BETWEEN', value: [today(), today()] },
-    { key: 'order_date', operator: 'BETWEEN', value: [`${y}-${pad(m)}-01`, `${y}-${pad(m)}-${pad(last)}`] },
-  ];
-}
 
 export const tests = [
   {
@@ -64,9 +45,12 @@ export const tests = [
       assert.deepEqual(headers.map((h) => h.trim()), ['#', 'Order No', 'Customer', 'Order Date', 'Status', 'Discount', 'Actions']);
       await t.shot('admin-crud-list');
 
-      // The first request already carries the menu's starting values.
+      // The list opens unfiltered: the period and month of the menu start empty ("All").
       const first = mock.requestsTo('/orders/datatables')[0];
-      assert.deepEqual(whereOf(first), { logic: 'AND', conditions: menuDefaults() });
+      assert.equal(whereOf(first), null);
+      for (const id of ['filter-period-from', 'filter-period-to', 'filter-month-month', 'filter-month-year']) {
+        assert.equal(await page.inputValue(`#${id}`), '', `#${id} starts empty`);
+      }
 
       let before = mock.requests.length;
       await page.fill('#search-input', 'ORD-2026');
@@ -125,7 +109,7 @@ export const tests = [
       assert.equal(await page.inputValue('#filter-month-month'), '2');
       assert.equal(await page.inputValue('#filter-month-year'), '2024');
 
-      // "Reset" puts the menu's filters back to their start, and leaves the toolbar's alone.
+      // "Reset" empties the menu's filters again, and leaves the toolbar's alone.
       await openFilterMenu(page);
       before = mock.requests.length;
       await page.click('#btn-filter-reset');
@@ -133,8 +117,11 @@ export const tests = [
       assert.deepEqual(whereOf(req).conditions, [
         { key: 'status', operator: '=', value: 'paid' },
         { key: 'customer_id', operator: '=', value: 'C2' },
-        ...menuDefaults(),
       ]);
+      for (const id of ['filter-period-from', 'filter-period-to', 'filter-month-month', 'filter-month-year']) {
+        assert.equal(await page.inputValue(`#${id}`), '', `#${id} is empty after Reset`);
+      }
+      assert.equal(await page.inputValue('#filter-period-from + input'), '');
 
       // The row menus work after every redraw.
       for (let round = 0; round < 2; round++) {
@@ -195,7 +182,8 @@ export const tests = [
         customer_id: 'C2',
         order_date: '2026-03-07',
         status: 'draft',
-        discount: 0,
+        // Left empty, the discount is no number at all: not a 0 nobody typed.
+        discount: null,
         notes: 'by noon',
       });
       assert.equal(items.length, 1);
@@ -354,6 +342,18 @@ export const tests = [
       assert.equal(reserved.length, 1);
       const cancelled = await mock.waitForRequest('/idgen/reserve/cancel');
       assert.deepEqual(cancelled.body, { token: 'rsv-1' });
+
+      // A stored order opens with its line.
+      await openAdminList(t, 'sales-orders');
+      await rowMenuAction(page, 'sales-orders', 0, 'View');
+      await editorIsOpen(page, 'sales-orders', 'drawer');
+      await page.locator('#order-items-body tr').first().waitFor();
+      // The line total is a read-only cell and the order's grand total is the lines' sum.
+      const total = page.locator('#order-items-body tr').first().locator('.cell-line-total');
+      assert.equal(await total.evaluate((el) => el.tagName), 'TD');
+      assert.equal((await total.textContent()).trim(), await page.evaluate(() => formatNumber(36000, 2)));
+      const grand = await page.evaluate(() => formatCurrency(36000, 2));
+      assert.equal((await page.locator('#footer-grand-total').textContent()).trim(), grand);
     },
   },
 ];

@@ -18,6 +18,7 @@ import {
   typeDate,
   waitForNotification,
 } from '../lib/app_helpers.mjs';
+import { pickDate } from '../lib/admin_page_helpers.mjs';
 
 const FIXTURE = 'custom.json';
 const ORDER_LOCK = { resource: 'orders', lock_keys: [{ key: 'order_id', value: '1' }] };
@@ -124,6 +125,62 @@ export const tests = [
     },
   },
   {
+    name: 'date filters start empty; a range, a day and a month filter the list, come back after a reload, and a deleted day stops filtering',
+    needs: 'generated',
+    fixture: FIXTURE,
+    async run(t) {
+      const { page, mock } = t;
+      await openList(t, 'orders');
+      assert.equal(mock.requestsTo('/orders/datatables')[0].body.where, undefined, 'the list opens unfiltered');
+      for (const id of ['filter-period-from', 'filter-period-to', 'filter-ordered-on', 'filter-month-month', 'filter-month-year']) {
+        assert.equal(await page.inputValue(`#${id}`), '', `#${id} starts empty`);
+      }
+
+      // The range stands in the toolbar; one end alone already filters.
+      let before = mock.requests.length;
+      await pickDate(page, 'filter-period-from', '2026-03-01');
+      assert.deepEqual(await nextWhere(t, before), [{ key: 'order_date', operator: '>=', value: '2026-03-01' }]);
+      before = mock.requests.length;
+      await pickDate(page, 'filter-period-to', '2026-03-31');
+      const range = { key: 'order_date', operator: 'BETWEEN', value: ['2026-03-01', '2026-03-31'] };
+      assert.deepEqual(await nextWhere(t, before), [range]);
+      assert.equal(await page.inputValue('#filter-period-from + input'), '01/03/2026', 'shown in the day-first format');
+
+      // The day and the month wait behind "More Filters"; picking in the calendar keeps it open.
+      await page.click('#btn-filter-toggle');
+      before = mock.requests.length;
+      await pickDate(page, 'filter-ordered-on', '2026-03-05');
+      const day = { key: 'order_date', value: '2026-03-05' };
+      assert.deepEqual(await nextWhere(t, before), [range, day]);
+      assert.ok(await page.locator('#filter-dropdown-panel').isVisible(), 'the panel stays open');
+      assert.equal(await page.inputValue('#filter-ordered-on + input'), '2026-03-05');
+      before = mock.requests.length;
+      await page.selectOption('#filter-month-month', '2');
+      assert.deepEqual(await nextWhere(t, before), [range, day], 'a month without its year adds nothing');
+      before = mock.requests.length;
+      await page.selectOption('#filter-month-year', '2024');
+      const month = { key: 'order_date', operator: 'BETWEEN', value: ['2024-02-01', '2024-02-29'] };
+      assert.deepEqual(await nextWhere(t, before), [range, day, month]);
+      await t.shot('custom-date-filters');
+
+      // A reload asks for the same list and shows what was chosen.
+      before = mock.requests.length;
+      await page.reload();
+      assert.deepEqual(await nextWhere(t, before), [range, day, month]);
+      assert.equal(await page.inputValue('#filter-period-to + input'), '31/03/2026');
+      assert.equal(await page.inputValue('#filter-month-year'), '2024');
+
+      // Deleting the day's text clears that filter.
+      await page.click('#btn-filter-toggle');
+      before = mock.requests.length;
+      const shownDay = page.locator('#filter-ordered-on + input');
+      await shownDay.fill('');
+      await shownDay.press('Enter');
+      assert.deepEqual(await nextWhere(t, before), [range, month]);
+      assert.equal(await page.inputValue('#filter-ordered-on'), '');
+    },
+  },
+  {
     name: 'a row menu opens below its button and closes on a second click, Escape and scroll; near the bottom it opens above',
     needs: 'generated',
     fixture: FIXTURE,
@@ -203,7 +260,8 @@ export const tests = [
         order_date: '2026-03-05',
         status: 'paid',
         is_priority: true,
-        discount: 0,
+        // Left empty, the discount is no number at all: not a 0 nobody typed.
+        discount: null,
         notes: 'deliver before noon',
       });
       assert.equal(items[0].product_name, 'Widget');
@@ -340,6 +398,12 @@ export const tests = [
       await panelIsOpen(page, 'sales-orders');
       assert.equal(await text(page.locator('#panel-title')), 'View Sales Order');
       assert.equal(await page.locator('#order-items-body tr').count(), 1);
+      // The line total is a read-only cell and the order's grand total is the lines' sum.
+      const total = page.locator('#order-items-body tr').first().locator('.cell-line-total');
+      assert.equal(await total.evaluate((el) => el.tagName), 'TD');
+      assert.equal((await total.textContent()).trim(), await page.evaluate(() => formatNumber(36000, 2)));
+      const grand = await page.evaluate(() => formatCurrency(36000, 2));
+      assert.equal((await page.locator('#footer-grand-total').textContent()).trim(), grand);
     },
   },
   {
