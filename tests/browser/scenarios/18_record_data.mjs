@@ -138,20 +138,30 @@ for (const p of PLUGINS) {
   });
 
   tests.push({
-    name: `${p.plugin}: a duplicate reserves a number of its own and is saved as a new record with it`,
+    name: `${p.plugin}: a duplicate reserves a number of its own, gives it back when closed unsaved, and is saved as a new record with a new one`,
     needs: 'generated',
     fixture: fixture(p),
     async run(t) {
       const { page, mock } = t;
       await p.open(t);
+      // Closed without saving, a duplicate gives its reserved number back, as Add does.
+      await p.action(t, 0, 'Duplicate');
+      await p.opened(t);
+      await reservedNumber(t, 'INV-000001');
+      await page.click('#btn-cancel');
+      await p.closed(t);
+      const cancelled = await mock.waitForRequest('/idgen/reserve/cancel');
+      assert.deepEqual(cancelled.body, { token: 'rsv-1' });
+
       // A slow reservation: until it answers, the form must not hold the original's number.
       mock.delay('/idgen/reserve', 1500);
+      const start = mock.requests.length;
       await p.action(t, 0, 'Duplicate');
-      const reserve = await mock.waitForRequest('/idgen/reserve');
+      const reserve = await mock.waitForRequest('/idgen/reserve', { fromIndex: start });
       assert.equal(reserve.body.resource, 'invoices');
       await p.opened(t);
       assert.equal(await page.inputValue('#invoice-no'), '', 'the original number is not copied');
-      await reservedNumber(t, 'INV-000001');
+      await reservedNumber(t, 'INV-000002');
       // The rest of the record is copied, its lines included.
       assert.equal(await page.inputValue('#customer-id'), 'C1');
       assert.equal(await page.inputValue('#notes'), 'kept');
@@ -161,16 +171,16 @@ for (const p of PLUGINS) {
       await page.click('#btn-save');
       const created = await mock.waitForRequest(p.create, { fromIndex: before });
       const { invoice_lines: lines, ...record } = p.record(created.body);
-      assert.equal(record.invoice_no, 'INV-000001');
+      assert.equal(record.invoice_no, 'INV-000002');
       assert.equal('invoice_id' in record, false, 'a duplicate is saved without the original key');
       assert.equal(lines.length, 1);
       const confirm = await mock.waitForRequest('/idgen/reserve/confirm', { fromIndex: before });
-      assert.deepEqual(confirm.body, { token: 'rsv-1' });
+      assert.deepEqual(confirm.body, { token: 'rsv-2' });
       await p.closed(t);
-      assert.equal(mock.requestsTo('/idgen/reserve').length, 1);
-      assert.equal(mock.requestsTo('/idgen/reserve/cancel').length, 0);
+      assert.equal(mock.requestsTo('/idgen/reserve').length, 2);
+      assert.equal(mock.requestsTo('/idgen/reserve/cancel').length, 1, 'a saved duplicate keeps its number');
       await nextListRequest(t, PAGE, before);
-      assert.deepEqual(mock.resources.invoices.records.map((r) => r.invoice_no), ['INV-000777', 'INV-000001']);
+      assert.deepEqual(mock.resources.invoices.records.map((r) => r.invoice_no), ['INV-000777', 'INV-000002']);
     },
   });
 
