@@ -20,6 +20,9 @@ std::vector<std::string> validate_app_config(const JsonValue& payload);
 CheckMessages validate_live_sync(const JsonValue& payload);
 CheckMessages validate_homepage(const JsonValue& payload, ValidationScope scope);
 std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScope scope, std::string_view page_id);
+// An app that signs in through its plugin's own login (`auth`) and also carries an enabled
+// login overlay (`embeddedAuth`) would bounce visitors between two login pages: one error.
+std::vector<std::string> validate_sign_in(const JsonValue& payload);
 
 // ---- Navigation ----
 // The entry checks on `navigation` itself, then the items. Nothing when absent or null.

@@ -131,6 +131,35 @@ TEST_F(InstalledProject, ASinglePageRunGuardsOnlyItsOwnPages) {
   expect_overlay_kept();
 }
 
+// An `auth` block added to the payload of a project with the overlay would make the plugin
+// write its own login page and guard beside the overlay's, each sending visitors to its own
+// login page. Generation refuses it as an invalid payload and leaves the project untouched;
+// `validate` says the same.
+TEST_F(InstalledProject, APayloadThatAlsoSignsInByItselfIsRefused) {
+  std::string payload = test_support::read_file(dir_.path() / "payload/app-config.json");
+  payload.insert(payload.find('{') + 1, R"("auth": {"appCode": "SHOP", "authApiUrl": "http://x/auth"}, )");
+  dir_.write("payload/app-config.json", payload);
+  const auto before = file_tree(dir_.path() / "fe");
+  const std::string error =
+      "  ERROR: auth and embeddedAuth.enabled must not be set together: the app signs in through the plugin's own "
+      "login page, and the embedded login overlay would send visitors back and forth between the two login pages. "
+      "Remove the overlay (auth --remove) or the 'auth' block\n";
+
+  RunResult r = generate(dir_, {"--overwrite"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(
+      r.out.ends_with("│ Generate failed              │\n"
+                      "╰──────────────────────────────╯\n" +
+                      error))
+      << r.out;
+  EXPECT_EQ(file_tree(dir_.path() / "fe"), before);
+
+  RunResult checked = run_program({"validate", "-p", "app-config.json"}, {.cwd = dir_.path()});
+  EXPECT_EQ(checked.exit_code, 1);
+  EXPECT_TRUE(contains(checked.out, error)) << checked.out;
+}
+
 // A run that fails half way (a folder where js/orders.js goes) reports exactly what it would
 // report without the overlay, and the pages it wrote before are guarded all the same.
 TEST_F(InstalledProject, AFailedRegenerationStillGuardsWhatItWrote) {

@@ -210,9 +210,9 @@ TEST(AuthPageScript, OptionalPartsFollowTheirSwitches) {
   EXPECT_TRUE(contains(plain.script, "        restoreFilters();\n        initDataTable();\n        initEventListeners();"));
   EXPECT_TRUE(contains(plain.script, "const CAN_CREATE = true;"));
   for (const char* absent : {"function initToolbarSelect2", "function initToolbarFilters", "function acquireLock",
-                             "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE", "requirePermission",
-                             "connectLiveSync", "X-Request-ID", "idgenReservationToken", "initWorkflowModal",
-                             "bootstrap.Modal", "function resetMenuFilters", "decodeTitleText"})
+                             "function duplicateRecord", "onSearchInputKeyup", "LOCK_RESOURCE", "requireLogin",
+                             "requirePermission", "connectLiveSync", "X-Request-ID", "idgenReservationToken",
+                             "initWorkflowModal", "bootstrap.Modal", "function resetMenuFilters", "decodeTitleText"})
     EXPECT_FALSE(contains(plain.script, absent)) << absent;
 
   const Generated rich = generate(out, with_every_feature());
@@ -220,10 +220,11 @@ TEST(AuthPageScript, OptionalPartsFollowTheirSwitches) {
        {"        initToolbarSelect2();\n", "        initToolbarFilters(initDataTable);\n", "function acquireLock",
         "function acquireDetailLock", "function duplicateRecord", "onSearchInputKeyup", "onFilterStaticInlineChange",
         "onFilterMonthInlineMonthChange", "onFilterDateMenuClear", "function resetMenuFilters",
-        "    if (PERM_READ && !requirePermission(PERM_READ)) return;", "connectLiveSync(\"shop:orders\");",
-        "headers['X-Request-ID'] = currentRequestId;", "    initWorkflowModal();\n",
-        "$('#btn-export-submit').on('click', _submitExport);", "clearOrderItemsItems();", "applyOrderItemsViewMode();",
-        "function confirmIdgenReservation", "KTDrawer.getOrCreateInstance"})
+        // A session first, whatever the page's permissions, then the read permission.
+        "    if (!requireLogin()) return;\n    if (PERM_READ && !requirePermission(PERM_READ)) return;\n",
+        "connectLiveSync(\"shop:orders\");", "headers['X-Request-ID'] = currentRequestId;",
+        "    initWorkflowModal();\n", "$('#btn-export-submit').on('click', _submitExport);", "clearOrderItemsItems();",
+        "applyOrderItemsViewMode();", "function confirmIdgenReservation", "KTDrawer.getOrCreateInstance"})
     EXPECT_TRUE(contains(rich.script, present)) << present;
   // Only the filters in the toolbar act on change; those in the menu wait for "Apply".
   EXPECT_FALSE(contains(rich.script, "onFilterStaticMenuChange"));

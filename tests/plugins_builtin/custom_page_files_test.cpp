@@ -261,11 +261,17 @@ TEST(CustomPageScript, PermissionsFollowAuthAndThePageEntry) {
   ScratchDir out;
   const Generated open = generate(out, base_payload());
   EXPECT_TRUE(contains(open.script, "const CAN_CREATE = true;\nconst CAN_UPDATE = true;\nconst CAN_DELETE = true;"));
-  expect_none(open.script, {"requirePermission", "checkPermission", "Access Denied"});
+  expect_none(open.script, {"requireLogin", "requirePermission", "checkPermission", "Access Denied"});
 
-  // With auth and no entry for the page every right holds and no read gate runs.
+  // With auth every page asks for a session first, before anything reaches the back end;
+  // with no entry for the page every right holds and no read gate runs.
+  const std::string session_gate =
+      "$(document).ready(function () {\n"
+      "    // Signed out (or the session has expired): off to the login page before any data is asked for.\n"
+      "    if (!requireLogin()) return;\n";
   const Generated unlisted = generate(out, with({"auth"}));
-  expect_all(unlisted.script, {"const PERM_READ = \"\";", "const CAN_UPDATE = true;"});
+  expect_all(unlisted.script, {"const PERM_READ = \"\";", "const CAN_UPDATE = true;",
+                               session_gate + "    waitForLibraries(function () {\n"});
   expect_none(unlisted.script, {"requirePermission", "checkPermission("});
 
   const Generated listed = generate(out, with({"page permissions"}));
@@ -274,9 +280,8 @@ TEST(CustomPageScript, PermissionsFollowAuthAndThePageEntry) {
       {"const PERM_READ = \"orders.read\";", "const PERM_DELETE = \"orders.delete\";",
        "const CAN_CREATE = checkPermission(PERM_CREATE);", "const CAN_UPDATE = checkPermission(PERM_UPDATE);",
        "const CAN_DELETE = checkPermission(PERM_DELETE);",
-       "$(document).ready(function () {\n"
-       "    // Without the right to read this page nothing else starts.\n"
-       "    if (!requirePermission(PERM_READ)) return;\n",
+       session_gate + "    // Without the right to read this page nothing else starts.\n"
+                      "    if (!requirePermission(PERM_READ)) return;\n",
        "        if (!CAN_CREATE) {\n            $('#btn-new').hide();\n        }",
        "You do not have permission to update this record.", "You do not have permission to delete this record."});
 

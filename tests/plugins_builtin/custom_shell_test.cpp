@@ -187,6 +187,39 @@ TEST(CustomShellLanding, SignInDecidesTheScripts) {
   }
 }
 
+// Where the sidebar leaves the screen (1024px and narrower) the menu button is the only way to
+// another page, and with sign-in to Logout: every page that loads the sidebar carries one,
+// ahead of the sidebar's place; the login page, which has no sidebar, none.
+TEST(CustomShellLanding, EveryPageWithTheSidebarCarriesTheMenuButton) {
+  const std::string toggle =
+      "<button type=\"button\" id=\"sidebar-toggle\" class=\"sidebar-toggle\" aria-label=\"Menu\">\n"
+      "        <i class=\"bi bi-list icon-lg\"></i>\n"
+      "    </button>\n";
+  const JsonValue payload = parse(std::string(R"({"appConfig": {"appName": "Shop"}, "auth": {}, )") + kPages + "}");
+  VanillaJsCustomPlugin plugin;
+  ScratchDir generated;
+  ASSERT_TRUE(plugin.generate_shared_files(payload, generated.path()));
+  ASSERT_TRUE(plugin.generate_app_files(payload, generated.path()));
+  ASSERT_TRUE(plugin.generate_page_files(payload, payload.get("pages")->as_array()[0], generated.path()));
+  ScratchDir scaffold;
+  ASSERT_TRUE(plugin.init(payload, scaffold.path()));
+  const std::pair<std::string, std::string> pages[] = {
+      {"landing page", generated.read("index.html")},
+      {"list page", generated.read("orders.html")},
+      {"new project's landing page", scaffold.read("index.html")},
+  };
+  for (const auto& [name, html] : pages) {
+    EXPECT_EQ(count_of(html, "id=\"sidebar-toggle\""), 1u) << name;
+    EXPECT_TRUE(in_order(html, {toggle, "<div id=\"sidebar-container\"></div>",
+                                "<div id=\"sidebar-backdrop\" class=\"sidebar-backdrop\"></div>"}))
+        << name << "\n"
+        << html;
+    // The fixed button keeps a strip of its own above the content.
+    EXPECT_TRUE(contains(html, "                padding-left: 0;\n                padding-top: 52px;\n")) << name;
+  }
+  EXPECT_FALSE(contains(generated.read("login.html"), "sidebar-toggle"));
+}
+
 TEST(CustomShellLogin, FormIdsAndTheApplicationsName) {
   ScratchDir out;
   VanillaJsCustomPlugin plugin;

@@ -113,6 +113,28 @@ TEST(ApplicationChecks, LiveSync) {
   }
 }
 
+// A payload that signs in through its plugin's own login page cannot carry an enabled login
+// overlay as well: the two guards would send visitors between two login pages for ever.
+TEST(ApplicationChecks, PluginSignInAndAnEnabledOverlayExcludeEachOther) {
+  const std::string both =
+      "auth and embeddedAuth.enabled must not be set together: the app signs in through the plugin's own login page, "
+      "and the embedded login overlay would send visitors back and forth between the two login pages. Remove the "
+      "overlay (auth --remove) or the 'auth' block";
+  const std::string marker = R"("embeddedAuth": {"enabled": true, "apiBaseUrl": "x", "prefix": "kvq_auth"})";
+  const std::vector<MessageCase> cases = {
+      {"auth with an enabled overlay", R"("auth": {"appCode": "SHOP"}, )" + marker, {both}, {}},
+      // `auth` counts by its presence, whatever its value, as the plugins read it.
+      {"auth null with an enabled overlay", R"("auth": null, )" + marker, {both}, {}},
+      {"auth alone", R"("auth": {"appCode": "SHOP"})", {}, {}},
+      {"an enabled overlay alone", marker, {}, {}},
+      // Only the boolean true says the overlay is installed, as generation reads the marker.
+      {"overlay enabled as a text", R"("auth": {}, "embeddedAuth": {"enabled": "true"})", {}, {}},
+      {"overlay switched off", R"("auth": {}, "embeddedAuth": {"enabled": false})", {}, {}},
+      {"marker that is not an object", R"("auth": {}, "embeddedAuth": true)", {}, {}},
+  };
+  for (const auto& c : cases) expect_messages(validate_pages_json(ONE_PAGE, c.input), c);
+}
+
 TEST(ApplicationChecks, Homepage) {
   const std::string pages = R"([{"pageId":"home"},{"pageId":"rep","pageType":"report"},{"pageId":"n","pageType":5}])";
   // The report page is reported by the page checks on every run, before the homepage.

@@ -55,6 +55,19 @@ export async function signIn(t, account = ANN) {
   await waitForSidebarLoaded(t.page);
 }
 
+// A visitor without a session who opens any of the pages `pageIds` lands on login.html, and
+// nothing reaches the back end but the authentication service on the way.
+export async function signedOutVisitsEndOnLogin(t, pageIds) {
+  const dataRequests = () => t.mock.requests.filter((r) => !r.path.startsWith('/auth/')).map((r) => r.path);
+  const before = dataRequests().length;
+  for (const id of pageIds) {
+    await t.page.goto(`${t.app}/${id}.html`);
+    await t.page.waitForURL(/\/login\.html$/);
+    await t.page.locator('#login-form').waitFor();
+  }
+  assert.deepEqual(dataRequests().slice(before), []);
+}
+
 // The alert of the login page: { shown, text, classes }.
 export async function loginAlert(page) {
   return page.locator('#login-error').evaluate((el) => ({

@@ -3,7 +3,7 @@
 // up and logging out talk to the back end's /kvq_auth/ routes.
 
 import assert from 'node:assert/strict';
-import { header, openList } from '../lib/app_helpers.mjs';
+import { header, openList, panelIsClosed, panelIsOpen } from '../lib/app_helpers.mjs';
 
 const OVERLAY = { payload: 'app.json', overlay: true };
 const GOOGLE_CLIENT_ID = '123.apps.googleusercontent.com';
@@ -212,3 +212,42 @@ export const tests = [
     },
   },
 ];
+
+// The user bar floats over the page but stays under what the page opens over itself: with a
+// panel open, a click at the panel's × reaches the ×, on a desktop and on a phone, on the
+// plain pages of vanilla-js-basic and of vanilla-js-custom.
+for (const payload of ['app.json', 'custom.json']) {
+  tests.push({
+    name: `an open panel covers the user bar, so its × closes it at 1440px and 390px (${payload})`,
+    needs: 'generated',
+    fixture: { payload, overlay: true },
+    async run(t) {
+      const { page } = t;
+      await page.goto(`${t.app}/login.html`);
+      await page.evaluate(() => {
+        localStorage.setItem('shop_auth_token', 'access-1');
+        localStorage.setItem('shop_auth_user', JSON.stringify({ full_name: 'Ann Example' }));
+      });
+      for (const width of [1440, 390]) {
+        await page.setViewportSize({ width, height: 844 });
+        await openList(t, 'orders');
+        await page.locator('#auth-userbar').waitFor();
+        await page.click('#btn-new');
+        await panelIsOpen(page, 'orders');
+        // The panel slides in; measure where it comes to rest.
+        await page.waitForTimeout(400);
+        await t.shot(`overlay-panel-${payload.replace('.json', '')}-${width}`);
+        const close = page.locator('#btn-close-panel');
+        const onTop = await close.evaluate((button) => {
+          const box = button.getBoundingClientRect();
+          return button.contains(document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2));
+        });
+        assert.equal(onTop, true, `the × is covered at ${width}px`);
+        await close.click();
+        await panelIsClosed(page, 'orders');
+        // Closed again, the bar is there to be used.
+        assert.equal(await page.locator('#auth-userbar button').isVisible(), true);
+      }
+    },
+  });
+}

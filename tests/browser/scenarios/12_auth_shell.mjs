@@ -11,6 +11,7 @@ import {
   loginIsRefused,
   logoutAsksFirst,
   sidebarUser,
+  signedOutVisitsEndOnLogin,
   signIn,
   storedSession,
   submitLogin,
@@ -30,6 +31,15 @@ export const tests = [
     await t.page.locator('#login-form').waitFor();
     assert.equal(await t.page.title(), 'Login - Shell Shop');
     assert.equal((await loginAlert(t.page)).shown, false);
+  }),
+  // The pages with a read permission and the one without alike, in a fresh browser and after
+  // Logout.
+  onShell('a signed-out visitor opening any page lands on login.html before any data request', async (t) => {
+    const pages = ['index', 'orders', 'customers', 'category'];
+    await signedOutVisitsEndOnLogin(t, pages);
+    await signIn(t);
+    await logoutAsksFirst(t);
+    await signedOutVisitsEndOnLogin(t, pages);
   }),
   onShell('a session ended by inactivity is explained before any input, in the primary style', async (t) => {
     await t.page.goto(`${t.app}/login.html?reason=idle_timeout`);

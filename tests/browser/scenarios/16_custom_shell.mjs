@@ -3,10 +3,12 @@
 // and logout, the shell's toast, and the sidebar on a narrow screen.
 
 import assert from 'node:assert/strict';
+import { openList } from '../lib/app_helpers.mjs';
 import {
   ANN,
   loginIsRefused,
   logoutAsksFirst,
+  signedOutVisitsEndOnLogin,
   signIn,
   storedSession,
   submitLogin,
@@ -41,11 +43,19 @@ async function sidebarState(page) {
 
 // Serves the generated landing page's markup at other addresses of the application, so that
 // the shell runs there as it runs on every page: its scripts and the sidebar see that address.
-async function serveShellAt(t, pattern, { toggle = false } = {}) {
-  let html = await (await fetch(`${t.app}/index.html`)).text();
-  if (toggle) html = html.replace('<div id="sidebar-container">', '<button id="sidebar-toggle" class="sidebar-toggle" type="button">=</button>\n    <div id="sidebar-container">');
+async function serveShellAt(t, pattern) {
+  const html = await (await fetch(`${t.app}/index.html`)).text();
   await t.page.route(pattern, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: html }));
 }
+
+// Whether the sidebar lies wholly left of the window.
+async function sidebarOffScreen(page) {
+  const box = await page.locator('#app-sidebar').boundingBox();
+  return box.x + box.width <= 0;
+}
+
+// The sidebar slides; wait for it to come to rest before measuring.
+const sidebarSettled = (page) => page.waitForTimeout(400);
 
 export const tests = [
   onShell('the landing page needs a session; the login page explains, refuses and signs in', async (t) => {
@@ -146,18 +156,14 @@ export const tests = [
     await page.locator('.notification').first().waitFor({ state: 'detached', timeout: 2000 });
     assert.equal(await page.locator('.notification').count(), 0);
   }),
-  onShell('at 1024px the sidebar stays hidden until it is "visible"; a toggle shows it with its backdrop', async (t) => {
+  onShell('at 1024px the sidebar stays hidden until it is "visible"; the menu button shows it with its backdrop', async (t) => {
     const { page } = t;
     await page.setViewportSize({ width: 1024, height: 768 });
     await signIn(t);
     const sidebar = page.locator('#app-sidebar');
     const backdrop = page.locator('#sidebar-backdrop');
-    const offScreen = async () => {
-      const box = await sidebar.boundingBox();
-      return box.x + box.width <= 0;
-    };
-    // The sidebar slides; wait for it to come to rest before measuring.
-    const settled = () => page.waitForTimeout(400);
+    const offScreen = () => sidebarOffScreen(page);
+    const settled = () => sidebarSettled(page);
     assert.equal(await offScreen(), true);
     assert.equal(await backdrop.isVisible(), false);
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).paddingLeft), '0px');
@@ -165,9 +171,7 @@ export const tests = [
     await settled();
     assert.equal((await sidebar.boundingBox()).x, 0);
 
-    // A page that adds a toggle: it shows the sidebar over the page, the backdrop closes it.
-    await serveShellAt(t, /\/index\.html$/, { toggle: true });
-    await watchSidebarLoaded(page);
+    // The page's menu button shows the sidebar over the page, the backdrop closes it.
     await page.reload();
     await waitForSidebarLoaded(page);
     assert.equal(await offScreen(), true);
@@ -198,5 +202,73 @@ export const tests = [
     await page.locator('.swal2-popup').waitFor({ state: 'detached' });
     // The dialog's buttons are the shell's own.
     await logoutAsksFirst(t, { cancel: '.swal2-cancel.btn.btn-secondary', confirm: '.swal2-confirm.btn.btn-primary' });
+  }),
+  // The pages with a read permission and the one without alike, in a fresh browser and after
+  // Logout.
+  onShell('a signed-out visitor opening any page lands on login.html before any data request', async (t) => {
+    const pages = ['index', 'orders', 'customers', 'category'];
+    await signedOutVisitsEndOnLogin(t, pages);
+    await signIn(t);
+    await logoutAsksFirst(t);
+    await signedOutVisitsEndOnLogin(t, pages);
+  }),
+  onShell('on a phone the menu button opens the sidebar, which leads to another page and to Logout', async (t) => {
+    const { page } = t;
+    await page.setViewportSize({ width: 390, height: 844 });
+    await signIn(t);
+    await openList(t, 'orders');
+    await waitForSidebarLoaded(page);
+    const toggle = page.locator('#sidebar-toggle');
+    const backdrop = page.locator('#sidebar-backdrop');
+    assert.equal(await sidebarOffScreen(page), true);
+    // The button has a strip of its own: it covers nothing of the page.
+    const button = await toggle.boundingBox();
+    const breadcrumb = await page.locator('.breadcrumb').boundingBox();
+    assert.ok(button.y + button.height <= breadcrumb.y, `${JSON.stringify(button)} ${JSON.stringify(breadcrumb)}`);
+
+    await toggle.click();
+    await sidebarSettled(page);
+    assert.equal((await page.locator('#app-sidebar').boundingBox()).x, 0);
+    assert.equal(await backdrop.isVisible(), true);
+    await t.shot('custom-phone-sidebar');
+    // Beside the open sidebar, the same button closes it again.
+    assert.ok((await toggle.boundingBox()).x >= 260);
+    await toggle.click();
+    await sidebarSettled(page);
+    assert.equal(await sidebarOffScreen(page), true);
+    assert.equal(await backdrop.isVisible(), false);
+
+    // Through a nested group to another page, whose list loads.
+    await toggle.click();
+    await sidebarSettled(page);
+    await page.locator('#app-sidebar .sidebar-nav-accordion-toggle', { hasText: 'Master Data' }).click();
+    await page.locator('#app-sidebar .sidebar-nav-accordion-toggle', { hasText: 'Catalog' }).click();
+    const before = t.mock.requests.length;
+    await page.locator('#app-sidebar a[href="category.html"]').click();
+    await page.waitForURL(/\/category\.html$/);
+    await t.mock.waitForRequest('/categories/datatables', { fromIndex: before });
+    await waitForSidebarLoaded(page);
+
+    // And out: Logout from the sidebar on this page too.
+    await toggle.click();
+    await sidebarSettled(page);
+    await page.click('#btn-logout');
+    await page.locator('.swal2-confirm', { hasText: 'Yes, Logout' }).click();
+    await page.waitForURL(/\/login\.html$/);
+    assert.deepEqual(await storedSession(page), { access: null, refresh: null, user: null });
+  }),
+  onShell('Logout works for a session whose user profile is not stored', async (t) => {
+    const { page } = t;
+    await signIn(t);
+    await page.evaluate(() => localStorage.removeItem('auth_user'));
+    await page.reload();
+    await waitForSidebarLoaded(page);
+    // No user to show, but the way out is there.
+    assert.equal(await page.locator('#sidebar-user-info').innerHTML(), '');
+    await page.click('#btn-logout');
+    await page.locator('.swal2-confirm', { hasText: 'Yes, Logout' }).click();
+    await page.waitForURL(/\/login\.html$/);
+    await t.mock.waitForRequest('/auth/session/logout');
+    assert.deepEqual(await storedSession(page), { access: null, refresh: null, user: null });
   }),
 ];
