@@ -1,6 +1,7 @@
 // Every theme icon name the program can emit draws its own Bootstrap Icons glyph: the names
 // written in the sources (generators, templates, runtimes, wherever they live under src/) and
-// the defaults that payload-driven icons fall back to must all be in the icon table.
+// the defaults that payload-driven icons fall back to must all be in the icon table; names
+// that payloads and back ends bring draw a glyph of their own too.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,40 @@ TEST(ThemeIcons, EveryNameTheProgramEmitsIsMapped) {
                            "check"})
     emitted.insert(name);
   for (const std::string& name : emitted) EXPECT_TRUE(mapped.contains(name)) << "ki-" << name << " is not mapped";
+}
+
+// The glyph a rule of the assembled icon stylesheet gives `selector` (the text between the
+// quotes of its content, e.g. \f2e0), or "" when it has no such rule.
+std::string glyph_of(const std::string& css, const std::string& selector) {
+  const RE2 rule("(?s)" + RE2::QuoteMeta(selector) + R"re(::before\s*\{[^}]*?content:\s*"([^"]*)")re");
+  std::string glyph;
+  RE2::PartialMatch(css, rule, &glyph);
+  return glyph;
+}
+
+TEST(ThemeIcons, NamesOfPayloadsAndBackEndsDrawAGlyphOfTheirOwn) {
+  const std::string css =
+      test_support::read_file(theme_test::theme_tree() / "plugins/global/plugins.bundle.css");
+  const std::string fallback = glyph_of(css, ".ki-outline");
+  ASSERT_FALSE(fallback.empty());
+  // A name that Bootstrap Icons has draws that glyph: a dashboard list's "cup", the workflow
+  // buttons' "x-circle" and "arrow-counterclockwise", an icon a back end sends.
+  for (const char* name : {"cup", "x-circle", "arrow-counterclockwise", "receipt", "box", "arrow-up-right", "cart3"}) {
+    const std::string drawn = glyph_of(css, std::string(".ki-outline.ki-") + name);
+    EXPECT_FALSE(drawn.empty()) << name;
+    EXPECT_EQ(drawn, glyph_of(css, std::string(".bi-") + name)) << name;
+  }
+  // The table's own choice stays where a theme name and a Bootstrap Icons name meet.
+  EXPECT_EQ(glyph_of(css, ".ki-outline.ki-filter"), glyph_of(css, ".bi-funnel"));
+  // Theme names that dashboards and workflows use, which Bootstrap Icons lacks, are mapped.
+  for (const char* name : {"coffee", "delivery-time", "discount", "double-check", "purchase", "element-1",
+                           "arrow-circle-right", "calendar-add", "support-24"}) {
+    const std::string drawn = glyph_of(css, std::string(".ki-outline.ki-") + name);
+    EXPECT_FALSE(drawn.empty()) << name;
+    EXPECT_NE(drawn, fallback) << name;
+  }
+  // Anything else keeps the neutral fallback.
+  EXPECT_EQ(glyph_of(css, ".ki-outline.ki-nosuchicon"), "");
 }
 
 }  // namespace

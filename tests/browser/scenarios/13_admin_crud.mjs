@@ -23,6 +23,7 @@ import {
   waitForRows,
   waitForToast,
 } from '../lib/admin_page_helpers.mjs';
+import { beyondViewport, colourDistance, shownBackground } from '../lib/layout_checks.mjs';
 
 const FIXTURE = 'auth_crud.json';
 const ORDER_LOCK = { resource: 'orders', lock_keys: [{ key: 'order_id', value: '1' }] };
@@ -354,6 +355,55 @@ export const tests = [
       assert.equal((await total.textContent()).trim(), await page.evaluate(() => formatNumber(36000, 2)));
       const grand = await page.evaluate(() => formatCurrency(36000, 2));
       assert.equal((await page.locator('#footer-grand-total').textContent()).trim(), grand);
+    },
+  },
+  {
+    name: 'the bundled example: status and segment badges stand out from their card, in light and in dark mode',
+    needs: 'generated',
+    fixture: 'examples/auth-crud.json',
+    async run(t) {
+      const { page } = t;
+      for (const [pageId, text] of [['sales-orders', 'Draft'], ['customers', 'Wholesale']]) {
+        await openAdminList(t, pageId);
+        const badge = `#${pageId}-table tbody .badge:text-is("${text}")`;
+        for (const mode of ['light', 'dark']) {
+          await page.evaluate((m) => document.documentElement.setAttribute('data-bs-theme', m), mode);
+          const card = await shownBackground(page, `#${pageId}-table`);
+          const behind = await shownBackground(page, badge);
+          const ink = await page.locator(badge).evaluate((el) => getComputedStyle(el).color.match(/[\d.]+/g).slice(0, 3).map(Number));
+          assert.ok(colourDistance(behind, card) >= 30, `${pageId}, ${mode}: badge ${behind} on card ${card}`);
+          assert.ok(colourDistance(ink, behind) >= 150, `${pageId}, ${mode}: text ${ink} on badge ${behind}`);
+        }
+      }
+    },
+  },
+  {
+    name: 'the bundled example at 390px: nothing of a list page or an open editor leaves the viewport, an order line keeps a usable product box',
+    needs: 'generated',
+    fixture: 'examples/auth-crud.json',
+    async run(t) {
+      const { page } = t;
+      await page.setViewportSize({ width: 390, height: 844 });
+      for (const [pageId, kind] of [['sales-orders', 'drawer'], ['customers', 'modal'], ['products', 'modal']]) {
+        await openAdminList(t, pageId);
+        const list = await beyondViewport(page, '#kt_app_root');
+        assert.deepEqual(list.elements, [], `${pageId}: list page`);
+        assert.equal(list.pageWidth, list.viewport, `${pageId}: the page scrolls sideways`);
+
+        await page.click('#btn-new');
+        await editorIsOpen(page, pageId, kind);
+        const editor = kind === 'drawer' ? `#kt_${pageId}_drawer` : `#kt_${pageId}_modal`;
+        if (kind === 'drawer') {
+          // The drawer takes the whole width, and a line's lookup keeps room for a product name.
+          assert.equal((await page.locator(editor).boundingBox()).width, 390);
+          await page.click('#btn-add-order-items');
+          const product = page.locator('#order-items-body tr').first().locator('select, .select2-container').first();
+          assert.ok((await product.boundingBox()).width >= 150, 'the product box of an order line');
+        }
+        assert.deepEqual((await beyondViewport(page, editor)).elements, [], `${pageId}: open ${kind}`);
+        await page.click('#btn-cancel');
+        await editorIsClosed(page, pageId, kind);
+      }
     },
   },
 ];

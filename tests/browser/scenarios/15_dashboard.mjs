@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 
 import { assertClassesCovered, renderedMarkup } from '../lib/class_coverage.mjs';
 import { assertCommonCards, collectWarnings, dashboardCard as card, waitForApexCharts } from '../lib/dashboard_helpers.mjs';
+import { colourDistance, shownBackground } from '../lib/layout_checks.mjs';
 import { signIn, waitForSidebarLoaded } from '../lib/shell_helpers.mjs';
 
 const FIXTURE = 'dashboard.json';
@@ -98,6 +99,60 @@ export const tests = [
         await link.click();
         await t.page.locator(`#${pageId}-table tbody td`, { hasText: shown }).first().waitFor();
       }
+    },
+  },
+  {
+    name: 'the bundled example: the sidebar shows the whole name and a badge beside its title; the dashboard\'s tiles and icons in dark mode',
+    needs: 'example',
+    async run(t) {
+      const { page } = t;
+      await signIn(t);
+      await card(t, 'top_products').locator('.symbol-label').first().waitFor();
+      const sidebar = page.locator('#kt_app_sidebar');
+
+      // "Toko Sejahtera" wraps onto a second line rather than being cut short.
+      const brand = await sidebar.locator('.app-sidebar-brand-name').evaluate((el) => ({
+        text: el.textContent.trim(),
+        cut: el.scrollWidth > el.clientWidth + 1 || el.scrollHeight > el.clientHeight + 1,
+      }));
+      assert.deepEqual(brand, { text: 'Toko Sejahtera', cut: false });
+
+      // "Sales Orders" with its badge "New": the title on one line (shortened if need be) and
+      // the badge beside it, inside the link.
+      await sidebar.locator('.menu-accordion > .menu-link', { hasText: 'Sales' }).click();
+      const item = await sidebar.locator('.menu-link[href="sales-orders.html"]').evaluate((link) => {
+        const title = link.querySelector('.menu-title');
+        const range = document.createRange();
+        range.selectNodeContents(title);
+        const [t, b, l] = [title, link.querySelector('.badge'), link].map((el) => el.getBoundingClientRect());
+        return {
+          titleLines: new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size,
+          badgeBesideTitle: b.top + b.height / 2 > t.top && b.top + b.height / 2 < t.bottom && b.left >= t.right,
+          badgeInsideLink: b.right <= l.right,
+        };
+      });
+      assert.deepEqual(item, { titleLines: 1, badgeBesideTitle: true, badgeInsideLink: true });
+
+      // In dark mode the top products' icon tiles take the dark surface instead of glaring
+      // white, and every item's icon, "cup" of the mock's list included, draws its own glyph.
+      await page.evaluate(() => document.documentElement.setAttribute('data-bs-theme', 'dark'));
+      const white = [255, 255, 255];
+      const surface = await shownBackground(page, '#dashboard_widgets .card[data-widget-id="top_products"]');
+      const tile = await shownBackground(page, '#dashboard_widgets .symbol-label.bg-light');
+      assert.ok(colourDistance(tile, surface) < colourDistance(tile, white), `tile ${tile} on card ${surface}`);
+      const fallback = await page.evaluate(() => {
+        const probe = document.createElement('i');
+        probe.className = 'ki-outline ki-nosuchicon';
+        document.body.append(probe);
+        const content = getComputedStyle(probe, '::before').content;
+        probe.remove();
+        return content;
+      });
+      const glyphs = await page
+        .locator('#dashboard_widgets .symbol-label i')
+        .evaluateAll((icons) => icons.map((i) => getComputedStyle(i, '::before').content));
+      assert.equal(glyphs.length, 3);
+      for (const glyph of glyphs) assert.notEqual(glyph, fallback);
     },
   },
 ];

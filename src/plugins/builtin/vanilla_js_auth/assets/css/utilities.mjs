@@ -12,17 +12,43 @@
 //   tables    .table.gy-{n} (cell padding top and bottom), .gs-{n} (row start and end)
 //   sizes     w-/h-/mw-/mh-/min-w-/min-h-{N}px, responsive w/mw/min-w/h, {w,h,mw,mh}-{bp}-{%}
 //   symbols   .symbol-{N}px
-// Colours refer to Bootstrap's CSS variables (which have dark-mode values), tones to the
-// layer's --app-gray-{n}; nothing here holds a colour of its own.
+// Colours refer to Bootstrap's CSS variables (which have dark-mode values), tints to the
+// --app-tint-{c} set here from those, tones to the layer's --app-gray-{n}; nothing here holds
+// a colour of its own.
 
 const COLOURS = ['primary', 'secondary', 'success', 'info', 'warning', 'danger', 'light', 'dark'];
 // Each colour as { on: solid background, inverse: text on it, tint: light background, deep:
 // text on the tint }. Light and dark are the ends of the neutral scale, so they turn over
-// with the theme mode like everything neutral.
+// with the theme mode like everything neutral. The tint is a variable of its own
+// (--app-tint-{c}, tintRules below) because it needs a dark-mode value that Bootstrap does
+// not give.
 function tones(c) {
-  if (c === 'light') return { on: 'var(--app-gray-200)', inverse: 'var(--app-gray-800)', tint: 'var(--app-gray-100)', deep: 'var(--app-gray-700)' };
-  if (c === 'dark') return { on: 'var(--app-gray-900)', inverse: 'var(--app-gray-100)', tint: 'var(--app-gray-200)', deep: 'var(--app-gray-900)' };
-  return { on: `var(--bs-${c})`, inverse: '#ffffff', tint: `var(--bs-${c}-bg-subtle)`, deep: `var(--bs-${c}-text-emphasis)` };
+  const tint = `var(--app-tint-${c})`;
+  if (c === 'light') return { on: 'var(--app-gray-200)', inverse: 'var(--app-gray-800)', tint, deep: 'var(--app-gray-700)' };
+  if (c === 'dark') return { on: 'var(--app-gray-900)', inverse: 'var(--app-gray-100)', tint, deep: 'var(--app-gray-900)' };
+  return { on: `var(--bs-${c})`, inverse: '#ffffff', tint, deep: `var(--bs-${c}-text-emphasis)` };
+}
+
+// The tints behind light badges, light buttons and bg-light-{c} tiles. In light mode
+// Bootstrap's subtle backgrounds; in dark mode its subtle backgrounds are nearly the card's
+// own colour (a "Draft" badge on secondary would vanish), so the colour itself shows through
+// at a low opacity instead, and the neutral ones step up the scale.
+function tintRules() {
+  const light = [];
+  const dark = [];
+  for (const c of COLOURS) {
+    if (c === 'light') {
+      light.push(`  --app-tint-${c}: var(--app-gray-100);`);
+      dark.push(`  --app-tint-${c}: var(--app-gray-300);`);
+    } else if (c === 'dark') {
+      light.push(`  --app-tint-${c}: var(--app-gray-200);`);
+      dark.push(`  --app-tint-${c}: var(--app-gray-300);`);
+    } else {
+      light.push(`  --app-tint-${c}: var(--bs-${c}-bg-subtle);`);
+      dark.push(`  --app-tint-${c}: rgba(var(--bs-${c}-rgb), .18);`);
+    }
+  }
+  return [':root,', '[data-bs-theme=light] {', ...light, '}', '[data-bs-theme=dark] {', ...dark, '}'];
 }
 const TONES = [100, 200, 300, 400, 500, 600, 700, 800, 900];
 const BREAKPOINTS = [['', 0], ['sm', 576], ['md', 768], ['lg', 992], ['xl', 1200], ['xxl', 1400]];
@@ -127,7 +153,7 @@ function tableRules() {
 }
 
 export default function utilities() {
-  const out = ['/* Generated utilities of the admin layer (css/utilities.mjs) */'];
+  const out = ['/* Generated utilities of the admin layer (css/utilities.mjs) */', ...tintRules()];
   for (const c of COLOURS) out.push(...colourRules(c));
   for (const n of TONES) out.push(...toneRules(n));
   out.push(...tableRules());

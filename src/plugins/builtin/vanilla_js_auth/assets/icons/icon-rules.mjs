@@ -1,7 +1,9 @@
 // Writes the CSS that lets `ki-outline ki-{name}` draw a Bootstrap Icons glyph: one rule per
-// name of icon-map.json, with the codepoint Bootstrap Icons gives that glyph, and a neutral
-// fallback glyph for every name the table does not know. The rules use the font that
-// Bootstrap Icons' own stylesheet declares (it comes first in the same bundle).
+// name of icon-map.json, with the codepoint Bootstrap Icons gives that glyph; then one rule
+// for every other name that Bootstrap Icons itself has, drawing that glyph (payloads and back
+// ends name icons freely, "cup" or "x-circle", and such a name should not come out as the
+// fallback); and a neutral fallback glyph for every name neither knows. The rules use the
+// font that Bootstrap Icons' own stylesheet declares (it comes first in the same bundle).
 
 import fs from 'node:fs';
 
@@ -27,6 +29,11 @@ export default function iconRules({ packageFile, ownFile }) {
   for (const name of Object.keys(map.icons).sort()) {
     if (!/^[a-z0-9]+(-[a-z0-9]+)*$/.test(name)) throw new Error(`icon-map.json: '${name}' is not a plain icon name`);
     lines.push(`.ki-outline.ki-${name}::before { content: ${glyph(map.icons[name], `'${name}'`)}; }`);
+  }
+  lines.push('/* Names Bootstrap Icons has and the table does not: the glyph of the same name */');
+  for (const name of Object.keys(codepoints).sort()) {
+    if (Object.hasOwn(map.icons, name)) continue;
+    lines.push(`.ki-outline.ki-${name}::before{content:${glyph(name, `'${name}'`)}}`);
   }
   return lines.join('\n') + '\n';
 }
