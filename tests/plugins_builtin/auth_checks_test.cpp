@@ -61,7 +61,9 @@ TEST(AuthChecks, Validate) {
         "displayField is required for page ''", "apiPath is required for page ''",
         "pageTitle is required for page ''"}},
       // Data filters whose names cannot become ids and identifiers of the page.
-      {payload_with("", R"([{"pageId": "o", "pageTitle": "O", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
+      {payload_with(
+           "",
+           R"([{"pageId": "o", "pageTitle": "O", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
                              "features": {"enableStatusFilter": true, "enableDataFilter": true, "dataFilters": [
                                {"name": "status", "field": "s"}, {"name": "order-date", "field": "d"},
                                {"name": "region", "field": "r"}, {"name": 5, "field": "x"}]}}])"),
@@ -69,7 +71,9 @@ TEST(AuthChecks, Validate) {
         "dataFilters name 'order-date' of page 'o' must be letters, digits and underscores, not starting with a "
         "digit"}},
       // Without the status filter its id is free; switched off, the data filters are not shown at all.
-      {payload_with("", R"([{"pageId": "o", "pageTitle": "O", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
+      {payload_with(
+           "",
+           R"([{"pageId": "o", "pageTitle": "O", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
                              "features": {"enableDataFilter": true, "dataFilters": [{"name": "status", "field": "s"}]}},
                             {"pageId": "p", "pageTitle": "P", "primaryKey": "id", "displayField": "n", "apiPath": "p", "fields": [1],
                              "features": {"enableDataFilter": "true", "dataFilters": [{"name": "a-b", "field": "s"}]}}])"),

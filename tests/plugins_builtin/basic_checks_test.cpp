@@ -41,8 +41,8 @@ TEST(BasicChecks, PageMembers) {
       {R"({"pageId": 42, "pageTitle": 1, "primaryKey": null, "displayField": 1, "apiPath": [], "fields": []})",
        {"fields is required and must not be empty for page '?'"}},
       {R"({"pageId": "", "fields": [1]})",
-       {"primaryKey is required for page ''", "displayField is required for page ''",
-        "apiPath is required for page ''", "pageTitle is required for page ''"}},
+       {"primaryKey is required for page ''", "displayField is required for page ''", "apiPath is required for page ''",
+        "pageTitle is required for page ''"}},
   };
   for (const Case& c : cases) EXPECT_EQ(errors_of(std::string(R"({"pages": [)") + c.page + "]}"), c.expected) << c.page;
 

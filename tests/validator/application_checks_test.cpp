@@ -104,8 +104,8 @@ TEST(ApplicationChecks, LiveSync) {
        {}},
       {"upper-case scheme fails",
        live_pages + R"(, "liveSync": {"url":"WS://x","apiKey":""})",
-       {"liveSync.url must start with 'ws://' or 'wss://', got: 'WS://x'",
-        "liveSync.apiKey must be a non-empty string", id4},
+       {"liveSync.url must start with 'ws://' or 'wss://', got: 'WS://x'", "liveSync.apiKey must be a non-empty string",
+        id4},
        {}},
   };
   for (const auto& c : cases) {
