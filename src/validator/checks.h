@@ -23,6 +23,9 @@ std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScop
 // An app that signs in through its plugin's own login (`auth`) and also carries an enabled
 // login overlay (`embeddedAuth`) would bounce visitors between two login pages: one error.
 std::vector<std::string> validate_sign_in(const JsonValue& payload);
+// appConfig.apiBaseUrl, which the generated scripts take as a text: "appConfig.apiBaseUrl
+// must be a string, got {kind}" for a truthy non-text.
+std::vector<std::string> validate_app_texts(const JsonValue& payload);
 
 // ---- Navigation ----
 // The entry checks on `navigation` itself, then the items. Nothing when absent or null.
@@ -66,6 +69,11 @@ std::vector<std::string> validate_export_filters(const JsonValue& page, const st
 // names and tableField, data filter names, detail ids and detail field names): each text
 // that is not is_identifier_name() is an error naming the page and the member's path.
 std::vector<std::string> validate_script_names(const JsonValue& page, const std::string& label);
+// Members of a CRUD page that its pages take as texts (pageId, pageTitle, pageSubject,
+// pageIcon, primaryKey, displayField, apiPath, the names and labels of fields and detail
+// fields, detail ids, data filter names and fields): "[{label}] {path} must be a string, got
+// {kind}" for each present non-text (null included).
+std::vector<std::string> validate_page_texts(const JsonValue& page, const std::string& label);
 
 // ---- Dashboard pages ----
 CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& label);

@@ -31,6 +31,7 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
   for (auto& e : validate_field_states(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_export_filters(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_script_names(page, label)) out.errors.push_back(std::move(e));
+  for (auto& e : validate_page_texts(page, label)) out.errors.push_back(std::move(e));
 }
 
 }  // namespace

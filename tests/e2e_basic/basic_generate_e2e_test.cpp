@@ -131,7 +131,9 @@ TEST(BasicGenerateE2E, FormScopeWithSkipSharedWritesOnlyThePage) {
   EXPECT_EQ(on_disk, (std::vector<std::string>{".mivora-dedadiza-manifest.json", "js/orders.js", "orders.html"}));
 }
 
-TEST(BasicGenerateE2E, RenderFailureKeepsThePreviousPageFiles) {
+// A primary key that is not a text would fail the page's render: the payload is refused
+// before any page file is touched.
+TEST(BasicGenerateE2E, RefusedPayloadKeepsThePreviousPageFiles) {
   Project p;
   ASSERT_EQ(p.run().exit_code, 0);
   const std::string old_html = p.read("orders.html");
@@ -142,9 +144,7 @@ TEST(BasicGenerateE2E, RenderFailureKeepsThePreviousPageFiles) {
 
   const RunResult r = p.run({"--overwrite"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.err.find("ERROR: Failed to load plugin 'vanilla-js-basic': render 'page.html.j2' failed: "),
-            std::string::npos)
-      << r.err;
+  EXPECT_NE(r.out.find("  ERROR: [orders] primaryKey must be a string, got int\n"), std::string::npos) << r.out;
   EXPECT_EQ(p.read("orders.html"), old_html);
   EXPECT_FALSE(fs::exists(p.out / "orders.html.archive.000"));
 }

@@ -16,8 +16,8 @@ namespace {
 using basic_test::parse;
 using Texts = std::vector<std::string>;
 
-const char* const kPage = R"({"pageId": "orders", "primaryKey": "id", "displayField": "name", "apiPath": "orders",
-                              "fields": [{"name": "name"}]})";
+const char* const kPage = R"({"pageId": "orders", "pageTitle": "Orders", "primaryKey": "id", "displayField": "name",
+                              "apiPath": "orders", "fields": [{"name": "name"}]})";
 
 std::string payload_with(const std::string& extra, const std::string& pages = std::string("[") + kPage + "]") {
   return R"({"appConfig": {"appName": "Shop"}, "pages": )" + pages + (extra.empty() ? "" : ", " + extra) + "}";
@@ -54,12 +54,16 @@ TEST(AuthChecks, Validate) {
                             {"pageId": 7, "fields": []}, {"pageId": "", "pageType": "Dashboard", "fields": [1]}])"),
        {"pageId is required for each page", "pageId is required for each page", "primaryKey is required for page '?'",
         "displayField is required for page '?'", "apiPath is required for page '?'",
-        "fields is required and must not be empty for page '?'", "primaryKey is required for page '?'",
-        "displayField is required for page '?'", "apiPath is required for page '?'",
-        "fields is required and must not be empty for page '?'", "primaryKey is required for page ''",
-        "displayField is required for page ''", "apiPath is required for page ''"}},
+        "fields is required and must not be empty for page '?'", "pageTitle is required for page '?'",
+        "primaryKey is required for page '?'", "displayField is required for page '?'",
+        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'",
+        "pageTitle is required for page '?'", "primaryKey is required for page ''",
+        "displayField is required for page ''", "apiPath is required for page ''",
+        "pageTitle is required for page ''"}},
       // Data filters whose names cannot become ids and identifiers of the page.
-      {payload_with("", R"([{"pageId": "o", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
+      {payload_with(
+           "",
+           R"([{"pageId": "o", "pageTitle": "O", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
                              "features": {"enableStatusFilter": true, "enableDataFilter": true, "dataFilters": [
                                {"name": "status", "field": "s"}, {"name": "order-date", "field": "d"},
                                {"name": "region", "field": "r"}, {"name": 5, "field": "x"}]}}])"),
@@ -67,9 +71,11 @@ TEST(AuthChecks, Validate) {
         "dataFilters name 'order-date' of page 'o' must be letters, digits and underscores, not starting with a "
         "digit"}},
       // Without the status filter its id is free; switched off, the data filters are not shown at all.
-      {payload_with("", R"([{"pageId": "o", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
+      {payload_with(
+           "",
+           R"([{"pageId": "o", "pageTitle": "O", "primaryKey": "id", "displayField": "n", "apiPath": "o", "fields": [1],
                              "features": {"enableDataFilter": true, "dataFilters": [{"name": "status", "field": "s"}]}},
-                            {"pageId": "p", "primaryKey": "id", "displayField": "n", "apiPath": "p", "fields": [1],
+                            {"pageId": "p", "pageTitle": "P", "primaryKey": "id", "displayField": "n", "apiPath": "p", "fields": [1],
                              "features": {"enableDataFilter": "true", "dataFilters": [{"name": "a-b", "field": "s"}]}}])"),
        {}},
   };

@@ -19,7 +19,8 @@ Messages errors_of(std::string_view payload) {
 }
 
 const char* kGoodPage =
-    R"({"pageId": "orders", "primaryKey": "id", "displayField": "no", "apiPath": "orders", "fields": [{"name": "no"}]})";
+    R"({"pageId": "orders", "pageTitle": "Orders", "primaryKey": "id", "displayField": "no", "apiPath": "orders",
+        "fields": [{"name": "no"}]})";
 
 TEST(BasicChecks, PagesAreRequired) {
   for (const char* payload : {R"({})", R"({"pages": []})", R"({"pages": {}})", R"([])"})
@@ -36,18 +37,18 @@ TEST(BasicChecks, PageMembers) {
       {R"("text")",
        {"pageId is required for each page", "primaryKey is required for page '?'",
         "displayField is required for page '?'", "apiPath is required for page '?'",
-        "fields is required and must not be empty for page '?'"}},
-      {R"({"pageId": 42, "primaryKey": null, "displayField": 1, "apiPath": [], "fields": []})",
+        "fields is required and must not be empty for page '?'", "pageTitle is required for page '?'"}},
+      {R"({"pageId": 42, "pageTitle": 1, "primaryKey": null, "displayField": 1, "apiPath": [], "fields": []})",
        {"fields is required and must not be empty for page '?'"}},
       {R"({"pageId": "", "fields": [1]})",
-       {"primaryKey is required for page ''", "displayField is required for page ''",
-        "apiPath is required for page ''"}},
+       {"primaryKey is required for page ''", "displayField is required for page ''", "apiPath is required for page ''",
+        "pageTitle is required for page ''"}},
   };
   for (const Case& c : cases) EXPECT_EQ(errors_of(std::string(R"({"pages": [)") + c.page + "]}"), c.expected) << c.page;
 
   // Page by page: every message of the first page before those of the second.
-  EXPECT_EQ(errors_of(R"({"pages": [{"pageId": "a", "primaryKey": 1, "displayField": 1, "apiPath": 1},
-                                    {"pageId": "b", "displayField": 1, "apiPath": 1, "fields": [1]}]})"),
+  EXPECT_EQ(errors_of(R"({"pages": [{"pageId": "a", "pageTitle": 1, "primaryKey": 1, "displayField": 1, "apiPath": 1},
+                                    {"pageId": "b", "pageTitle": 1, "displayField": 1, "apiPath": 1, "fields": [1]}]})"),
             (Messages{"fields is required and must not be empty for page 'a'", "primaryKey is required for page 'b'"}));
 }
 

@@ -20,7 +20,8 @@ Messages errors_of(std::string_view payload) {
 }
 
 const std::string kGoodPage =
-    R"({"pageId": "orders", "primaryKey": "id", "displayField": "no", "apiPath": "orders", "fields": [{"name": "no"}]})";
+    R"({"pageId": "orders", "pageTitle": "Orders", "primaryKey": "id", "displayField": "no", "apiPath": "orders",
+        "fields": [{"name": "no"}]})";
 const std::string kGoodAuth = R"({"appCode": "shop", "authApiUrl": "http://a/auth", "idleTimeoutMinutes": 0})";
 
 std::string payload_with(std::string_view auth, std::string_view pages = "") {
@@ -78,11 +79,12 @@ TEST(CustomChecks, PagesAndTheirMembers) {
       {R"(7)",
        {"pageId is required for each page", "primaryKey is required for page '?'",
         "displayField is required for page '?'", "apiPath is required for page '?'",
-        "fields is required and must not be empty for page '?'"}},
+        "fields is required and must not be empty for page '?'", "pageTitle is required for page '?'"}},
       {R"({"pageId": 7})",
        {"primaryKey is required for page '?'", "displayField is required for page '?'",
-        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'"}},
-      {R"({"pageId": "", "primaryKey": null, "displayField": null, "apiPath": null, "fields": {}})",
+        "apiPath is required for page '?'", "fields is required and must not be empty for page '?'",
+        "pageTitle is required for page '?'"}},
+      {R"({"pageId": "", "pageTitle": null, "primaryKey": null, "displayField": null, "apiPath": null, "fields": {}})",
        {"fields is required and must not be empty for page ''"}},
   };
   for (const Case& c : cases)

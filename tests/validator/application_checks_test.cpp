@@ -83,10 +83,12 @@ TEST(ApplicationChecks, LiveSync) {
   const std::string missing4 =
       "[page[3]] features.enableLiveSync is true but top-level 'liveSync' block is not defined";
   const std::string no_page = "liveSync block is defined but no page has features.enableLiveSync enabled";
+  // The page checks that follow refuse the fourth page's id.
+  const std::string id4 = "[page[3]] pageId must be a string, got int";
   const std::vector<MessageCase> cases = {
-      {"no block: one error per page, string flag does not count", live_pages, {missing, missing4}, {}},
-      {"false counts as missing", live_pages + R"(, "liveSync": false)", {missing, missing4}, {}},
-      {"empty object counts as missing", live_pages + R"(, "liveSync": {})", {missing, missing4}, {}},
+      {"no block: one error per page, string flag does not count", live_pages, {missing, missing4, id4}, {}},
+      {"false counts as missing", live_pages + R"(, "liveSync": false)", {missing, missing4, id4}, {}},
+      {"empty object counts as missing", live_pages + R"(, "liveSync": {})", {missing, missing4, id4}, {}},
       {"true: url and apiKey errors, and the warning",
        ONE_PAGE + R"(, "liveSync": true)",
        {"liveSync.url must be a non-empty string", "liveSync.apiKey must be a non-empty string"},
@@ -95,15 +97,15 @@ TEST(ApplicationChecks, LiveSync) {
        ONE_PAGE + R"(, "liveSync": {"url":"wss://x","apiKey":"k"})",
        {},
        {no_page}},
-      {"bare ws:// passes", live_pages + R"(, "liveSync": {"url":"ws://","apiKey":"k"})", {}, {}},
+      {"bare ws:// passes", live_pages + R"(, "liveSync": {"url":"ws://","apiKey":"k"})", {id4}, {}},
       {"other scheme quoted as written",
        live_pages + R"(, "liveSync": {"url":"http://x","apiKey":"k"})",
-       {"liveSync.url must start with 'ws://' or 'wss://', got: 'http://x'"},
+       {"liveSync.url must start with 'ws://' or 'wss://', got: 'http://x'", id4},
        {}},
       {"upper-case scheme fails",
        live_pages + R"(, "liveSync": {"url":"WS://x","apiKey":""})",
-       {"liveSync.url must start with 'ws://' or 'wss://', got: 'WS://x'",
-        "liveSync.apiKey must be a non-empty string"},
+       {"liveSync.url must start with 'ws://' or 'wss://', got: 'WS://x'", "liveSync.apiKey must be a non-empty string",
+        id4},
        {}},
   };
   for (const auto& c : cases) {

@@ -34,12 +34,13 @@ TEST(NameChecks, EveryMemberThatBecomesAnIdentifierIsChecked) {
                       "fields":[{"name":"qty","label":"Q","type":"number"},{"name":"a b","label":"A","type":"text"}]}])",
        {refused("details[0].detailId", "order-items"), refused("details[0].fields[1].name", "a b")},
        {}},
-      // Empty, missing and non-text names are reported by the checks that require them, or
-      // taken as nothing by the generators.
-      {"empty and non-text names are left alone",
+      // Empty, missing and non-text names are reported by the checks that require them or
+      // ask for texts.
+      {"empty and non-text names are left to the other checks",
        R"("primaryKey":"","fields":[{"name":"","label":"E","type":"text"},{"name":7,"label":"S","type":"text"}],
           "features":{"dataFilters":[{"name":""},{"name":null},"x"]})",
-       {"[p] Field does not have a 'name' property"},
+       {"[p] Field does not have a 'name' property", "[p] fields[1].name must be a string, got int",
+        "[p] features.dataFilters[1].name must be a string, got NoneType"},
        {}},
   };
   for (const auto& c : cases) expect_messages(page(c.input), c);

@@ -6,6 +6,7 @@
 
 import assert from 'node:assert/strict';
 
+import { DASHBOARD_SALES } from '../fixture/backend_data.mjs';
 import { assertClassesCovered, renderedMarkup } from '../lib/class_coverage.mjs';
 import { assertCommonCards, collectWarnings, dashboardCard as card, waitForApexCharts } from '../lib/dashboard_helpers.mjs';
 
@@ -53,6 +54,35 @@ export const tests = [
       await assertClassesCovered(t.theme, await renderedMarkup(t.page, '#dashboard_widgets'), 'dashboard-runtime-cards');
       await t.page.waitForTimeout(1200); // chart animations
       await t.shot('dashboard-runtime');
+    },
+  },
+  {
+    name: 'chart labels with line breaks: hovering the charts and their legends raises no page error',
+    needs: 'theme',
+    async run(t) {
+      t.allowConsoleError(/status of 500/);
+      // A long category as a back end may send it, broken over two lines.
+      const sales = structuredClone(DASHBOARD_SALES);
+      sales.channel_share.items[2].channel = 'Partner\nnetwork';
+      sales.orders_by_channel.items[2].channel = 'Partner\r\nnetwork';
+      t.mock.override('/dash/sales', () => ({ body: { success: true, data: sales } }));
+      await t.page.goto(`${t.theme}/dashboard.html?api=${encodeURIComponent(t.mock.baseUrl)}`);
+      await t.page.waitForFunction(() => window.dashboardRendered === true);
+      await waitForApexCharts(t, ['channel_share', 'orders_by_channel']);
+      await t.page.waitForTimeout(1200); // chart animations
+
+      const pie = '#channel_share_chart';
+      for (const selector of [`${pie} .apexcharts-pie-area`, `${pie} .apexcharts-legend-series`, '#orders_by_channel_chart .apexcharts-bar-area']) {
+        const parts = await t.page.locator(selector).all();
+        assert.equal(parts.length, 3, selector);
+        for (const part of parts) await part.hover({ force: true });
+      }
+      // The slice's tooltip and legend read the label as the page shows a line break.
+      await t.page.locator(`${pie} .apexcharts-pie-area`).nth(2).hover({ force: true });
+      assert.match((await t.page.locator(`${pie} .apexcharts-tooltip`).textContent()).trim(), /^Partner network/);
+      assert.deepEqual(await t.page.locator(`${pie} .apexcharts-legend-text`).allTextContents(), ['Online', 'Store', 'Partner network']);
+      // Give a hover's deferred work the time to fail.
+      await t.page.waitForTimeout(300);
     },
   },
 ];

@@ -26,6 +26,10 @@ void check_list_page_members(const JsonValue& page, std::string_view label, std:
     errors.push_back(fmt::format("fields is required and must not be empty for page '{}'", label));
 }
 
+void check_list_page_title(const JsonValue& page, std::string_view label, std::vector<std::string>& errors) {
+  if (!page.get("pageTitle")) errors.push_back(fmt::format("pageTitle is required for page '{}'", label));
+}
+
 void check_list_pages(const JsonValue& payload, std::vector<std::string>& errors,
                       const std::function<void(const JsonValue& page, const std::string& label)>& more,
                       const std::function<bool(const JsonValue& page)>& is_list_page) {
@@ -39,6 +43,7 @@ void check_list_pages(const JsonValue& payload, std::vector<std::string>& errors
     check_page_id(page, errors);
     if (!is_list_page(page)) continue;
     check_list_page_members(page, label, errors);
+    check_list_page_title(page, label, errors);
     more(page, label);
   }
 }

@@ -25,10 +25,14 @@ void check_page_id(const JsonValue& page, std::vector<std::string>& errors);
 // required and must not be empty for page '{label}'" unless `fields` is a non-empty array.
 void check_list_page_members(const JsonValue& page, std::string_view label, std::vector<std::string>& errors);
 
+// "pageTitle is required for page '{label}'" when the page has no `pageTitle`: every message,
+// panel title and empty-table text of a list page names the page by it.
+void check_list_page_title(const JsonValue& page, std::string_view label, std::vector<std::string>& errors);
+
 // A payload's pages: "pages is required and must not be empty" unless `pages` is a non-empty
 // array; else, page by page, check_page_id, then, for a page that `is_list_page` (by default
-// every page), check_list_page_members and `more` with the page and its label (the plugin's
-// own checks of a list page).
+// every page), check_list_page_members, check_list_page_title and `more` with the page and
+// its label (the plugin's own checks of a list page).
 void check_list_pages(
     const JsonValue& payload, std::vector<std::string>& errors,
     const std::function<void(const JsonValue& page, const std::string& label)>& more,

@@ -61,6 +61,10 @@
     if (global.console && console.warn) console.warn.apply(console, arguments);
   }
 
+  function error() {
+    if (global.console && console.error) console.error.apply(console, arguments);
+  }
+
   function quoted(text) {
     return '"' + text + '"';
   }
@@ -578,6 +582,30 @@
     };
   }
 
+  // ApexCharts finds a series by its name (a pie's labels are its series names) through a CSS
+  // selector, in which a line break is not allowed: a back-end label holding one made every
+  // hover on the chart throw. Line breaks become spaces, as the chart's SVG and HTML texts
+  // show them anyway.
+  function chartLabel(text) {
+    return typeof text === 'string' ? text.replace(/\r\n|[\r\n\f]/g, ' ') : text;
+  }
+
+  function chartLabels(texts) {
+    return Array.isArray(texts) ? texts.map(chartLabel) : [];
+  }
+
+  function chartSeries(series) {
+    return series.map(function (entry) {
+      if (!isObject(entry) || typeof entry.name !== 'string') return entry;
+      var copy = {};
+      Object.keys(entry).forEach(function (key) {
+        copy[key] = entry[key];
+      });
+      copy.name = chartLabel(entry.name);
+      return copy;
+    });
+  }
+
   // ApexCharts puts tooltip titles, series names and legend texts into the page as markup:
   // back-end labels and payload titles reach those places only escaped. `xTitle` is the
   // chart's own text of a category (its axis labels are SVG text and need no escaping).
@@ -626,7 +654,7 @@
       var tooltip = numberFormat(chart, 'tooltip');
       var dataLabel = numberFormat(chart, 'dataLabel');
       var options = apexBase('bar', chartHeight(widget, 325));
-      options.series = data.series;
+      options.series = chartSeries(data.series);
       options.colors = [textOr(chart.color, '#3E97FF')];
       var radius = typeof chart.borderRadius === 'number' ? chart.borderRadius : 5;
       options.plotOptions = {
@@ -645,7 +673,7 @@
       var valueLabels = { style: axisLabelStyle(), formatter: function (value) { return axisFormat.format(value); } };
       var categoryLabels = { style: axisLabelStyle() };
       options.xaxis = {
-        categories: Array.isArray(data.categories) ? data.categories : [],
+        categories: chartLabels(data.categories),
         axisBorder: { show: false },
         axisTicks: { show: false },
         labels: horizontal ? valueLabels : categoryLabels,
@@ -677,7 +705,7 @@
     var shape = chart.shape === undefined || chart.shape === null ? 'pie' : chart.shape;
     var type = Object.prototype.hasOwnProperty.call(PIE_SHAPES, shape) ? PIE_SHAPES[shape] : null;
     if (type === null) {
-      warn('[dashboard] Pie widget ' + quoted(widget.widgetId) + ': unknown shape ' + quoted(shape) + ', drawing "pie"');
+      error('[dashboard] Pie widget ' + quoted(widget.widgetId) + ': unknown shape ' + quoted(shape) + ', drawing "pie"');
       type = 'pie';
     } else if (shape.indexOf('semi-') === 0) {
       warn('[dashboard] Pie widget ' + quoted(widget.widgetId) + ': shape ' + quoted(shape) + ' is drawn as a full ' + type + ' on ApexCharts');
@@ -691,7 +719,7 @@
       return p.y;
     });
     options.labels = points.map(function (p) {
-      return String(p.x);
+      return chartLabel(String(p.x));
     });
     var palette = piePalette(chart, rows);
     if (palette) options.colors = palette;
@@ -730,7 +758,7 @@
     var options = apexBase('area', chartHeight(widget, 300));
     options.series = [
       {
-        name: textOr(chart.seriesName, textOr(widget.title, 'Series')),
+        name: chartLabel(textOr(chart.seriesName, textOr(widget.title, 'Series'))),
         data: points.map(function (p) {
           return p.y;
         }),
@@ -742,7 +770,7 @@
     options.dataLabels = { enabled: false };
     options.xaxis = {
       categories: points.map(function (p) {
-        return p.x;
+        return chartLabel(p.x);
       }),
       axisBorder: { show: false },
       axisTicks: { show: false },
@@ -763,8 +791,8 @@
     var tooltip = numberFormat(chart, 'tooltip');
     var options = apexBase('bar', chartHeight(widget, 80));
     options.chart.sparkline = { enabled: true };
-    options.series = data.series;
-    options.xaxis = { categories: Array.isArray(data.categories) ? data.categories : [] };
+    options.series = chartSeries(data.series);
+    options.xaxis = { categories: chartLabels(data.categories) };
     options.colors = [textOr(chart.color, '#3E97FF')];
     options.plotOptions = { bar: { columnWidth: chart.columnWidth || '55%', borderRadius: 4 } };
     options.dataLabels = { enabled: false };
@@ -899,7 +927,7 @@
     }
     var shape = chartOpts.shape === undefined || chartOpts.shape === null ? 'pie' : chartOpts.shape;
     if (!Object.prototype.hasOwnProperty.call(PIE_SHAPES, shape)) {
-      warn('[dashboard] Pie/donut widget ' + quoted(widget.widgetId) + ': unknown shape ' + quoted(shape) + ', drawing "pie"');
+      error('[dashboard] Pie/donut widget ' + quoted(widget.widgetId) + ': unknown shape ' + quoted(shape) + ', drawing "pie"');
       shape = 'pie';
     }
     var donut = shape === 'donut' || shape === 'semi-donut';
