@@ -25,8 +25,9 @@ namespace {
 
 // appConfig.plugin exactly as the named file says it, before extends or include are
 // followed: what the report's "Plugin:" line shows. The failure is the message to print.
+// Like the loader, it reads only a regular file within the loader's bound.
 Expected<std::string, std::string> read_raw_plugin_id(const fs::path& payload_file) {
-  auto text = read_utf8_file(payload_file);
+  auto text = read_regular_utf8_file(payload_file, kMaxPayloadSourceBytes);
   if (!text) return unexpected(fmt::format("Failed to read payload: {}", text.error().message));
   auto doc = parse_json(*text);
   if (!doc) return unexpected(fmt::format("Invalid JSON: {}", doc.error().to_string()));

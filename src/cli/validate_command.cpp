@@ -29,6 +29,8 @@ HandlerResult run_validate(const std::filesystem::path& payload, std::optional<s
 
   const ValidationResult result = validate_payload(*loaded, ValidationScope::App);
   print_validation_report(result);
+  if (auto failure = stdout_write_failure())
+    return AppError("Failed to write the validation report to standard output: " + *failure);
   return result.is_valid ? HandlerResult::success() : HandlerResult::reported_failure();
 }
 
