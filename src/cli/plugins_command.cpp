@@ -76,8 +76,8 @@ HandlerResult inspect_action(const PluginsInspect& inspect, const std::optional<
 AppError os_error(const std::error_code& ec) { return AppError(ec.message()); }
 
 HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
-  for (const auto& refusal : {project::check_no_line_break("--id", scaffold.id),
-                              project::check_output_path("--output", scaffold.output)}) {
+  for (const auto& refusal :
+       {project::check_no_line_break("--id", scaffold.id), project::check_output_path("--output", scaffold.output)}) {
     if (refusal) {
       print_error_line(*refusal);
       return HandlerResult::reported_failure();

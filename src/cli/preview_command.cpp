@@ -14,6 +14,7 @@
 #include "payload/payload_loader.h"
 #include "payload/payload_path.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/page_file_check.h"
 #include "project/plugin_id.h"
 #include "validator/payload_validator.h"
 
@@ -49,6 +50,8 @@ Expected<PathList, CommandError> preview_paths(const fs::path& payload_file, con
   if (!plugin_id) return unexpected(CommandError(std::move(plugin_id).error()));
   auto plugin = get_plugin(registry, *plugin_id);
   if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
+  if (auto clashes = project::page_file_collisions(*payload, plugin->get()); !clashes.empty())
+    return unexpected(CommandError::validation_failed(std::move(clashes)));
   auto paths = (*plugin)->preview_files(*payload);
   if (!paths) return unexpected(CommandError(std::move(paths).error()));
   return std::move(*paths);

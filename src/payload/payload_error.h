@@ -46,8 +46,8 @@ class PayloadError {
   };
   // Neither a path nor a ready payload.
   struct NothingToLoad {};
-  using Variant =
-      std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, SizeLimit, NothingToLoad>;
+  using Variant = std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, SizeLimit,
+                               NothingToLoad>;
 
   PayloadError(Variant v) : v_(std::move(v)) {}
 

@@ -18,9 +18,9 @@ namespace mivora {
 // file of more than `max_bytes` is SizeLimit naming the path, not read; bad JSON is
 // InvalidJson. The text goes to the reader exactly as read (a byte-order mark stays and is
 // refused there). `size` receives the length of the text read.
-Expected<JsonValue, PayloadError> read_payload_file(
-    const std::filesystem::path& path, std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max(),
-    std::uint64_t* size = nullptr);
+Expected<JsonValue, PayloadError> read_payload_file(const std::filesystem::path& path,
+                                                    std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max(),
+                                                    std::uint64_t* size = nullptr);
 
 // Lexical normalisation: "." dropped, ".." pops whatever is on top (a name, the root) or
 // nothing; never looks at the disk.

@@ -79,8 +79,7 @@ bool IncludeChain::count_expanded(std::size_t n) {
 }
 
 Expected<JsonValue, PayloadError> IncludeChain::read_counted(const fs::path& path, std::string_view shown_as) {
-  const std::uint64_t left =
-      source_bytes_ < limits_.max_source_bytes ? limits_.max_source_bytes - source_bytes_ : 0;
+  const std::uint64_t left = source_bytes_ < limits_.max_source_bytes ? limits_.max_source_bytes - source_bytes_ : 0;
   std::uint64_t size = 0;
   auto read = read_payload_file(path, left, &size);
   if (!read && read.error().as<PayloadError::SizeLimit>())
