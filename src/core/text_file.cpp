@@ -19,7 +19,7 @@ ReadError too_large(std::uint64_t max_bytes) {
   return ReadError{"larger than " + std::to_string(max_bytes) + " bytes", ReadError::Kind::TooLarge};
 }
 
-// Closes the descriptor on every path out of read_file_bytes.
+// Closes the descriptor on every path out of a read.
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -33,10 +33,6 @@ class FileDescriptor {
  private:
   int fd_;
 };
-
-}  // namespace
-
-namespace {
 
 // The rest of an open file, `size` being its length as the system reports it (0 when it has
 // none). More than `max_bytes` fails as TooLarge once one byte past it has been read.

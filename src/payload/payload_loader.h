@@ -20,10 +20,12 @@ namespace mivora {
 // More expanded pages than this fail the load: every element taken from an included file's
 // `pages` counts, so fanned-out includes cannot blow up time or memory.
 inline constexpr std::size_t kMaxExpandedPages = 100000;
-// More source text than this, read in all for one payload, fails the load: a few includes of
-// a big file pass the page count easily and would hold gigabytes. Real payloads are a few
-// megabytes; the bench's thousand-page payload is 17 MB.
-inline constexpr std::uint64_t kMaxPayloadSourceBytes = std::uint64_t{512} * 1024 * 1024;
+// More source text than this, read in all for one payload, fails the load: thousands of
+// includes of one big file stay far below the page count and would read and hold gigabytes.
+// The parsed tree takes about four times its source text, and building it runs at some tens
+// of megabytes a second, so the bound keeps a refused load to a few seconds and half a
+// gigabyte. Real payloads are a few megabytes; the bench's thousand-page payload is 17 MB.
+inline constexpr std::uint64_t kMaxPayloadSourceBytes = std::uint64_t{128} * 1024 * 1024;
 
 // The bounds of one load; tests make them small.
 struct LoadLimits {

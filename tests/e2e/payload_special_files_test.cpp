@@ -69,7 +69,7 @@ TEST(PayloadSpecialFiles, ManyIncludesOfABigFileEndAtTheSizeBound) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err,
               "ERROR: Failed to load payload: Payload too large: 'big.json' takes the source text read for this "
-              "payload past 512 MB (every include counts each time it is included)\n");
+              "payload past 128 MB (every include counts each time it is included)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
   }
 }

@@ -279,7 +279,7 @@ TEST_F(PayloadLoader, SourceTextReadInAllIsBounded) {
   }
   // The real bound reads as megabytes.
   EXPECT_EQ(PayloadError(PayloadError::SizeLimit{"big.json", kMaxPayloadSourceBytes}).message(),
-            "Payload too large: 'big.json' takes the source text read for this payload past 512 MB" + tail);
+            "Payload too large: 'big.json' takes the source text read for this payload past 128 MB" + tail);
 }
 
 TEST(PayloadPaths, Normalize) {
