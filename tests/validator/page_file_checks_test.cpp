@@ -6,8 +6,10 @@ namespace mivora::testing {
 namespace {
 
 TEST(PageFileChecks, PagesNamedLikeTheAppsOwnFilesAreRefused) {
-  const std::vector<std::string> app_files = {"js/common.js", "index.html", "login.html", "js/login.js",
-                                              "css/global-list.css"};
+  // login.html twice, as the plugin and the overlay both write it; the script before the
+  // page, to show that a page's files are named in their own order.
+  const std::vector<std::string> app_files = {"js/common.js", "index.html",          "js/login.js",
+                                              "login.html",   "css/global-list.css", "Login.html"};
   struct Case {
     const char* what;
     const char* pages;
