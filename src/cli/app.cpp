@@ -10,6 +10,7 @@
 #include "cli/dispatch.h"
 #include "cli/extract_command.h"
 #include "cli/handler_result.h"
+#include "cli/report.h"
 
 namespace mivora {
 namespace {
@@ -31,7 +32,13 @@ int run_main(int argc, char** argv) {
     CommandDef definition = build_cli();
     ParseOutcome outcome = parse_command_line(definition, args, env);
     if (auto* exit = std::get_if<ParseExit>(&outcome)) {
-      write(exit->to_stderr ? stderr : stdout, exit->text);
+      if (exit->to_stderr) {
+        write(stderr, exit->text);
+        return exit->code;
+      }
+      // Help and version that never reached their reader are no success.
+      if (auto failure = write_stdout_checked(exit->text))
+        return finish_run(AppError("Failed to write to standard output: " + *failure), stderr);
       return exit->code;
     }
     matches = std::move(std::get<ArgMatches>(outcome));

@@ -4,6 +4,7 @@
 #include "cli/auth_remove_command.h"
 #include "cli/report.h"
 #include "core/unicode_text.h"
+#include "project/command_line_paths.h"
 #include "project/project_name.h"
 
 namespace mivora::cli {
@@ -26,6 +27,10 @@ HandlerResult run_auth(const AuthArgs& args) {
     return HandlerResult::reported_failure();
   }
   if (auto refusal = project::check_project_name(project)) {
+    print_error_line(*refusal);
+    return HandlerResult::reported_failure();
+  }
+  if (auto refusal = project::check_no_line_break("--frontend-path", args.frontend_path)) {
     print_error_line(*refusal);
     return HandlerResult::reported_failure();
   }

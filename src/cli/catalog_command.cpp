@@ -2,31 +2,16 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
 
+#include "cli/report.h"
 #include "json/json_writer.h"
 #include "validator/catalog.h"
 
 namespace mivora::cli {
-
-namespace {
-
-// Writes the whole text and flushes it; the errno text of the first failure, if any.
-std::optional<std::string> write_stdout(const std::string& text) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  const bool flushed = std::fflush(stdout) == 0;
-  if (written && flushed && !std::ferror(stdout)) return std::nullopt;
-  return std::string(errno != 0 ? std::strerror(errno) : "write error");
-}
-
-}  // namespace
 
 HandlerResult run_catalog(const std::string& section) {
   const JsonValue document = select_catalog_section(build_udf_catalog(), section);
@@ -34,7 +19,7 @@ HandlerResult run_catalog(const std::string& section) {
   // disk must give a failure they can see, not a silent death by SIGPIPE or a truncated
   // document that ends with exit code 0.
   std::signal(SIGPIPE, SIG_IGN);
-  if (auto failure = write_stdout(to_json_pretty(document, 2) + "\n"))
+  if (auto failure = write_stdout_checked(to_json_pretty(document, 2) + "\n"))
     return AppError(fmt::format("Failed to write the catalog to standard output: {}", *failure));
   return HandlerResult::success();
 }

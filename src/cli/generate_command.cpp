@@ -12,6 +12,7 @@
 #include "project/form_scope.h"
 #include "project/output_folder.h"
 #include "project/overlay_keeping.h"
+#include "project/page_file_check.h"
 #include "project/plugin_id.h"
 #include "validator/payload_validator.h"
 
@@ -48,7 +49,9 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
 
   ValidationResult plugin_validation = (*plugin)->validate(*payload);
-  if (!plugin_validation.is_valid) return validation_failure(std::move(plugin_validation.errors));
+  std::vector<std::string> plugin_errors = std::move(plugin_validation.errors);
+  for (auto& error : project::page_file_collisions(*payload, plugin->get())) plugin_errors.push_back(std::move(error));
+  if (!plugin_errors.empty()) return validation_failure(std::move(plugin_errors));
 
   auto folder = project::OutputFolder::create(target.output);
   if (!folder) return unexpected(io_error_at(target.output, folder.error()));

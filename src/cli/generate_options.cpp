@@ -6,6 +6,7 @@
 #include "cli/report.h"
 #include "core/unicode_text.h"
 #include "payload/payload_path.h"
+#include "project/command_line_paths.h"
 #include "project/project_name.h"
 
 namespace mivora::cli {
@@ -21,7 +22,13 @@ std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& ar
     print_error_line("--output and --project are mutually exclusive; provide exactly one.");
     return std::nullopt;
   }
-  if (args.output) return *args.output;
+  if (args.output) {
+    if (auto refusal = project::check_output_path("--output", *args.output)) {
+      print_error_line(*refusal);
+      return std::nullopt;
+    }
+    return project::without_detours(*args.output);
+  }
 
   std::string name = std::string(trim_unicode_space(*args.project));
   if (name.empty()) {
@@ -32,7 +39,11 @@ std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& ar
     print_error_line(*refusal);
     return std::nullopt;
   }
-  return std::filesystem::path(args.frontend_path) / name;
+  if (auto refusal = project::check_no_line_break("--frontend-path", args.frontend_path)) {
+    print_error_line(*refusal);
+    return std::nullopt;
+  }
+  return project::without_detours(std::filesystem::path(args.frontend_path) / name);
 }
 
 std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {

@@ -12,7 +12,9 @@
 namespace mivora::cli {
 
 // The output folder: --output as given, or --project (trimmed, checked) under the frontend
-// path. Nothing after a printed refusal (neither or both given, a blank or unsafe name).
+// path, either without detours through folders that do not exist (project::without_detours).
+// Nothing after a printed refusal (neither or both given, an empty output path, a blank or
+// unsafe name, a line break in a path or name).
 std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& args);
 
 // The payload file and output folder of a run whose options passed every check, or nothing

@@ -16,6 +16,7 @@
 #include "core/temp_file.h"
 #include "json/json_writer.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/command_line_paths.h"
 
 namespace mivora::cli {
 namespace {
@@ -67,6 +68,11 @@ Expected<TempFile, AppError> stage_starter_payload(const ProjectSettings& settin
   std::filesystem::path folder = temporary_folder();
   auto file = TempFile::create_in(folder);
   if (!file) return unexpected(AppError(file.error()));
+  // The name goes before anything is written: the loader reads the open file through its
+  // descriptor, and a run killed at any later point (Ctrl+C during the plugin's work, or
+  // SIGKILL, which no handler sees) leaves no starter file in the temporary folder. Where
+  // the descriptor has no path, the file keeps its name and is removed on the way out.
+  file->unlink_name();
   if (auto written = file->write_all(to_json_pretty(build_starter_payload(settings))); !written) {
     return unexpected(AppError(written.error()));
   }
@@ -106,7 +112,12 @@ void print_init_failure(const std::vector<std::string>& errors) {
 HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path> plugins_dir) {
   SettlingOutcome settled = settle_settings(args, plugins_dir);
   if (auto* ended = std::get_if<HandlerResult>(&settled)) return *ended;
-  const ProjectSettings& settings = std::get<ProjectSettings>(settled);
+  ProjectSettings& settings = std::get<ProjectSettings>(settled);
+  if (auto refusal = project::check_output_path("--output", settings.output)) {
+    print_error_line(*refusal);
+    return HandlerResult::reported_failure();
+  }
+  settings.output = project::without_detours(settings.output);
 
   std::error_code ignored;
   if (std::filesystem::is_directory(settings.output, ignored) && !settings.overwrite) {
@@ -115,7 +126,7 @@ HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path
     return HandlerResult::reported_failure();
   }
 
-  // Removed when this function returns, whichever way it does.
+  // Gone from the temporary folder already; closed when this function returns.
   auto payload_file = stage_starter_payload(settings);
   if (!payload_file) return std::move(payload_file).error();
 

@@ -11,6 +11,7 @@
 #include "json/json_writer.h"
 #include "output/file_io.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/command_line_paths.h"
 #include "project/plugin_scaffold.h"
 
 namespace mivora::cli {
@@ -47,13 +48,15 @@ HandlerResult list_action(const std::optional<fs::path>& plugins_dir) {
   std::vector<PluginMeta> metas = list_plugins(registry);
   if (metas.empty()) {
     print_stdout_line(console::style_warning("No plugins found."));
-    return HandlerResult::success();
+  } else {
+    std::vector<console::TableRow> rows;
+    for (const PluginMeta& m : metas) {
+      rows.push_back({m.id, m.name, m.version, auth_text(m.capabilities), m.description.value_or("")});
+    }
+    console::print_table("Available Plugins", {"ID", "Name", "Version", "Auth", "Description"}, rows);
   }
-  std::vector<console::TableRow> rows;
-  for (const PluginMeta& m : metas) {
-    rows.push_back({m.id, m.name, m.version, auth_text(m.capabilities), m.description.value_or("")});
-  }
-  console::print_table("Available Plugins", {"ID", "Name", "Version", "Auth", "Description"}, rows);
+  if (auto failure = stdout_write_failure())
+    return AppError("Failed to write the plugin list to standard output: " + *failure);
   return HandlerResult::success();
 }
 
@@ -73,7 +76,14 @@ HandlerResult inspect_action(const PluginsInspect& inspect, const std::optional<
 AppError os_error(const std::error_code& ec) { return AppError(ec.message()); }
 
 HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
-  const fs::path& out = scaffold.output;
+  for (const auto& refusal :
+       {project::check_no_line_break("--id", scaffold.id), project::check_output_path("--output", scaffold.output)}) {
+    if (refusal) {
+      print_error_line(*refusal);
+      return HandlerResult::reported_failure();
+    }
+  }
+  const fs::path out = project::without_detours(scaffold.output);
   std::error_code ec;
   if (fs::is_directory(out, ec)) {
     print_error_styled_line(fmt::format("Directory already exists: {}", out.string()));

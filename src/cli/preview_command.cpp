@@ -14,6 +14,7 @@
 #include "payload/payload_loader.h"
 #include "payload/payload_path.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/page_file_check.h"
 #include "project/plugin_id.h"
 #include "validator/payload_validator.h"
 
@@ -25,8 +26,9 @@ namespace {
 
 // appConfig.plugin exactly as the named file says it, before extends or include are
 // followed: what the report's "Plugin:" line shows. The failure is the message to print.
+// Like the loader, it reads only a regular file within the loader's bound.
 Expected<std::string, std::string> read_raw_plugin_id(const fs::path& payload_file) {
-  auto text = read_utf8_file(payload_file);
+  auto text = read_regular_utf8_file(payload_file, kMaxPayloadSourceBytes);
   if (!text) return unexpected(fmt::format("Failed to read payload: {}", text.error().message));
   auto doc = parse_json(*text);
   if (!doc) return unexpected(fmt::format("Invalid JSON: {}", doc.error().to_string()));
@@ -48,6 +50,8 @@ Expected<PathList, CommandError> preview_paths(const fs::path& payload_file, con
   if (!plugin_id) return unexpected(CommandError(std::move(plugin_id).error()));
   auto plugin = get_plugin(registry, *plugin_id);
   if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
+  if (auto clashes = project::page_file_collisions(*payload, plugin->get()); !clashes.empty())
+    return unexpected(CommandError::validation_failed(std::move(clashes)));
   auto paths = (*plugin)->preview_files(*payload);
   if (!paths) return unexpected(CommandError(std::move(paths).error()));
   return std::move(*paths);

@@ -1,5 +1,8 @@
 #include "cli/report.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/stderr_line.h"
@@ -14,5 +17,20 @@ void print_error_line(std::string_view message) {
 void print_warning_line(std::string_view text) { console::print_warning_line(text); }
 
 void print_error_styled_line(std::string_view text) { console::write_stderr_line(console::style_error(text)); }
+
+std::optional<std::string> stdout_write_failure() {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  // The error flag stays set from a failed write before this flush, whose errno is gone.
+  if (flushed && !std::ferror(stdout)) return std::nullopt;
+  return std::string(errno != 0 ? std::strerror(errno) : "write error");
+}
+
+std::optional<std::string> write_stdout_checked(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+    return std::string(errno != 0 ? std::strerror(errno) : "write error");
+  return stdout_write_failure();
+}
 
 }  // namespace mivora::cli

@@ -1,7 +1,10 @@
 #pragma once
 
-// Lines a run writes on standard error for its own refusals: the whole line styled.
+// Lines a run writes on standard error for its own refusals: the whole line styled. And the
+// check that what a run printed on standard output got there.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace mivora::cli {
@@ -12,5 +15,13 @@ void print_error_line(std::string_view message);
 void print_warning_line(std::string_view text);
 // The text as it is, the whole line in the error style, on standard error.
 void print_error_styled_line(std::string_view text);
+
+// Flushes standard output; the system's reason when anything written to it so far was lost
+// (a full disk, a pipe whose reader has gone when SIGPIPE is ignored), else nothing. A report
+// that did not reach its reader is a failure, not a success with nothing to show.
+std::optional<std::string> stdout_write_failure();
+// Writes the whole text on standard output and flushes it; the system's reason when it did
+// not get there, else nothing.
+std::optional<std::string> write_stdout_checked(std::string_view text);
 
 }  // namespace mivora::cli

@@ -1,11 +1,13 @@
 #include "core/temp_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace mivora {
 
@@ -27,17 +29,33 @@ Expected<TempFile, std::string> TempFile::create_in(const std::filesystem::path&
   return unexpected(with_path(std::strerror(errno), name));
 }
 
-TempFile::TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+TempFile::TempFile(TempFile&& other) noexcept
+    : name_(std::move(other.name_)), path_(std::move(other.path_)), fd_(other.fd_), named_(other.named_) {
   other.fd_ = -1;
-  other.path_.clear();
+  other.named_ = false;
 }
 
 TempFile::~TempFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!path_.empty()) {
+  if (named_) {
     std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    std::filesystem::remove(name_, ignored);
   }
+}
+
+bool TempFile::unlink_name() {
+  if (!named_) return true;
+  // The descriptor's entry must lead to this very file before the name may go: without
+  // /proc (or with another file system mounted there) the name is the only way back.
+  const std::string through = "/proc/self/fd/" + std::to_string(fd_);
+  struct stat mine {};
+  struct stat reached {};
+  if (::fstat(fd_, &mine) != 0 || ::stat(through.c_str(), &reached) != 0) return false;
+  if (mine.st_dev != reached.st_dev || mine.st_ino != reached.st_ino) return false;
+  if (::unlink(name_.c_str()) != 0) return false;
+  named_ = false;
+  path_ = through;
+  return true;
 }
 
 Expected<Unit, std::string> TempFile::write_all(std::string_view bytes) {
@@ -45,7 +63,7 @@ Expected<Unit, std::string> TempFile::write_all(std::string_view bytes) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return unexpected(with_path(std::strerror(errno), path_));
+      return unexpected(with_path(std::strerror(errno), name_));
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

@@ -3,6 +3,11 @@
 // A named temporary file that exists only as long as its owner: created exclusively under a
 // random name, removed by the destructor on every way out (a failed removal is ignored).
 // `init` stages its starter payload in one, so the normal payload loader can read it by path.
+//
+// A destructor does not run when the process is killed, so the owner can take the name away
+// at once (unlink_name) and go on reading the open file through the descriptor's path: the
+// folder then never holds the file for longer than the creation itself, whatever ends the
+// process.
 
 #include <filesystem>
 #include <string>
@@ -27,16 +32,24 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile();
 
-  // Writes all of `bytes`; the error is worded as for create_in.
+  // Removes the file's name from its folder, keeping the file open; path() then leads to it
+  // through /proc/self/fd, for as long as this object lives. False, with the name kept (and
+  // removed by the destructor as before), where that path does not reach this file.
+  bool unlink_name();
+
+  // Writes all of `bytes`; the error is worded as for create_in, naming the file's name.
   Expected<Unit, std::string> write_all(std::string_view bytes);
 
+  // A path that opens the file: its name, or after unlink_name its descriptor's entry.
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  TempFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  TempFile(std::filesystem::path path, int fd) : name_(path), path_(std::move(path)), fd_(fd) {}
 
+  std::filesystem::path name_;  // as created; what messages show
   std::filesystem::path path_;
   int fd_ = -1;
+  bool named_ = true;  // the name is still in the folder
 };
 
 // ` at path "{path}"` appended to the message, each backslash of the path doubled.

@@ -15,7 +15,11 @@ namespace {
 
 std::string os_error_text(int error_number) { return std::generic_category().message(error_number); }
 
-// Closes the descriptor on every path out of read_file_bytes.
+ReadError too_large(std::uint64_t max_bytes) {
+  return ReadError{"larger than " + std::to_string(max_bytes) + " bytes", ReadError::Kind::TooLarge};
+}
+
+// Closes the descriptor on every path out of a read.
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -30,33 +34,59 @@ class FileDescriptor {
   int fd_;
 };
 
-}  // namespace
-
-Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
-
+// The rest of an open file, `size` being its length as the system reports it (0 when it has
+// none). More than `max_bytes` fails as TooLarge once one byte past it has been read.
+Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::uint64_t max_bytes) {
   // Read straight into the text, sized from the file's length: a payload of many megabytes
   // is copied once, not once into a buffer and again into the text.
   std::string text;
-  struct stat info {};
-  std::size_t expected = 0;
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    expected = static_cast<std::size_t>(info.st_size);
   // One byte more than expected: the read that finds the end then needs no regrowing.
-  text.resize(expected + 1);
+  text.resize(size + 1);
   std::size_t filled = 0;
   for (;;) {
     if (filled == text.size()) text.resize(text.size() + 65536);  // the file grew, or has no size
-    const ssize_t n = ::read(fd.get(), text.data() + filled, text.size() - filled);
+    // Never more than one byte past the limit, however much the file holds.
+    std::size_t room = text.size() - filled;
+    if (filled + room > max_bytes) room = static_cast<std::size_t>(max_bytes - filled) + 1;
+    const ssize_t n = ::read(fd, text.data() + filled, room);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return unexpected(ReadError{os_error_text(errno)});
     }
     filled += static_cast<std::size_t>(n);
+    if (filled > max_bytes) return unexpected(too_large(max_bytes));
   }
   text.resize(filled);
+  return text;
+}
+
+}  // namespace
+
+Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
+  struct stat info {};
+  std::size_t size = 0;
+  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    size = static_cast<std::size_t>(info.st_size);
+  return read_open_file(fd.get(), size, std::numeric_limits<std::uint64_t>::max());
+}
+
+Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer; reads of a regular file
+  // are not affected by it.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return unexpected(ReadError{os_error_text(errno)});
+  if (S_ISDIR(info.st_mode)) return unexpected(ReadError{os_error_text(EISDIR)});
+  if (!S_ISREG(info.st_mode)) return unexpected(ReadError{"not a regular file", ReadError::Kind::NotRegularFile});
+  const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+  if (size > max_bytes) return unexpected(too_large(max_bytes));
+
+  auto text = read_open_file(fd.get(), static_cast<std::size_t>(size), max_bytes);
+  if (text && !is_valid_utf8(*text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
   return text;
 }
 

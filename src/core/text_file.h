@@ -6,7 +6,9 @@
 // a UTF-16 file is reported as unreadable rather than as bad JSON. Nothing is stripped: a
 // byte-order mark stays in the text.
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -15,15 +17,28 @@
 namespace mivora {
 
 // The operating system's wording of why a read failed ("Is a directory", "Permission
-// denied"), or "stream did not contain valid UTF-8".
+// denied"), or "stream did not contain valid UTF-8". `kind` tells the refusals of
+// read_regular_utf8_file apart from the system's failures.
 struct ReadError {
+  enum class Kind { System, NotRegularFile, TooLarge };
   std::string message;
+  Kind kind = Kind::System;
 };
 
 Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path);
 
 // The whole file as it is, whatever its bytes.
 Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path);
+
+// A file that others may have put in place (a payload and what it includes) as UTF-8 text,
+// read only when it is a regular file (links followed) of at most `max_bytes`. A folder fails
+// as "Is a directory"; a device, FIFO or socket as NotRegularFile ("not a regular file")
+// without a byte read and without waiting for a writer (/dev/zero would never end, a FIFO
+// would block); a bigger file as TooLarge ("larger than {max_bytes} bytes"), also when it
+// grows while being read. The kind is checked on the opened file, so a regular file swapped
+// for a FIFO after a look at its name is refused all the same.
+Expected<std::string, ReadError> read_regular_utf8_file(
+    const std::filesystem::path& path, std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max());
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);

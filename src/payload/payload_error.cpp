@@ -4,6 +4,17 @@
 
 namespace mivora {
 
+namespace {
+
+// "512 MB" for a bound of whole megabytes, else the bytes.
+std::string size_text(std::uint64_t bytes) {
+  constexpr std::uint64_t MB = 1024 * 1024;
+  if (bytes != 0 && bytes % MB == 0) return fmt::format("{} MB", bytes / MB);
+  return fmt::format("{} bytes", bytes);
+}
+
+}  // namespace
+
 std::string PayloadError::message() const {
   struct Message {
     std::string operator()(const NotFound& e) const {
@@ -23,6 +34,12 @@ std::string PayloadError::message() const {
     }
     std::string operator()(const ExpansionLimit& e) const {
       return fmt::format("Include expansion limit exceeded ({} pages)", e.limit);
+    }
+    std::string operator()(const SizeLimit& e) const {
+      return fmt::format(
+          "Payload too large: '{}' takes the source text read for this payload past {} (every include counts each "
+          "time it is included)",
+          e.file, size_text(e.limit));
     }
     std::string operator()(const NothingToLoad&) const { return "either payload_path or payload must be provided"; }
   };

@@ -4,6 +4,7 @@
 // payload: ", except for a call that gave the loader nothing to load, which is a missing
 // argument of the command.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -36,10 +37,17 @@ class PayloadError {
   struct ExpansionLimit {
     std::size_t limit;
   };
+  // The source text read for one payload (the root, its base and every include, an include
+  // counted each time it is expanded) past its bound: thousands of includes of one big file
+  // would otherwise read and hold gigabytes before anything else could stop them.
+  struct SizeLimit {
+    std::string file;  // the include as written, or the path of the root or base file
+    std::uint64_t limit;
+  };
   // Neither a path nor a ready payload.
   struct NothingToLoad {};
-  using Variant =
-      std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, NothingToLoad>;
+  using Variant = std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, SizeLimit,
+                               NothingToLoad>;
 
   PayloadError(Variant v) : v_(std::move(v)) {}
 

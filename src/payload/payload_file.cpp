@@ -12,12 +12,18 @@ namespace mivora {
 
 namespace fs = std::filesystem;
 
-Expected<JsonValue, PayloadError> read_payload_file(const fs::path& path) {
+Expected<JsonValue, PayloadError> read_payload_file(const fs::path& path, std::uint64_t max_bytes,
+                                                    std::uint64_t* size) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return unexpected(PayloadError(PayloadError::NotFound{path}));
 
-  auto text = read_utf8_file(path);
-  if (!text) return unexpected(PayloadError(PayloadError::Io{path, std::move(text.error().message)}));
+  auto text = read_regular_utf8_file(path, max_bytes);
+  if (!text) {
+    if (text.error().kind == ReadError::Kind::TooLarge)
+      return unexpected(PayloadError(PayloadError::SizeLimit{path.string(), max_bytes}));
+    return unexpected(PayloadError(PayloadError::Io{path, std::move(text.error().message)}));
+  }
+  if (size != nullptr) *size = text->size();
 
   auto value = parse_json(*text);
   if (!value) return unexpected(PayloadError(PayloadError::InvalidJson{path, std::move(value).error()}));

@@ -2,7 +2,9 @@
 
 // Reading one payload file and the lexical path rules of the loader.
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 
 #include "core/expected.h"
 #include "json/json_value.h"
@@ -11,10 +13,14 @@
 namespace mivora {
 
 // The file's JSON value, of whatever kind. A path whose information cannot be read is
-// NotFound; a file that cannot be read as UTF-8 text (a folder, invalid UTF-8) is Io; bad
-// JSON is InvalidJson. The text goes to the reader exactly as read (a byte-order mark stays
-// and is refused there).
-Expected<JsonValue, PayloadError> read_payload_file(const std::filesystem::path& path);
+// NotFound; a file that cannot be read as UTF-8 text (a folder, invalid UTF-8) is Io, and so
+// is anything but a regular file ("not a regular file": a device or a FIFO is never read); a
+// file of more than `max_bytes` is SizeLimit naming the path, not read; bad JSON is
+// InvalidJson. The text goes to the reader exactly as read (a byte-order mark stays and is
+// refused there). `size` receives the length of the text read.
+Expected<JsonValue, PayloadError> read_payload_file(const std::filesystem::path& path,
+                                                    std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max(),
+                                                    std::uint64_t* size = nullptr);
 
 // Lexical normalisation: "." dropped, ".." pops whatever is on top (a name, the root) or
 // nothing; never looks at the disk.

@@ -31,8 +31,9 @@ fs::path root_path_of(const fs::path& payload_path) {
   return current / cleaned;
 }
 
-Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path) {
-  auto read = read_payload_file(root_path);
+Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path, const LoadLimits& limits) {
+  IncludeChain chain(limits);
+  auto read = chain.read_counted(root_path, root_path.string());
   if (!read) return read;
   JsonValue root = std::move(read).value();
   if (!root.is_object()) return root;
@@ -43,13 +44,12 @@ Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path) {
     if (!extends_value.is_string())
       return unexpected(PayloadError(PayloadError::InvalidInclude{"extends (non-string)"}));
     const fs::path base_path = normalize_path(parent_or_current(root_path) / extends_value.as_string());
-    auto base = read_payload_file(base_path);
+    auto base = chain.read_counted(base_path, base_path.string());
     if (!base) return base;
     root = merge_extends(std::move(base).value(), std::move(root));
   }
 
   if (JsonValue* pages = root.get("pages"); pages != nullptr && pages->is_array()) {
-    IncludeChain chain;
     chain.push(root_path);
     auto expanded = expand_includes(std::move(pages->as_array()), parent_or_current(root_path), chain);
     if (!expanded) return unexpected(std::move(expanded).error());
@@ -60,10 +60,11 @@ Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path) {
 
 }  // namespace
 
-Expected<JsonValue, PayloadError> load_payload(const std::optional<fs::path>& payload_path, const JsonValue* payload) {
+Expected<JsonValue, PayloadError> load_payload(const std::optional<fs::path>& payload_path, const JsonValue* payload,
+                                               const LoadLimits& limits) {
   if (payload != nullptr) return JsonValue(*payload);
   if (!payload_path) return unexpected(PayloadError(PayloadError::NothingToLoad{}));
-  return load_from_path(root_path_of(*payload_path));
+  return load_from_path(root_path_of(*payload_path), limits);
 }
 
 bool IncludeChain::contains(const fs::path& path) const {
@@ -74,7 +75,17 @@ bool IncludeChain::contains(const fs::path& path) const {
 
 bool IncludeChain::count_expanded(std::size_t n) {
   expanded_ += n;
-  return expanded_ <= kMaxExpandedPages;
+  return expanded_ <= limits_.max_expanded_pages;
+}
+
+Expected<JsonValue, PayloadError> IncludeChain::read_counted(const fs::path& path, std::string_view shown_as) {
+  const std::uint64_t left = source_bytes_ < limits_.max_source_bytes ? limits_.max_source_bytes - source_bytes_ : 0;
+  std::uint64_t size = 0;
+  auto read = read_payload_file(path, left, &size);
+  if (!read && read.error().as<PayloadError::SizeLimit>())
+    return unexpected(PayloadError(PayloadError::SizeLimit{std::string(shown_as), limits_.max_source_bytes}));
+  source_bytes_ += size;
+  return read;
 }
 
 JsonValue merge_extends(JsonValue base, JsonValue payload) {
@@ -98,13 +109,13 @@ Expected<JsonArray, PayloadError> expand_includes(JsonArray pages, const fs::pat
     const fs::path include_path = normalize_path(base_folder / written);
     if (chain.contains(include_path)) return unexpected(PayloadError(PayloadError::CircularInclude{written}));
 
-    auto read = read_payload_file(include_path);
+    auto read = chain.read_counted(include_path, written);
     if (!read) return unexpected(std::move(read).error());
     JsonValue* included_pages = read->get("pages");
     if (included_pages == nullptr || !included_pages->is_array())
       return unexpected(PayloadError(PayloadError::InvalidInclude{written}));
     if (!chain.count_expanded(included_pages->as_array().size()))
-      return unexpected(PayloadError(PayloadError::ExpansionLimit{kMaxExpandedPages}));
+      return unexpected(PayloadError(PayloadError::ExpansionLimit{chain.limits().max_expanded_pages}));
 
     chain.push(include_path);
     auto expanded = expand_includes(std::move(included_pages->as_array()), parent_or_current(include_path), chain);

@@ -5,8 +5,10 @@
 // the whole tree or the first failure, never a partial document.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/expected.h"
@@ -18,15 +20,30 @@ namespace mivora {
 // More expanded pages than this fail the load: every element taken from an included file's
 // `pages` counts, so fanned-out includes cannot blow up time or memory.
 inline constexpr std::size_t kMaxExpandedPages = 100000;
+// More source text than this, read in all for one payload, fails the load: thousands of
+// includes of one big file stay far below the page count and would read and hold gigabytes.
+// The parsed tree takes about four times its source text, and building it runs at some tens
+// of megabytes a second, so the bound keeps a refused load to a few seconds and half a
+// gigabyte. Real payloads are a few megabytes; the bench's thousand-page payload is 17 MB.
+inline constexpr std::uint64_t kMaxPayloadSourceBytes = std::uint64_t{128} * 1024 * 1024;
+
+// The bounds of one load; tests make them small.
+struct LoadLimits {
+  std::size_t max_expanded_pages = kMaxExpandedPages;
+  std::uint64_t max_source_bytes = kMaxPayloadSourceBytes;
+};
 
 // A ready `payload` wins over the path and is returned as a copy, untouched. With neither,
 // NothingToLoad.
 Expected<JsonValue, PayloadError> load_payload(const std::optional<std::filesystem::path>& payload_path,
-                                               const JsonValue* payload = nullptr);
+                                               const JsonValue* payload = nullptr, const LoadLimits& limits = {});
 
-// The files being expanded right now, from the root down to the current one.
+// The files being expanded right now, from the root down to the current one, and the budgets
+// of the whole load.
 class IncludeChain {
  public:
+  explicit IncludeChain(const LoadLimits& limits = {}) : limits_(limits) {}
+
   bool contains(const std::filesystem::path& path) const;
   void push(std::filesystem::path path) { paths_.push_back(std::move(path)); }
   void pop() { paths_.pop_back(); }
@@ -34,9 +51,18 @@ class IncludeChain {
   // The expansion budget shared by the whole load; false once it is exceeded.
   bool count_expanded(std::size_t n);
 
+  // Reads a file of the load within what is left of the source budget and counts its text.
+  // A file that would pass the budget fails with SizeLimit naming `shown_as` (the include as
+  // written, or the file's path) and the whole load's bound.
+  Expected<JsonValue, PayloadError> read_counted(const std::filesystem::path& path, std::string_view shown_as);
+
+  const LoadLimits& limits() const { return limits_; }
+
  private:
+  LoadLimits limits_;
   std::vector<std::filesystem::path> paths_;
   std::size_t expanded_ = 0;
+  std::uint64_t source_bytes_ = 0;
 };
 
 // Shallow merge: the base's members in order, then the payload's, a repeated key replacing

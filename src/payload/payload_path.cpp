@@ -10,16 +10,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Links are followed; a path whose information cannot be read is no file.
-bool names_regular_file(const fs::path& p) {
+// Links are followed; a path whose information cannot be read is no file, and neither is a
+// folder. A device or a FIFO counts: the loader then refuses it as "not a regular file",
+// which tells the user more than "not found" about /dev/stdin or a named pipe.
+bool names_file(const fs::path& p) {
   std::error_code ec;
-  return fs::is_regular_file(fs::status(p, ec)) && !ec;
+  const fs::file_status status = fs::status(p, ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 }  // namespace
 
 Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) {
-  if ((payload.is_absolute() || !payload.parent_path().empty()) && names_regular_file(payload)) return payload;
+  if ((payload.is_absolute() || !payload.parent_path().empty()) && names_file(payload)) return payload;
 
   std::error_code ec;
   fs::path current = fs::current_path(ec);
@@ -30,7 +33,7 @@ Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) 
   // An absolute path replaces both prefixes: the two candidates are one location then.
   if (fs::path plain = current / payload; plain != search.searched.front()) search.searched.push_back(plain);
   for (const fs::path& candidate : search.searched)
-    if (names_regular_file(candidate)) return candidate;
+    if (names_file(candidate)) return candidate;
   return unexpected(std::move(search));
 }
 

@@ -2,9 +2,10 @@
 
 // Finding the payload file the user named with --payload.
 //
-// A path with a folder part (or an absolute one) that names a regular file is used as given;
-// anything else is looked for as payload/<path> under the current folder, then as <path>
-// under the current folder. When nothing is found, the caller reports the places searched.
+// A path with a folder part (or an absolute one) that names a file (not a folder) is used as
+// given; the loader reads only regular files and refuses anything else by name. Anything
+// else is looked for as payload/<path> under the current folder, then as <path> under the
+// current folder (again a file, not a folder). When nothing is found, the caller reports the places searched.
 
 #include <filesystem>
 #include <string>

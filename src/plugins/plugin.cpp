@@ -17,6 +17,8 @@ Expected<PathList, OutputError> Plugin::archive_page_files(const std::filesystem
   return mivora::archive_page_files(output_dir, page_id);
 }
 
+PathList Plugin::own_files() const { return {}; }
+
 Expected<PathList, OutputError> archive_page_files(const std::filesystem::path& output_dir, std::string_view page_id) {
   PathList archived;
   for (const std::string& relative : {fmt::format("{}.html", page_id), fmt::format("js/{}.js", page_id)}) {

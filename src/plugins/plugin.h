@@ -73,6 +73,11 @@ class Plugin {
   //     archive_page_files below.
   virtual Expected<PathList, OutputError> archive_page_files(const std::filesystem::path& output_dir,
                                                              std::string_view page_id) const;
+  // 13. The files this plugin writes for the application as a whole (shared and app files,
+  //     whatever the payload turns on), which no page may be named after: a page's files
+  //     would replace them. Copied asset trees, which lie in folders of their own, are not
+  //     listed. Default: none (a plugin that writes nothing of its own).
+  virtual PathList own_files() const;
 
  protected:
   // LoadFailed with this plugin's id: how every operation reports its failures.

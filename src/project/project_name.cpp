@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include "project/command_line_paths.h"
+
 namespace mivora::project {
 
 std::optional<std::string> check_project_name(std::string_view name) {
+  // First, so that no other message prints the name across lines.
+  if (auto refusal = check_no_line_break("--project", name)) return refusal;
   std::string quoted = "--project '" + std::string(name) + "'";
   if (name.find("..") != std::string_view::npos) {
     return quoted + " must not contain '..' (path traversal).";
@@ -17,6 +21,8 @@ std::optional<std::string> check_project_name(std::string_view name) {
   if (std::filesystem::path(name).is_absolute() || name.find(':') != std::string_view::npos) {
     return quoted + " must not be an absolute path.";
   }
+  // "." names the frontend folder itself: the project would be written over every other.
+  if (name == ".") return quoted + " must name a folder of its own, not the frontend folder itself.";
   return std::nullopt;
 }
 

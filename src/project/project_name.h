@@ -10,8 +10,8 @@
 namespace mivora::project {
 
 // Nothing when the (already trimmed) name is acceptable, else the message to show after
-// "ERROR: ". Checked in this order: "..", a path separator, an absolute path (any ":" counts
-// as one, being a drive prefix on Windows).
+// "ERROR: ". Checked in this order: a line break, "..", a path separator, an absolute path
+// (any ":" counts as one, being a drive prefix on Windows), the name ".".
 std::optional<std::string> check_project_name(std::string_view name);
 
 }  // namespace mivora::project

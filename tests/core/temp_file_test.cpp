@@ -28,6 +28,25 @@ TEST(TempFile, NamedAsTmpAndSixCharactersAndRemovedWhenDropped) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// Once its name is gone, a killed process leaves nothing in the folder; the file is still
+// written and read through path() until the object goes.
+TEST(TempFile, UnlinkedNameLeavesTheFolderAtOnceAndTheFileReadable) {
+  test_support::TempDir folder;
+  auto file = TempFile::create_in(folder.path());
+  ASSERT_TRUE(file.has_value()) << file.error();
+  const std::filesystem::path named = file->path();
+  ASSERT_TRUE(file->unlink_name());
+  EXPECT_FALSE(std::filesystem::exists(named));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  ASSERT_TRUE(file->write_all("{\"pages\":[]}").has_value());
+
+  TempFile moved(std::move(*file));
+  EXPECT_NE(moved.path(), named);
+  EXPECT_EQ(test_support::read_file(moved.path()), "{\"pages\":[]}");
+  EXPECT_TRUE(moved.unlink_name());  // a second time changes nothing
+  EXPECT_EQ(test_support::read_file(moved.path()), "{\"pages\":[]}");
+}
+
 TEST(TempFile, FailureNamesThePathWithBackslashesDoubled) {
   auto file = TempFile::create_in("/nonexistent-folder-for-test");
   ASSERT_FALSE(file.has_value());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 
 #include "../support/files.h"
@@ -40,6 +43,45 @@ TEST_F(TextFileTest, Failures) {
   auto missing = read_utf8_file(dir_ / "missing.json");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message, "No such file or directory");
+}
+
+// Payload files are read only when they are regular files, and only up to a bound: a
+// device or a FIFO (which would never end or never start) fails at once, without a read.
+TEST_F(TextFileTest, RegularFilesOnlyWithinTheirBound) {
+  const fs::path fifo = dir_ / "pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path ten = write("ten.json", "0123456789");
+  using Kind = ReadError::Kind;
+  struct Case {
+    fs::path path;
+    std::uint64_t max_bytes;
+    std::string message;  // empty: read
+    Kind kind;
+  };
+  const Case cases[] = {
+      {ten, 10, "", Kind::System},
+      {ten, 9, "larger than 9 bytes", Kind::TooLarge},
+      // A regular file whose size says nothing (0) is still cut at the bound while read.
+      {"/proc/self/status", 9, "larger than 9 bytes", Kind::TooLarge},
+      {fifo, 100, "not a regular file", Kind::NotRegularFile},
+      {"/dev/zero", 100, "not a regular file", Kind::NotRegularFile},
+      {"/dev/null", 100, "not a regular file", Kind::NotRegularFile},
+      {dir_, 100, "Is a directory", Kind::System},
+      {dir_ / "missing.json", 100, "No such file or directory", Kind::System},
+      {write("utf16.json", std::string("\xFF\xFE{\0}\0", 6)), 100, "stream did not contain valid UTF-8", Kind::System},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string() + " within " + std::to_string(c.max_bytes));
+    auto r = read_regular_utf8_file(c.path, c.max_bytes);
+    if (c.message.empty()) {
+      ASSERT_TRUE(r) << r.error().message;
+      EXPECT_EQ(*r, "0123456789");
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, c.message);
+    EXPECT_EQ(r.error().kind, c.kind);
+  }
 }
 
 TEST(Utf8, Validity) {

@@ -37,6 +37,19 @@ TEST(GenerateRefusals, OptionChecksBeforeAnyWork) {
       {"drive prefix",
        {"generate", "-p", "app.json", "--project", "C:shop"},
        "ERROR: --project 'C:shop' must not be an absolute path.\n"},
+      {"the frontend folder itself",
+       {"generate", "-p", "app.json", "--project", " . ", "--frontend-path", "frontend"},
+       "ERROR: --project '.' must name a folder of its own, not the frontend folder itself.\n"},
+      {"line break in the project name",
+       {"generate", "-p", "app.json", "--project", "sh\nop"},
+       "ERROR: --project 'sh\\nop' must not contain a line break.\n"},
+      {"line break in the frontend path",
+       {"generate", "-p", "app.json", "--project", "shop", "--frontend-path", "front\r\nend"},
+       "ERROR: --frontend-path 'front\\r\\nend' must not contain a line break.\n"},
+      {"empty output path", {"generate", "-p", "app.json", "-o", ""}, "ERROR: --output must not be empty.\n"},
+      {"line break in the output path",
+       {"generate", "-p", "app.json", "-o", "out\n"},
+       "ERROR: --output 'out\\n' must not contain a line break.\n"},
       {"form scope without page",
        {"generate", "-p", "app.json", "-o", "out", "--scope", "form"},
        "ERROR: --page is required when --scope is form\n"},
@@ -54,6 +67,9 @@ TEST(GenerateRefusals, OptionChecksBeforeAnyWork) {
     EXPECT_EQ(r.out, "") << refusal.what;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out")) << refusal.what;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "frontend")) << refusal.what;
+    // Nor any other folder: the payload is all there is.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << refusal.what;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "payload/payload_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -202,6 +203,83 @@ TEST_F(PayloadLoader, ExpansionIsCapped) {
   }
   write("f30.json", "{\"pages\":[]}");
   EXPECT_EQ(load("f0.json"), "ERR Failed to load payload: Include expansion limit exceeded (100000 pages)");
+}
+
+// Devices and FIFOs never end or never start: the loader refuses them by name, as the root,
+// the base or an include, without reading a byte.
+TEST_F(PayloadLoader, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.json").c_str(), 0600), 0);
+  write("zero.json", "{\"pages\":[{\"include\":\"/dev/zero\"}]}");
+  write("null.json", "{\"pages\":[{\"pageId\":\"a\"},{\"include\":\"/dev/null\"}]}");
+  write("piped.json", "{\"pages\":[{\"include\":\"sub/../pipe.json\"}]}");
+  write("based.json", "{\"extends\":\"pipe.json\",\"pages\":[]}");
+  const std::string pipe = root_.string() + "/pipe.json";
+  struct Case {
+    const char* file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"pipe.json", "I/O error reading payload '" + pipe + "': not a regular file"},
+      {"zero.json", "I/O error reading payload '/dev/zero': not a regular file"},
+      {"null.json", "I/O error reading payload '/dev/null': not a regular file"},
+      {"piped.json", "I/O error reading payload '" + pipe + "': not a regular file"},
+      {"based.json", "I/O error reading payload '" + pipe + "': not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(load(c.file), "ERR Failed to load payload: " + c.error);
+  }
+}
+
+// Every file read counts against one bound on the source text of the whole load, an include
+// each time it is expanded; the file that would pass it is named (an include as written) and
+// not read.
+TEST_F(PayloadLoader, SourceTextReadInAllIsBounded) {
+  const std::string part = "{\"pages\":[" + std::string(88, ' ') + "]}";  // 100 bytes
+  ASSERT_EQ(part.size(), 100u);
+  write("part.json", part);
+  auto includes = [](int n) {
+    std::string text = "{\"pages\":[";
+    for (int i = 0; i < n; ++i) text += std::string(i ? "," : "") + "{\"include\":\"./part.json\"}";
+    return text + "]}";
+  };
+  write("three.json", includes(3));
+  write("four.json", includes(4));
+  write("based.json", "{\"extends\":\"part.json\"}");
+  const std::uint64_t three = includes(3).size();
+  const std::uint64_t four = includes(4).size();
+
+  struct Case {
+    const char* file;
+    std::uint64_t max_bytes;
+    std::string error;  // empty: loads
+  };
+  const std::string tail = " (every include counts each time it is included)";
+  const Case cases[] = {
+      {"three.json", three + 300, ""},
+      {"four.json", four + 400, ""},
+      {"four.json", four + 399,
+       "'./part.json' takes the source text read for this payload past " + std::to_string(four + 399) + " bytes" +
+           tail},
+      {"four.json", four - 1,
+       "'" + root_.string() + "/four.json' takes the source text read for this payload past " +
+           std::to_string(four - 1) + " bytes" + tail},
+      {"based.json", 120,
+       "'" + root_.string() + "/part.json' takes the source text read for this payload past 120 bytes" + tail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " within " + std::to_string(c.max_bytes));
+    auto r = load_payload(fs::path(c.file), nullptr, LoadLimits{.max_source_bytes = c.max_bytes});
+    if (c.error.empty()) {
+      EXPECT_TRUE(r) << r.error().message();
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "Payload too large: " + c.error);
+  }
+  // The real bound reads as megabytes.
+  EXPECT_EQ(PayloadError(PayloadError::SizeLimit{"big.json", kMaxPayloadSourceBytes}).message(),
+            "Payload too large: 'big.json' takes the source text read for this payload past 128 MB" + tail);
 }
 
 TEST(PayloadPaths, Normalize) {

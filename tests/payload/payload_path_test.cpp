@@ -1,6 +1,7 @@
 #include "payload/payload_path.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "payload_fixture.h"
 
@@ -69,6 +70,19 @@ TEST_F(PayloadPath, FolderIsNotAFile) {
   fs::create_directories(root_ / "app.json");
   EXPECT_FALSE(resolve_payload_path("app.json"));
   EXPECT_FALSE(resolve_payload_path("./app.json"));
+}
+
+// A device or a FIFO is found, so that the loader can refuse it by name ("not a regular
+// file") instead of a "not found" for something that is there.
+TEST_F(PayloadPath, SpecialFilesAreFoundForTheLoaderToRefuse) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.json").c_str(), 0600), 0);
+  auto found = [](const fs::path& p) {
+    auto r = resolve_payload_path(p);
+    return r ? *r : fs::path("(not found)");
+  };
+  EXPECT_EQ(found("./pipe.json"), fs::path("./pipe.json"));
+  EXPECT_EQ(found("pipe.json"), root_ / "pipe.json");
+  EXPECT_EQ(found("/dev/null"), fs::path("/dev/null"));
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ TEST(ProjectName, Checks) {
       {"C:app", "--project 'C:app' must not be an absolute path."},
       {"C:", "--project 'C:' must not be an absolute path."},
       {"shop:1", "--project 'shop:1' must not be an absolute path."},
+      {".", "--project '.' must name a folder of its own, not the frontend folder itself."},
+      {".shop", std::nullopt},
+      // Shown with escapes, so that the message stays one line; checked before the rest.
+      {"a\nb", "--project 'a\\nb' must not contain a line break."},
+      {"..\r", "--project '..\\r' must not contain a line break."},
+      {"a\u2028b", "--project 'a\\u2028b' must not contain a line break."},
+      {"tab\there", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(check_project_name(c.name), c.message) << c.name;
 }

@@ -98,6 +98,9 @@ class BuiltinPlugin : public Plugin {
   //
   // js/config.js, js/auth.js (with `auth`) and js/common.js, listed in `written`.
   PluginResult<Unit> write_shell_scripts(BuiltinRun& run, PathList& written) const;
+  // Every file of that shell, whatever the payload turns on: the scripts above, the sidebar,
+  // the landing page, the login pair and app-start.bat (a part of own_files).
+  static PathList shell_files();
   // The context `build` makes for a shell template (with PayloadCopies::LeftOut), holding
   // appConfig, the sidebar model and the landing pages as the run converted them: the pages
   // are the biggest value of a run, and every page shows the same sidebar. A context without

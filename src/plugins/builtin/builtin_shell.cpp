@@ -23,6 +23,11 @@ PluginResult<Unit> BuiltinPlugin::write_shell_scripts(BuiltinRun& run, PathList&
   return render_to(run, "common.js.j2", context(shell_contexts::common_context), "js/common.js", written);
 }
 
+PathList BuiltinPlugin::shell_files() {
+  return {"js/config.js", "js/auth.js", "js/common.js", "sidebar.html",
+          "index.html",   "login.html", "js/login.js",  "app-start.bat"};
+}
+
 template_engine::Value BuiltinPlugin::shell_context(BuiltinRun& run, ShellContextBuilder build) {
   const JsonValue context = build(run.payload(), page_features::PayloadCopies::LeftOut);
   // The landing pages are made only for a context that lists them (not the sidebar's), so a

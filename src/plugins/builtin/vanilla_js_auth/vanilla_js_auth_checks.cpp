@@ -77,4 +77,11 @@ PluginResult<PathList> VanillaJsAuthPlugin::preview_files_scoped(const JsonValue
   return paths;
 }
 
+PathList VanillaJsAuthPlugin::own_files() const {
+  PathList files = shell_files();
+  files.push_back("js/dashboard-runtime.js");
+  files.push_back("js/dashboard-grid-runtime.js");
+  return files;
+}
+
 }  // namespace mivora

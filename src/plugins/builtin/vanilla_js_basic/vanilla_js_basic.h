@@ -17,6 +17,7 @@ class VanillaJsBasicPlugin : public BuiltinPlugin {
 
   ValidationResult validate(const JsonValue& payload) const override;
   PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
+  PathList own_files() const override;
   // init, supports_init and archive_page_files keep the interface defaults: this plugin
   // creates no projects of its own.
 

@@ -64,4 +64,8 @@ PluginResult<PathList> VanillaJsBasicPlugin::preview_files_scoped(const JsonValu
   return paths;
 }
 
+PathList VanillaJsBasicPlugin::own_files() const {
+  return {"js/common.js", "css/global-list.css", "index.html", "app-start.bat"};
+}
+
 }  // namespace mivora

@@ -21,6 +21,7 @@ class VanillaJsCustomPlugin : public BuiltinPlugin {
 
   ValidationResult validate(const JsonValue& payload) const override;
   PluginResult<PathList> preview_files_scoped(const JsonValue& payload, const GenerateScope& scope) const override;
+  PathList own_files() const override;
   // A new project without pages: js/config.js, js/auth.js (with `auth`), js/common.js, a
   // sidebar with only its Dashboard entry, the welcome page as index.html (over any existing
   // one), the stylesheet and Bootstrap Icons, login.html and js/login.js (with `auth`) and

@@ -61,4 +61,6 @@ PluginResult<PathList> VanillaJsCustomPlugin::preview_files_scoped(const JsonVal
   return paths;
 }
 
+PathList VanillaJsCustomPlugin::own_files() const { return shell_files(); }
+
 }  // namespace mivora

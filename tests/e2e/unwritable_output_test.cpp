@@ -1,0 +1,47 @@
+// Commands whose report cannot be written (standard output on a full disk) end with exit
+// code 1 and say so on standard error, rather than reporting success with nothing shown.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/run_program.h"
+
+namespace mivora::test_support {
+namespace {
+
+const std::string PAYLOAD =
+    R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
+    R"("pages":[{"pageId":"orders","pageTitle":"Orders","fields":[{"name":"code","type":"text","label":"Code"}]}]})";
+
+TEST(UnwritableOutput, ReportsThatCannotBeWrittenAreFailures) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, "ERROR: Failed to write to standard output: No space left on device\n"},
+      {{"generate", "--help"}, "ERROR: Failed to write to standard output: No space left on device\n"},
+      {{"--version"}, "ERROR: Failed to write to standard output: No space left on device\n"},
+      {{"validate", "-p", "app.json"}, "ERROR: Failed to write the validation report to standard output: "},
+      {{"plugins", "list"}, "ERROR: Failed to write the plugin list to standard output: "},
+      {{"catalog"}, "ERROR: Failed to write the catalog to standard output: No space left on device\n"},
+  };
+  TempDir dir;
+  dir.write("app.json", PAYLOAD);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    // The shell points standard output at /dev/full, then becomes the program.
+    std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" >/dev/full", MD_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run_program(args, {.cwd = dir.path(), .binary = "/bin/sh"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // The same commands with somewhere to write succeed.
+  for (const auto& c : cases) EXPECT_EQ(run_program(c.args, {.cwd = dir.path()}).exit_code, 0) << c.args[0];
+}
+
+}  // namespace
+}  // namespace mivora::test_support
