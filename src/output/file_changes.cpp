@@ -65,6 +65,9 @@ Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
 Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_view relative, std::string_view bytes,
                                              bool archive, std::optional<std::string>* archived) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+  // The folder itself too may be missing (app-config.json's "payload" folder): made here, so
+  // that the way back removes it.
+  if (auto folder = make_folders(base.empty() ? fs::path(".") : base); !folder) return folder;
   FolderTree& tree = tree_for(base);
   std::vector<std::string> made;
   auto place = tree.place_of(relative, true, &made);
