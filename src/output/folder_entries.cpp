@@ -80,17 +80,34 @@ std::error_code refusal_for(EntryKind kind) {
   return {};
 }
 
+namespace {
+
+constexpr std::string_view TEMPORARY_PREFIX = ".mivora-dedadiza-";
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
+constexpr std::size_t TEMPORARY_RANDOM = 12;
+constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+}  // namespace
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() != TEMPORARY_PREFIX.size() + TEMPORARY_RANDOM + TEMPORARY_SUFFIX.size()) return false;
+  if (!name.starts_with(TEMPORARY_PREFIX) || !name.ends_with(TEMPORARY_SUFFIX)) return false;
+  for (char c : name.substr(TEMPORARY_PREFIX.size(), TEMPORARY_RANDOM)) {
+    if (std::string_view(ALPHABET).find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 std::string temporary_name() {
-  static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 random([] {
     std::random_device device;
     const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now ^
            (static_cast<std::uint64_t>(::getpid()) << 16) ^ std::hash<std::thread::id>{}(std::this_thread::get_id());
   }());
-  std::string name = ".mivora-dedadiza-";
-  for (int i = 0; i < 12; ++i) name += ALPHABET[random() % (sizeof ALPHABET - 1)];
-  name += ".tmp";
+  std::string name(TEMPORARY_PREFIX);
+  for (std::size_t i = 0; i < TEMPORARY_RANDOM; ++i) name += ALPHABET[random() % (sizeof ALPHABET - 1)];
+  name += TEMPORARY_SUFFIX;
   return name;
 }
 

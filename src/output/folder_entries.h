@@ -47,6 +47,9 @@ Expected<std::string, std::error_code> write_temp_file(int dir, std::string_view
 // A fresh random name for a file that is to stand beside others in a folder for a moment.
 std::string temporary_name();
 
+// Whether `name` is one temporary_name() gives.
+bool is_temporary_name(std::string_view name);
+
 // Renames within `dir`; `to` is replaced when it exists.
 std::error_code rename_entry(int dir, const std::string& from, const std::string& to);
 // Renames within `dir` only when nothing is at `to` (file_exists otherwise): the name is

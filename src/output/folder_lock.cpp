@@ -1,13 +1,18 @@
 #include "output/folder_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "output/folder_entries.h"
 #include "output/refusals.h"
 
 namespace mivora {
@@ -19,6 +24,38 @@ namespace {
 std::error_code last_error() { return {errno, std::system_category()}; }
 
 constexpr std::chrono::milliseconds POLL{25};
+
+// Removes the leftover temporary files directly in the open folder `folder`; with `depth`
+// left, also those of the folders in it (never following a link).
+void remove_leftovers(int folder, int depth) {
+  const int listed = ::dup(folder);
+  if (listed < 0) return;
+  DIR* entries = ::fdopendir(listed);
+  if (entries == nullptr) {
+    ::close(listed);
+    return;
+  }
+  ::rewinddir(entries);
+  std::vector<std::string> subfolders;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (is_temporary_name(name)) {
+      if (auto there = entry_at(folder, std::string(name)); there && there->kind == EntryKind::Regular) {
+        ::unlinkat(folder, entry->d_name, 0);
+      }
+    } else if (depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) {
+      subfolders.emplace_back(name);
+    }
+  }
+  ::closedir(entries);
+  for (const std::string& name : subfolders) {
+    const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) continue;
+    remove_leftovers(sub, depth - 1);
+    ::close(sub);
+  }
+}
 
 }  // namespace
 
@@ -54,6 +91,7 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
       struct stat named {};
       if (::fstatat(folder_fd, OUTPUT_LOCK_FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
           named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        remove_leftovers(folder_fd, 1);
         return OutputFolderLock(folder_fd, fd);
       }
       ::close(fd);

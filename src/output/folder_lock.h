@@ -8,6 +8,11 @@
 // short while for it and then ends with an error naming the folder. The lock goes with the
 // process, also when it is killed, so a crashed run never blocks the next one; the lock file
 // itself is removed when the run lets go.
+//
+// A killed run may have left its temporary files (a page on its way to its name, a file kept
+// for taking changes back). Whoever holds the lock is the only run in the folder, so such
+// files in the folder and in the folders directly in it are leftovers: taking the lock
+// removes them.
 
 #include <chrono>
 #include <filesystem>
@@ -23,7 +28,7 @@ inline constexpr std::chrono::milliseconds OUTPUT_LOCK_WAIT{5000};
 class OutputFolderLock {
  public:
   // Takes the lock of the existing folder `folder`, waiting up to `wait` while another run
-  // holds it. Fails with the I/O error of the folder or the lock file, a refusal of a lock
+  // holds it, and removes the temporary files killed runs left. Fails with the I/O error of the folder or the lock file, a refusal of a lock
   // file that is a link or not a regular file, or FolderInUse naming the folder.
   static Expected<OutputFolderLock, OutputError> acquire(const std::filesystem::path& folder,
                                                          std::chrono::milliseconds wait = OUTPUT_LOCK_WAIT);

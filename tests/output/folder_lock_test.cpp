@@ -78,6 +78,25 @@ TEST(OutputFolderLock, ALinkOrAPipeAtTheLockNameIsRefused) {
             "I/O error at '" + name.string() + "': is not a regular file; refusing to replace it");
 }
 
+// The temporary files of a killed run are leftovers once the lock is held: they go, in the
+// folder and the folders directly in it. Nothing else goes, whatever its name.
+TEST(OutputFolderLock, TakingTheLockRemovesWhatKilledRunsLeft) {
+  TempDir dir;
+  const char* leftovers[] = {".mivora-dedadiza-AbCdEf012345.tmp", "js/.mivora-dedadiza-zzzzzzzzzzzz.tmp"};
+  const char* kept[] = {"orders.html", ".mivora-dedadiza-notes.tmp", "assets/css/.mivora-dedadiza-AbCdEf012345.tmp"};
+  for (const char* name : leftovers) dir.write(name, "x");
+  for (const char* name : kept) dir.write(name, "x");
+  fs::create_directories(dir.path() / ".mivora-dedadiza-000000000000.tmp");
+  fs::create_symlink(dir.path() / "orders.html", dir.path() / ".mivora-dedadiza-111111111111.tmp");
+
+  auto lock = OutputFolderLock::acquire(dir.path(), 0ms);
+  ASSERT_TRUE(lock);
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir.path() / ".mivora-dedadiza-000000000000.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / ".mivora-dedadiza-111111111111.tmp"));
+}
+
 TEST(OutputFolderLock, AMissingFolderIsAnError) {
   TempDir dir;
   auto missing = OutputFolderLock::acquire(dir.path() / "none", 0ms);
