@@ -98,6 +98,12 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
       continue;
     }
     const std::error_code failed = last_error();
+    if (failed == std::errc::no_lock_available || failed == std::errc::operation_not_supported ||
+        failed == std::errc::function_not_supported) {
+      // A file system without advisory locks (some network and user-space ones): the run
+      // goes ahead unguarded rather than not at all.
+      return OutputFolderLock(folder_fd, fd);
+    }
     ::close(fd);
     if (failed != std::errc::operation_would_block && failed != std::errc::interrupted) return fail(lock_path, failed);
     if (std::chrono::steady_clock::now() >= deadline) return fail(shown, OutputRefusal::FolderInUse);
