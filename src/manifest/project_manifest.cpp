@@ -66,8 +66,7 @@ Expected<std::optional<ProjectManifest>, ManifestError> load_manifest(const fs::
   // links): the run stops here, before it has changed anything.
   struct stat named {};
   if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
-    return unexpected(
-        ManifestError(ManifestError::Io{path, make_error_code(OutputRefusal::SymbolicLink).message()}));
+    return unexpected(ManifestError(ManifestError::Io{path, make_error_code(OutputRefusal::SymbolicLink).message()}));
   }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::optional<ProjectManifest>();

@@ -36,8 +36,8 @@ Expected<std::optional<std::string>, OutputError> archive_existing_file(const fs
     if (entry->kind != EntryKind::Regular) return std::optional<std::string>{};
 
     // The name is claimed, never replaced: another archive made meanwhile keeps its number.
-    auto moved = move_to_free_name(place->folder, place->name,
-                                   [&](std::uint32_t n) { return archive_name(place->name, n); });
+    auto moved =
+        move_to_free_name(place->folder, place->name, [&](std::uint32_t n) { return archive_name(place->name, n); });
     if (!moved) return unexpected(OutputError::io(tree.path_of(relative), moved.error()));
     std::string reported = to_forward_slashes(relative);
     reported += std::string_view(*moved).substr(place->name.size());

@@ -93,8 +93,8 @@ Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_v
     steps_.push_back({Step::Kind::Created, place->folder, name, {}, path});
     return Unit{};
   }
-  steps_.push_back({archive ? Step::Kind::Archived : Step::Kind::Replaced, place->folder, name, placed->previous_as,
-                    path});
+  steps_.push_back(
+      {archive ? Step::Kind::Archived : Step::Kind::Replaced, place->folder, name, placed->previous_as, path});
   if (archived != nullptr) {
     std::string reported = to_forward_slashes(relative);
     reported += std::string_view(placed->previous_as).substr(name.size());
@@ -112,7 +112,8 @@ Expected<std::optional<std::string>, OutputError> FileChanges::archive_and_write
                                                                                  std::string_view relative,
                                                                                  std::string_view bytes) {
   std::optional<std::string> archived;
-  if (auto written = put(base, relative, bytes, true, &archived); !written) return unexpected(std::move(written).error());
+  if (auto written = put(base, relative, bytes, true, &archived); !written)
+    return unexpected(std::move(written).error());
   return archived;
 }
 
@@ -151,15 +152,9 @@ std::vector<fs::path> FileChanges::undo() {
     const Step& step = *it;
     int failed = 0;
     switch (step.kind) {
-      case Step::Kind::MadeFolder:
-        failed = ::rmdir(step.path.c_str());
-        break;
-      case Step::Kind::MadeSubfolder:
-        failed = ::unlinkat(step.folder, step.name.c_str(), AT_REMOVEDIR);
-        break;
-      case Step::Kind::Created:
-        failed = ::unlinkat(step.folder, step.name.c_str(), 0);
-        break;
+      case Step::Kind::MadeFolder: failed = ::rmdir(step.path.c_str()); break;
+      case Step::Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name.c_str(), AT_REMOVEDIR); break;
+      case Step::Kind::Created: failed = ::unlinkat(step.folder, step.name.c_str(), 0); break;
       case Step::Kind::Replaced:
       case Step::Kind::Archived:
       case Step::Kind::Removed:

@@ -60,8 +60,8 @@ class FileChanges {
  private:
   struct Step;
   FolderTree& tree_for(const std::filesystem::path& base);
-  Expected<Unit, OutputError> put(const std::filesystem::path& base, std::string_view relative,
-                                  std::string_view bytes, bool archive, std::optional<std::string>* archived);
+  Expected<Unit, OutputError> put(const std::filesystem::path& base, std::string_view relative, std::string_view bytes,
+                                  bool archive, std::optional<std::string>* archived);
 
   std::vector<std::unique_ptr<FolderTree>> trees_;
   std::vector<Step> steps_;

@@ -67,15 +67,11 @@ Expected<FolderEntry, std::error_code> entry_at(int dir, const std::string& name
 
 std::error_code refusal_for(EntryKind kind) {
   switch (kind) {
-    case EntryKind::Link:
-      return OutputRefusal::SymbolicLink;
-    case EntryKind::Other:
-      return OutputRefusal::NotRegularFile;
-    case EntryKind::Folder:
-      return std::make_error_code(std::errc::is_a_directory);
+    case EntryKind::Link: return OutputRefusal::SymbolicLink;
+    case EntryKind::Other: return OutputRefusal::NotRegularFile;
+    case EntryKind::Folder: return std::make_error_code(std::errc::is_a_directory);
     case EntryKind::Absent:
-    case EntryKind::Regular:
-      break;
+    case EntryKind::Regular: break;
   }
   return {};
 }

@@ -77,8 +77,8 @@ struct PlaceOptions {
 };
 
 struct Placed {
-  bool replaced = false;     // a regular file stood at the name
-  std::string previous_as;   // where it is kept (with keep_previous_as)
+  bool replaced = false;    // a regular file stood at the name
+  std::string previous_as;  // where it is kept (with keep_previous_as)
 };
 
 struct PlaceFailure {

@@ -28,8 +28,8 @@ inline constexpr std::chrono::milliseconds OUTPUT_LOCK_WAIT{5000};
 class OutputFolderLock {
  public:
   // Takes the lock of the existing folder `folder`, waiting up to `wait` while another run
-  // holds it, and removes the temporary files killed runs left. Fails with the I/O error of the folder or the lock file, a refusal of a lock
-  // file that is a link or not a regular file, or FolderInUse naming the folder.
+  // holds it, and removes the temporary files killed runs left. Fails with the I/O error of the folder or the lock
+  // file, a refusal of a lock file that is a link or not a regular file, or FolderInUse naming the folder.
   static Expected<OutputFolderLock, OutputError> acquire(const std::filesystem::path& folder,
                                                          std::chrono::milliseconds wait = OUTPUT_LOCK_WAIT);
 

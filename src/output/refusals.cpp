@@ -11,10 +11,8 @@ class RefusalCategory : public std::error_category {
   const char* name() const noexcept override { return "output refusal"; }
   std::string message(int code) const override {
     switch (static_cast<OutputRefusal>(code)) {
-      case OutputRefusal::SymbolicLink:
-        return "is a symbolic link; refusing to write through it";
-      case OutputRefusal::NotRegularFile:
-        return "is not a regular file; refusing to replace it";
+      case OutputRefusal::SymbolicLink: return "is a symbolic link; refusing to write through it";
+      case OutputRefusal::NotRegularFile: return "is not a regular file; refusing to replace it";
       case OutputRefusal::FolderInUse:
         return "another run of mivora-dedadiza is using this folder; try again when it has finished";
     }

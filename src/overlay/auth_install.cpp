@@ -75,8 +75,8 @@ Expected<std::array<std::string, 3>, std::string> render_overlay_files(OverlayTh
 
 // The changes of an install beyond the overlay's files, worked out before the first of them.
 struct InstallPlan {
-  std::optional<GuardPlan> guard;         // nothing when no page was examined
-  std::optional<AppConfigWrite> marker;   // nothing when the marker is skipped
+  std::optional<GuardPlan> guard;        // nothing when no page was examined
+  std::optional<AppConfigWrite> marker;  // nothing when the marker is skipped
 };
 
 // What is at the overlay's names, which pages get the guard and the marker's new text,
@@ -87,7 +87,8 @@ Expected<InstallPlan, std::string> plan_install(const fs::path& target, const st
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     auto kind = output_entry_kind(target, name);
     if (!kind) return unexpected(kind.error().message());
-    if (std::error_code refused = refusal_for(*kind)) return unexpected(OutputError::io(target / name, refused).message());
+    if (std::error_code refused = refusal_for(*kind))
+      return unexpected(OutputError::io(target / name, refused).message());
   }
   InstallPlan plan;
   auto guard = plan_page_guards(target);

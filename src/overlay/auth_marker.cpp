@@ -54,7 +54,7 @@ JsonValue embedded_auth_marker(std::string_view api_base_url) {
 }
 
 Expected<std::optional<AppConfigWrite>, std::string> plan_auth_marker(const AppConfigFile& config,
-                                                                       std::string_view api_base_url) {
+                                                                      std::string_view api_base_url) {
   JsonValue doc = JsonObject{};
   if (config.exists) {
     if (!config.root) {

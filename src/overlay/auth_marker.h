@@ -60,7 +60,7 @@ Expected<AppConfigWrite, std::string> app_config_write(const std::filesystem::pa
 // becomes an object holding only the marker. Nothing, with a WARNING line, for a file that is
 // not JSON or not a JSON object: its content is kept. Fails as app_config_write does.
 Expected<std::optional<AppConfigWrite>, std::string> plan_auth_marker(const AppConfigFile& config,
-                                                                       std::string_view api_base_url);
+                                                                      std::string_view api_base_url);
 
 // app-config.json of `project` without its `embeddedAuth` member (the object's last member
 // takes its place). Nothing, and the file to stay untouched, when there is no such file, its

@@ -77,10 +77,10 @@ Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const Remov
 
 // What a removal changes, worked out (under the folder's lock) before the first change.
 struct RemovalWork {
-  std::vector<std::string> removed;         // overlay files to delete, in AUTH_ARTIFACT_FILES order
-  std::vector<std::string> unguarded;       // pages to take the guard out of, sorted
-  std::vector<std::string> unguarded_texts; // their new texts, in that order
-  std::optional<AppConfigWrite> marker;     // app-config.json without the marker
+  std::vector<std::string> removed;          // overlay files to delete, in AUTH_ARTIFACT_FILES order
+  std::vector<std::string> unguarded;        // pages to take the guard out of, sorted
+  std::vector<std::string> unguarded_texts;  // their new texts, in that order
+  std::optional<AppConfigWrite> marker;      // app-config.json without the marker
 };
 
 // A path the removal would change must not be a symbolic link (nor sit behind one): the

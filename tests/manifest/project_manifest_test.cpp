@@ -205,9 +205,8 @@ TEST_F(ManifestTest, FailedSaveKeepsThePreviousFile) {
       break;
     }
     ASSERT_FALSE(saved) << steps;
-    EXPECT_EQ(manifest_error_message(saved.error()),
-              "I/O error at '" + manifest_path().string() + "': " +
-                  std::make_error_code(std::errc::no_space_on_device).message())
+    EXPECT_EQ(manifest_error_message(saved.error()), "I/O error at '" + manifest_path().string() + "': " +
+                                                         std::make_error_code(std::errc::no_space_on_device).message())
         << steps;
     EXPECT_EQ(test_support::file_tree(dir_), before) << steps;
   }

@@ -64,9 +64,9 @@ const Writer WRITERS[] = {
 
 struct Planted {
   const char* title;
-  std::string relative;                              // what the writers are asked to write
+  std::string relative;  // what the writers are asked to write
   std::function<void(const fs::path& base, const fs::path& outside)> plant;
-  std::string refused_at;                            // relative to the output folder
+  std::string refused_at;  // relative to the output folder
   std::string reason;
 };
 
@@ -83,8 +83,7 @@ std::vector<Planted> planted_cases() {
        },
        "js/common.js", LINK_REFUSAL},
       {"folder on the way links outside", "js/orders.js",
-       [](const fs::path& b, const fs::path& o) { fs::create_directory_symlink(o, b / "js"); }, "js",
-       LINK_REFUSAL},
+       [](const fs::path& b, const fs::path& o) { fs::create_directory_symlink(o, b / "js"); }, "js", LINK_REFUSAL},
       {"deeper folder on the way links outside", "assets/css/site.css",
        [](const fs::path& b, const fs::path& o) {
          fs::create_directories(b / "assets");

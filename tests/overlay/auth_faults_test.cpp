@@ -28,7 +28,8 @@ using test_support::TempDir;
 const std::string PAGE = "<html>\n<head>\n  <title>x</title>\n</head>\n<body></body>\n</html>\n";
 
 void make_project(const TempDir& dir) {
-  for (const char* page : {"index.html", "orders.html", "customers.html"}) dir.write(std::string("fe/shop/") + page, PAGE);
+  for (const char* page : {"index.html", "orders.html", "customers.html"})
+    dir.write(std::string("fe/shop/") + page, PAGE);
   dir.write("fe/shop/js/orders.js", "orders();\n");
   dir.write("fe/shop/css/global-list.css", "/* list */");
   dir.write("fe/payload/app-config.json", R"({"appConfig": {"apiBaseUrl": "http://x/api"}, "pages": []})");

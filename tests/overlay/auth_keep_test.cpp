@@ -108,10 +108,10 @@ TEST(OverlayWriteRule, GuardsPagesAndKeepsTheSavedOverlayFiles) {
       {"index.html", page, false, guarded},
       {"sub/page.HTML", page, false, guarded},
       {"Login.html", page, false, guarded},
-      {"login.html", page, true, std::nullopt},       // the overlay's own page stays
+      {"login.html", page, true, std::nullopt},  // the overlay's own page stays
       {"./login.html", page, true, std::nullopt},
       {"js\\kvq_auth.js", "x", true, std::nullopt},  // and its script
-      {"signup.html", page, false, std::nullopt},     // not saved: the plugin's page, never guarded
+      {"signup.html", page, false, std::nullopt},    // not saved: the plugin's page, never guarded
       {"js/orders.js", "x();", false, std::nullopt},
       {"guarded.html", linked, false, std::nullopt},  // already references the guard script
   };
