@@ -168,4 +168,10 @@ std::vector<fs::path> FileChanges::undo() {
   return not_restored;
 }
 
+std::string FileChanges::undo_for_message() {
+  std::string note;
+  for (const fs::path& path : undo()) note += "; could not put back '" + path.string() + "'";
+  return note;
+}
+
 }  // namespace mivora

@@ -57,6 +57,10 @@ class FileChanges {
   // back as they were (empty when all were).
   std::vector<std::filesystem::path> undo();
 
+  // undo(), worded for the end of the failure's message: "; could not put back '{path}'" for
+  // each path that could not be put back, or nothing.
+  std::string undo_for_message();
+
  private:
   struct Step;
   FolderTree& tree_for(const std::filesystem::path& base);

@@ -180,10 +180,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   AuthInstallReport report;
   auto carried_out = carry_out_install(changes, target, *files, options.overwrite, *plan, report);
   lock->release();
-  if (!carried_out) {
-    changes.undo();
-    return carried_out;
-  }
+  if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
   changes.keep();
 
   print_install_summary({

@@ -189,10 +189,7 @@ Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOption
   if (!work) return unexpected(std::move(work.error()));
   auto carried_out = carry_out_removal(changes, target, *work);
   if (lock) lock->release();
-  if (!carried_out) {
-    changes.undo();
-    return unexpected(std::move(carried_out.error()));
-  }
+  if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
   changes.keep();
 
   print_removal_report({
