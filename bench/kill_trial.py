@@ -99,10 +99,12 @@ class Trial:
         self.kills = 0
         self.mid_run = 0
         self.problems = []
+        self.bad_kills = set()
         self.leftover_temps = 0
         self.left_after_next = 0
 
     def fail(self, kill, text):
+        self.bad_kills.add(kill)
         if len(self.problems) < 20:
             self.problems.append(f"kill {kill}: {text}")
         else:
@@ -110,7 +112,8 @@ class Trial:
 
     def report(self):
         bad = len(self.problems)
-        print(f"{self.name:<14} kills {self.kills:>4}  mid-run {self.mid_run:>4}  violations {bad:>3}  "
+        print(f"{self.name:<14} kills {self.kills:>4}  mid-run {self.mid_run:>4}  "
+              f"kills that broke something {len(self.bad_kills):>3} (violations {bad})  "
               f"temporary files left by the kills {self.leftover_temps}, after the next run {self.left_after_next}")
         for p in self.problems:
             if p:
