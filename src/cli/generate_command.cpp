@@ -7,6 +7,8 @@
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "core/keep_until_exit.h"
+#include "output/folder_lock.h"
+#include "output/folder_tree.h"
 #include "payload/payload_loader.h"
 #include "plugins/registry/plugin_registry.h"
 #include "project/form_scope.h"
@@ -32,10 +34,9 @@ GenerateResult validation_failure(std::vector<std::string> errors) {
   return failed;
 }
 
-// Everything between the spinner's start and the report. A failure of putting the login
-// overlay back after a failed generation goes to `cleanup_error`.
+// Everything between the spinner's start and the report.
 RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry,
-                                 Clock::time_point start, std::optional<CommandError>& cleanup_error) {
+                                 Clock::time_point start) {
   auto payload = load_payload(target.payload_file);
   if (!payload) return unexpected(CommandError(std::move(payload).error()));
 
@@ -57,17 +58,24 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   if (!folder) return unexpected(io_error_at(target.output, folder.error()));
 
   const bool single_page = args.scope == "form";
-  auto result = project::generate_keeping_overlay(*payload, target.output, cleanup_error, [&]() -> RunOutcome {
-    if (single_page) {
-      auto page =
-          project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
-      if (!page) return unexpected(CommandError(std::move(page).error()));
-      return std::move(*page);
-    }
-    auto whole = (*plugin)->generate(*payload, target.output);
-    if (!whole) return unexpected(CommandError(std::move(whole).error()));
-    return std::move(*whole);
-  });
+  auto result = [&]() -> RunOutcome {
+    // One run at a time in the folder, for the whole of the generation and the manifest's
+    // reading and saving; let go before an unused folder is removed.
+    auto lock = OutputFolderLock::acquire(target.output);
+    if (!lock) return unexpected(CommandError(std::move(lock).error()));
+    OpenOutputFolder open(target.output);
+    return project::generate_keeping_overlay<CommandError>(*payload, target.output, [&]() -> RunOutcome {
+      if (single_page) {
+        auto page =
+            project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
+        if (!page) return unexpected(CommandError(std::move(page).error()));
+        return std::move(*page);
+      }
+      auto whole = (*plugin)->generate(*payload, target.output);
+      if (!whole) return unexpected(CommandError(std::move(whole).error()));
+      return std::move(*whole);
+    });
+  }();
   if (!result || !result->success) folder->remove_if_unused();
   // The command ends after its report: the payload goes with the process.
   keep_until_exit(std::move(*payload));
@@ -103,13 +111,11 @@ HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesyst
 
 HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry) {
   auto spinner = start_spinner("Generating...");
-  std::optional<CommandError> cleanup_error;
-  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now(), cleanup_error);
+  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now());
   spinner->finish_and_clear();
 
   if (!outcome) {
     print_error_line(command_error_message(outcome.error()));
-    if (cleanup_error) print_error_line(command_error_message(*cleanup_error));
     return HandlerResult::reported_failure();
   }
   const GenerateResult& result = *outcome;

@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "cli/progress.h"
+#include "output/folder_lock.h"
+#include "output/folder_tree.h"
 #include "payload/payload_loader.h"
 #include "project/output_folder.h"
 #include "project/project_init.h"
@@ -30,9 +32,17 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
   auto folder = project::OutputFolder::create(output);
   if (!folder) return unexpected(CommandError::io(output, folder.error()));
 
-  auto outcome = project::init_in_folder(*payload, **plugin, output, plugin_id);
+  auto outcome = [&]() -> Expected<GenerateResult, CommandError> {
+    // One run at a time in the folder; let go before an unused folder is removed.
+    auto lock = OutputFolderLock::acquire(output);
+    if (!lock) return unexpected(CommandError(std::move(lock).error()));
+    OpenOutputFolder open(output);
+    auto done = project::init_in_folder(*payload, **plugin, output, plugin_id);
+    if (!done) return unexpected(CommandError(std::move(done).error()));
+    return std::move(*done);
+  }();
   if (!outcome || !outcome->success) folder->remove_if_unused();
-  if (!outcome) return unexpected(CommandError(std::move(outcome).error()));
+  if (!outcome) return outcome;
   outcome->duration_ms = elapsed_ms(start);
   return std::move(*outcome);
 }

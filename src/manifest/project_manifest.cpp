@@ -1,24 +1,22 @@
 #include "manifest/project_manifest.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
 #include "core/text_file.h"
 #include "core/utc_time.h"
 #include "json/json_record.h"
 #include "json/json_writer.h"
+#include "output/folder_entries.h"
+#include "output/folder_tree.h"
+#include "output/refusals.h"
 
 namespace mivora {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string os_error_text(int error_number) { return std::generic_category().message(error_number); }
 
 bool read_page_entry(RecordReader& in, ManifestPageEntry& entry) {
   return in.read_record(
@@ -60,31 +58,16 @@ JsonValue strings_to_json(const std::vector<std::string>& texts) {
   return JsonValue(std::move(out));
 }
 
-// Writes all of `text` to a new file at `path`, flushed to disk; the errno of the first
-// failure, or 0.
-int write_whole_file(const fs::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int failure = 0;
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failure = errno;
-      break;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && failure == 0) failure = errno;
-  return failure;
-}
-
 }  // namespace
 
 Expected<std::optional<ProjectManifest>, ManifestError> load_manifest(const fs::path& output_dir) {
   const fs::path path = output_dir / kManifestFileName;
+  // A manifest reached through a link could never be saved again (nothing is written through
+  // links): the run stops here, before it has changed anything.
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+    return unexpected(ManifestError(ManifestError::Io{path, make_error_code(OutputRefusal::SymbolicLink).message()}));
+  }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::optional<ProjectManifest>();
 
@@ -148,18 +131,22 @@ Expected<Unit, ManifestError> save_manifest(const fs::path& output_dir, ProjectM
   manifest.updated_at = current_utc_rfc3339();
   const std::string text = manifest_to_json(manifest);
 
-  fs::path temporary = path;
-  temporary += ".tmp";
-  if (const int failure = write_whole_file(temporary, text); failure != 0) {
-    ::unlink(temporary.c_str());
-    return unexpected(ManifestError(ManifestError::Io{path, os_error_text(failure)}));
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int failure = errno;
-    ::unlink(temporary.c_str());
-    return unexpected(ManifestError(ManifestError::Io{path, os_error_text(failure)}));
-  }
-  return Unit{};
+  // Flushed to a temporary file of its own beside the manifest, which then takes the
+  // manifest's name in one step: an interrupted save leaves the previous manifest whole, and
+  // a link at the name is refused rather than followed.
+  return with_folder_tree(output_dir, [&](FolderTree& tree) -> Expected<Unit, ManifestError> {
+    auto place = tree.place_of(kManifestFileName, true);
+    if (!place) {
+      const OutputError::Io* io = place.error().as_io();
+      if (io == nullptr) return unexpected(ManifestError(ManifestError::Io{path, place.error().message()}));
+      return unexpected(ManifestError(ManifestError::Io{io->path, io->source.message()}));
+    }
+    PlaceOptions options;
+    options.durable = true;
+    auto placed = place_file(place->folder, place->name, text, options);
+    if (!placed) return unexpected(ManifestError(ManifestError::Io{path, placed.error().error.message()}));
+    return Unit{};
+  });
 }
 
 std::optional<std::string> page_title_of(const JsonValue& page) {

@@ -40,6 +40,7 @@ struct ProjectManifest {
 };
 
 // Nothing when the output folder holds no manifest file (or something else by that name).
+// A symbolic link at the name fails with Io: it could not be saved again.
 Expected<std::optional<ProjectManifest>, ManifestError> load_manifest(const std::filesystem::path& output_dir);
 
 // Byte-for-byte comparison; a mismatch names the requested id first.
@@ -53,8 +54,9 @@ ProjectManifest new_manifest(std::string plugin_id, const JsonValue& app_config)
 void touch_manifest(ProjectManifest& manifest);
 
 // Stamps `updatedAt` (also when the write then fails) and writes the file. The text goes to
-// a temporary file beside the manifest that is then renamed over it, so an interrupted
-// save leaves the previous manifest whole.
+// a temporary file of a name of its own beside the manifest that then takes the manifest's
+// name, so an interrupted save leaves the previous manifest whole and two saves never share
+// a temporary file. A link at the manifest's name is refused, as it is by load_manifest.
 Expected<Unit, ManifestError> save_manifest(const std::filesystem::path& output_dir, ProjectManifest& manifest);
 
 // The page's "pageTitle" when it is a string.

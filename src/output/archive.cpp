@@ -2,24 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "output/folder_entries.h"
+#include "output/folder_tree.h"
 #include "output/relative_path.h"
 
 namespace mivora {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A name is free when the file system reports nothing there: no file, no folder, not even
-// a dangling link. A failure to look counts as free; the rename then reports the problem.
-bool name_is_free(const fs::path& candidate) {
-  std::error_code ec;
-  fs::file_status st = fs::symlink_status(candidate, ec);
-  if (ec) return true;
-  return st.type() == fs::file_type::not_found;
-}
-
-}  // namespace
 
 std::string archive_name(std::string_view relative, std::uint32_t n) {
   return fmt::format("{}.archive.{:03}", relative, n);
@@ -29,24 +18,31 @@ Expected<std::optional<std::string>, OutputError> archive_existing_file(const fs
                                                                         std::string_view relative) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
 
-  const fs::path source = join_relative(base, relative);
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::status(source, ec)) || ec) return std::optional<std::string>{};
-
-  const std::string reported = to_forward_slashes(relative);
-  for (std::uint32_t n = 0;; ++n) {
-    std::string candidate = archive_name(reported, n);
-    fs::path target = join_relative(base, candidate);
-    if (!name_is_free(target)) {
-      if (n == UINT32_MAX) break;
-      continue;
+  return with_folder_tree(base, [&](FolderTree& tree) -> Expected<std::optional<std::string>, OutputError> {
+    // A path the file system cannot report on holds nothing to archive; a link on the way is
+    // refused, since the file behind it is not this folder's to move.
+    auto place = tree.place_of(relative, false);
+    if (!place) {
+      const OutputError::Io* io = place.error().as_io();
+      if (io != nullptr && io->source.category() != std::system_category()) return unexpected(std::move(place).error());
+      return std::optional<std::string>{};
     }
-    fs::rename(source, target, ec);
-    if (ec) return unexpected(OutputError::io(source, ec));
-    return std::optional<std::string>(std::move(candidate));
-  }
-  // Four billion archives of one file: report it as the file system would.
-  return unexpected(OutputError::io(source, std::make_error_code(std::errc::file_exists)));
+    if (place->name.empty()) return std::optional<std::string>{};
+    auto entry = entry_at(place->folder, place->name);
+    if (!entry) return std::optional<std::string>{};
+    if (entry->kind == EntryKind::Link) {
+      return unexpected(OutputError::io(tree.path_of(relative), refusal_for(EntryKind::Link)));
+    }
+    if (entry->kind != EntryKind::Regular) return std::optional<std::string>{};
+
+    // The name is claimed, never replaced: another archive made meanwhile keeps its number.
+    auto moved =
+        move_to_free_name(place->folder, place->name, [&](std::uint32_t n) { return archive_name(place->name, n); });
+    if (!moved) return unexpected(OutputError::io(tree.path_of(relative), moved.error()));
+    std::string reported = to_forward_slashes(relative);
+    reported += std::string_view(*moved).substr(place->name.size());
+    return std::optional<std::string>(std::move(reported));
+  });
 }
 
 }  // namespace mivora

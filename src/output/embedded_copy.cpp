@@ -1,6 +1,9 @@
 #include "output/embedded_copy.h"
 
-#include "output/file_io.h"
+#include <optional>
+
+#include "output/folder_tree.h"
+#include "output/output_writer.h"
 #include "output/relative_path.h"
 
 namespace mivora {
@@ -55,22 +58,23 @@ std::vector<std::string> embedded_copy_paths(const EmbeddedFolder& folder, std::
   return paths;
 }
 
-Expected<std::vector<std::string>, std::error_code> copy_embedded_dir(const EmbeddedFolder& folder,
-                                                                      const fs::path& base, std::string_view prefix) {
-  std::vector<std::string> written;
-  std::error_code failed = walk(folder, prefix, [&](std::string relative, const EmbeddedEntry& e) {
-    fs::path target = join_relative(base, relative);
-    std::error_code ec;
-    if (target.has_parent_path()) {
-      fs::create_directories(target.parent_path(), ec);
-      if (ec) return ec;
-    }
-    if ((ec = write_whole_file(target, e.bytes()))) return ec;
-    written.push_back(std::move(relative));
-    return std::error_code();
+Expected<std::vector<std::string>, OutputError> copy_embedded_dir(const EmbeddedFolder& folder, const fs::path& base,
+                                                                  std::string_view prefix) {
+  return with_folder_tree(base, [&](FolderTree& tree) -> Expected<std::vector<std::string>, OutputError> {
+    std::vector<std::string> written;
+    std::optional<OutputError> failure;
+    walk(folder, prefix, [&](std::string relative, const EmbeddedEntry& e) {
+      auto copied = write_output_in(tree, relative, e.bytes());
+      if (!copied) {
+        failure = std::move(copied).error();
+        return std::make_error_code(std::errc::io_error);  // ends the walk
+      }
+      written.push_back(std::move(relative));
+      return std::error_code();
+    });
+    if (failure) return unexpected(std::move(*failure));
+    return written;
   });
-  if (failed) return unexpected(failed);
-  return written;
 }
 
 }  // namespace mivora

@@ -10,6 +10,7 @@
 
 #include "core/expected.h"
 #include "output/embedded_folder.h"
+#include "output/output_error.h"
 
 namespace mivora {
 
@@ -19,12 +20,14 @@ namespace mivora {
 // own files first, then each sub-folder in stored order.
 std::vector<std::string> embedded_copy_paths(const EmbeddedFolder& folder, std::string_view prefix);
 
-// Writes every file of `folder` to base/<path of embedded_copy_paths>, creating parent
-// folders and overwriting existing files. Returns those paths in writing order, or the first
-// operating-system error (the files written before it stay). No path guard and no
-// archiving: the tree is the program's own data. A folder without any file creates nothing.
-Expected<std::vector<std::string>, std::error_code> copy_embedded_dir(const EmbeddedFolder& folder,
-                                                                      const std::filesystem::path& base,
-                                                                      std::string_view prefix);
+// Writes every file of `folder` to base/<path of embedded_copy_paths> through the output
+// writer, creating parent folders and replacing existing files (a link on the way or at a
+// name is refused, as for every write under an output folder). Returns those paths in
+// writing order, or the first failure, naming its path (the files written before it stay).
+// No archiving: the tree is the program's own data. A folder without any file creates
+// nothing.
+Expected<std::vector<std::string>, OutputError> copy_embedded_dir(const EmbeddedFolder& folder,
+                                                                  const std::filesystem::path& base,
+                                                                  std::string_view prefix);
 
 }  // namespace mivora

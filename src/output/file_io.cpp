@@ -36,8 +36,4 @@ std::error_code write_whole_file(const std::filesystem::path& target, std::strin
   return write_bytes(target, bytes, O_TRUNC);
 }
 
-std::error_code write_new_file(const std::filesystem::path& target, std::string_view bytes) {
-  return write_bytes(target, bytes, O_EXCL);
-}
-
 }  // namespace mivora

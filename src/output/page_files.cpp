@@ -1,10 +1,15 @@
 #include "output/page_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "output/archive.h"
-#include "output/output_writer.h"
+#include "output/folder_entries.h"
+#include "output/folder_tree.h"
 #include "output/relative_path.h"
+#include "output/write_rule.h"
 
 namespace mivora {
 
@@ -12,35 +17,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MovedAside {
-  std::string_view relative;
-  std::string archive;
+// A file of the page that is in place: where, and where its previous file is kept.
+struct PutInPlace {
+  int folder;
+  std::string name;
+  std::string previous_as;  // empty when there was no previous file
+  std::string archive;      // previous_as relative to the output folder
 };
 
-// Puts the previous files back, last moved first. A rename replaces whatever was written at
-// the name meanwhile in one step, so a page is never without a file between the two.
-std::vector<std::string> move_back(const fs::path& base, const std::vector<MovedAside>& moved) {
+// Takes the page's new files back, last first: a previous file takes its name again in one
+// step (so the name is never empty), a file that had none is removed. Returns the archives
+// that could not take their names back.
+std::vector<std::string> take_back(const std::vector<PutInPlace>& done) {
   std::vector<std::string> not_restored;
-  for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-    std::error_code ec;
-    fs::rename(join_relative(base, it->archive), join_relative(base, it->relative), ec);
-    if (ec) not_restored.push_back(it->archive);
+  for (auto it = done.rbegin(); it != done.rend(); ++it) {
+    if (it->previous_as.empty()) {
+      ::unlinkat(it->folder, it->name.c_str(), 0);
+    } else if (::renameat(it->folder, it->previous_as.c_str(), it->folder, it->name.c_str()) != 0) {
+      not_restored.push_back(it->archive);
+    }
   }
   return not_restored;
-}
-
-// Removes the new files of `written` (and of the file whose write failed) that had no
-// previous file: those the archiving step left nothing behind for. Only regular files are
-// removed, never a folder or a link that happened to sit at the name.
-void remove_new_files(const fs::path& base, std::span<const PageFile> written, const std::vector<MovedAside>& moved) {
-  for (const PageFile& file : written) {
-    bool had_previous = false;
-    for (const MovedAside& m : moved) had_previous = had_previous || m.relative == file.relative;
-    if (had_previous) continue;
-    const fs::path target = join_relative(base, file.relative);
-    std::error_code ec;
-    if (fs::symlink_status(target, ec).type() == fs::file_type::regular) fs::remove(target, ec);
-  }
 }
 
 }  // namespace
@@ -53,33 +50,50 @@ std::string PageFilesError::restore_note() const {
 
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::path& base,
                                                                       std::span<const PageFile> files) {
-  // A file with no previous one is created outright, in the one system call that finds out;
-  // only a name that is taken goes through archiving (moved aside) and writing. Whatever
-  // fails, the files written so far are taken back as if all were archived first.
-  std::vector<MovedAside> moved;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const PageFile& file = files[i];
-    auto fail = [&](PageFilesError::Step step, OutputError error) {
-      remove_new_files(base, files.first(step == PageFilesError::Step::Write ? i + 1 : i), moved);
-      return unexpected(PageFilesError{step, std::string(file.relative), std::move(error), move_back(base, moved)});
-    };
-    if (auto checked = check_relative_path(file.relative); !checked)
-      return fail(PageFilesError::Step::Archive, std::move(checked).error());
-    auto fresh = write_new_output_bytes(base, file.relative, file.bytes);
-    if (!fresh) return fail(PageFilesError::Step::Write, std::move(fresh).error());
-    if (*fresh) continue;
+  return with_folder_tree(base, [&](FolderTree& tree) -> Expected<std::vector<std::string>, PageFilesError> {
+    // Each file goes to a temporary name first; a previous file of its name is linked to its
+    // archive name before the new one takes the name, so the page has a whole file at every
+    // moment. Whatever fails, what was done is taken back.
+    std::vector<PutInPlace> done;
+    for (const PageFile& file : files) {
+      auto fail = [&](PageFilesError::Step step, OutputError error) {
+        return unexpected(PageFilesError{step, std::string(file.relative), std::move(error), take_back(done)});
+      };
+      if (auto checked = check_relative_path(file.relative); !checked)
+        return fail(PageFilesError::Step::Archive, std::move(checked).error());
+      RuledWrite ruled = rule_for_write(base, file.relative, file.bytes);
+      if (ruled.keep_existing) continue;
+      const std::string_view text = ruled.replacement ? std::string_view(*ruled.replacement) : file.bytes;
 
-    auto archived = archive_existing_file(base, file.relative);
-    if (!archived) return fail(PageFilesError::Step::Archive, std::move(archived).error());
-    if (*archived) moved.push_back({file.relative, std::move(**archived)});
-    auto written = write_output_bytes(base, file.relative, file.bytes);
-    if (!written) return fail(PageFilesError::Step::Write, std::move(written).error());
-  }
+      auto place = tree.place_of(file.relative, true);
+      if (!place) return fail(PageFilesError::Step::Write, std::move(place).error());
+      if (place->name.empty()) {
+        return fail(PageFilesError::Step::Write,
+                    OutputError::io(tree.path_of(file.relative), std::make_error_code(std::errc::is_a_directory)));
+      }
+      const std::string& name = place->name;
+      PlaceOptions options;
+      options.keep_previous_as = [&name](std::uint32_t n) { return archive_name(name, n); };
+      auto placed = place_file(place->folder, name, text, options);
+      if (!placed) {
+        const PlaceFailure& failure = placed.error();
+        return fail(failure.keeping_previous ? PageFilesError::Step::Archive : PageFilesError::Step::Write,
+                    OutputError::io(tree.path_of(file.relative), failure.error));
+      }
+      std::string archive;
+      if (!placed->previous_as.empty()) {
+        archive = to_forward_slashes(file.relative);
+        archive += std::string_view(placed->previous_as).substr(name.size());
+      }
+      done.push_back({place->folder, name, std::move(placed->previous_as), std::move(archive)});
+    }
 
-  std::vector<std::string> archives;
-  archives.reserve(moved.size());
-  for (MovedAside& m : moved) archives.push_back(std::move(m.archive));
-  return archives;
+    std::vector<std::string> archives;
+    for (PutInPlace& d : done) {
+      if (!d.archive.empty()) archives.push_back(std::move(d.archive));
+    }
+    return archives;
+  });
 }
 
 }  // namespace mivora

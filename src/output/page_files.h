@@ -2,10 +2,11 @@
 
 // Replacing the files of one page all or nothing.
 //
-// Regenerating a page moves its previous files aside (archive names) and writes the new
-// ones. Should any step fail halfway (a read-only folder, a full disk), the user must not be
-// left with a page that has no file at all: the new files written so far are removed again
-// and what was moved aside is moved back.
+// Regenerating a page keeps its previous files under archive names and writes the new ones.
+// At no moment is a page's name without a whole file: the previous file is linked to its
+// archive name first, then the new file, written beside it, takes the name in one step.
+// Should any step fail halfway (a read-only folder, a full disk), the new files written so
+// far are taken back and each previous file takes its name again.
 
 #include <filesystem>
 #include <span>
@@ -40,7 +41,8 @@ struct PageFilesError {
   std::string restore_note() const;
 };
 
-// Archives every existing file of `files` (in order), then writes every file (in order).
+// Puts every file of `files` in place, in order, each existing one archived first (through
+// the output writer's checks and the folder's write rule).
 // Returns the archive paths ("/" separated, in the order of `files`; files that did not
 // exist have none), or the first failure after undoing what was done.
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const std::filesystem::path& base,

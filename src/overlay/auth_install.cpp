@@ -9,12 +9,14 @@
 #include "core/text_file.h"
 #include "core/unicode_text.h"
 #include "embedded/overlay_templates.h"
-#include "output/archive.h"
+#include "output/file_changes.h"
+#include "output/folder_lock.h"
 #include "output/output_writer.h"
 #include "overlay/auth_marker.h"
 #include "overlay/embedded_auth.h"
 #include "overlay/google_client_id.h"
 #include "overlay/overlay_theme.h"
+#include "overlay/page_guarding.h"
 #include "template/template_env.h"
 
 namespace mivora::overlay {
@@ -30,19 +32,22 @@ JsonValue overlay_template_context(std::string_view project, std::string_view ap
                     {"GLOBAL_CSS_HREF", global_css_href}};
 }
 
-Expected<Unit, std::string> install_auth_artifact(const fs::path& target, std::string_view name,
+Expected<Unit, std::string> install_auth_artifact(FileChanges& changes, const fs::path& target, std::string_view name,
                                                   std::string_view content, bool overwrite, AuthInstallReport& report) {
-  if (regular_file_exists(target / name)) {
+  auto kind = output_entry_kind(target, name);
+  if (!kind) return unexpected(kind.error().message());
+  if (*kind == EntryKind::Regular) {
     if (!overwrite) {
       report.skipped.emplace_back(name);
       return Unit{};
     }
-    auto archived = archive_existing_file(target, name);
+    auto archived = changes.archive_and_write(target, name, content);
     if (!archived) return unexpected(archived.error().message());
     if (*archived) report.archived.push_back(**archived);
+  } else {
+    auto written = changes.write(target, name, content);
+    if (!written) return unexpected(written.error().message());
   }
-  auto written = write_output_file(target, name, content);
-  if (!written) return unexpected(written.error().message());
   report.written.emplace_back(name);
   return Unit{};
 }
@@ -66,6 +71,61 @@ Expected<std::array<std::string, 3>, std::string> render_overlay_files(OverlayTh
     files[i] = std::move(*rendered);
   }
   return files;
+}
+
+// The changes of an install beyond the overlay's files, worked out before the first of them.
+struct InstallPlan {
+  std::optional<GuardPlan> guard;        // nothing when no page was examined
+  std::optional<AppConfigWrite> marker;  // nothing when the marker is skipped
+};
+
+// What is at the overlay's names, which pages get the guard and the marker's new text,
+// looked at before anything changes, so that a refusal (a link at a name, a page that cannot
+// be read) leaves everything untouched. The WARNING lines of these steps are printed here.
+Expected<InstallPlan, std::string> plan_install(const fs::path& target, const std::string& target_text,
+                                                const AppConfigFile& config, std::string_view api_base_url) {
+  for (std::string_view name : AUTH_ARTIFACT_FILES) {
+    auto kind = output_entry_kind(target, name);
+    if (!kind) return unexpected(kind.error().message());
+    if (std::error_code refused = refusal_for(*kind))
+      return unexpected(OutputError::io(target / name, refused).message());
+  }
+  InstallPlan plan;
+  auto guard = plan_page_guards(target);
+  if (!guard) return unexpected(std::move(guard.error()));
+  plan.guard = std::move(*guard);
+  if (!plan.guard) {
+    console::print_warning_line(fmt::format(
+        "WARNING: no app HTML pages (other than login.html/signup.html) found in '{}' to inject the guard into. "
+        "The guard is injected automatically when `generate` creates new pages.",
+        target_text));
+  }
+  auto marker = plan_auth_marker(config, api_base_url);
+  if (!marker) return unexpected(std::move(marker.error()));
+  plan.marker = std::move(*marker);
+  return plan;
+}
+
+// The overlay's files, then the guard in the pages, then the marker: a project whose
+// app-config.json says the overlay is installed has every page guarded.
+Expected<Unit, std::string> carry_out_install(FileChanges& changes, const fs::path& target,
+                                              const std::array<std::string, 3>& files, bool overwrite,
+                                              const InstallPlan& plan, AuthInstallReport& report) {
+  for (std::size_t i = 0; i < AUTH_ARTIFACT_FILES.size(); ++i) {
+    auto installed = install_auth_artifact(changes, target, AUTH_ARTIFACT_FILES[i], files[i], overwrite, report);
+    if (!installed) return installed;
+  }
+  if (plan.guard) {
+    for (std::size_t i = 0; i < plan.guard->report.injected.size(); ++i) {
+      auto written = changes.write(target, plan.guard->report.injected[i], plan.guard->guarded_texts[i]);
+      if (!written) return unexpected(written.error().message());
+    }
+  }
+  if (plan.marker) {
+    auto written = changes.write(plan.marker->folder, plan.marker->file_name, plan.marker->text);
+    if (!written) return unexpected(written.error().message());
+  }
+  return Unit{};
 }
 
 }  // namespace
@@ -106,23 +166,22 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   auto files = render_overlay_files(theme, context);
   if (!files) return unexpected(std::move(files.error()));
 
+  // Everything the run changes stands or falls together: should one change fail, what was
+  // done is taken back and the project is as it was found.
+  FileChanges changes;
+  if (!folder_exists(target)) {
+    if (auto made = changes.make_folders(target); !made) return unexpected(made.error().message());
+  }
+  auto lock = OutputFolderLock::acquire(target);
+  if (!lock) return unexpected(lock.error().message());
+  auto plan = plan_install(target, target_text, *config, api_base_url);
+  if (!plan) return unexpected(std::move(plan.error()));
+
   AuthInstallReport report;
-  for (std::size_t i = 0; i < AUTH_ARTIFACT_FILES.size(); ++i) {
-    auto installed = install_auth_artifact(target, AUTH_ARTIFACT_FILES[i], (*files)[i], options.overwrite, report);
-    if (!installed) return unexpected(std::move(installed.error()));
-  }
-
-  auto guard = guard_target_pages(target);
-  if (!guard) return unexpected(std::move(guard.error()));
-  if (!*guard) {
-    console::print_warning_line(fmt::format(
-        "WARNING: no app HTML pages (other than login.html/signup.html) found in '{}' to inject the guard into. "
-        "The guard is injected automatically when `generate` creates new pages.",
-        target_text));
-  }
-
-  auto marker = write_auth_marker(*config, api_base_url);
-  if (!marker) return unexpected(std::move(marker.error()));
+  auto carried_out = carry_out_install(changes, target, *files, options.overwrite, *plan, report);
+  lock->release();
+  if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
+  changes.keep();
 
   print_install_summary({
       .project = std::string(project),
@@ -131,9 +190,8 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
       .api_base_url = api_base_url,
       .google_sign_in = !google_client_id.empty(),
       .files = std::move(report),
-      .guard = std::move(*guard),
-      .marker =
-          *marker == MarkerOutcome::Written ? std::optional<std::string>(display_path(config->path)) : std::nullopt,
+      .guard = plan->guard ? std::optional<GuardReport>(std::move(plan->guard->report)) : std::nullopt,
+      .marker = plan->marker ? std::optional<std::string>(display_path(config->path)) : std::nullopt,
   });
   return Unit{};
 }

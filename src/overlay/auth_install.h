@@ -4,8 +4,10 @@
 // the signup page and the guard script rendered from the embedded templates, the guard tag in
 // every application page, the `embeddedAuth` marker in app-config.json and a summary box.
 //
-// Non-fatal problems print "WARNING: " lines on standard error and the run goes on; the first
-// error ends it, keeping whatever was written before.
+// Non-fatal problems print "WARNING: " lines on standard error and the run goes on. What the
+// run will change is worked out before the first change; the first error ends the run and
+// takes back every change made before it, so a failed run leaves the project as it found it.
+// One run at a time per project folder (its output folder lock).
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include "core/expected.h"
 #include "json/json_value.h"
+#include "output/file_changes.h"
 #include "overlay/install_summary.h"
 
 namespace mivora::overlay {
@@ -28,12 +31,14 @@ struct AuthCreateOptions {
 // message to show after "ERROR: ".
 Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& options, std::string_view project);
 
-// Installs one overlay file `name` (relative, "/"-separated) under `target`: written when no
-// regular file stands there, else left alone (recorded as skipped), or with `overwrite`
-// archived to "{name}.archive.NNN" first and then written. Fails with the output writer's
-// message.
-Expected<Unit, std::string> install_auth_artifact(const std::filesystem::path& target, std::string_view name,
-                                                  std::string_view content, bool overwrite, AuthInstallReport& report);
+// Installs one overlay file `name` (relative, "/"-separated) under `target` as one of
+// `changes`: written when no regular file stands there, else left alone (recorded as
+// skipped), or with `overwrite` kept under "{name}.archive.NNN" and replaced. The file is
+// written whole under a temporary name first, so it is complete or absent, never half
+// written. Fails with the output writer's message.
+Expected<Unit, std::string> install_auth_artifact(FileChanges& changes, const std::filesystem::path& target,
+                                                  std::string_view name, std::string_view content, bool overwrite,
+                                                  AuthInstallReport& report);
 
 // The variables of the overlay's templates: PROJECT, API_BASE_URL, APP_NAME (the project with
 // its first character upper-cased), GOOGLE_CLIENT_ID ("" for none) and GLOBAL_CSS_HREF.

@@ -1,13 +1,29 @@
 #include "overlay/auth_keep.h"
 
 #include "core/text_file.h"
-#include "output/file_io.h"
+#include "output/folder_tree.h"
+#include "output/output_writer.h"
 #include "overlay/embedded_auth.h"
 #include "overlay/embedded_auth_guard.h"
 
 namespace mivora::overlay {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A relative path as one "/"-separated text without empty or "." components, so that
+// "js\kvq_auth.js" and "./js/kvq_auth.js" name the overlay's script as well.
+std::string normalised(std::string_view relative) {
+  std::string out;
+  for (std::string_view part : path_components(relative)) {
+    if (!out.empty()) out += '/';
+    out.append(part);
+  }
+  return out;
+}
+
+}  // namespace
 
 bool embedded_auth_enabled(const JsonValue& payload) {
   const JsonValue* marker = payload.get(EMBEDDED_AUTH_KEY);
@@ -19,20 +35,15 @@ bool embedded_auth_enabled(const JsonValue& payload) {
 std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const fs::path& output_dir) {
   std::vector<AuthArtifactSnapshot> snapshot;
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
+    // Only regular files: reading a named pipe would wait forever, and a link is not the
+    // project's own file.
+    auto kind = output_entry_kind(output_dir, name);
+    if (!kind || *kind != EntryKind::Regular) continue;
     fs::path path = output_dir / name;
     auto bytes = read_file_bytes(path);
-    if (bytes) snapshot.push_back({std::move(path), std::move(*bytes)});
+    if (bytes) snapshot.push_back({std::string(name), std::move(path), std::move(*bytes)});
   }
   return snapshot;
-}
-
-Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot) {
-  for (const AuthArtifactSnapshot& saved : snapshot) {
-    if (std::error_code failed = write_whole_file(saved.path, saved.bytes)) {
-      return unexpected(OutputError::io(saved.path, failed));
-    }
-  }
-  return Unit{};
 }
 
 bool is_generated_page(std::string_view relative) {
@@ -41,17 +52,23 @@ bool is_generated_page(std::string_view relative) {
   return !is_overlay_page_name(slash == std::string_view::npos ? relative : relative.substr(slash + 1));
 }
 
-Expected<Unit, OutputError> guard_generated_pages(const fs::path& output_dir, const std::vector<std::string>& written) {
-  for (const std::string& relative : written) {
-    if (!is_generated_page(relative)) continue;
-    const fs::path page = output_dir / relative;
-    auto text = read_utf8_file(page);
-    if (!text) continue;
-    auto guarded = inject_auth_guard(*text);
-    if (!guarded) continue;
-    if (std::error_code failed = write_whole_file(page, *guarded)) return unexpected(OutputError::io(page, failed));
-  }
-  return Unit{};
+WriteRule overlay_write_rule(const std::vector<AuthArtifactSnapshot>& snapshot) {
+  std::vector<std::string> kept;
+  for (const AuthArtifactSnapshot& saved : snapshot) kept.push_back(saved.name);
+  return [kept = std::move(kept)](std::string_view relative, std::string_view bytes) -> RuledWrite {
+    RuledWrite ruled;
+    if (!kept.empty()) {
+      const std::string name = normalised(relative);
+      for (const std::string& k : kept) {
+        if (k == name) {
+          ruled.keep_existing = true;
+          return ruled;
+        }
+      }
+    }
+    if (is_generated_page(relative)) ruled.replacement = inject_auth_guard(bytes);
+    return ruled;
+  };
 }
 
 }  // namespace mivora::overlay

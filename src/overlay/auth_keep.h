@@ -3,24 +3,26 @@
 // Keeping an installed login overlay across a later generation.
 //
 // A plugin regenerating a protected project writes its pages without the guard tag, and a
-// plugin with a login page of its own writes it over the overlay's login.html. So the
-// overlay's files are saved before the plugin runs and written back after it, and every page
-// the run wrote gets the guard tag. Nothing here prints; a failed write is the output
-// writer's I/O error.
+// plugin with a login page of its own would write it over the overlay's login.html. So,
+// while the generation runs, every file it writes into the project passes a rule first: a
+// page gets the guard tag before it is written, and the overlay's files found before the run
+// are left as they are. No page of the project is ever on disk without its guard, not even
+// between two passes or after a killed run. Nothing here prints.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/expected.h"
 #include "json/json_value.h"
-#include "output/output_error.h"
+#include "output/write_rule.h"
 
 namespace mivora::overlay {
 
-// One saved overlay file: where it lives and its bytes, uninterpreted.
+// One saved overlay file: its name among AUTH_ARTIFACT_FILES, where it lives and its bytes,
+// uninterpreted.
 struct AuthArtifactSnapshot {
+  std::string name;
   std::filesystem::path path;
   std::string bytes;
 };
@@ -29,13 +31,10 @@ struct AuthArtifactSnapshot {
 // `enabled` is the JSON boolean true. A string "true", a number or any other shape is not.
 bool embedded_auth_enabled(const JsonValue& payload);
 
-// The overlay files present in `output_dir`, in the order of AUTH_ARTIFACT_FILES. A file
-// that cannot be read (missing, a folder, no permission) is left out without a word.
+// The overlay files present in `output_dir` as regular files, in the order of
+// AUTH_ARTIFACT_FILES. Anything else at a name (nothing, a folder, a link, a named pipe) and
+// a file that cannot be read are left out without a word.
 std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const std::filesystem::path& output_dir);
-
-// Writes every saved file back in place (created or truncated; nothing archived, no folder
-// made). The first failed write stops it with an I/O error naming that path.
-Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot);
 
 // Whether a written relative path is a page to guard: it has an html extension as
 // has_html_extension reads one (so neither "html" nor ".html" alone is a page, as at install
@@ -43,10 +42,10 @@ Expected<Unit, OutputError> restore_auth_artifacts(const std::vector<AuthArtifac
 // names).
 bool is_generated_page(std::string_view relative);
 
-// Puts the guard tag into every page among `written` (relative to `output_dir`, in order).
-// A page that cannot be read as UTF-8 text is passed over, one that is guarded already left
-// as it is. The first failed write stops it with an I/O error naming that page.
-Expected<Unit, OutputError> guard_generated_pages(const std::filesystem::path& output_dir,
-                                                  const std::vector<std::string>& written);
+// The rule for the writes of a generation over a project with the overlay installed: a
+// file of `snapshot` is kept as it is (the write counts as done), a page (is_generated_page)
+// gets the guard tag put into its text, unless it references the guard script already;
+// anything else is written as given.
+WriteRule overlay_write_rule(const std::vector<AuthArtifactSnapshot>& snapshot);
 
 }  // namespace mivora::overlay

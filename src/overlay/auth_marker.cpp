@@ -6,6 +6,7 @@
 #include "core/text_file.h"
 #include "json/json_reader.h"
 #include "json/json_writer.h"
+#include "output/folder_entries.h"
 #include "output/output_writer.h"
 #include "overlay/embedded_auth.h"
 
@@ -52,55 +53,58 @@ JsonValue embedded_auth_marker(std::string_view api_base_url) {
   return JsonObject{{"enabled", true}, {"apiBaseUrl", api_base_url}, {"prefix", AUTH_ROUTE_PREFIX}};
 }
 
-Expected<MarkerOutcome, std::string> write_auth_marker(const AppConfigFile& config, std::string_view api_base_url) {
+Expected<std::optional<AppConfigWrite>, std::string> plan_auth_marker(const AppConfigFile& config,
+                                                                      std::string_view api_base_url) {
   JsonValue doc = JsonObject{};
   if (config.exists) {
     if (!config.root) {
       console::print_warning_line(fmt::format("WARNING: '{}' is not valid JSON ({}); marker write skipped.",
                                               config.path.string(), config.parse_error));
-      return MarkerOutcome::Skipped;
+      return std::optional<AppConfigWrite>();
     }
     if (!config.root->is_object()) {
       console::print_warning_line(
           fmt::format("WARNING: '{}' does not hold a JSON object; marker write skipped.", config.path.string()));
-      return MarkerOutcome::Skipped;
+      return std::optional<AppConfigWrite>();
     }
     doc = *config.root;
   }
   doc.as_object().set(std::string(EMBEDDED_AUTH_KEY), embedded_auth_marker(api_base_url));
-  auto written = write_app_config(config.path, doc);
-  if (!written) return unexpected(std::move(written.error()));
-  return MarkerOutcome::Written;
+  auto write = app_config_write(config.path, doc);
+  if (!write) return unexpected(std::move(write).error());
+  return std::optional<AppConfigWrite>(std::move(*write));
 }
 
-Expected<Unit, std::string> write_app_config(const fs::path& path, const JsonValue& doc) {
-  const std::string text = to_json_pretty(doc, 2);
-  const fs::path parent = path.parent_path();
-  if (parent.empty()) return unexpected(std::string("app-config.json path has no parent directory"));
-  const std::string file_name = path.filename().string();
-  if (file_name.empty() || !is_valid_utf8(file_name)) {
+Expected<AppConfigWrite, std::string> app_config_write(const fs::path& path, const JsonValue& doc) {
+  AppConfigWrite write;
+  write.text = to_json_pretty(doc, 2);
+  write.folder = path.parent_path();
+  if (write.folder.empty()) return unexpected(std::string("app-config.json path has no parent directory"));
+  write.file_name = path.filename().string();
+  if (write.file_name.empty() || !is_valid_utf8(write.file_name)) {
     return unexpected(std::string("app-config.json filename is invalid"));
   }
-  auto written = write_output_file(parent, file_name, text);
-  if (!written) return unexpected(written.error().message());
-  return Unit{};
+  auto kind = output_entry_kind(write.folder, write.file_name);
+  if (!kind) return unexpected(kind.error().message());
+  if (std::error_code refused = refusal_for(*kind)) return unexpected(OutputError::io(path, refused).message());
+  return write;
 }
 
-Expected<std::optional<fs::path>, std::string> drop_auth_marker(std::string_view frontend_path,
-                                                                std::string_view project) {
+Expected<std::optional<AppConfigWrite>, std::string> plan_marker_removal(std::string_view frontend_path,
+                                                                         std::string_view project) {
   auto config = load_app_config(frontend_path, project);
   if (!config) return unexpected(std::move(config.error()));
-  if (!config->exists) return std::optional<fs::path>();
+  if (!config->exists) return std::optional<AppConfigWrite>();
   if (!config->root) {
     console::print_warning_line(fmt::format("WARNING: '{}' is not valid JSON ({}); marker removal skipped.",
                                             config->path.string(), config->parse_error));
-    return std::optional<fs::path>();
+    return std::optional<AppConfigWrite>();
   }
   JsonValue& doc = *config->root;
-  if (!doc.is_object() || !doc.as_object().erase(EMBEDDED_AUTH_KEY)) return std::optional<fs::path>();
-  auto written = write_app_config(config->path, doc);
-  if (!written) return unexpected(std::move(written.error()));
-  return std::optional<fs::path>(std::move(config->path));
+  if (!doc.is_object() || !doc.as_object().erase(EMBEDDED_AUTH_KEY)) return std::optional<AppConfigWrite>();
+  auto write = app_config_write(config->path, doc);
+  if (!write) return unexpected(std::move(write).error());
+  return std::optional<AppConfigWrite>(std::move(*write));
 }
 
 }  // namespace mivora::overlay

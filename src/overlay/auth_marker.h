@@ -42,27 +42,32 @@ std::string resolve_api_base_url(const std::optional<std::string>& given, const 
 // The marker record: {"enabled": true, "apiBaseUrl": ..., "prefix": "kvq_auth"}.
 JsonValue embedded_auth_marker(std::string_view api_base_url);
 
-enum class MarkerOutcome { Written, Skipped };
+// A new text for app-config.json, ready to be written: the file's folder, its name in it and
+// the text (pretty-printed with two-space indents, no final line end).
+struct AppConfigWrite {
+  std::filesystem::path folder;
+  std::string file_name;
+  std::string text;
+};
 
-// Sets `embeddedAuth` on the file's object (in place when present, else last) and writes it
-// pretty-printed with two-space indents and no final line end, creating missing folders; an
-// absent file becomes an object holding only the marker. A file that is not JSON, or not a
-// JSON object, keeps its content: a WARNING line says so and the outcome is Skipped. Write
-// failures are the output writer's message.
-Expected<MarkerOutcome, std::string> write_auth_marker(const AppConfigFile& config, std::string_view api_base_url);
+// The text of `doc` for the app-config.json at `path`, checked before anything is written:
+// fails with "app-config.json path has no parent directory", "app-config.json filename is
+// invalid", or the writer's refusal when the file is a symbolic link (app-config.json is
+// replaced, never written through a link).
+Expected<AppConfigWrite, std::string> app_config_write(const std::filesystem::path& path, const JsonValue& doc);
 
-// Writes `doc` to the app-config.json at `path`, pretty-printed with two-space indents and no
-// final line end, through the output writer (missing folders are made). Fails with "app-config.json
-// path has no parent directory", "app-config.json filename is invalid" or the writer's message.
-Expected<Unit, std::string> write_app_config(const std::filesystem::path& path, const JsonValue& doc);
+// app-config.json with `embeddedAuth` set (in place when present, else last); an absent file
+// becomes an object holding only the marker. Nothing, with a WARNING line, for a file that is
+// not JSON or not a JSON object: its content is kept. Fails as app_config_write does.
+Expected<std::optional<AppConfigWrite>, std::string> plan_auth_marker(const AppConfigFile& config,
+                                                                      std::string_view api_base_url);
 
-// Takes the `embeddedAuth` member out of the project's app-config.json (the object's last
-// member takes its place) and rewrites the file; returns its path. Nothing, and the file
-// untouched, when there is no such file, its root is not an object or it has no marker; a
-// file that is not JSON also prints "WARNING: '{}' is not valid JSON ({}); marker removal
-// skipped.". Fails with "failed to read '{}': {}" when the file is not readable UTF-8 text,
-// and as write_app_config does.
-Expected<std::optional<std::filesystem::path>, std::string> drop_auth_marker(std::string_view frontend_path,
-                                                                             std::string_view project);
+// app-config.json of `project` without its `embeddedAuth` member (the object's last member
+// takes its place). Nothing, and the file to stay untouched, when there is no such file, its
+// root is not an object or it has no marker; a file that is not JSON also prints "WARNING:
+// '{}' is not valid JSON ({}); marker removal skipped.". Fails with "failed to read '{}': {}"
+// when the file is not readable UTF-8 text, and as app_config_write does.
+Expected<std::optional<AppConfigWrite>, std::string> plan_marker_removal(std::string_view frontend_path,
+                                                                         std::string_view project);
 
 }  // namespace mivora::overlay

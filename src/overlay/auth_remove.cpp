@@ -10,6 +10,8 @@
 #include "console/stderr_line.h"
 #include "console/style.h"
 #include "core/text_file.h"
+#include "output/file_changes.h"
+#include "output/folder_lock.h"
 #include "output/output_writer.h"
 #include "overlay/auth_marker.h"
 #include "overlay/embedded_auth.h"
@@ -73,41 +75,76 @@ Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const Remov
   return std::optional(RemovalOutcome::Cancelled);
 }
 
-// Deletes the overlay's own files; a login or signup page of someone else stays, with a
-// warning. Returns the names deleted.
-Expected<std::vector<std::string>, std::string> delete_artifacts(const fs::path& target, const RemovalPlan& plan) {
-  std::vector<std::string> removed;
+// What a removal changes, worked out (under the folder's lock) before the first change.
+struct RemovalWork {
+  std::vector<std::string> removed;          // overlay files to delete, in AUTH_ARTIFACT_FILES order
+  std::vector<std::string> unguarded;        // pages to take the guard out of, sorted
+  std::vector<std::string> unguarded_texts;  // their new texts, in that order
+  std::optional<AppConfigWrite> marker;      // app-config.json without the marker
+};
+
+// A path the removal would change must not be a symbolic link (nor sit behind one): the
+// change would land wherever it points.
+Expected<Unit, std::string> refuse_links(const fs::path& target, std::string_view name) {
+  auto kind = output_entry_kind(target, name);
+  if (!kind) return unexpected(kind.error().message());
+  if (*kind == EntryKind::Link) return unexpected(OutputError::io(target / name, refusal_for(*kind)).message());
+  return Unit{};
+}
+
+// The overlay's own files go; a login or signup page of someone else stays, with a warning.
+// The guarded pages that stay are read and their guard taken out; app-config.json loses its
+// marker. Fails with the first file that cannot be read or is a link.
+Expected<RemovalWork, std::string> plan_removal_work(const AuthRemoveOptions& options, std::string_view project,
+                                                     const fs::path& target) {
+  RemovalWork work;
+  const std::vector<std::string> own = existing_auth_artifacts(target);
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
-    const fs::path path = target / name;
-    if (!contains(plan.will_remove, name)) {
-      if (regular_file_exists(path)) {
+    if (!contains(own, name)) {
+      if (regular_file_exists(target / name)) {
         console::print_warning_line(
             fmt::format("WARNING: '{}' was not written by the login overlay; left in place.", name));
       }
       continue;
     }
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (ec) return unexpected(fmt::format("failed to remove '{}': {}", path.string(), ec.message()));
-    removed.emplace_back(name);
+    if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
+    work.removed.emplace_back(name);
   }
-  return removed;
-}
-
-// Takes the guard out of the guarded pages that are still there (the overlay's own pages
-// were just deleted); returns their names.
-Expected<std::vector<std::string>, std::string> unguard_pages(const fs::path& target, const RemovalPlan& plan,
-                                                              const std::vector<std::string>& removed) {
-  std::vector<std::string> unguarded;
-  for (const std::string& name : plan.will_unguard) {
-    if (contains(removed, name)) continue;
+  for (const std::string& name : list_guarded_pages(target)) {
+    if (contains(work.removed, name)) continue;
+    if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
     auto text = read_utf8_file(target / name);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
-    auto written = write_output_file(target, name, strip_auth_guard(*text));
-    if (!written) return unexpected(written.error().message());
-    unguarded.push_back(name);
+    work.unguarded.push_back(name);
+    work.unguarded_texts.push_back(strip_auth_guard(*text));
   }
-  return unguarded;
+  auto marker = plan_marker_removal(options.frontend_path, project);
+  if (!marker) return unexpected(std::move(marker.error()));
+  work.marker = std::move(*marker);
+  return work;
+}
+
+// The reverse of an install: the marker first, then the pages, then the overlay's files, so
+// that a project whose app-config.json still says the overlay is installed keeps every page
+// guarded and its guard script, also when the run is killed half way.
+Expected<Unit, std::string> carry_out_removal(FileChanges& changes, const fs::path& target, const RemovalWork& work) {
+  if (work.marker) {
+    auto written = changes.write(work.marker->folder, work.marker->file_name, work.marker->text);
+    if (!written) return unexpected(written.error().message());
+  }
+  for (std::size_t i = 0; i < work.unguarded.size(); ++i) {
+    auto written = changes.write(target, work.unguarded[i], work.unguarded_texts[i]);
+    if (!written) return unexpected(written.error().message());
+  }
+  for (const std::string& name : work.removed) {
+    auto removed = changes.remove(target, name);
+    if (!removed) {
+      const OutputError::Io* io = removed.error().as_io();
+      if (io == nullptr) return unexpected(removed.error().message());
+      return unexpected(fmt::format("failed to remove '{}': {}", io->path.string(), io->source.message()));
+    }
+  }
+  return Unit{};
 }
 
 }  // namespace
@@ -139,19 +176,29 @@ Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOption
     if (*confirmed) return **confirmed;
   }
 
-  auto removed = delete_artifacts(target, plan);
-  if (!removed) return unexpected(std::move(removed.error()));
-  auto unguarded = unguard_pages(target, plan, *removed);
-  if (!unguarded) return unexpected(std::move(unguarded.error()));
-  auto marker = drop_auth_marker(options.frontend_path, project);
-  if (!marker) return unexpected(std::move(marker.error()));
+  // Everything the run changes stands or falls together: should one change fail, what was
+  // done is taken back. What is changed is worked out again now, under the folder's lock.
+  FileChanges changes;
+  std::optional<OutputFolderLock> lock;
+  if (folder_exists(target)) {
+    auto acquired = OutputFolderLock::acquire(target);
+    if (!acquired) return unexpected(acquired.error().message());
+    lock.emplace(std::move(*acquired));
+  }
+  auto work = plan_removal_work(options, project, target);
+  if (!work) return unexpected(std::move(work.error()));
+  auto carried_out = carry_out_removal(changes, target, *work);
+  if (lock) lock->release();
+  if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
+  changes.keep();
 
   print_removal_report({
       .project = plan.project,
       .target = plan.target,
-      .removed = std::move(*removed),
-      .unguarded = std::move(*unguarded),
-      .marker = *marker ? std::optional<std::string>(display_path(**marker)) : std::nullopt,
+      .removed = std::move(work->removed),
+      .unguarded = std::move(work->unguarded),
+      .marker = work->marker ? std::optional<std::string>(display_path(work->marker->folder / work->marker->file_name))
+                             : std::nullopt,
   });
   return RemovalOutcome::Removed;
 }

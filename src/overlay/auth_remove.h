@@ -1,10 +1,12 @@
 #pragma once
 
-// Removing the login overlay from a project (`auth --remove`): its files are deleted, the
-// guard tag is taken out of every guarded page and the `embeddedAuth` marker is dropped from
-// app-config.json, in that order. Unless forced, it first shows what it will do and asks.
+// Removing the login overlay from a project (`auth --remove`): the `embeddedAuth` marker is
+// dropped from app-config.json, the guard tag is taken out of every guarded page and the
+// overlay's files are deleted, in that order (the reverse of installing it). Unless forced,
+// it first shows what it will do and asks.
 //
-// There is no rollback: the first error ends the run and what was done before it stays.
+// Everything is worked out before the first change; the first error ends the run and takes
+// back every change made before it, so a failed run leaves the project as it found it.
 
 #include <filesystem>
 #include <functional>

@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "core/text_file.h"
-#include "output/output_writer.h"
+#include "output/output_error.h"
+#include "output/refusals.h"
 #include "overlay/embedded_auth.h"
 #include "overlay/embedded_auth_guard.h"
 
@@ -16,48 +17,57 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names of the pages to examine, in byte order.
-Expected<std::vector<std::string>, std::string> list_app_pages(const fs::path& target) {
-  std::vector<fs::path> files;
+struct PageFile {
+  fs::path path;
+  bool is_link = false;
+};
+
+// The pages to examine, in byte order of their names.
+Expected<std::vector<PageFile>, std::string> list_app_pages(const fs::path& target) {
+  std::vector<PageFile> files;
   std::error_code ec;
   for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code status_ec;
-    if (it->is_regular_file(status_ec)) files.push_back(it->path());
+    // With links followed, as a reader of the folder sees it; a named pipe or a dangling link
+    // is passed over.
+    if (!it->is_regular_file(status_ec)) continue;
+    files.push_back({it->path(), it->is_symlink(status_ec)});
   }
   if (ec) return unexpected(fmt::format("failed to read directory '{}': {}", target.string(), ec.message()));
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(), [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
 
-  std::vector<std::string> pages;
-  for (const fs::path& file : files) {
-    std::string name = file.filename().string();
+  std::vector<PageFile> pages;
+  for (PageFile& file : files) {
+    const std::string name = file.path.filename().string();
     if (!is_valid_utf8(name) || !has_html_extension(name) || is_overlay_page_name(name)) continue;
-    pages.push_back(std::move(name));
+    pages.push_back(std::move(file));
   }
   return pages;
 }
 
 }  // namespace
 
-Expected<std::optional<GuardReport>, std::string> guard_target_pages(const fs::path& target) {
-  if (!folder_exists(target)) return std::optional<GuardReport>();
+Expected<std::optional<GuardPlan>, std::string> plan_page_guards(const fs::path& target) {
+  if (!folder_exists(target)) return std::optional<GuardPlan>();
   auto pages = list_app_pages(target);
   if (!pages) return unexpected(std::move(pages.error()));
-  if (pages->empty()) return std::optional<GuardReport>();
+  if (pages->empty()) return std::optional<GuardPlan>();
 
-  GuardReport report;
-  for (const std::string& name : *pages) {
-    auto text = read_utf8_file(target / name);
+  GuardPlan plan;
+  for (const PageFile& page : *pages) {
+    if (page.is_link) return unexpected(OutputError::io(page.path, OutputRefusal::SymbolicLink).message());
+    const std::string name = page.path.filename().string();
+    auto text = read_utf8_file(page.path);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     auto guarded = inject_auth_guard(*text);
     if (!guarded) {
-      report.present.push_back(name);
+      plan.report.present.push_back(name);
       continue;
     }
-    auto written = write_output_file(target, name, *guarded);
-    if (!written) return unexpected(written.error().message());
-    report.injected.push_back(name);
+    plan.report.injected.push_back(name);
+    plan.guarded_texts.push_back(std::move(*guarded));
   }
-  return std::optional<GuardReport>(std::move(report));
+  return std::optional<GuardPlan>(std::move(plan));
 }
 
 }  // namespace mivora::overlay

@@ -8,12 +8,14 @@
 
 #include "../support/current_folder.h"
 #include "../support/files.h"
+#include "../support/guard_line.h"
 #include "../support/scripted_plugin.h"
 #include "cli/generate_command.h"
 #include "cli/init_command.h"
 #include "cli/init_project.h"
 #include "json/json_writer.h"
 #include "manifest/project_manifest.h"
+#include "output/output_writer.h"
 
 namespace mivora::cli {
 namespace {
@@ -138,17 +140,18 @@ TEST_F(Handlers, GeneratePluginErrorAndFolderErrorAreErrorLines) {
   EXPECT_TRUE(blocked.err.starts_with("ERROR: I/O error at '" + out_.string() + "': ")) << blocked.err;
 }
 
-// In a project with the login overlay, a failed generation still puts the overlay back; when
-// that fails too, its error follows the generation's own.
-TEST_F(Handlers, GenerateFailureThenOverlayCleanUpFailureAreTwoErrorLines) {
+// In a project with the login overlay, what a failed generation wrote through the writer is
+// guarded already and the overlay's login page was never replaced: the generation's error is
+// the only line.
+TEST_F(Handlers, GenerateFailureInAProjectWithTheOverlayLeavesItProtected) {
   std::string payload = PAYLOAD;
   payload.insert(payload.size() - 1, R"(,"embeddedAuth":{"enabled":true})");
   std::ofstream(payload_file_) << payload;
   std::filesystem::create_directories(out_);
   std::ofstream(out_ / "login.html") << "overlay login";
-  plugin_->on_generate = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
-    std::filesystem::remove(out / "login.html");
-    std::filesystem::create_directories(out / "login.html");
+  plugin_->on_generate = [](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
+    EXPECT_TRUE(write_output_bytes(out, "login.html", "plugin login"));
+    EXPECT_TRUE(write_output_bytes(out, "orders.html", "<head></head>"));
     return PluginResult<GenerateResult>(unexpected(load_failed("scripted", "templates missing")));
   };
   GenerateArgs args;
@@ -156,8 +159,9 @@ TEST_F(Handlers, GenerateFailureThenOverlayCleanUpFailureAreTwoErrorLines) {
   Printed failed = generate(args);
   EXPECT_EQ(failed.code, 1);
   EXPECT_EQ(failed.out, "");
-  EXPECT_EQ(failed.err, "ERROR: Failed to load plugin 'scripted': templates missing\nERROR: I/O error at '" +
-                            (out_ / "login.html").string() + "': Is a directory\n");
+  EXPECT_EQ(failed.err, "ERROR: Failed to load plugin 'scripted': templates missing\n");
+  EXPECT_EQ(test_support::read_file(out_ / "login.html"), "overlay login");
+  EXPECT_EQ(test_support::read_file(out_ / "orders.html"), "<head>" + test_support::GUARD_LINE + "</head>");
 }
 
 TEST_F(Handlers, GenerateFormScopeRecordsThePage) {

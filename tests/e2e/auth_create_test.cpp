@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 using test_support::box_row;
 using test_support::contains;
 using test_support::count_of;
+using test_support::entry_tree;
 using test_support::GUARD_LINE;
 
 RunResult create(const TempDir& dir, std::vector<std::string> extra = {}) {
@@ -192,24 +194,40 @@ TEST(AuthCreate, GuardsTheApplicationPagesDirectlyInTheTarget) {
   EXPECT_EQ(count_of(read_file(dir.path() / "fe/shop/index.html"), "js/kvq_auth.js"), 1u);
 }
 
-TEST(AuthCreate, PageFailuresEndTheRun) {
-  {
+// A run that fails leaves the project exactly as it found it: no overlay file, no guarded
+// page, no marker, no folder of its own. A run once the cause is gone succeeds.
+TEST(AuthCreate, AFailedRunChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> plant;
+    std::function<void(const TempDir&)> mend;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a page that is not UTF-8", [](const TempDir& d) { d.write("fe/shop/bad.html", "\xff"); },
+       [](const TempDir& d) { d.write("fe/shop/bad.html", "<head></head>"); },
+       "ERROR: failed to read 'bad.html': stream did not contain valid UTF-8\n"},
+      {"a folder where an overlay file goes",
+       [](const TempDir& d) { fs::create_directories(d.path() / "fe/shop/signup.html"); },
+       [](const TempDir& d) { fs::remove(d.path() / "fe/shop/signup.html"); },
+       "ERROR: I/O error at 'fe/shop/signup.html': Is a directory\n"},
+  };
+  for (const Case& c : cases) {
     TempDir dir;
     dir.write("fe/shop/a.html", "<head></head>");
-    dir.write("fe/shop/bad.html", "\xff");
+    dir.write("fe/payload/app-config.json", "{\"appConfig\": {}}");
+    c.plant(dir);
+    const auto before = entry_tree(dir.path());
     RunResult r = create(dir);
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "ERROR: failed to read 'bad.html': stream did not contain valid UTF-8\n");
-    EXPECT_TRUE(contains(read_file(dir.path() / "fe/shop/a.html"), GUARD_LINE));  // earlier pages stay guarded
-    EXPECT_FALSE(fs::exists(dir.path() / "payload/app-config.json"));             // no marker after a failure
-  }
-  {
-    TempDir dir;
-    fs::create_directories(dir.path() / "fe/shop/signup.html");  // a folder where a file goes
-    RunResult r = create(dir);
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(r.err.starts_with("ERROR: I/O error at '")) << r.err;
-    EXPECT_TRUE(fs::is_regular_file(dir.path() / "fe/shop/login.html"));  // installed before it, kept
+    EXPECT_EQ(r.exit_code, 1) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(entry_tree(dir.path()), before) << c.name;
+
+    c.mend(dir);
+    RunResult again = create(dir);
+    EXPECT_EQ(again.exit_code, 0) << c.name << again.err;
+    EXPECT_TRUE(contains(read_file(dir.path() / "fe/shop/a.html"), GUARD_LINE)) << c.name;
   }
 }
 

@@ -175,8 +175,8 @@ TEST(AuthRemove, OneTraceIsEnough) {
   }
 }
 
-// An app-config.json that cannot be taken apart is never rewritten; only one that cannot
-// be read stops the run, after the files and pages are done.
+// An app-config.json that cannot be taken apart is never rewritten; one that cannot be read
+// stops the run before anything is changed.
 TEST(AuthRemove, AppConfigThatCannotBeRewritten) {
   struct Case {
     const char* name;
@@ -203,8 +203,8 @@ TEST(AuthRemove, AppConfigThatCannotBeRewritten) {
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(box_row(r.out, "Marker"), c.exit_code == 0 ? "none" : "") << c.name;
     EXPECT_EQ(test_support::read_file(dir.path() / "payload/app-config.json"), c.text) << c.name;
-    EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/login.html")) << c.name;
-    EXPECT_EQ(test_support::read_file(dir.path() / "fe/shop/orders.html"), PAGE) << c.name;
+    EXPECT_EQ(fs::exists(dir.path() / "fe/shop/login.html"), c.exit_code != 0) << c.name;
+    EXPECT_EQ(test_support::read_file(dir.path() / "fe/shop/orders.html") == PAGE, c.exit_code == 0) << c.name;
   }
 }
 

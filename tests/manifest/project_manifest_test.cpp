@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/failing_change.h"
 #include "../support/files.h"
 #include "core/utc_time.h"
 #include "json/json_reader.h"
@@ -188,17 +189,47 @@ TEST_F(ManifestTest, TouchAndCreateFolders) {
   EXPECT_TRUE(fs::is_regular_file(nested / kManifestFileName));
 }
 
+// Whichever step of a save fails (the temporary file, its bytes, taking the name), the
+// previous manifest stays whole and nothing else is left in the folder.
 TEST_F(ManifestTest, FailedSaveKeepsThePreviousFile) {
   ProjectManifest m = new_manifest("p", JsonValue());
   ASSERT_TRUE(save_manifest(dir_, m));
-  const std::string before = read_manifest_file();
-  // A folder where the temporary file goes makes the write fail, whoever runs the test.
-  fs::create_directories(dir_ / (std::string(kManifestFileName) + ".tmp"));
+  const auto before = test_support::file_tree(dir_);
   m.plugin_id = "changed";
-  auto failed = save_manifest(dir_, m);
-  ASSERT_FALSE(failed);
-  EXPECT_EQ(manifest_error_message(failed.error()), "I/O error at '" + manifest_path().string() + "': Is a directory");
-  EXPECT_EQ(read_manifest_file(), before);
+  int steps = 0;
+  for (;; ++steps) {
+    test_support::FailingChange fault(steps);
+    auto saved = save_manifest(dir_, m);
+    if (!fault.fired()) {
+      ASSERT_TRUE(saved);
+      break;
+    }
+    ASSERT_FALSE(saved) << steps;
+    EXPECT_EQ(manifest_error_message(saved.error()), "I/O error at '" + manifest_path().string() + "': " +
+                                                         std::make_error_code(std::errc::no_space_on_device).message())
+        << steps;
+    EXPECT_EQ(test_support::file_tree(dir_), before) << steps;
+  }
+  EXPECT_GE(steps, 3);  // the temporary file, its bytes and the rename each failed once
+  EXPECT_TRUE(read_manifest_file().find("\"changed\"") != std::string::npos);
+}
+
+// Two saves never share a temporary file, and a link at the manifest's name is neither
+// followed nor replaced; reading one is refused too, before a run changes anything.
+TEST_F(ManifestTest, LinksAtTheManifestAreRefused) {
+  test_support::TempDir outside{"md-outside"};
+  const fs::path target = outside.path() / "elsewhere.json";
+  test_support::write_file(target, "outside");
+  fs::create_symlink(target, manifest_path());
+  ProjectManifest m = new_manifest("p", JsonValue());
+  auto saved = save_manifest(dir_, m);
+  ASSERT_FALSE(saved);
+  const std::string refusal =
+      "I/O error at '" + manifest_path().string() + "': is a symbolic link; refusing to write through it";
+  EXPECT_EQ(manifest_error_message(saved.error()), refusal);
+  EXPECT_EQ(load_error(), refusal);
+  EXPECT_EQ(test_support::read_file(target), "outside");
+  EXPECT_TRUE(fs::is_symlink(manifest_path()));
 }
 
 TEST(PageTitle, OnlyStringTitles) {

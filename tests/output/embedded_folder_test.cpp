@@ -108,7 +108,7 @@ TEST(CopyEmbeddedDir, FirstFailureIsReturned) {
   test_support::write_file(tmp.path() / "assets", "a file where a folder must go");
   auto copied = copy_embedded_dir(root, tmp.path(), "assets");
   ASSERT_FALSE(copied.has_value());
-  EXPECT_TRUE(copied.error());
+  EXPECT_EQ(copied.error().message(), "I/O error at '" + (tmp.path() / "assets").string() + "': Not a directory");
 }
 
 }  // namespace mivora

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "../support/files.h"
-#include "output/written_paths.h"
 
 namespace mivora {
 
@@ -98,28 +97,6 @@ TEST(WriteOutputFile, OperatingSystemFailuresNameThePath) {
     ASSERT_NE(p->as_io(), nullptr);
     EXPECT_EQ(p->as_io()->path, base / "plain.txt");
   }
-}
-
-// A recorder notes the successful writes of both writers into its base folder, in order,
-// and nothing else; a recorder installed inside another stands in for it until it goes.
-TEST(WrittenPathRecorder, NotesSuccessfulWritesIntoItsBase) {
-  TempDir tmp;
-  const auto base = tmp.path() / "out";
-  std::filesystem::create_directories(base / "taken");
-  ASSERT_TRUE(write_output_bytes(base, "before.html", "x"));  // no recorder yet
-
-  WrittenPathRecorder outer(base);
-  ASSERT_TRUE(write_output_file(base, "index.html", "x"));
-  ASSERT_FALSE(write_output_bytes(base, "taken", "x"));  // failed: not noted
-  ASSERT_FALSE(write_output_bytes(base, "../escape.html", "x"));
-  ASSERT_TRUE(write_output_bytes(tmp.path(), "elsewhere.html", "x"));  // another base
-  {
-    WrittenPathRecorder inner(base);
-    ASSERT_TRUE(write_output_bytes(base, "js/app.js", "x"));
-    EXPECT_EQ(inner.paths(), std::vector<std::string>{"js/app.js"});
-  }
-  ASSERT_TRUE(write_output_bytes(base, "index.html", "y"));
-  EXPECT_EQ(outer.paths(), (std::vector<std::string>{"index.html", "index.html"}));
 }
 
 }  // namespace mivora

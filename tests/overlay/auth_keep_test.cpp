@@ -1,10 +1,12 @@
 // The hooks that keep an installed overlay through a later generation: when the payload says
-// it is installed, how its files are saved and written back, and which written files get the
-// guard tag.
+// it is installed, which of its files are saved, and what the generation's write rule makes
+// of each file written.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,78 +62,66 @@ TEST(IsGeneratedPage, ByExtensionAndName) {
   for (const Case& c : cases) EXPECT_EQ(is_generated_page(c.path), c.page) << c.path;
 }
 
-TEST(SnapshotAuthArtifacts, SavesWhatCanBeReadAndWritesItBack) {
+// Only regular files are saved: a folder, a link or a named pipe at a name is not the
+// project's overlay file (and reading a pipe would wait for ever).
+TEST(SnapshotAuthArtifacts, SavesTheRegularFilesOnly) {
   TempDir dir;
   const std::string login = "<html>\xff overlay login</html>";  // bytes, not necessarily text
   dir.write("login.html", login);
-  fs::create_directories(dir.path() / "signup.html");  // a folder: not saved
+  fs::create_directories(dir.path() / "signup.html");
   dir.write("js/kvq_auth.js", "guard();");
 
-  const auto snapshot = snapshot_auth_artifacts(dir.path());
+  auto snapshot = snapshot_auth_artifacts(dir.path());
   ASSERT_EQ(snapshot.size(), 2u);
+  EXPECT_EQ(snapshot[0].name, "login.html");
   EXPECT_EQ(snapshot[0].path, dir.path() / "login.html");
   EXPECT_EQ(snapshot[0].bytes, login);
-  EXPECT_EQ(snapshot[1].path, dir.path() / "js/kvq_auth.js");
+  EXPECT_EQ(snapshot[1].name, "js/kvq_auth.js");
 
-  // A plugin writes its own login page over the overlay's and drops the script.
-  dir.write("login.html", "<html>plugin login</html>");
-  fs::remove(dir.path() / "js/kvq_auth.js");
-  ASSERT_TRUE(restore_auth_artifacts(snapshot));
-  EXPECT_EQ(read_file(dir.path() / "login.html"), login);
-  EXPECT_EQ(read_file(dir.path() / "js/kvq_auth.js"), "guard();");
+  fs::remove_all(dir.path() / "signup.html");
+  ASSERT_EQ(::mkfifo((dir.path() / "signup.html").c_str(), 0600), 0);
+  dir.write("outside.html", "outside");
+  fs::remove(dir.path() / "login.html");
+  fs::create_symlink(dir.path() / "outside.html", dir.path() / "login.html");
+  snapshot = snapshot_auth_artifacts(dir.path());
+  ASSERT_EQ(snapshot.size(), 1u);
+  EXPECT_EQ(snapshot[0].name, "js/kvq_auth.js");
 
   EXPECT_TRUE(snapshot_auth_artifacts(dir.path() / "missing").empty());
 }
 
-TEST(RestoreAuthArtifacts, StopsAtTheFirstFailedWrite) {
-  TempDir dir;
-  const std::vector<AuthArtifactSnapshot> snapshot = {
-      {dir.path() / "login.html", "a"}, {dir.path() / "gone/signup.html", "b"}, {dir.path() / "js/kvq_auth.js", "c"}};
-  auto restored = restore_auth_artifacts(snapshot);
-  ASSERT_FALSE(restored);
-  // No folder is made: the missing one fails the write.
-  EXPECT_EQ(restored.error().message(),
-            "I/O error at '" + (dir.path() / "gone/signup.html").string() + "': No such file or directory");
-  EXPECT_EQ(read_file(dir.path() / "login.html"), "a");
-  EXPECT_FALSE(fs::exists(dir.path() / "js"));
-}
-
-TEST(GuardGeneratedPages, GuardsTheWrittenPagesOnly) {
-  TempDir dir;
+// What the rule of a generation over a project with the overlay makes of each write.
+TEST(OverlayWriteRule, GuardsPagesAndKeepsTheSavedOverlayFiles) {
+  const std::vector<AuthArtifactSnapshot> snapshot = {{"login.html", "/p/login.html", "overlay login"},
+                                                      {"js/kvq_auth.js", "/p/js/kvq_auth.js", "guard();"}};
+  const WriteRule rule = overlay_write_rule(snapshot);
   const std::string page = "<html><head>\n</head></html>\n";
-  for (const char* name : {"index.html", "orders.html", "login.html", "signup.html", "older.html", "sub/page.html"}) {
-    dir.write(name, page);
-  }
-  dir.write("js/orders.js", "x();");
-  dir.write("guarded.html", "<head>\n<script src=\"js/kvq_auth.js\" defer></script></head>");
-  dir.write("bad.html", "\xff");
-
-  ASSERT_TRUE(
-      guard_generated_pages(dir.path(), {"index.html", "js/orders.js", "orders.html", "login.html", "signup.html",
-                                         "sub/page.html", "guarded.html", "bad.html", "missing.html", "index.html"}));
   const std::string guarded = "<html><head>\n" + GUARD_LINE + "</head></html>\n";
-  for (const char* name : {"index.html", "orders.html", "sub/page.html"}) {
-    EXPECT_EQ(read_file(dir.path() / name), guarded) << name;
+  const std::string linked = "<head>\n<script src=\"js/kvq_auth.js\" defer></script></head>";
+  struct Case {
+    const char* relative;
+    std::string bytes;
+    bool keep;
+    std::optional<std::string> replacement;
+  };
+  const Case cases[] = {
+      {"index.html", page, false, guarded},
+      {"sub/page.HTML", page, false, guarded},
+      {"Login.html", page, false, guarded},
+      {"login.html", page, true, std::nullopt},  // the overlay's own page stays
+      {"./login.html", page, true, std::nullopt},
+      {"js\\kvq_auth.js", "x", true, std::nullopt},  // and its script
+      {"signup.html", page, false, std::nullopt},    // not saved: the plugin's page, never guarded
+      {"js/orders.js", "x();", false, std::nullopt},
+      {"guarded.html", linked, false, std::nullopt},  // already references the guard script
+  };
+  for (const Case& c : cases) {
+    const RuledWrite ruled = rule(c.relative, c.bytes);
+    EXPECT_EQ(ruled.keep_existing, c.keep) << c.relative;
+    EXPECT_EQ(ruled.replacement, c.replacement) << c.relative;
   }
-  for (const char* name : {"login.html", "signup.html", "older.html"}) {
-    EXPECT_EQ(read_file(dir.path() / name), page) << name;
-  }
-  EXPECT_EQ(read_file(dir.path() / "js/orders.js"), "x();");
-  EXPECT_EQ(read_file(dir.path() / "guarded.html"), "<head>\n<script src=\"js/kvq_auth.js\" defer></script></head>");
-  EXPECT_EQ(read_file(dir.path() / "bad.html"), "\xff");
-}
-
-// A page that reads but does not take writes (also for root): a link to a kernel file.
-TEST(GuardGeneratedPages, AFailedWriteNamesThePage) {
-  TempDir dir;
-  const fs::path stuck = dir.path() / "stuck.html";
-  fs::create_symlink("/proc/version", stuck);
-  dir.write("after.html", "<head></head>");
-  auto guarded = guard_generated_pages(dir.path(), {"stuck.html", "after.html"});
-  ASSERT_FALSE(guarded);
-  EXPECT_TRUE(guarded.error().message().starts_with("I/O error at '" + stuck.string() + "': "))
-      << guarded.error().message();
-  EXPECT_EQ(read_file(dir.path() / "after.html"), "<head></head>");  // pages after it are left
+  // Without saved overlay files the plugin's own login page is written as it is.
+  EXPECT_FALSE(overlay_write_rule({})("login.html", page).keep_existing);
 }
 
 }  // namespace

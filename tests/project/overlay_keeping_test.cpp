@@ -1,12 +1,13 @@
 // generate_keeping_overlay around scripted generations that write through the output
-// writer, as the plugins do: what the overlay looks like after a run that succeeds, one that
-// fails half way, and one whose clean-up fails too.
+// writer, as the plugins do: what the overlay looks like during a run, after a run that
+// succeeds and after one that fails half way.
 
 #include "project/overlay_keeping.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "../support/files.h"
@@ -61,13 +62,16 @@ class OverlayKeeping : public testing::Test {
     return unexpected(CommandError::load_payload("the plugin stopped"));
   }
 
+  Expected<GenerateResult, CommandError> keeping(const char* marker,
+                                                 const std::function<Expected<GenerateResult, CommandError>()>& run) {
+    return generate_keeping_overlay<CommandError>(payload_with(marker), dir_.path(), run);
+  }
+
   TempDir dir_;
-  std::optional<CommandError> cleanup_error_;
 };
 
-TEST_F(OverlayKeeping, AfterASuccessfulRunTheOverlayIsBackAndThePagesGuarded) {
-  auto result = generate_keeping_overlay(payload_with(R"({"enabled": true})"), dir_.path(), cleanup_error_,
-                                         [this] { return succeed(); });
+TEST_F(OverlayKeeping, AfterASuccessfulRunTheOverlayIsThereAndThePagesGuarded) {
+  auto result = keeping(R"({"enabled": true})", [this] { return succeed(); });
   ASSERT_TRUE(result);
   EXPECT_EQ(result->files_written,
             (std::vector<std::string>{"index.html", "orders.html", "js/orders.js", "login.html"}));
@@ -77,55 +81,48 @@ TEST_F(OverlayKeeping, AfterASuccessfulRunTheOverlayIsBackAndThePagesGuarded) {
   EXPECT_EQ(read_file(dir_.path() / "index.html"), GUARDED_PAGE);
   EXPECT_EQ(read_file(dir_.path() / "orders.html"), GUARDED_PAGE);
   EXPECT_EQ(read_file(dir_.path() / "js/orders.js"), "orders();");
-  EXPECT_FALSE(cleanup_error_);
 }
 
-// The plugin overwrote login.html and wrote a page before it failed: both are looked after,
-// and the generation's own error comes back unchanged.
-TEST_F(OverlayKeeping, AfterAFailedRunTheOverlayIsBackAndTheWrittenPagesGuarded) {
+// The guard goes into a page before it reaches the disk and the overlay's login page is
+// never replaced, so no moment of the run (a kill, a crash) finds either otherwise.
+TEST_F(OverlayKeeping, NoPageIsOnDiskWithoutItsGuard) {
+  auto result = keeping(R"({"enabled": true})", [this]() -> Expected<GenerateResult, CommandError> {
+    write("orders.html", PAGE);
+    EXPECT_EQ(read_file(dir_.path() / "orders.html"), GUARDED_PAGE);
+    write("login.html", PLUGIN_LOGIN);
+    EXPECT_EQ(read_file(dir_.path() / "login.html"), OVERLAY_LOGIN);
+    GenerateResult done;
+    done.success = true;
+    return done;
+  });
+  ASSERT_TRUE(result);
+}
+
+// The plugin overwrote login.html and wrote a page before it failed: the overlay's page is
+// still there, the page written is guarded, and the generation's own error comes back.
+TEST_F(OverlayKeeping, AfterAFailedRunTheOverlayIsThereAndTheWrittenPagesGuarded) {
   dir_.write("older.html", PAGE);  // not written by this run
-  auto result = generate_keeping_overlay(payload_with(R"({"enabled": true})"), dir_.path(), cleanup_error_,
-                                         [this] { return fail_half_way(); });
+  auto result = keeping(R"({"enabled": true})", [this] { return fail_half_way(); });
   ASSERT_FALSE(result);
   EXPECT_EQ(command_error_message(result.error()), "Failed to load payload: the plugin stopped");
-  EXPECT_FALSE(cleanup_error_);
   EXPECT_EQ(read_file(dir_.path() / "login.html"), OVERLAY_LOGIN);
   EXPECT_EQ(read_file(dir_.path() / "orders.html"), GUARDED_PAGE);
   EXPECT_EQ(read_file(dir_.path() / "older.html"), PAGE);
 }
 
-TEST_F(OverlayKeeping, AFailedCleanUpIsReportedBesideTheGenerationsError) {
-  auto result = generate_keeping_overlay(payload_with(R"({"enabled": true})"), dir_.path(), cleanup_error_, [this] {
-    write("orders.html", PAGE);
-    fs::remove(dir_.path() / "login.html");
-    fs::create_directories(dir_.path() / "login.html");  // the overlay's login page cannot go back
-    return Expected<GenerateResult, CommandError>(unexpected(CommandError::load_payload("the plugin stopped")));
-  });
-  ASSERT_FALSE(result);
-  EXPECT_EQ(command_error_message(result.error()), "Failed to load payload: the plugin stopped");
-  ASSERT_TRUE(cleanup_error_);
-  EXPECT_EQ(command_error_message(*cleanup_error_),
-            "I/O error at '" + (dir_.path() / "login.html").string() + "': Is a directory");
-}
-
-// After a result, the same failure replaces it.
-TEST_F(OverlayKeeping, AFailedRestoreAfterAResultEndsTheRun) {
-  auto result = generate_keeping_overlay(payload_with(R"({"enabled": true})"), dir_.path(), cleanup_error_, [this] {
-    fs::remove(dir_.path() / "js/kvq_auth.js");
-    fs::create_directories(dir_.path() / "js/kvq_auth.js");
-    return succeed();
-  });
-  ASSERT_FALSE(result);
-  EXPECT_EQ(command_error_message(result.error()),
-            "I/O error at '" + (dir_.path() / "js/kvq_auth.js").string() + "': Is a directory");
-  EXPECT_FALSE(cleanup_error_);
+// An overlay file missing before the run (deleted by hand) is the plugin's to write.
+TEST_F(OverlayKeeping, AMissingOverlayFileIsWrittenAsThePluginGivesIt) {
+  fs::remove(dir_.path() / "login.html");
+  auto result = keeping(R"({"enabled": true})", [this] { return succeed(); });
+  ASSERT_TRUE(result);
+  EXPECT_EQ(read_file(dir_.path() / "login.html"), PLUGIN_LOGIN);
+  EXPECT_EQ(read_file(dir_.path() / "orders.html"), GUARDED_PAGE);
 }
 
 TEST_F(OverlayKeeping, WithoutTheBooleanMarkerNothingIsKept) {
   for (const char* marker : {R"({"enabled": "true"})", R"({"enabled": false})", "null"}) {
     SetUp();
-    auto result =
-        generate_keeping_overlay(payload_with(marker), dir_.path(), cleanup_error_, [this] { return succeed(); });
+    auto result = keeping(marker, [this] { return succeed(); });
     ASSERT_TRUE(result) << marker;
     EXPECT_EQ(read_file(dir_.path() / "login.html"), PLUGIN_LOGIN) << marker;
     EXPECT_EQ(read_file(dir_.path() / "orders.html"), PAGE) << marker;

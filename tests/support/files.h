@@ -43,6 +43,27 @@ inline std::map<std::string, std::string> file_tree(const std::filesystem::path&
   return files;
 }
 
+// Everything under `root`, links not followed, by its path relative to `root` ("/"
+// separated): a file as its bytes, a folder as "<folder>", a link as "-> " and where it points,
+// anything else as "<special>". Comparing two of them shows any change at all: a file
+// written, a folder made or left behind, a link replaced.
+inline std::map<std::string, std::string> entry_tree(const std::filesystem::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().lexically_relative(root).generic_string();
+    if (entry.is_symlink()) {
+      entries[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      entries[name] = "<folder>";
+    } else if (entry.is_regular_file()) {
+      entries[name] = read_file(entry.path());
+    } else {
+      entries[name] = "<special>";
+    }
+  }
+  return entries;
+}
+
 // A path in the system's temporary folder that no other call of this process (nor another
 // test process, thanks to the process id) hands out: <stem>-<pid>-<n><ext>.
 inline std::filesystem::path temp_path(std::string_view stem, std::string_view ext = "") {

@@ -1,0 +1,177 @@
+#include "output/file_changes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "output/archive.h"
+#include "output/folder_entries.h"
+#include "output/folder_tree.h"
+#include "output/relative_path.h"
+
+namespace mivora {
+
+namespace fs = std::filesystem;
+
+struct FileChanges::Step {
+  enum class Kind {
+    MadeFolder,     // `path`, one of the user's folders
+    MadeSubfolder,  // `name` in `folder`
+    Created,        // the file `name` in `folder`
+    Replaced,       // the previous file is `kept_as`, a temporary name
+    Archived,       // the previous file is `kept_as`, an archive name
+    Removed,        // the file is `kept_as`, a temporary name
+  };
+  Kind kind;
+  int folder = -1;  // an open folder of one of the trees
+  std::string name;
+  std::string kept_as;
+  fs::path path;  // for reports
+};
+
+FileChanges::FileChanges() = default;
+
+FileChanges::~FileChanges() { undo(); }
+
+FolderTree& FileChanges::tree_for(const fs::path& base) {
+  for (const auto& tree : trees_) {
+    if (tree->base().native() == base.native()) return *tree;
+  }
+  trees_.push_back(std::make_unique<FolderTree>(base));
+  return *trees_.back();
+}
+
+Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
+  std::vector<fs::path> missing;  // innermost first
+  for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+    std::error_code ec;
+    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) break;
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const fs::path& p = *it;
+    if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST) {
+      return unexpected(OutputError::io(p, std::error_code(errno, std::system_category())));
+    }
+    const fs::path name = p.filename();
+    if (!name.empty() && name != "." && name != "..") steps_.push_back({Step::Kind::MadeFolder, -1, {}, {}, p});
+  }
+  return Unit{};
+}
+
+Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_view relative, std::string_view bytes,
+                                             bool archive, std::optional<std::string>* archived) {
+  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+  // The folder itself too may be missing (app-config.json's "payload" folder): made here, so
+  // that the way back removes it.
+  if (auto folder = make_folders(base.empty() ? fs::path(".") : base); !folder) return folder;
+  FolderTree& tree = tree_for(base);
+  std::vector<std::string> made;
+  auto place = tree.place_of(relative, true, &made);
+  for (const std::string& key : made) {
+    if (auto parent = tree.place_of(key, false)) {
+      steps_.push_back({Step::Kind::MadeSubfolder, parent->folder, parent->name, {}, tree.path_of(key)});
+    }
+  }
+  if (!place) return unexpected(std::move(place).error());
+  const fs::path path = tree.path_of(relative);
+  if (place->name.empty()) return unexpected(OutputError::io(path, std::make_error_code(std::errc::is_a_directory)));
+
+  const std::string& name = place->name;
+  PlaceOptions options;
+  if (archive) {
+    options.keep_previous_as = [&name](std::uint32_t n) { return archive_name(name, n); };
+  } else {
+    options.keep_previous_as = [](std::uint32_t) { return temporary_name(); };
+  }
+  auto placed = place_file(place->folder, name, bytes, options);
+  if (!placed) return unexpected(OutputError::io(path, placed.error().error));
+  if (!placed->replaced) {
+    steps_.push_back({Step::Kind::Created, place->folder, name, {}, path});
+    return Unit{};
+  }
+  steps_.push_back(
+      {archive ? Step::Kind::Archived : Step::Kind::Replaced, place->folder, name, placed->previous_as, path});
+  if (archived != nullptr) {
+    std::string reported = to_forward_slashes(relative);
+    reported += std::string_view(placed->previous_as).substr(name.size());
+    *archived = std::move(reported);
+  }
+  return Unit{};
+}
+
+Expected<Unit, OutputError> FileChanges::write(const fs::path& base, std::string_view relative,
+                                               std::string_view bytes) {
+  return put(base, relative, bytes, false, nullptr);
+}
+
+Expected<std::optional<std::string>, OutputError> FileChanges::archive_and_write(const fs::path& base,
+                                                                                 std::string_view relative,
+                                                                                 std::string_view bytes) {
+  std::optional<std::string> archived;
+  if (auto written = put(base, relative, bytes, true, &archived); !written)
+    return unexpected(std::move(written).error());
+  return archived;
+}
+
+Expected<Unit, OutputError> FileChanges::remove(const fs::path& base, std::string_view relative) {
+  if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
+  FolderTree& tree = tree_for(base);
+  auto place = tree.place_of(relative, false);
+  if (!place) return unexpected(std::move(place).error());
+  const fs::path path = tree.path_of(relative);
+  auto entry = entry_at(place->folder, place->name);
+  if (!entry) return unexpected(OutputError::io(path, entry.error()));
+  if (entry->kind != EntryKind::Regular) {
+    std::error_code refused = refusal_for(entry->kind);
+    return unexpected(
+        OutputError::io(path, refused ? refused : std::make_error_code(std::errc::no_such_file_or_directory)));
+  }
+  // Moved to a temporary name rather than deleted, so that the way back needs no disk space.
+  auto moved = move_to_free_name(place->folder, place->name, [](std::uint32_t) { return temporary_name(); });
+  if (!moved) return unexpected(OutputError::io(path, moved.error()));
+  steps_.push_back({Step::Kind::Removed, place->folder, place->name, std::move(*moved), path});
+  return Unit{};
+}
+
+void FileChanges::keep() {
+  for (const Step& step : steps_) {
+    if (step.kind == Step::Kind::Replaced || step.kind == Step::Kind::Removed) {
+      ::unlinkat(step.folder, step.kept_as.c_str(), 0);
+    }
+  }
+  steps_.clear();
+}
+
+std::vector<fs::path> FileChanges::undo() {
+  std::vector<fs::path> not_restored;
+  for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+    const Step& step = *it;
+    int failed = 0;
+    switch (step.kind) {
+      case Step::Kind::MadeFolder: failed = ::rmdir(step.path.c_str()); break;
+      case Step::Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name.c_str(), AT_REMOVEDIR); break;
+      case Step::Kind::Created: failed = ::unlinkat(step.folder, step.name.c_str(), 0); break;
+      case Step::Kind::Replaced:
+      case Step::Kind::Archived:
+      case Step::Kind::Removed:
+        // The previous file takes its name back in one step, whatever stands there now.
+        failed = ::renameat(step.folder, step.kept_as.c_str(), step.folder, step.name.c_str());
+        break;
+    }
+    if (failed != 0) not_restored.push_back(step.path);
+  }
+  steps_.clear();
+  return not_restored;
+}
+
+std::string FileChanges::undo_for_message() {
+  std::string note;
+  for (const fs::path& path : undo()) note += "; could not put back '" + path.string() + "'";
+  return note;
+}
+
+}  // namespace mivora

@@ -1,0 +1,135 @@
+#include "output/folder_lock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "output/folder_entries.h"
+#include "output/refusals.h"
+
+namespace mivora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code last_error() { return {errno, std::system_category()}; }
+
+constexpr std::chrono::milliseconds POLL{25};
+
+// Removes the leftover temporary files directly in the open folder `folder`; with `depth`
+// left, also those of the folders in it (never following a link).
+void remove_leftovers(int folder, int depth) {
+  const int listed = ::dup(folder);
+  if (listed < 0) return;
+  DIR* entries = ::fdopendir(listed);
+  if (entries == nullptr) {
+    ::close(listed);
+    return;
+  }
+  ::rewinddir(entries);
+  std::vector<std::string> subfolders;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (is_temporary_name(name)) {
+      if (auto there = entry_at(folder, std::string(name)); there && there->kind == EntryKind::Regular) {
+        ::unlinkat(folder, entry->d_name, 0);
+      }
+    } else if (depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) {
+      subfolders.emplace_back(name);
+    }
+  }
+  ::closedir(entries);
+  for (const std::string& name : subfolders) {
+    const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) continue;
+    remove_leftovers(sub, depth - 1);
+    ::close(sub);
+  }
+}
+
+}  // namespace
+
+Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path& folder,
+                                                                  std::chrono::milliseconds wait) {
+  const fs::path shown = folder.empty() ? fs::path(".") : folder;
+  const fs::path lock_path = shown / OUTPUT_LOCK_FILE_NAME;
+  const int folder_fd = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return unexpected(OutputError::io(shown, last_error()));
+  auto fail = [&](const fs::path& path, std::error_code error) {
+    ::close(folder_fd);
+    return unexpected(OutputError::io(path, error));
+  };
+
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    // Never follows a link, and never waits on a named pipe planted at the name.
+    const int fd =
+        ::openat(folder_fd, OUTPUT_LOCK_FILE_NAME, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      std::error_code failed = last_error();
+      if (failed == std::errc::too_many_symbolic_link_levels) failed = OutputRefusal::SymbolicLink;
+      return fail(lock_path, failed);
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      return fail(lock_path, OutputRefusal::NotRegularFile);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // The run before may have removed the file between our open and our lock: a lock on
+      // that file keeps nobody out. Only the file that is at the name counts.
+      struct stat named {};
+      if (::fstatat(folder_fd, OUTPUT_LOCK_FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+          named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        remove_leftovers(folder_fd, 1);
+        return OutputFolderLock(folder_fd, fd);
+      }
+      ::close(fd);
+      continue;
+    }
+    const std::error_code failed = last_error();
+    if (failed == std::errc::no_lock_available || failed == std::errc::operation_not_supported ||
+        failed == std::errc::function_not_supported) {
+      // A file system without advisory locks (some network and user-space ones): the run
+      // goes ahead unguarded rather than not at all.
+      return OutputFolderLock(folder_fd, fd);
+    }
+    ::close(fd);
+    if (failed != std::errc::operation_would_block && failed != std::errc::interrupted) return fail(lock_path, failed);
+    if (std::chrono::steady_clock::now() >= deadline) return fail(shown, OutputRefusal::FolderInUse);
+    std::this_thread::sleep_for(POLL);
+  }
+}
+
+OutputFolderLock::OutputFolderLock(OutputFolderLock&& other) noexcept
+    : folder_fd_(other.folder_fd_), lock_fd_(other.lock_fd_) {
+  other.folder_fd_ = -1;
+  other.lock_fd_ = -1;
+}
+
+OutputFolderLock::~OutputFolderLock() { release(); }
+
+void OutputFolderLock::release() {
+  if (lock_fd_ >= 0) {
+    // Removed while still held: a run that opens the name from now on makes a new file.
+    ::unlinkat(folder_fd_, OUTPUT_LOCK_FILE_NAME, 0);
+    ::close(lock_fd_);
+    lock_fd_ = -1;
+  }
+  if (folder_fd_ >= 0) {
+    ::close(folder_fd_);
+    folder_fd_ = -1;
+  }
+}
+
+}  // namespace mivora

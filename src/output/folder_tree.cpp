@@ -1,0 +1,127 @@
+#include "output/folder_tree.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "output/folder_entries.h"
+#include "output/refusals.h"
+
+namespace mivora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code last_error() { return {errno, std::system_category()}; }
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+int open_folder_at(int parent, const std::string& name) {
+  return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::mutex g_open_mutex;
+std::vector<FolderTree*> g_open;  // the trees of the runs going on, latest last
+
+}  // namespace
+
+std::vector<std::string_view> path_components(std::string_view relative) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= relative.size(); ++i) {
+    if (i < relative.size() && !is_separator(relative[i])) continue;
+    std::string_view part = relative.substr(start, i - start);
+    start = i + 1;
+    if (!part.empty() && part != ".") parts.push_back(part);
+  }
+  return parts;
+}
+
+FolderTree::FolderTree(fs::path base) : base_(std::move(base)) {}
+
+FolderTree::~FolderTree() {
+  for (auto& [key, fd] : folders_) ::close(fd);
+  if (base_fd_ >= 0) ::close(base_fd_);
+}
+
+fs::path FolderTree::path_of(std::string_view relative) const {
+  fs::path joined = base_;
+  for (std::string_view part : path_components(relative)) joined /= fs::path(std::string(part));
+  return joined;
+}
+
+Expected<int, OutputError> FolderTree::open_base(bool create) {
+  if (base_fd_ >= 0) return base_fd_;
+  const fs::path& shown = base_.empty() ? fs::path(".") : base_;
+  base_fd_ = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (base_fd_ < 0 && errno == ENOENT && create) {
+    // The output folder and its parents are the user's path: made as named, links and all.
+    std::error_code made;
+    fs::create_directories(shown, made);
+    if (made) return unexpected(OutputError::io(shown, made));
+    base_fd_ = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (base_fd_ < 0) return unexpected(OutputError::io(shown, last_error()));
+  return base_fd_;
+}
+
+Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view relative, bool create,
+                                                              std::vector<std::string>* made) {
+  const std::vector<std::string_view> parts = path_components(relative);
+  const std::lock_guard lock(mutex_);
+  auto base = open_base(create);
+  if (!base) return unexpected(std::move(base).error());
+  if (parts.empty()) return Place{*base, std::string()};
+
+  int folder = *base;
+  std::string key;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (!key.empty()) key += '/';
+    key.append(parts[i]);
+    if (auto it = folders_.find(key); it != folders_.end()) {
+      folder = it->second;
+      continue;
+    }
+    const std::string name(parts[i]);
+    int opened = open_folder_at(folder, name);
+    if (opened < 0 && errno == ENOENT && create) {
+      std::error_code failed = make_folder_entry(folder, name);
+      if (!failed && made != nullptr) made->push_back(key);
+      if (failed && failed != std::errc::file_exists) return unexpected(OutputError::io(path_of(key), failed));
+      opened = open_folder_at(folder, name);
+    }
+    if (opened < 0) {
+      std::error_code failed = last_error();
+      if (failed == std::errc::not_a_directory || failed == std::errc::too_many_symbolic_link_levels) {
+        auto entry = entry_at(folder, name);
+        if (entry && entry->kind == EntryKind::Link) failed = OutputRefusal::SymbolicLink;
+      }
+      return unexpected(OutputError::io(path_of(key), failed));
+    }
+    folders_.emplace(key, opened);
+    folder = opened;
+  }
+  return Place{folder, std::string(parts.back())};
+}
+
+OpenOutputFolder::OpenOutputFolder(fs::path base) : tree_(std::move(base)) {
+  const std::lock_guard lock(g_open_mutex);
+  g_open.push_back(&tree_);
+}
+
+OpenOutputFolder::~OpenOutputFolder() {
+  const std::lock_guard lock(g_open_mutex);
+  std::erase(g_open, &tree_);
+}
+
+FolderTree* open_tree_of(const fs::path& base) {
+  const std::lock_guard lock(g_open_mutex);
+  for (auto it = g_open.rbegin(); it != g_open.rend(); ++it) {
+    if ((*it)->base().native() == base.native()) return *it;
+  }
+  return nullptr;
+}
+
+}  // namespace mivora

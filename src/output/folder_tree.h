@@ -1,0 +1,93 @@
+#pragma once
+
+// The folders below an output folder, opened one component at a time without following
+// symbolic links.
+//
+// The output folder itself is the user's choice and may be reached through links; below it
+// nothing is. A write to "js/orders.js" opens "js" inside the output folder with links
+// refused and creates "orders.js" inside that open folder, so a link at "js" (or one planted
+// there between a check and the write) is refused instead of followed.
+//
+// A run keeps its tree open for its whole length (OpenOutputFolder): each folder is then
+// opened and checked once, not once per file. Outside a run every write opens what it needs
+// and closes it again.
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/expected.h"
+#include "output/output_error.h"
+
+namespace mivora {
+
+class FolderTree {
+ public:
+  explicit FolderTree(std::filesystem::path base);
+  ~FolderTree();
+  FolderTree(const FolderTree&) = delete;
+  FolderTree& operator=(const FolderTree&) = delete;
+
+  const std::filesystem::path& base() const { return base_; }
+
+  // An open folder of the tree and the name of an entry in it.
+  struct Place {
+    int folder = -1;
+    std::string name;  // empty for the output folder itself
+  };
+
+  // Where `relative` (already accepted by check_relative_path) lives: the open folder that
+  // holds its last component, and that component. With `create`, missing folders are made
+  // (the output folder itself included) and each one made below the output folder is noted
+  // in `made`, outermost first, as its path relative to the output folder. A folder on the
+  // way that is a link is refused, one that is a file fails with "Not a directory", each
+  // error naming that folder's path.
+  Expected<Place, OutputError> place_of(std::string_view relative, bool create,
+                                        std::vector<std::string>* made = nullptr);
+
+  // base / relative, for messages.
+  std::filesystem::path path_of(std::string_view relative) const;
+
+ private:
+  Expected<int, OutputError> open_base(bool create);
+
+  std::mutex mutex_;
+  std::filesystem::path base_;
+  int base_fd_ = -1;
+  std::unordered_map<std::string, int> folders_;  // "js", "assets/css": open folders below the base
+};
+
+// The tree of one output folder, kept open while the object lives: every write into `base`
+// (compared as given, not resolved) goes through it. One per folder at a time; the writes
+// must be over before it goes.
+class OpenOutputFolder {
+ public:
+  explicit OpenOutputFolder(std::filesystem::path base);
+  ~OpenOutputFolder();
+  OpenOutputFolder(const OpenOutputFolder&) = delete;
+  OpenOutputFolder& operator=(const OpenOutputFolder&) = delete;
+
+  FolderTree& tree() { return tree_; }
+
+ private:
+  FolderTree tree_;
+};
+
+// The open tree of `base`, or nullptr outside a run on it.
+FolderTree* open_tree_of(const std::filesystem::path& base);
+
+// Runs `work` with the open tree of `base`, or with one opened for this call alone.
+template <class Work>
+auto with_folder_tree(const std::filesystem::path& base, Work&& work) {
+  if (FolderTree* open = open_tree_of(base)) return work(*open);
+  FolderTree once(base);
+  return work(once);
+}
+
+// The non-empty, non-"." components of a relative path ("/" and "\" both separate).
+std::vector<std::string_view> path_components(std::string_view relative);
+
+}  // namespace mivora

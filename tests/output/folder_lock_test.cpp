@@ -1,0 +1,109 @@
+// One run at a time per output folder: the lock keeps a second holder out for as long as the
+// first holds it, lets it in as soon as the first lets go, and goes with its holder.
+
+#include "output/folder_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../support/files.h"
+
+namespace mivora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::TempDir;
+
+TEST(OutputFolderLock, ASecondHolderWaitsThenGivesUpNamingTheFolder) {
+  TempDir dir;
+  auto first = OutputFolderLock::acquire(dir.path());
+  ASSERT_TRUE(first) << first.error().message();
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / OUTPUT_LOCK_FILE_NAME));
+
+  const auto started = std::chrono::steady_clock::now();
+  auto second = OutputFolderLock::acquire(dir.path(), 200ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().message(), "I/O error at '" + dir.path().string() +
+                                          "': another run of mivora-dedadiza is using this folder; try again when "
+                                          "it has finished");
+
+  // Let go: the file goes with it, and the next holder gets in at once.
+  first->release();
+  EXPECT_FALSE(fs::exists(dir.path() / OUTPUT_LOCK_FILE_NAME));
+  auto third = OutputFolderLock::acquire(dir.path(), 0ms);
+  EXPECT_TRUE(third);
+}
+
+TEST(OutputFolderLock, AWaitingHolderGetsInWhenTheFirstLetsGo) {
+  TempDir dir;
+  auto first = OutputFolderLock::acquire(dir.path());
+  ASSERT_TRUE(first);
+  std::thread letting_go([&] {
+    std::this_thread::sleep_for(150ms);
+    first->release();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  auto second = OutputFolderLock::acquire(dir.path(), 5000ms);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  letting_go.join();
+  ASSERT_TRUE(second) << second.error().message();
+  EXPECT_GE(waited, 100ms);
+  // The file the first holder removed is not the one held now: a third one is kept out.
+  EXPECT_FALSE(OutputFolderLock::acquire(dir.path(), 0ms));
+}
+
+// What stands at the lock file's name is never followed or waited on.
+TEST(OutputFolderLock, ALinkOrAPipeAtTheLockNameIsRefused) {
+  TempDir dir;
+  TempDir outside;
+  const fs::path name = dir.path() / OUTPUT_LOCK_FILE_NAME;
+  fs::create_symlink(outside.path() / "lock", name);
+  auto linked = OutputFolderLock::acquire(dir.path(), 0ms);
+  ASSERT_FALSE(linked);
+  EXPECT_EQ(linked.error().message(),
+            "I/O error at '" + name.string() + "': is a symbolic link; refusing to write through it");
+  EXPECT_TRUE(fs::is_empty(outside.path()));
+
+  fs::remove(name);
+  ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+  auto piped = OutputFolderLock::acquire(dir.path(), 0ms);
+  ASSERT_FALSE(piped);
+  EXPECT_EQ(piped.error().message(),
+            "I/O error at '" + name.string() + "': is not a regular file; refusing to replace it");
+}
+
+// The temporary files of a killed run are leftovers once the lock is held: they go, in the
+// folder and the folders directly in it. Nothing else goes, whatever its name.
+TEST(OutputFolderLock, TakingTheLockRemovesWhatKilledRunsLeft) {
+  TempDir dir;
+  const char* leftovers[] = {".mivora-dedadiza-AbCdEf012345.tmp", "js/.mivora-dedadiza-zzzzzzzzzzzz.tmp"};
+  const char* kept[] = {"orders.html", ".mivora-dedadiza-notes.tmp", "assets/css/.mivora-dedadiza-AbCdEf012345.tmp"};
+  for (const char* name : leftovers) dir.write(name, "x");
+  for (const char* name : kept) dir.write(name, "x");
+  fs::create_directories(dir.path() / ".mivora-dedadiza-000000000000.tmp");
+  fs::create_symlink(dir.path() / "orders.html", dir.path() / ".mivora-dedadiza-111111111111.tmp");
+
+  auto lock = OutputFolderLock::acquire(dir.path(), 0ms);
+  ASSERT_TRUE(lock);
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir.path() / ".mivora-dedadiza-000000000000.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / ".mivora-dedadiza-111111111111.tmp"));
+}
+
+TEST(OutputFolderLock, AMissingFolderIsAnError) {
+  TempDir dir;
+  auto missing = OutputFolderLock::acquire(dir.path() / "none", 0ms);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(), "I/O error at '" + (dir.path() / "none").string() + "': " +
+                                           std::make_error_code(std::errc::no_such_file_or_directory).message());
+}
+
+}  // namespace
+}  // namespace mivora
