@@ -9,8 +9,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -25,20 +23,6 @@ namespace {
 // The page members checked here, in message order.
 constexpr std::string_view PAGE_TEXT_KEYS[] = {"pageId",     "pageTitle",    "pageSubject", "pageIcon",
                                                "primaryKey", "displayField", "apiPath"};
-
-// The index in PAGE_TEXT_KEYS of the key of each length (no two have the same), or a value
-// past its end.
-constexpr auto KEY_BY_LENGTH = [] {
-  std::array<std::size_t, 16> index{};
-  index.fill(std::size(PAGE_TEXT_KEYS));
-  for (std::size_t i = 0; i < std::size(PAGE_TEXT_KEYS); ++i) index[PAGE_TEXT_KEYS[i].size()] = i;
-  return index;
-}();
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(PAGE_TEXT_KEYS); ++i)
-    if (KEY_BY_LENGTH[PAGE_TEXT_KEYS[i].size()] != i) return false;
-  return true;
-}());
 
 class TextCheck {
  public:
@@ -99,13 +83,13 @@ std::vector<std::string> validate_page_texts(const JsonValue& page, const std::s
   if (!members) return errors;
   TextCheck texts(&label, errors);
 
-  // One walk over the page's members finds the page-level texts; the keys differ in length,
-  // so each member is compared with one key at most.
+  // One walk over the page's many members finds the page-level texts.
   const JsonValue* found[std::size(PAGE_TEXT_KEYS)] = {};
   for (const auto& [key, value] : *members) {
     const std::string_view k = key;
-    const std::size_t i = KEY_BY_LENGTH[std::min(k.size(), std::size(KEY_BY_LENGTH) - 1)];
-    if (i < std::size(PAGE_TEXT_KEYS) && !found[i] && k == PAGE_TEXT_KEYS[i]) found[i] = &value;
+    for (std::size_t i = 0; i < std::size(PAGE_TEXT_KEYS); ++i) {
+      if (!found[i] && k == PAGE_TEXT_KEYS[i]) found[i] = &value;
+    }
   }
   for (std::size_t i = 0; i < std::size(PAGE_TEXT_KEYS); ++i)
     texts.present(found[i], [&] { return std::string(PAGE_TEXT_KEYS[i]); });
