@@ -1,6 +1,14 @@
 // Measurements of how a page looks rather than what it does, shared by the scenarios: what
 // reaches out of the viewport on a narrow screen, and the colour a user sees behind an element.
 
+import assert from 'node:assert/strict';
+
+// A layout position or size measured in the browser equals `expected` up to sub-pixel rounding:
+// a box that is exactly the viewport's width can measure 389.99997 one run and 390.00003 the next.
+export function assertAbout(actual, expected, what) {
+  assert.ok(Math.abs(actual - expected) < 0.5, `${what}: ${actual}, expected ${expected}`);
+}
+
 // Visible elements inside `scope` (a selector) whose box reaches beyond the viewport's left or
 // right edge, as short descriptions. An element that a scrolling or clipping ancestor holds
 // (a table scrolling sideways in its wrapper) does not count while that ancestor stays inside

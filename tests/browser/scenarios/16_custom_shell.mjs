@@ -15,6 +15,7 @@ import {
   waitForSidebarLoaded,
   watchSidebarLoaded,
 } from '../lib/shell_helpers.mjs';
+import { assertAbout } from '../lib/layout_checks.mjs';
 
 // A scenario on the generated shell of fixture/custom_shell.json.
 function onShell(name, run) {
@@ -169,7 +170,7 @@ export const tests = [
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).paddingLeft), '0px');
     await sidebar.evaluate((el) => el.classList.add('visible'));
     await settled();
-    assert.equal((await sidebar.boundingBox()).x, 0);
+    assertAbout((await sidebar.boundingBox()).x, 0, 'the sidebar\'s left edge');
 
     // The page's menu button shows the sidebar over the page, the backdrop closes it.
     await page.reload();
@@ -177,7 +178,7 @@ export const tests = [
     assert.equal(await offScreen(), true);
     await page.click('#sidebar-toggle');
     await settled();
-    assert.equal((await sidebar.boundingBox()).x, 0);
+    assertAbout((await sidebar.boundingBox()).x, 0, 'the sidebar\'s left edge');
     assert.equal(await backdrop.isVisible(), true);
     await t.shot('custom-narrow-sidebar');
     await backdrop.click({ position: { x: 900, y: 400 } });
@@ -188,7 +189,7 @@ export const tests = [
     // On a wide screen the sidebar stands beside the page again, and the toggle is not shown.
     await page.setViewportSize({ width: 1280, height: 800 });
     await settled();
-    assert.equal((await sidebar.boundingBox()).x, 0);
+    assertAbout((await sidebar.boundingBox()).x, 0, 'the sidebar\'s left edge');
     assert.equal(await page.locator('#sidebar-toggle').isVisible(), false);
   }),
   onShell('logout asks first, tells the service and lands on login.html', async (t) => {
@@ -228,7 +229,7 @@ export const tests = [
 
     await toggle.click();
     await sidebarSettled(page);
-    assert.equal((await page.locator('#app-sidebar').boundingBox()).x, 0);
+    assertAbout((await page.locator('#app-sidebar').boundingBox()).x, 0, 'the sidebar\'s left edge');
     assert.equal(await backdrop.isVisible(), true);
     await t.shot('custom-phone-sidebar');
     // Beside the open sidebar, the same button closes it again.
