@@ -9,6 +9,17 @@ export function assertAbout(actual, expected, what) {
   assert.ok(Math.abs(actual - expected) < 0.5, `${what}: ${actual}, expected ${expected}`);
 }
 
+// Waits until every CSS transition and animation on the page has come to rest (a sliding
+// sidebar or drawer), so what is measured next is where things stop, however slow the machine.
+// Endless animations (a loading spinner) never come to rest and are not waited for.
+export async function transitionsSettled(page) {
+  await page.waitForFunction(
+    () => document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity),
+    null,
+    { timeout: 5000 },
+  );
+}
+
 // Visible elements inside `scope` (a selector) whose box reaches beyond the viewport's left or
 // right edge, as short descriptions. An element that a scrolling or clipping ancestor holds
 // (a table scrolling sideways in its wrapper) does not count while that ancestor stays inside

@@ -4,6 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { header, openList, panelIsClosed, panelIsOpen } from '../lib/app_helpers.mjs';
+import { transitionsSettled } from '../lib/layout_checks.mjs';
 
 const OVERLAY = { payload: 'app.json', overlay: true };
 const GOOGLE_CLIENT_ID = '123.apps.googleusercontent.com';
@@ -235,7 +236,7 @@ for (const payload of ['app.json', 'custom.json']) {
         await page.click('#btn-new');
         await panelIsOpen(page, 'orders');
         // The panel slides in; measure where it comes to rest.
-        await page.waitForTimeout(400);
+        await transitionsSettled(page);
         await t.shot(`overlay-panel-${payload.replace('.json', '')}-${width}`);
         const close = page.locator('#btn-close-panel');
         const onTop = await close.evaluate((button) => {

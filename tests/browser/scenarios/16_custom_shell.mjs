@@ -15,7 +15,7 @@ import {
   waitForSidebarLoaded,
   watchSidebarLoaded,
 } from '../lib/shell_helpers.mjs';
-import { assertAbout } from '../lib/layout_checks.mjs';
+import { assertAbout, transitionsSettled } from '../lib/layout_checks.mjs';
 
 // A scenario on the generated shell of fixture/custom_shell.json.
 function onShell(name, run) {
@@ -56,7 +56,7 @@ async function sidebarOffScreen(page) {
 }
 
 // The sidebar slides; wait for it to come to rest before measuring.
-const sidebarSettled = (page) => page.waitForTimeout(400);
+const sidebarSettled = (page) => transitionsSettled(page);
 
 export const tests = [
   onShell('the landing page needs a session; the login page explains, refuses and signs in', async (t) => {
