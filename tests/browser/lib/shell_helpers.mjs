@@ -68,6 +68,14 @@ export async function signedOutVisitsEndOnLogin(t, pageIds) {
   assert.deepEqual(dataRequests().slice(before), []);
 }
 
+// The same in a fresh browser and again after signing in and out through Logout.
+export async function signedOutVisitsEndOnLoginAlsoAfterLogout(t, pageIds) {
+  await signedOutVisitsEndOnLogin(t, pageIds);
+  await signIn(t);
+  await logoutAsksFirst(t);
+  await signedOutVisitsEndOnLogin(t, pageIds);
+}
+
 // The alert of the login page: { shown, text, classes }.
 export async function loginAlert(page) {
   return page.locator('#login-error').evaluate((el) => ({

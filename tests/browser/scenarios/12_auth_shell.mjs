@@ -11,7 +11,7 @@ import {
   loginIsRefused,
   logoutAsksFirst,
   sidebarUser,
-  signedOutVisitsEndOnLogin,
+  signedOutVisitsEndOnLoginAlsoAfterLogout,
   signIn,
   storedSession,
   submitLogin,
@@ -35,11 +35,7 @@ export const tests = [
   // The pages with a read permission and the one without alike, in a fresh browser and after
   // Logout.
   onShell('a signed-out visitor opening any page lands on login.html before any data request', async (t) => {
-    const pages = ['index', 'orders', 'customers', 'category'];
-    await signedOutVisitsEndOnLogin(t, pages);
-    await signIn(t);
-    await logoutAsksFirst(t);
-    await signedOutVisitsEndOnLogin(t, pages);
+    await signedOutVisitsEndOnLoginAlsoAfterLogout(t, ['index', 'orders', 'customers', 'category']);
   }),
   onShell('a session ended by inactivity is explained before any input, in the primary style', async (t) => {
     await t.page.goto(`${t.app}/login.html?reason=idle_timeout`);

@@ -8,7 +8,7 @@ import {
   ANN,
   loginIsRefused,
   logoutAsksFirst,
-  signedOutVisitsEndOnLogin,
+  signedOutVisitsEndOnLoginAlsoAfterLogout,
   signIn,
   storedSession,
   submitLogin,
@@ -207,11 +207,7 @@ export const tests = [
   // The pages with a read permission and the one without alike, in a fresh browser and after
   // Logout.
   onShell('a signed-out visitor opening any page lands on login.html before any data request', async (t) => {
-    const pages = ['index', 'orders', 'customers', 'category'];
-    await signedOutVisitsEndOnLogin(t, pages);
-    await signIn(t);
-    await logoutAsksFirst(t);
-    await signedOutVisitsEndOnLogin(t, pages);
+    await signedOutVisitsEndOnLoginAlsoAfterLogout(t, ['index', 'orders', 'customers', 'category']);
   }),
   onShell('on a phone the menu button opens the sidebar, which leads to another page and to Logout', async (t) => {
     const { page } = t;
