@@ -53,8 +53,10 @@ void toggle_switch(TextBuilder& b, const ControlField& c) {
   b.line(0, R"(<div class="toggle-wrapper">)");
   b.line(4, R"(<label class="toggle">)");
   b.line(8, R"(<input type="checkbox")");
-  b.line(15, R"(id=")", c.id, '"', checked ? "" : ">");
-  if (checked) b.line(15, "checked>");
+  b.line(15, R"(id=")", c.id, '"', checked || c.readonly ? "" : ">");
+  if (checked) b.line(15, "checked", c.readonly ? "" : ">");
+  // A checkbox has no readonly state either; its value is read for saving all the same.
+  if (c.readonly) b.line(15, "disabled>");
   b.line(8, R"(<span class="toggle-slider"></span>)");
   b.line(4, "</label>");
   b.line(4, R"(<span class="toggle-label" id=")", c.id, R"(-label">)");

@@ -64,6 +64,10 @@ void generate_default_values_js(std::string& out, std::span<const FieldView> fie
       const CheckboxCaptions captions = checkbox_captions(field);
       b.line(4, "$('#", id, "').prop('checked', ", checked ? "true" : "false", ");");
       b.line(4, "$('#", id, "-label').text('", js_text(checked ? captions.checked : captions.unchecked), "');");
+    } else if (type == "number" && has_default) {
+      // The payload writes a decimal point; the field is typed and read back with the
+      // locale's decimal separator.
+      b.line(4, "$('#", id, "').val('", js_display(def), "'.replace('.', DECIMAL_SEP));");
     } else if (has_default) {
       b.line(4, "$('#", id, "').val('", js_display(def), "');");
     }

@@ -82,7 +82,10 @@ void generate_save_fields_js(std::string& out, std::span<const FieldView> fields
       // A number the user left empty is no number: null, never a 0 nobody entered.
       b.add("($('#", f.id, "').val() || '').trim() === '' ? null : parseNumber($('#", f.id, "').val());");
     } else if (type == "number") {
-      b.add("($('#", f.id, "').val() || '').trim() === '' ? null : parseFloat($('#", f.id, "').val()) || 0;");
+      // Typed with the locale's decimal separator (a decimal comma in id-ID); read as a point,
+      // which leaves a point-decimal text as it is.
+      b.add("($('#", f.id, "').val() || '').trim() === '' ? null : parseFloat($('#", f.id,
+            "').val().replace(DECIMAL_SEP, '.')) || 0;");
     } else if (type == "checkbox") {
       b.add("$('#", f.id, "').is(':checked');");
     } else {
@@ -101,18 +104,12 @@ void generate_load_fields_js(std::string& out, std::span<const FieldView> fields
     const std::string_view name = f.name;
     const std::string& id = f.id;
     const std::string_view type = f.field_type();
-    const std::string* format = string_member(field, "format");
     if (type == "date" || type == "time" || type == "timestamp") {
       add_date_block(b, id, name);
     } else if (type == "select" && has_data_source_type(field, "api")) {
       generate_option_injection(b.next_line(), id, name, load_display_key(field));
     } else if (type == "select") {
       b.line(16, "$('#", id, "').val(item['", name, "'] || '').trigger('change');");
-    } else if (type == "number" && format && (*format == "currency" || *format == "number")) {
-      // A stored 0 is shown; only a missing number leaves the field empty.
-      b.line(16, "$('#", id, "').val(item['", name, "'] == null || item['", name, "'] === '' ? '' : ",
-             *format == "currency" ? "formatCurrency" : "formatNumber", "(item['", name, "'], ",
-             integer_member(field, "decimalPlaces").value_or(0), "));");
     } else if (type == "number") {
       add_number_fill(b, f);
     } else if (type == "checkbox") {
@@ -124,7 +121,18 @@ void generate_load_fields_js(std::string& out, std::span<const FieldView> fields
 }
 
 void add_number_fill(TextBuilder& b, const FieldView& f) {
-  b.line(16, "$('#", f.id, "').val(item['", f.name, "'] == null ? '' : item['", f.name, "']);");
+  const std::string_view format = text_member(f.json, "format");
+  if (format == "currency" || format == "number") {
+    // A stored 0 is shown; only a missing number leaves the field empty.
+    b.line(16, "$('#", f.id, "').val(item['", f.name, "'] == null || item['", f.name, "'] === '' ? '' : ",
+           format == "currency" ? "formatCurrency" : "formatNumber", "(item['", f.name, "'], ",
+           integer_member(f.json, "decimalPlaces").value_or(0), "));");
+    return;
+  }
+  // Written as the user would type it: the field's input filter keeps only digits and the
+  // locale's decimal separator, so a stored point would be lost at the first keystroke.
+  b.line(16, "$('#", f.id, "').val(item['", f.name, "'] == null ? '' : String(item['", f.name,
+         "']).replace('.', DECIMAL_SEP));");
 }
 
 void add_checkbox_fill(TextBuilder& b, const FieldView& f) {

@@ -35,8 +35,9 @@ void generate_option_injection(std::string& out, std::string_view element_id, st
                                std::string_view display_key);
 std::string option_injection_js(std::string_view element_id, std::string_view name, std::string_view display_key);
 
-// Sets a plain number input from `item`, a stored 0 included (a line at 16 blanks), as the
-// load and the duplicate scripts both do.
+// Sets a number input from `item`, a stored 0 included (a line at 16 blanks), as the load and
+// the duplicate scripts both do: formatted in the field's `format`, or else as the bare number
+// with the locale's decimal separator, the text the page reads back on saving.
 void add_number_fill(TextBuilder& b, const FieldView& field);
 
 // Sets a checkbox switch and its caption from `item` (lines at 16 blanks), as the load and the

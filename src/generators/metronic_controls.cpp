@@ -25,8 +25,10 @@ void checkbox_switch(TextBuilder& b, const ControlField& c, bool horizontal) {
   b.line(4, R"(<label class="form-check form-switch form-check-custom form-check-solid">)");
   b.line(8, R"(<input class="form-check-input" type="checkbox")");
   const bool on = true_member(field, "defaultValue");
-  b.line(15, R"(id=")", c.id, '"', on ? "" : " />");
-  if (on) b.line(15, "checked />");
+  b.line(15, R"(id=")", c.id, '"', on || c.readonly ? "" : " />");
+  if (on) b.line(15, "checked", c.readonly ? "" : " />");
+  // A checkbox has no readonly state either; its value is read for saving all the same.
+  if (c.readonly) b.line(15, "disabled />");
   b.line(4, "</label>");
   b.line(4, R"(<span class="fw-semibold text-gray-700" id=")", c.id, R"(-label">)");
   b.line(8, html(form_support::checkbox_captions(field).checked));

@@ -206,10 +206,40 @@ TEST(MetronicGroup, CheckboxSwitchInBothLayouts) {
     <div class="invalid-feedback" id="is-active-error"></div>
 </div>)";
   EXPECT_EQ(generate_field_html(MarkupStyle::Metronic, off, false), vertical);
-  // Switches are never marked read-only.
-  JsonValue readonly_off = off;
-  readonly_off.as_object().set("editorMode", "readonly");
-  EXPECT_EQ(generate_field_html(MarkupStyle::Metronic, readonly_off, false), vertical);
+}
+
+// A switch has no readonly state: a read-only one is drawn disabled, checked or not.
+TEST(SwitchGroups, ReadOnlySwitchIsDisabled) {
+  struct Case {
+    MarkupStyle style;
+    JsonValue default_value;
+    std::string input;
+  };
+  const Case cases[] = {
+      {MarkupStyle::Metronic, false, R"(<input class="form-check-input" type="checkbox"
+                   id="is-active"
+                   disabled />)"},
+      {MarkupStyle::Metronic, true, R"(<input class="form-check-input" type="checkbox"
+                   id="is-active"
+                   checked
+                   disabled />)"},
+      {MarkupStyle::Basic, false, R"(<input type="checkbox"
+                   id="is-active"
+                   disabled>)"},
+      {MarkupStyle::Basic, true, R"(<input type="checkbox"
+                   id="is-active"
+                   checked
+                   disabled>)"},
+  };
+  for (const auto& c : cases) {
+    const JsonObject::Member read_only_members[] = {{"editorMode", "readonly"}, {"readonly", true}};
+    for (const auto& [key, value] : read_only_members) {
+      JsonValue field = O{{"name", "is_active"}, {"type", "checkbox"}, {"defaultValue", c.default_value}};
+      field.as_object().set(key, value);
+      const std::string html = generate_field_html(c.style, field, false);
+      EXPECT_NE(html.find(c.input), std::string::npos) << html;
+    }
+  }
 }
 
 TEST(BasicGroup, HorizontalTimestampWithHelp) {
@@ -233,9 +263,11 @@ TEST(BasicGroup, HorizontalTimestampWithHelp) {
 }
 
 TEST(BasicGroup, CheckboxKeepsCaptionAndStartsWithCheckedText) {
-  JsonValue field = O{{"name", "is_active"},      {"label", "Active?"},
-                      {"type", "checkbox"},       {"defaultValue", false},
-                      {"editorMode", "readonly"}, {"checkboxText", O{{"checked", "Yes"}, {"unchecked", "No"}}}};
+  JsonValue field = O{{"name", "is_active"},
+                      {"label", "Active?"},
+                      {"type", "checkbox"},
+                      {"defaultValue", false},
+                      {"checkboxText", O{{"checked", "Yes"}, {"unchecked", "No"}}}};
   EXPECT_EQ(generate_field_html(MarkupStyle::Basic, field, false),
             R"(<div class="form-group" id="form-group-is-active">
     <label class="form-label" for="is-active">

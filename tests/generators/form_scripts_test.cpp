@@ -72,8 +72,8 @@ TEST(SaveFieldsJs, OneLinePerField) {
     requestData['none'] = '';
     requestData['day'] = 'Jum\'at';
     requestData['total'] = ($('#total').val() || '').trim() === '' ? null : parseNumber($('#total').val());
-    requestData['qty'] = ($('#qty').val() || '').trim() === '' ? null : parseFloat($('#qty').val()) || 0;
-    requestData['qty2'] = ($('#qty2').val() || '').trim() === '' ? null : parseFloat($('#qty2').val()) || 0;
+    requestData['qty'] = ($('#qty').val() || '').trim() === '' ? null : parseFloat($('#qty').val().replace(DECIMAL_SEP, '.')) || 0;
+    requestData['qty2'] = ($('#qty2').val() || '').trim() === '' ? null : parseFloat($('#qty2').val().replace(DECIMAL_SEP, '.')) || 0;
     requestData['is_active'] = $('#is-active').is(':checked');
     requestData['status_id'] = $('#status-id').val();
     requestData['when'] = $('#when').val();
@@ -117,7 +117,7 @@ TEST(LoadFieldsJs, PrimaryKeyThenVisibleFields) {
                 $('#status').val(item['status'] || '').trigger('change');
                 $('#total').val(item['total'] == null || item['total'] === '' ? '' : formatCurrency(item['total'], 2));
                 $('#qty').val(item['qty'] == null || item['qty'] === '' ? '' : formatNumber(item['qty'], 0));
-                $('#rate').val(item['rate'] == null ? '' : item['rate']);
+                $('#rate').val(item['rate'] == null ? '' : String(item['rate']).replace('.', DECIMAL_SEP));
                 $('#label').val(item['label'] || '');
                 $('#is-active').prop('checked', item['is_active']);
                 $('#is-active-label').text(item['is_active'] ? 'Ya' : 'Jum\'at');
@@ -127,23 +127,36 @@ TEST(LoadFieldsJs, PrimaryKeyThenVisibleFields) {
   EXPECT_EQ(generate_load_fields_js({}, ""), "                $('#').val(item['']);");
 }
 
-// Runs the save and load lines of number fields against stand-in inputs: an input left
-// empty is saved as null (not a 0 nobody typed), a typed 0 as 0, and a stored 0 loads as 0
-// while a missing number loads as an empty input.
-TEST(NumberFieldsJs, ZeroAndEmptyStayApart) {
+// Runs the save, load, duplicate and default lines of number fields against stand-in inputs
+// in a point-decimal and a comma-decimal locale: an input left empty is saved as null (not a 0
+// nobody typed), a typed 0 as 0, a stored 0 loads as 0 while a missing number loads as an
+// empty input, and a number keeps its value whichever way it came into the input.
+TEST(NumberFieldsJs, ValuesSurviveTheInputInEveryLocale) {
   SKIP_WITHOUT_NODE();
   const A fields{
-      O{{"name", "plain"}, {"type", "number"}},
-      O{{"name", "amount"}, {"type", "number"}, {"format", "number"}, {"decimalPlaces", 2}},
+      O{{"name", "plain"}, {"type", "number"}, {"defaultValue", 2.5}},
+      O{{"name", "amount"}, {"type", "number"}, {"format", "number"}, {"decimalPlaces", 2}, {"defaultValue", 1.25}},
   };
+  // The number format part of the pages' common script, for one locale: parseNumber as the
+  // pages define it, formatNumber through Intl.
   const std::string harness = R"JS(
+var DECIMAL_SEP, THOUSAND_SEP, LOCALE;
+function useLocale(locale, decimal, thousand) { LOCALE = locale; DECIMAL_SEP = decimal; THOUSAND_SEP = thousand; }
+function parseNumber(s) {
+    if (!s) return 0;
+    var text = String(s).trim().split(THOUSAND_SEP).join('');
+    if (DECIMAL_SEP !== '.') text = text.replace(DECIMAL_SEP, '.');
+    var n = parseFloat(text);
+    return isNaN(n) ? 0 : n;
+}
+function formatNumber(n, dp) {
+    return new Intl.NumberFormat(LOCALE, { minimumFractionDigits: dp, maximumFractionDigits: dp }).format(n);
+}
 var inputs = {};
 function $(selector) {
     var id = selector.slice(1);
     return { val: function (v) { if (arguments.length === 0) return inputs[id]; inputs[id] = String(v); } };
 }
-function parseNumber(s) { var n = parseFloat(String(s).replace(/,/g, '')); return isNaN(n) ? 0 : n; }
-function formatNumber(n, dp) { return Number(n).toFixed(dp); }
 function save(plain, amount) {
     inputs = { plain: plain, amount: amount };
     var requestData = {};
@@ -151,20 +164,56 @@ function save(plain, amount) {
                               R"JS(
     return requestData;
 }
+function shown() { return { plain: inputs.plain, amount: inputs.amount }; }
 function load(item) {
     inputs = {};
 )JS" + generate_load_fields_js(fields, "id") +
                               R"JS(
-    return { plain: inputs.plain, amount: inputs.amount };
+    return shown();
 }
-console.log(JSON.stringify([save('', '  '), save('0', '0.00'), save('12', '1,234.50'),
-    load({ plain: 0, amount: 0 }), load({ plain: null }), load({ plain: 7, amount: 2.5 })]));
+function duplicate(item) {
+    inputs = {};
+)JS" + generate_duplicate_fields_js(fields) +
+                              R"JS(
+    return shown();
+}
+function defaults() {
+    inputs = {};
+)JS" + generate_default_values_js(fields) +
+                              R"JS(
+    return shown();
+}
+var stored = { plain: 12345.67, amount: 1234.5 };
+var out = {};
+[['en-US', '.', ','], ['id-ID', ',', '.']].forEach(function (l) {
+    useLocale(l[0], l[1], l[2]);
+    var typed = l[0] === 'id-ID' ? save('2500,75', '1.234,50') : save('2500.75', '1,234.50');
+    var loaded = load(stored);
+    out[l[0]] = {
+        empty: save('', '  '), zero: save('0', '0'), typed: typed,
+        zeroShown: load({ plain: 0, amount: 0 }), missingShown: load({ plain: null }),
+        shown: loaded, resaved: save(loaded.plain, loaded.amount),
+        duplicated: (function () { var d = duplicate(stored); return save(d.plain, d.amount); })(),
+        defaulted: (function () { var d = defaults(); return save(d.plain, d.amount); })()
+    };
+});
+console.log(JSON.stringify(out));
 )JS";
   const auto run = test_support::run_node(harness);
   ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_EQ(run.output, R"([{"plain":null,"amount":null},{"plain":0,"amount":0},{"plain":12,"amount":1234.5},)"
-                        R"({"plain":"0","amount":"0.00"},{"plain":"","amount":""},{"plain":"7","amount":"2.50"}])"
-                        "\n");
+  const std::string same_everywhere =
+      R"("empty":{"plain":null,"amount":null},"zero":{"plain":0,"amount":0},"typed":{"plain":2500.75,"amount":1234.5},)";
+  const std::string kept =
+      R"("resaved":{"plain":12345.67,"amount":1234.5},"duplicated":{"plain":12345.67,"amount":1234.5},)"
+      R"("defaulted":{"plain":2.5,"amount":1.25})";
+  EXPECT_EQ(run.output, R"({"en-US":{)" + same_everywhere +
+                            R"("zeroShown":{"plain":"0","amount":"0.00"},"missingShown":{"plain":"","amount":""},)"
+                            R"("shown":{"plain":"12345.67","amount":"1,234.50"},)" +
+                            kept + R"(},"id-ID":{)" + same_everywhere +
+                            R"("zeroShown":{"plain":"0","amount":"0,00"},"missingShown":{"plain":"","amount":""},)"
+                            R"("shown":{"plain":"12345,67","amount":"1.234,50"},)" +
+                            kept + "}}
+");
 }
 
 TEST(LoadFieldsJs, DisplayKeyOfInjectedOption) {
@@ -211,7 +260,7 @@ TEST(DefaultValuesJs, AddModeStatements) {
   };
   EXPECT_EQ(generate_default_values_js(fields),
             R"(    $('#note').val('Jum\'at');
-    $('#qty').val('5');
+    $('#qty').val('5'.replace('.', DECIMAL_SEP));
     (function () {
         var fpEl = document.getElementById('on-date');
         var defVal = )" +
@@ -267,7 +316,7 @@ TEST(DuplicateFieldsJs, CopiesWithoutKeyAndSuffixesUniqueValues) {
             R"(                $('#code').val((item['code'] || '') + '-COPY');
                 $('#ref').val(item['ref'] || '');
                 $('#on-date').val((item['on_date'] || '') + '-COPY');
-                $('#total').val(item['total'] == null ? '' : item['total']);
+                $('#total').val(item['total'] == null || item['total'] === '' ? '' : formatCurrency(item['total'], 0));
                 $('#status').val(item['status'] || '').trigger('change');
                 $('#flag').prop('checked', item['flag']);
                 $('#flag-label').text(item['flag'] ? 'It\'s on' : 'Inactive');
