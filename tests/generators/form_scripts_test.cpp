@@ -212,8 +212,7 @@ console.log(JSON.stringify(out));
                             kept + R"(},"id-ID":{)" + same_everywhere +
                             R"("zeroShown":{"plain":"0","amount":"0,00"},"missingShown":{"plain":"","amount":""},)"
                             R"("shown":{"plain":"12345,67","amount":"1.234,50"},)" +
-                            kept + "}}
-");
+                            kept + "}}\n");
 }
 
 TEST(LoadFieldsJs, DisplayKeyOfInjectedOption) {

@@ -88,6 +88,18 @@ async function calendarOpen(page) {
   return page.locator('.flatpickr-calendar.open').count();
 }
 
+// Opens the date picker of a date input from its visible input. Taking a screenshot may move
+// the focus and so close the picker: `shot` is taken first, then the picker is made sure of.
+async function openPicker(t, inputId, shot) {
+  const shown = t.page.locator(`#${inputId} + input`);
+  await shown.click();
+  await t.page.locator('.flatpickr-calendar.open').waitFor();
+  if (!shot) return;
+  await t.shot(shot);
+  await shown.click();
+  await t.page.locator('.flatpickr-calendar.open').waitFor();
+}
+
 const tests = [];
 for (const p of PLUGINS) {
   tests.push({
@@ -196,6 +208,9 @@ for (const p of PLUGINS) {
         assert.equal(await page.inputValue('#payment-id'), '', `after ${shown}: no record key`);
         assert.equal(await page.inputValue('#amount'), '');
         await page.fill('#payment-no', `PAY-10${round}`);
+        // A payment is saved with at least one part.
+        await page.click('#btn-add-payment-parts');
+        await partInput(page, 0, 'part_name').fill('Whole');
         const saved = await savedPayment(t, SAVE_CREATE);
         assert.equal(saved.payment_no, `PAY-10${round}`);
         assert.equal(saved.paid_on, '', `after ${shown}: the date is not the shown record's`);
@@ -222,10 +237,9 @@ for (const p of PLUGINS) {
 
       // A date picker, with a date typed into it.
       const shownDate = page.locator('#paid-on + input');
-      await shownDate.click();
-      await page.locator('.flatpickr-calendar.open').waitFor();
+      await openPicker(t, 'paid-on', `typed-values-picker-${p.plugin}`);
       await shownDate.fill('07/03/2026');
-      await t.shot(`typed-values-picker-${p.plugin}`);
+      assert.equal(await calendarOpen(page), 1);
       await page.keyboard.press('Escape');
       await page.locator('.flatpickr-calendar.open').waitFor({ state: 'detached' });
       await p.opened(t, 'payments');
@@ -284,14 +298,11 @@ for (const p of PLUGINS) {
       assert.equal(await page.inputValue('#refund-amount'), '99,5');
       await page.fill('#reason', 'Damaged in transit');
 
-      const shownDate = page.locator('#refunded-on + input');
-      await shownDate.click();
-      await page.locator('.flatpickr-calendar.open').waitFor();
-      await t.shot(`typed-values-modal-picker-${p.plugin}`);
+      await openPicker(t, 'refunded-on', `typed-values-modal-picker-${p.plugin}`);
       await page.keyboard.press('Escape');
       await page.locator('.flatpickr-calendar.open').waitFor({ state: 'detached' });
-      assert.equal(await calendarOpen(page), 0);
       await p.opened(t, 'refunds');
+      assert.equal(await page.inputValue('#refunded-on + input'), '01/04/2026');
 
       await page.locator('#channel + .select2 .select2-selection').click();
       await page.locator('.select2-container--open .select2-results').waitFor();
