@@ -48,7 +48,7 @@ export async function typeDate(page, inputId, shown) {
   await visible.click();
   await visible.fill(shown);
   await visible.press('Enter');
-  // Escape would close the whole panel; a click on the panel heading closes the calendar.
+  // A click on the panel heading closes the calendar, as a user moving on does.
   await page.locator('#panel-title').click();
 }
 
