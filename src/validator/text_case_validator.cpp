@@ -23,26 +23,17 @@ void check_text_case(const JsonValue& field, std::string_view where, const std::
                                  where, name_text(field), value, join_words(VALID_TEXT_CASES)));
 }
 
-const JsonArray* array_member(const JsonValue& owner, std::string_view key) {
-  const JsonValue* v = member(owner, key);
-  return v ? v->get_array() : nullptr;
-}
-
 }  // namespace
 
 std::vector<std::string> validate_text_cases(const JsonValue& page, const std::string& label) {
   std::vector<std::string> warnings;
-  if (const JsonArray* fields = array_member(page, "fields"))
-    for (const JsonValue& field : *fields) check_text_case(field, "Field", label, warnings);
+  for (const JsonValue& field : array_member(page, "fields")) check_text_case(field, "Field", label, warnings);
 
-  if (const JsonArray* details = array_member(page, "details"))
-    for (const JsonValue& detail : *details) {
-      const JsonArray* fields = array_member(detail, "fields");
-      if (!fields) continue;
-      const std::string* id = string_member(detail, "detailId");
-      const std::string where = fmt::format("Detail '{}' field", id ? *id : "?");
-      for (const JsonValue& field : *fields) check_text_case(field, where, label, warnings);
-    }
+  for (const JsonValue& detail : array_member(page, "details")) {
+    const std::string* id = string_member(detail, "detailId");
+    const std::string where = fmt::format("Detail '{}' field", id ? *id : "?");
+    for (const JsonValue& field : array_member(detail, "fields")) check_text_case(field, where, label, warnings);
+  }
   return warnings;
 }
 
