@@ -6,8 +6,9 @@
 
 import assert from 'node:assert/strict';
 import { openList, panelIsOpen } from '../lib/app_helpers.mjs';
-import { editorIsOpen, openAdminList, openFilterMenu } from '../lib/admin_page_helpers.mjs';
+import { editorIsOpen, openAdminList, openFilterMenu, rowMenuAction } from '../lib/admin_page_helpers.mjs';
 import { transitionsSettled } from '../lib/layout_checks.mjs';
+import { SALES_ORDER_1 } from '../fixture/backend_data.mjs';
 
 const PHONE = { width: 390, height: 844 };
 const DESKTOP = { width: 1440, height: 900 };
@@ -127,6 +128,17 @@ async function openEachPicker(page, count, closeAt) {
   }
 }
 
+// Scrolls the list's first row to its Actions button, as a finger does, and opens its menu.
+async function openFirstRowMenuOnPhone(page) {
+  const row = page.locator('#sales-orders-table tbody tr').first();
+  const toggle = row.locator('.actions-toggle');
+  await wheelUntilShown(page, page.locator('#sales-orders-table'), toggle, 'the row actions');
+  await clickOnScreen(page, toggle, 'the Actions button');
+  const menu = row.locator('.actions-menu.open');
+  await menu.waitFor();
+  return menu;
+}
+
 export const tests = [
   ...LIST_PLUGINS.map(({ plugin, fixture, actions }) => ({
     name: `${plugin} at 390px: a row's actions are scrolled into reach inside the card, every item lies on screen and Edit opens the form`,
@@ -138,12 +150,7 @@ export const tests = [
       await openList(t, 'sales-orders');
       // The page itself does not scroll sideways; the table does, inside its card.
       assert.equal(await documentScrollWidth(page), PHONE.width, 'the page scrolls sideways');
-      const row = page.locator('#sales-orders-table tbody tr').first();
-      const toggle = row.locator('.actions-toggle');
-      await wheelUntilShown(page, page.locator('#sales-orders-table'), toggle, 'the row actions');
-      await clickOnScreen(page, toggle, 'the Actions button');
-      const menu = row.locator('.actions-menu.open');
-      await menu.waitFor();
+      const menu = await openFirstRowMenuOnPhone(page);
       const labels = (await menu.locator('.actions-menu-item').allTextContents()).map((s) => s.trim());
       assert.deepEqual(labels, actions);
       for (const label of labels) insideViewport(await menu.locator('.actions-menu-item', { hasText: label }).boundingBox(), label);
@@ -151,6 +158,35 @@ export const tests = [
       await clickOnScreen(page, menu.locator('.actions-menu-item', { hasText: 'Edit' }), 'Edit');
       await panelIsOpen(page, 'sales-orders');
       assert.match(await page.locator('#panel-title').textContent(), /Edit/);
+    },
+  })),
+  // vanilla-js-basic draws no workflow; the other two examples' "Back to Draft" posts the id
+  // like their other actions.
+  ...['vanilla-js-custom', 'vanilla-js-auth'].map((plugin) => ({
+    name: `${plugin} at 390px: a rejected order goes back to draft through its row's Change Status, posting the order's id`,
+    needs: 'generated',
+    fixture: plugin === 'vanilla-js-auth' ? 'examples/auth-crud.json' : 'examples/custom-app.json',
+    async run(t) {
+      const { page, mock } = t;
+      mock.setRecords('sales-orders', [{ ...SALES_ORDER_1, status: 'rejected' }]);
+      mock.override('/sales-orders/reopen', () => ({ body: { success: true, message: 'Reopened' } }));
+      await page.setViewportSize(PHONE);
+      if (plugin === 'vanilla-js-auth') {
+        await openAdminList(t, 'sales-orders');
+        await rowMenuAction(page, 'sales-orders', 0, 'Change Status');
+      } else {
+        await openList(t, 'sales-orders');
+        const menu = await openFirstRowMenuOnPhone(page);
+        await clickOnScreen(page, menu.locator('.actions-menu-item', { hasText: 'Change Status' }), 'Change Status');
+      }
+      const back = page.locator('#workflow-buttons-container button', { hasText: 'Back to Draft' });
+      await back.waitFor();
+      // The dialog slides in; its buttons take clicks where it comes to rest.
+      await transitionsSettled(page);
+      const before = mock.requests.length;
+      await clickOnScreen(page, back, 'Back to Draft');
+      const req = await mock.waitForRequest('/sales-orders/reopen', { fromIndex: before });
+      assert.deepEqual(req.body, { order_id: SALES_ORDER_1.order_id });
     },
   })),
   ...[...LIST_PLUGINS, { plugin: 'vanilla-js-auth', fixture: 'examples/auth-crud.json' }].map(({ plugin, fixture }) => ({
