@@ -91,7 +91,7 @@ async function fieldRowCells(page, pageId) {
         .map((c) => {
           const r = c.getBoundingClientRect();
           const widths = [...c.querySelectorAll(controls)].map((el) => el.getBoundingClientRect().width);
-          return { name: c.querySelector('[id]')?.id ?? '?', top: Math.round(r.top), width: r.width, control: Math.max(0, ...widths) };
+          return { name: c.querySelector('[id]')?.id ?? '?', top: Math.round(r.top), bottom: Math.round(r.bottom), width: r.width, control: Math.max(0, ...widths) };
         }),
     };
   }, pageId);
@@ -225,6 +225,9 @@ export const tests = [
       assert.ok(narrow.cells.length >= 5, JSON.stringify(narrow.cells));
       const tops = narrow.cells.map((c) => c.top);
       assert.equal(new Set(tops).size, tops.length, `a line each: ${JSON.stringify(narrow.cells)}`);
+      // Stacked, the fields stand evenly apart, within a row as from one row to the next.
+      const gaps = narrow.cells.slice(1).map((c, i) => c.top - narrow.cells[i].bottom);
+      assert.ok(Math.max(...gaps) - Math.min(...gaps) <= 4, `gaps between the stacked fields: ${gaps}`);
       for (const cell of narrow.cells) {
         assert.ok(cell.width >= 0.9 * narrow.form, `${cell.name}: its cell is ${cell.width}px of the form's ${narrow.form}px`);
         assert.ok(cell.control >= 0.75 * narrow.form, `${cell.name}: its control is ${cell.control}px of the form's ${narrow.form}px`);
