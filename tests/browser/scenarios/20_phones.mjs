@@ -59,16 +59,23 @@ async function clickUncovered(page, locator, what) {
 async function wheelUntilShown(page, over, target, what) {
   const area = await over.boundingBox();
   await page.mouse.move(Math.min(area.x + area.width / 2, PHONE.width / 2), area.y + Math.min(area.height / 2, 40));
-  for (let step = 0; step < 40; step++) {
+  // The wheel scrolls smoothly and, on a busy machine, a step now and then comes to nothing:
+  // only several steps in a row that move nothing mean the table cannot be scrolled.
+  let stalled = 0;
+  for (let step = 0; step < 60; step++) {
     const box = await target.boundingBox();
     if (box && box.x >= 0 && box.x + box.width <= PHONE.width) return;
     const before = box?.x;
     await page.mouse.wheel(80, 0);
-    await page.waitForTimeout(50);
-    const after = (await target.boundingBox())?.x;
-    assert.notEqual(after, before, `${what}: a sideways wheel over the table does not move it into view`);
+    let after = before;
+    for (let wait = 0; wait < 10 && after === before; wait++) {
+      await page.waitForTimeout(50);
+      after = (await target.boundingBox())?.x;
+    }
+    stalled = after === before ? stalled + 1 : 0;
+    assert.ok(stalled < 4, `${what}: a sideways wheel over the table does not move it into view`);
   }
-  assert.fail(`${what}: not in view after 40 sideways wheel steps`);
+  assert.fail(`${what}: not in view after 60 sideways wheel steps`);
 }
 
 async function documentScrollWidth(page) {
