@@ -74,6 +74,10 @@ std::vector<std::string> validate_script_names(const JsonValue& page, const std:
 // fields, detail ids, data filter names and fields): "[{label}] {path} must be a string, got
 // {kind}" for each present non-text (null included).
 std::vector<std::string> validate_page_texts(const JsonValue& page, const std::string& label);
+// A truthy `textCase` outside VALID_TEXT_CASES, on a field or a detail field, changes nothing
+// on the pages (no script, no style): a warning naming the page, field, value and the words
+// the pages know, so a near miss such as "upper" does not pass unnoticed.
+std::vector<std::string> validate_text_cases(const JsonValue& page, const std::string& label);
 
 // ---- Dashboard pages ----
 CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& label);

@@ -32,6 +32,7 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
   for (auto& e : validate_export_filters(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_script_names(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_page_texts(page, label)) out.errors.push_back(std::move(e));
+  for (auto& w : validate_text_cases(page, label)) out.warnings.push_back(std::move(w));
 }
 
 }  // namespace

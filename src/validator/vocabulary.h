@@ -28,6 +28,8 @@ using WordList = std::span<const std::string_view>;
 inline constexpr std::array<std::string_view, 8> VALID_FIELD_TYPES = {"checkbox", "date",     "number", "select",
                                                                       "text",     "textarea", "time",   "timestamp"};
 inline constexpr std::array<std::string_view, 2> VALID_EDITOR_MODES = {"hidden", "readonly"};
+// The words the pages' text-case scripts act on (exact letter case); any other value is ignored.
+inline constexpr std::array<std::string_view, 3> VALID_TEXT_CASES = {"uppercase", "lowercase", "initcap"};
 inline constexpr std::array<std::string_view, 3> VALID_IDGEN_FIELD_TYPES = {"number", "text", "textarea"};
 inline constexpr std::array<std::string_view, 5> VALID_IDGEN_MODES = {"code", "number", "pin", "random", "serial"};
 inline constexpr std::array<std::string_view, 4> VALID_IDGEN_FORMATS = {"text", "yyyy", "yyyymm", "yyyymmdd"};

@@ -26,11 +26,15 @@ std::string valid_with_warnings(std::initializer_list<std::string> warnings) {
 const std::string APP_CONFIG =
     R"("appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"})";
 
-TEST(ValidateCommand, BundledExampleIsValidWithoutWarnings) {
-  RunResult r = run_program({"validate", "-p", std::string(MD_SOURCE_DIR) + "/examples/app.json"});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.out, VALID_BOX);
-  EXPECT_EQ(r.err, "");
+// Users copy the examples: a slip in one (a text case the pages ignore) would be copied too.
+TEST(ValidateCommand, BundledExamplesAreValidWithoutWarnings) {
+  for (const char* example : {"app.json", "custom-app.json", "auth-crud.json", "basic/app.json"}) {
+    SCOPED_TRACE(example);
+    RunResult r = run_program({"validate", "-p", std::string(MD_SOURCE_DIR) + "/examples/" + example});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, VALID_BOX);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 TEST(ValidateCommand, WarningsOnlyIsValid) {
