@@ -104,6 +104,10 @@ Expected<Unit, std::string> refuse_links(const fs::path& target, std::string_vie
 Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const AuthRemoveOptions& options,
                                                      std::string_view project, const fs::path& target) {
   RemovalWork work;
+  // app-config.json is looked at under the lock of its folder, also to find nothing there.
+  if (auto config = find_app_config(options.frontend_path, project)) {
+    if (auto locked = lock_app_config_folder(changes, *config); !locked) return unexpected(std::move(locked.error()));
+  }
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
   const std::vector<std::string> own = existing_auth_artifacts(target);
@@ -128,9 +132,6 @@ Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     work.unguarded.push_back(name);
     work.unguarded_texts.push_back(strip_auth_guard(*text));
-  }
-  if (auto config = find_app_config(options.frontend_path, project)) {
-    if (auto locked = lock_app_config_folder(changes, *config); !locked) return unexpected(std::move(locked.error()));
   }
   auto marker = plan_marker_removal(options.frontend_path, project);
   if (!marker) return unexpected(std::move(marker.error()));

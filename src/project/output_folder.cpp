@@ -76,7 +76,9 @@ Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& pat
 }
 
 bool OutputFolder::claim(const OutputFolderLock& lock) {
-  own_ = made_ && lock.folder_is_empty();
+  // Only a new project's folder is removed whole: a failed run with --overwrite leaves its
+  // files, as over a folder that was there.
+  own_ = fresh_ && made_ && lock.folder_is_empty();
   return own_ || !fresh_;
 }
 

@@ -28,7 +28,7 @@ class OutputFolder {
   static Expected<OutputFolder, std::error_code> create(const std::filesystem::path& path, bool fresh = false);
 
   // Under the folder's lock, before anything is written: the folder is the run's own when the
-  // run made it and it is still empty. False for a fresh run whose folder is not its own any
+  // run is fresh, made it and finds it still empty. False for a fresh run whose folder is not its own any
   // more (another run came in between the making and the lock): it exists, and is not to be
   // written.
   bool claim(const OutputFolderLock& lock);
