@@ -59,7 +59,8 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   const bool fresh = args.scope == "app" && !args.overwrite;
   auto folder = project::OutputFolder::create(target.output, fresh);
   if (!folder) {
-    if (fresh && folder.error() == std::errc::file_exists) return unexpected(CommandError(CommandError::OutputExists{target.output}));
+    if (fresh && folder.error() == std::errc::file_exists)
+      return unexpected(CommandError(CommandError::OutputExists{target.output}));
     return unexpected(io_error_at(target.output, folder.error()));
   }
 

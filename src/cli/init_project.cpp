@@ -33,7 +33,8 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
 
   auto folder = project::OutputFolder::create(output, fresh);
   if (!folder) {
-    if (fresh && folder.error() == std::errc::file_exists) return unexpected(CommandError(CommandError::OutputExists{output}));
+    if (fresh && folder.error() == std::errc::file_exists)
+      return unexpected(CommandError(CommandError::OutputExists{output}));
     return unexpected(CommandError::io(output, folder.error()));
   }
 

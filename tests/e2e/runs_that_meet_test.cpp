@@ -96,8 +96,9 @@ TEST(ConcurrentNewProjects, ExactlyOneRunGetsTheFolder) {
           if (i != winner) EXPECT_FALSE(contains(bytes, "mark" + std::to_string(i))) << path;
         }
       }
-      const fs::path marked = std::string(c.command) == "generate" ? fs::path("out/mark" + std::to_string(winner) + ".html")
-                                                                    : fs::path("out/index.html");
+      const fs::path marked = std::string(c.command) == "generate"
+                                  ? fs::path("out/mark" + std::to_string(winner) + ".html")
+                                  : fs::path("out/index.html");
       EXPECT_TRUE(contains(read_file(dir.path() / marked), "mark" + std::to_string(winner)));
     }
   }
@@ -170,15 +171,14 @@ std::map<std::string, std::string> project_of(const fs::path& root) { return ent
 const std::string PAGE = "<html>\n<head>\n  <title>x</title>\n</head>\n<body></body>\n</html>\n";
 
 void make_project(const TempDir& dir) {
-  for (const char* page : {"index.html", "orders.html", "customers.html"}) dir.write(std::string("fe/shop/") + page, PAGE);
+  for (const char* page : {"index.html", "orders.html", "customers.html"})
+    dir.write(std::string("fe/shop/") + page, PAGE);
   dir.write("fe/shop/js/orders.js", "orders();\n");
   dir.write("fe/payload/app-config.json", R"({"appConfig": {"apiBaseUrl": "http://x/api"}, "pages": []})");
 }
 
-const overlay::RemovalQuestion NO_QUESTION{.can_ask = [] { return false; },
-                                           .ask = [](std::string_view) -> Expected<bool, std::string> {
-                                             return false;
-                                           }};
+const overlay::RemovalQuestion NO_QUESTION{
+    .can_ask = [] { return false; }, .ask = [](std::string_view) -> Expected<bool, std::string> { return false; }};
 
 // Fails change `n` of a run; when it fails, starts `waiting` (a second run of the real
 // program, which then waits for the folder), and at the first step of taking the changes
@@ -244,7 +244,10 @@ TEST(LockHeldUntilTakenBack, AWaitingRunFindsTheProjectAsItWas) {
   };
   const Case cases[] = {
       {"create", false,
-       [] { return bool(overlay::install_auth_overlay({.frontend_path = "fe", .api_base_url = {}, .overwrite = false}, "shop")); },
+       [] {
+         return bool(
+             overlay::install_auth_overlay({.frontend_path = "fe", .api_base_url = {}, .overwrite = false}, "shop"));
+       },
        with({"auth", "--remove", "--force"})},
       {"remove", true,
        [] { return bool(overlay::remove_auth_overlay({.frontend_path = "fe", .force = true}, "shop", NO_QUESTION)); },
@@ -279,7 +282,7 @@ TEST(LockHeldUntilTakenBack, AWaitingRunFindsTheProjectAsItWas) {
 TEST(KilledRunsTemporaries, GoWithTheNextRunThatWritesThere) {
   TempDir dir;
   dir.write("fe/payload/app-config.json", payload_of("orders", "vanilla-js-auth"));
-  const std::vector<std::string> generate = {"generate", "-p", "fe/payload/app-config.json", "--project", "shop",
+  const std::vector<std::string> generate = {"generate",        "-p", "fe/payload/app-config.json", "--project", "shop",
                                              "--frontend-path", "fe"};
   auto with_overwrite = generate;
   with_overwrite.push_back("--overwrite");
@@ -296,7 +299,8 @@ TEST(KilledRunsTemporaries, GoWithTheNextRunThatWritesThere) {
     std::vector<std::string> folders;  // relative to the project's root
   };
   const Case cases[] = {
-      {"generate --overwrite", with_overwrite,
+      {"generate --overwrite",
+       with_overwrite,
        {"fe/shop", "fe/shop/js", "fe/shop/assets/css", "fe/shop/assets/plugins/global", "fe/shop/assets/media/logos"}},
       {"auth --create", create, {"fe/shop", "fe/shop/js", "fe/payload"}},
       {"auth --remove", remove, {"fe/shop", "fe/shop/js", "fe/payload"}},
@@ -324,7 +328,9 @@ TEST(RemoveWithAnUnreadablePage, StopsWithItsErrorAndChangesNothing) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
   TempDir dir;
   make_project(dir);
-  ASSERT_EQ(run_program({"auth", "--create", "--project", "shop", "--frontend-path", "fe"}, {.cwd = dir.path()}).exit_code, 0);
+  ASSERT_EQ(
+      run_program({"auth", "--create", "--project", "shop", "--frontend-path", "fe"}, {.cwd = dir.path()}).exit_code,
+      0);
   ::chmod(dir.path().c_str(), 0755);
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
     ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
@@ -336,7 +342,7 @@ TEST(RemoveWithAnUnreadablePage, StopsWithItsErrorAndChangesNothing) {
   const auto before = project_of(dir.path());
 
   for (const char* force : {"--force", ""}) {
-    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", MD_BINARY, "auth",
+    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", MD_BINARY,         "auth",
                                      "--remove",      "--project",     "shop",           "--frontend-path", "fe"};
     if (*force) args.push_back(force);
     RunResult r = run_program(args, {.cwd = dir.path(), .binary = "/usr/bin/setpriv"});
@@ -353,12 +359,14 @@ TEST(NoAdvisoryLocks, TheRunGoesOnWithAWarning) {
   make_project(dir);
   set_lock_failure(std::make_error_code(std::errc::no_lock_available));
   testing::internal::CaptureStderr();
-  auto installed = overlay::install_auth_overlay({.frontend_path = "fe", .api_base_url = {}, .overwrite = false}, "shop");
+  auto installed =
+      overlay::install_auth_overlay({.frontend_path = "fe", .api_base_url = {}, .overwrite = false}, "shop");
   const std::string err = testing::internal::GetCapturedStderr();
   set_lock_failure({});
   ASSERT_TRUE(installed) << installed.error();
-  EXPECT_TRUE(contains(err, "WARNING: the file system of 'fe/shop' has no advisory locks; runs of mivora-dedadiza in "
-                            "it are not guarded against each other\n"))
+  EXPECT_TRUE(contains(err,
+                       "WARNING: the file system of 'fe/shop' has no advisory locks; runs of mivora-dedadiza in "
+                       "it are not guarded against each other\n"))
       << err;
   EXPECT_FALSE(fs::exists(dir.path() / "fe/shop" / OUTPUT_LOCK_FILE_NAME));
 }

@@ -30,8 +30,8 @@ TEST(OutputFolderLock, ASecondHolderWaitsThenGivesUpNamingTheFolder) {
   auto second = OutputFolderLock::acquire(dir.path(), 200ms);
   EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
   ASSERT_FALSE(second);
-  EXPECT_EQ(second.error().message(), "another run of mivora-dedadiza is using '" + dir.path().string() +
-                                          "'; try again when it has finished");
+  EXPECT_EQ(second.error().message(),
+            "another run of mivora-dedadiza is using '" + dir.path().string() + "'; try again when it has finished");
 
   // Let go: the file goes with it, and the next holder gets in at once.
   first->release();
