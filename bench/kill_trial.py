@@ -6,7 +6,15 @@ archive), the login overlay's files complete or absent, app-config.json whole, a
 guarded whenever the project says the overlay is installed. After each killed `auth` run the
 same command runs again uninterrupted and must end where an uninterrupted run ends.
 
+Then, unless --no-syscalls, the same three commands on a small vanilla-js-auth project (its
+asset tree included) are killed at every invocation of every file-changing system call in
+turn (strace's fault injection sends SIGKILL at the n-th call of one system call, for n = 1,
+2, ... until a run gets through): after each kill the same command runs once uninterrupted,
+and then no temporary file may be left anywhere in the project, and an `auth` run must end
+where an uninterrupted run ends.
+
     kill_trial.py <program> <work-folder> [--kills 40] [--pages 200] [--seed N]
+                  [--syscall-pages 5] [--no-syscalls] [--no-random]
 
 Not part of `make test` (a few minutes). Prints one line of figures per trial and ends with
 exit code 1 when any check failed.
@@ -15,6 +23,7 @@ exit code 1 when any check failed.
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -28,6 +37,11 @@ import make_payload  # noqa: E402
 GUARD_LINE = '    <script src="js/kvq_auth.js"></script>\n'
 OVERLAY_FILES = ["login.html", "signup.html", "js/kvq_auth.js"]
 TEMP_PREFIX = ".mivora-dedadiza-"
+TEMP_NAME = re.compile(r"^\.mivora-dedadiza-[A-Za-z0-9]{12}\.tmp$")
+LOCK_NAME = ".mivora-dedadiza.lock"
+# The system calls by which the program changes files (those it never makes are passed over).
+FILE_SYSCALLS = ["openat", "write", "fsync", "fchmodat", "renameat2", "renameat", "rename", "linkat", "link",
+                 "unlinkat", "unlink", "mkdirat", "mkdir", "rmdir", "ftruncate"]
 APP_CONFIG = os.path.join("payload", "app-config.json")
 TARGET = os.path.join("fe", "shop")
 
@@ -222,6 +236,70 @@ def auth_trial(args, program, work, rng, name, command, installed_first):
     return trial
 
 
+def temporaries(root):
+    """Every temporary file of the program's kind anywhere under root."""
+    found = []
+    for folder, _, names in os.walk(root):
+        found.extend(os.path.relpath(os.path.join(folder, n), root) for n in names if TEMP_NAME.match(n))
+    return found
+
+
+def without_locks(files):
+    return {p: b for p, b in files.items() if os.path.basename(p) != LOCK_NAME}
+
+
+def killed_at_call(program, cwd, args, syscall, n):
+    """Runs the command with SIGKILL sent at the n-th call of `syscall`; True when it was killed."""
+    child = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={syscall}",
+                            "-e", f"inject={syscall}:signal=KILL:when={n}", program] + args,
+                           cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return child.returncode != 0
+
+
+def syscall_trial(args, program, work, name, command, setup):
+    """Kills `command` at every call of every file-changing system call, then runs it again."""
+    trial = Trial(name + " @syscall")
+    base = os.path.join(work, "syscalls-" + name.replace(" ", "").replace("-", ""))
+    pristine, reference, live = (os.path.join(base, n) for n in ("pristine", "reference", "live"))
+    shutil.rmtree(base, ignore_errors=True)
+    os.makedirs(os.path.join(pristine, "payload"))
+    make_payload.write(args.syscall_pages, os.path.join(pristine, APP_CONFIG), "vanilla-js-auth")
+    for step in setup:
+        must(run(program, pristine, step), " ".join(step[:2]))
+    restore(pristine, reference)
+    must(run(program, reference, command), " ".join(command[:2]))
+    after = without_locks(tree(reference))
+    compare = command is not GENERATE  # a generation archives what it replaces: numbers differ
+
+    kill = 0
+    for syscall in FILE_SYSCALLS:
+        for n in range(1, 100000):
+            restore(pristine, live)
+            if not killed_at_call(program, live, command, syscall, n):
+                break
+            kill += 1
+            trial.kills += 1
+            trial.mid_run += 1
+            left = temporaries(live)
+            trial.leftover_temps += len(left)
+            again = run(program, live, command)
+            where = f"{syscall} #{n}"
+            if again.returncode != 0:
+                trial.fail(kill, f"{where}: the run after the kill failed: "
+                                 f"{again.stderr.decode(errors='replace').strip()}")
+                continue
+            left = temporaries(live)
+            trial.left_after_next += len(left)
+            if left:
+                trial.fail(kill, f"{where}: temporary files left after the next run: {', '.join(left[:3])}")
+            if compare:
+                final = without_locks(tree(live))
+                if final != after:
+                    changed = sorted(p for p in set(final) | set(after) if final.get(p) != after.get(p))
+                    trial.fail(kill, f"{where}: the run after the kill ended elsewhere: {', '.join(changed[:5])}")
+    return trial
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("program")
@@ -229,6 +307,9 @@ def main():
     ap.add_argument("--kills", type=int, default=40)
     ap.add_argument("--pages", type=int, default=200)
     ap.add_argument("--seed", type=int, default=None)
+    ap.add_argument("--syscall-pages", type=int, default=5)
+    ap.add_argument("--no-syscalls", action="store_true")
+    ap.add_argument("--no-random", action="store_true")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     work = os.path.abspath(args.work)
@@ -236,11 +317,23 @@ def main():
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
     rng = random.Random(seed)
     print(f"kill trial: {args.pages} pages, {args.kills} kills each, seed {seed}")
-    trials = [
-        generate_trial(args, program, work, rng),
-        auth_trial(args, program, work, rng, "auth --create", CREATE, False),
-        auth_trial(args, program, work, rng, "auth --remove", REMOVE, True),
-    ]
+    trials = []
+    if not args.no_random:
+        trials += [
+            generate_trial(args, program, work, rng),
+            auth_trial(args, program, work, rng, "auth --create", CREATE, False),
+            auth_trial(args, program, work, rng, "auth --remove", REMOVE, True),
+        ]
+    if not args.no_syscalls:
+        if shutil.which("strace") is None:
+            sys.exit("strace is needed for the kills at every system call (apt-get install strace), "
+                     "or pass --no-syscalls")
+        print(f"kills at every file-changing system call: vanilla-js-auth, {args.syscall_pages} pages")
+        trials += [
+            syscall_trial(args, program, work, "generate", GENERATE, [GENERATE, CREATE]),
+            syscall_trial(args, program, work, "auth --create", CREATE, [GENERATE]),
+            syscall_trial(args, program, work, "auth --remove", REMOVE, [GENERATE, CREATE]),
+        ]
     ok = all([t.report() for t in trials])
     sys.exit(0 if ok else 1)
 

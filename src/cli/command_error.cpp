@@ -50,6 +50,9 @@ std::string command_error_message(const CommandError& error) {
     std::string operator()(const CommandError::ValidationFailed& e) const {
       return fmt::format("Validation failed: {}", fmt::join(e.messages, "; "));
     }
+    std::string operator()(const CommandError::OutputExists& e) const {
+      return fmt::format("Output directory already exists: {}", e.path.string());
+    }
   };
   return std::visit(Message{}, error.variant());
 }

@@ -48,7 +48,13 @@ class CommandError {
   struct ValidationFailed {
     std::vector<std::string> messages;
   };
-  using Variant = std::variant<LoadPayload, PluginFailure, Manifest, Io, Output, MissingArgument, ValidationFailed>;
+  // A run that starts a new project found its output folder there (made by another run a
+  // moment before, too). The handlers show it as the refusal before the run.
+  struct OutputExists {
+    std::filesystem::path path;
+  };
+  using Variant =
+      std::variant<LoadPayload, PluginFailure, Manifest, Io, Output, MissingArgument, ValidationFailed, OutputExists>;
 
   CommandError(Variant v) : v_(std::move(v)) {}
   // A failure of a layer below becomes a command failure wherever a command step calls it.
@@ -85,7 +91,7 @@ class CommandError {
 
 // "Failed to load payload: {}", the wrapped plugin, manifest or output message unchanged,
 // "I/O error at '{}': {}", "Missing required argument: {}", "Validation failed: {}" (joined
-// by "; ").
+// by "; "), "Output directory already exists: {}".
 std::string command_error_message(const CommandError& error);
 
 }  // namespace mivora

@@ -36,7 +36,7 @@ GenerateResult validation_failure(std::vector<std::string> errors) {
 
 // Everything between the spinner's start and the report.
 RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry,
-                                 Clock::time_point start) {
+                                 Clock::time_point start, std::optional<std::string>& lock_warning) {
   auto payload = load_payload(target.payload_file);
   if (!payload) return unexpected(CommandError(std::move(payload).error()));
 
@@ -54,27 +54,41 @@ RunOutcome generate_after_checks(const GenerateArgs& args, const GenerateTarget&
   for (auto& error : project::page_file_collisions(*payload, plugin->get())) plugin_errors.push_back(std::move(error));
   if (!plugin_errors.empty()) return validation_failure(std::move(plugin_errors));
 
-  auto folder = project::OutputFolder::create(target.output);
-  if (!folder) return unexpected(io_error_at(target.output, folder.error()));
+  // Only a whole-application run without --overwrite starts a new project: its folder must
+  // not be there, also not as another run's that came first.
+  const bool fresh = args.scope == "app" && !args.overwrite;
+  auto folder = project::OutputFolder::create(target.output, fresh);
+  if (!folder) {
+    if (fresh && folder.error() == std::errc::file_exists)
+      return unexpected(CommandError(CommandError::OutputExists{target.output}));
+    return unexpected(io_error_at(target.output, folder.error()));
+  }
 
   const bool single_page = args.scope == "form";
   auto result = [&]() -> RunOutcome {
     // One run at a time in the folder, for the whole of the generation and the manifest's
-    // reading and saving; let go before an unused folder is removed.
+    // reading and saving, and of a failed run's clearing up; let go before an unused folder
+    // is removed.
     auto lock = OutputFolderLock::acquire(target.output);
     if (!lock) return unexpected(CommandError(std::move(lock).error()));
-    OpenOutputFolder open(target.output);
-    return project::generate_keeping_overlay<CommandError>(*payload, target.output, [&]() -> RunOutcome {
-      if (single_page) {
-        auto page =
-            project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
-        if (!page) return unexpected(CommandError(std::move(page).error()));
-        return std::move(*page);
-      }
-      auto whole = (*plugin)->generate(*payload, target.output);
-      if (!whole) return unexpected(CommandError(std::move(whole).error()));
-      return std::move(*whole);
-    });
+    if (!lock->guarded()) lock_warning = unguarded_folder_warning(target.output);
+    if (!folder->claim(*lock)) return unexpected(CommandError(CommandError::OutputExists{target.output}));
+    auto outcome = [&]() -> RunOutcome {
+      OpenOutputFolder open(target.output);
+      return project::generate_keeping_overlay<CommandError>(*payload, target.output, [&]() -> RunOutcome {
+        if (single_page) {
+          auto page =
+              project::generate_form_scope(*payload, target.output, *plugin_id, **plugin, args.page, args.skip_shared);
+          if (!page) return unexpected(CommandError(std::move(page).error()));
+          return std::move(*page);
+        }
+        auto whole = (*plugin)->generate(*payload, target.output);
+        if (!whole) return unexpected(CommandError(std::move(whole).error()));
+        return std::move(*whole);
+      });
+    }();
+    if (!outcome || !outcome->success) folder->clear_own(*lock);
+    return outcome;
   }();
   if (!result || !result->success) folder->remove_if_unused();
   // The command ends after its report: the payload goes with the process.
@@ -111,11 +125,17 @@ HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesyst
 
 HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry) {
   auto spinner = start_spinner("Generating...");
-  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now());
+  std::optional<std::string> lock_warning;
+  RunOutcome outcome = generate_after_checks(args, target, registry, Clock::now(), lock_warning);
   spinner->finish_and_clear();
+  if (lock_warning) print_warning_line(*lock_warning);
 
   if (!outcome) {
-    print_error_line(command_error_message(outcome.error()));
+    if (outcome.error().as<CommandError::OutputExists>()) {
+      print_output_exists(target.output.string());
+    } else {
+      print_error_line(command_error_message(outcome.error()));
+    }
     return HandlerResult::reported_failure();
   }
   const GenerateResult& result = *outcome;

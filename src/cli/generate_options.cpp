@@ -63,9 +63,10 @@ std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {
 
   // Only a whole-application run replaces a project; a single page goes into an existing one.
   std::error_code ignored;
+  // A folder that is there already is refused at once; one that another run makes from now
+  // on is refused when this run makes its own (the run's output folder).
   if (args.scope == "app" && std::filesystem::is_directory(*output, ignored) && !args.overwrite) {
-    print_warning_line("Output directory already exists: " + output->string());
-    print_warning_line("Use --overwrite to replace existing files.");
+    print_output_exists(output->string());
     return std::nullopt;
   }
   return GenerateTarget{std::move(*output), std::move(*payload_file)};

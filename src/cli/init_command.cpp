@@ -121,8 +121,7 @@ HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path
 
   std::error_code ignored;
   if (std::filesystem::is_directory(settings.output, ignored) && !settings.overwrite) {
-    print_warning_line("Output directory already exists: " + settings.output.string());
-    print_warning_line("Use --overwrite to replace existing files.");
+    print_output_exists(settings.output.string());
     return HandlerResult::reported_failure();
   }
 
@@ -142,9 +141,13 @@ HandlerResult init_with_registry(const ProjectSettings& settings, const std::fil
     return HandlerResult::reported_failure();
   }
 
-  auto outcome = init_project(registry, payload_file, settings.output, settings.plugin);
+  auto outcome = init_project(registry, payload_file, settings.output, settings.plugin, !settings.overwrite);
   if (!outcome) {
-    print_error_line(command_error_message(outcome.error()));
+    if (outcome.error().as<CommandError::OutputExists>()) {
+      print_output_exists(settings.output.string());
+    } else {
+      print_error_line(command_error_message(outcome.error()));
+    }
     return HandlerResult::reported_failure();
   }
   if (!outcome->success) {

@@ -13,10 +13,13 @@
 namespace mivora::cli {
 
 // The plugin's result (or the failed result of a plugin that refuses init) with the duration
-// measured here, or the error that aborted the run. A folder the run created and left empty
-// is removed again after a failure. The spinner is gone before this returns.
+// measured here, or the error that aborted the run. With `fresh` (no --overwrite) the output
+// folder must not exist: one that does, also one another run made a moment before, ends the
+// run with OutputExists. A folder the run made itself is removed again, whole, after a
+// failure. The spinner is gone before this returns.
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
-                                                    const std::filesystem::path& output, const std::string& plugin_id);
+                                                    const std::filesystem::path& output, const std::string& plugin_id,
+                                                    bool fresh = false);
 
 }  // namespace mivora::cli

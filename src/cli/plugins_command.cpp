@@ -12,6 +12,7 @@
 #include "output/file_io.h"
 #include "plugins/registry/plugin_registry.h"
 #include "project/command_line_paths.h"
+#include "project/output_folder.h"
 #include "project/plugin_scaffold.h"
 
 namespace mivora::cli {
@@ -85,19 +86,33 @@ HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
   }
   const fs::path out = project::without_detours(scaffold.output);
   std::error_code ec;
-  if (fs::is_directory(out, ec)) {
+  auto already_there = [&] {
     print_error_styled_line(fmt::format("Directory already exists: {}", out.string()));
     return HandlerResult::reported_failure();
+  };
+  if (fs::is_directory(out, ec)) return already_there();
+  // Made with one mkdir: of two runs at once only one gets the folder. A run that fails
+  // after that removes it again, so that nothing of it refuses the next run.
+  auto folder = project::OutputFolder::create(out, true);
+  if (!folder) {
+    if (folder.error() == std::errc::file_exists) return already_there();
+    return os_error(folder.error());
   }
-  for (const fs::path& folder : {out, out / "templates", out / "assets"}) {
-    fs::create_directories(folder, ec);
-    if (ec) return os_error(ec);
-  }
-
   const project::ScaffoldNames names = project::scaffold_names(scaffold.id);
   const std::string manifest = to_json_pretty(project::scaffold_plugin_json(scaffold.id, names), 2);
-  if ((ec = write_whole_file(out / "plugin.json", manifest))) return os_error(ec);
-  if ((ec = project::write_sample_template(out / "templates" / "page.html.j2"))) return os_error(ec);
+  ec = [&]() -> std::error_code {
+    for (const fs::path& sub : {out / "templates", out / "assets"}) {
+      std::error_code made;
+      fs::create_directory(sub, made);
+      if (made) return made;
+    }
+    if (std::error_code written = write_whole_file(out / "plugin.json", manifest)) return written;
+    return project::write_sample_template(out / "templates" / "page.html.j2");
+  }();
+  if (ec) {
+    folder->remove_made();
+    return os_error(ec);
+  }
 
   const std::string body = fmt::format(
       "{}\nID        : {}\nClass     : {}\nDirectory : {}\n\nNext steps:\n  1. Edit {} \u2014 customize metadata\n"

@@ -18,6 +18,11 @@ void print_warning_line(std::string_view text) { console::print_warning_line(tex
 
 void print_error_styled_line(std::string_view text) { console::write_stderr_line(console::style_error(text)); }
 
+void print_output_exists(std::string_view folder) {
+  print_warning_line("Output directory already exists: " + std::string(folder));
+  print_warning_line("Use --overwrite to replace existing files.");
+}
+
 std::optional<std::string> stdout_write_failure() {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;

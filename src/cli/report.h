@@ -15,6 +15,9 @@ void print_error_line(std::string_view message);
 void print_warning_line(std::string_view text);
 // The text as it is, the whole line in the error style, on standard error.
 void print_error_styled_line(std::string_view text);
+// The refusal of a run that starts a new project in a folder that exists: "Output directory
+// already exists: {folder}" and "Use --overwrite to replace existing files.", warning style.
+void print_output_exists(std::string_view folder);
 
 // Flushes standard output; the system's reason when anything written to it so far was lost
 // (a full disk, a pipe whose reader has gone when SIGPIPE is ignored), else nothing. A report

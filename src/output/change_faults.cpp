@@ -12,6 +12,7 @@ namespace {
 std::atomic<bool> g_installed{false};
 std::mutex g_mutex;
 FileChangeHook g_hook;
+std::error_code g_lock_failure;
 
 }  // namespace
 
@@ -25,6 +26,16 @@ std::error_code injected_change_failure(FileChange change) {
   if (!g_installed.load(std::memory_order_acquire)) return {};
   const std::lock_guard lock(g_mutex);
   return g_hook ? g_hook(change) : std::error_code();
+}
+
+void set_lock_failure(std::error_code error) {
+  const std::lock_guard lock(g_mutex);
+  g_lock_failure = error;
+}
+
+std::error_code injected_lock_failure() {
+  const std::lock_guard lock(g_mutex);
+  return g_lock_failure;
 }
 
 }  // namespace mivora

@@ -12,7 +12,8 @@
 
 namespace mivora {
 
-enum class FileChange { MakeFolder, CreateFile, WriteFile, Rename, Link, Remove };
+// Restore is a step of taking changes back (file_changes.h).
+enum class FileChange { MakeFolder, CreateFile, WriteFile, Rename, Link, Remove, Restore };
 
 // The error the change is to fail with; an empty error lets it happen.
 using FileChangeHook = std::function<std::error_code(FileChange change)>;
@@ -22,5 +23,12 @@ void set_file_change_hook(FileChangeHook hook);
 
 // For the writer: the injected failure of this change, if any.
 std::error_code injected_change_failure(FileChange change);
+
+// Makes every advisory lock the folder lock asks for fail with `error` (an empty error ends
+// that), as on a file system without such locks.
+void set_lock_failure(std::error_code error);
+
+// For the folder lock: the injected failure of its lock call, if any.
+std::error_code injected_lock_failure();
 
 }  // namespace mivora

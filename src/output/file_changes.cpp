@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "output/archive.h"
+#include "output/change_faults.h"
 #include "output/folder_entries.h"
 #include "output/folder_tree.h"
 #include "output/relative_path.h"
@@ -60,6 +61,21 @@ Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
     if (!name.empty() && name != "." && name != "..") steps_.push_back({Step::Kind::MadeFolder, -1, {}, {}, p});
   }
   return Unit{};
+}
+
+Expected<bool, OutputError> FileChanges::lock_folder(const fs::path& folder) {
+  if (auto made = make_folders(folder); !made) return unexpected(std::move(made).error());
+  const fs::path shown = folder.empty() ? fs::path(".") : folder;
+  for (const OutputFolderLock& held : locks_) {
+    // A second lock on a folder held here would wait for this very run.
+    std::error_code ec;
+    if (fs::equivalent(held.folder(), shown, ec)) return held.guarded();
+  }
+  auto lock = OutputFolderLock::acquire(shown);
+  if (!lock) return unexpected(std::move(lock).error());
+  const bool guarded = lock->guarded();
+  locks_.push_back(std::move(*lock));
+  return guarded;
 }
 
 Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_view relative, std::string_view bytes,
@@ -144,15 +160,32 @@ void FileChanges::keep() {
     }
   }
   steps_.clear();
+  release_locks();
+}
+
+void FileChanges::release_locks() {
+  while (!locks_.empty()) {
+    locks_.back().release();
+    locks_.pop_back();
+  }
 }
 
 std::vector<fs::path> FileChanges::undo() {
   std::vector<fs::path> not_restored;
+  std::vector<const Step*> made_folders;  // innermost first
   for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
     const Step& step = *it;
+    if (step.kind == Step::Kind::MadeFolder) {
+      made_folders.push_back(&step);
+      continue;
+    }
     int failed = 0;
+    if (std::error_code injected = injected_change_failure(FileChange::Restore)) {
+      not_restored.push_back(step.path);
+      continue;
+    }
     switch (step.kind) {
-      case Step::Kind::MadeFolder: failed = ::rmdir(step.path.c_str()); break;
+      case Step::Kind::MadeFolder: break;
       case Step::Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name.c_str(), AT_REMOVEDIR); break;
       case Step::Kind::Created: failed = ::unlinkat(step.folder, step.name.c_str(), 0); break;
       case Step::Kind::Replaced:
@@ -163,6 +196,13 @@ std::vector<fs::path> FileChanges::undo() {
         break;
     }
     if (failed != 0) not_restored.push_back(step.path);
+  }
+  // Everything in the locked folders is as it was: the locks go, and with them the lock
+  // files, so that the folders this run made are empty again and go too. One that is not
+  // empty by now is another run's, which came in after the lock was let go.
+  release_locks();
+  for (const Step* step : made_folders) {
+    if (::rmdir(step->path.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST) not_restored.push_back(step->path);
   }
   steps_.clear();
   return not_restored;

@@ -9,6 +9,10 @@
 // keeps a second name beside it until the changes are kept; a made folder is removed again.
 // Every file is written as the output writer writes it: to a temporary file first, never
 // through a symbolic link.
+//
+// The folders the changes are made in are locked through the change set (lock_folder): the
+// locks are held until the changes are kept or taken back, so no other run, waiting for a
+// lock, can take the files kept for the way back for a killed run's leftovers.
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "output/folder_lock.h"
 #include "output/output_error.h"
 
 namespace mivora {
@@ -35,6 +40,11 @@ class FileChanges {
   // Makes `folder` and its missing parents, as the user named them.
   Expected<Unit, OutputError> make_folders(const std::filesystem::path& folder);
 
+  // Makes `folder` (as make_folders) and takes its lock (folder_lock.h) until the changes are
+  // kept or taken back; a folder already locked here is not locked again. Returns whether
+  // the lock guards the folder (false on a file system without advisory locks).
+  Expected<bool, OutputError> lock_folder(const std::filesystem::path& folder);
+
   // Writes `bytes` to base/relative: a new file, or in place of the regular file there (which
   // is kept for the way back). Missing folders below `base` are made.
   Expected<Unit, OutputError> write(const std::filesystem::path& base, std::string_view relative,
@@ -50,11 +60,12 @@ class FileChanges {
   // Removes the regular file at base/relative (kept for the way back).
   Expected<Unit, OutputError> remove(const std::filesystem::path& base, std::string_view relative);
 
-  // The changes stay; the files kept for the way back go.
+  // The changes stay; the files kept for the way back go; then the locks are let go.
   void keep();
 
-  // Takes every change back, the latest first. Returns the paths that could not be put
-  // back as they were (empty when all were).
+  // Takes every change back, the latest first, and lets the locks go before it removes the
+  // folders it made of the user's path (a locked folder holds its lock file until then).
+  // Returns the paths that could not be put back as they were (empty when all were).
   std::vector<std::filesystem::path> undo();
 
   // undo(), worded for the end of the failure's message: "; could not put back '{path}'" for
@@ -64,11 +75,13 @@ class FileChanges {
  private:
   struct Step;
   FolderTree& tree_for(const std::filesystem::path& base);
+  void release_locks();
   Expected<Unit, OutputError> put(const std::filesystem::path& base, std::string_view relative, std::string_view bytes,
                                   bool archive, std::optional<std::string>* archived);
 
   std::vector<std::unique_ptr<FolderTree>> trees_;
   std::vector<Step> steps_;
+  std::vector<OutputFolderLock> locks_;  // in the order taken
 };
 
 }  // namespace mivora

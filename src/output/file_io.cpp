@@ -2,38 +2,21 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
 #include <cerrno>
+
+#include "output/folder_entries.h"
 
 namespace mivora {
 
-namespace {
-
-std::error_code last_error() { return std::error_code(errno, std::system_category()); }
-
-std::error_code write_bytes(const std::filesystem::path& target, std::string_view bytes, int flags) {
-  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
-  if (fd < 0) return last_error();
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::error_code ec = last_error();
-      ::close(fd);
-      return ec;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return last_error();
-  return {};
-}
-
-}  // namespace
-
 std::error_code write_whole_file(const std::filesystem::path& target, std::string_view bytes) {
-  return write_bytes(target, bytes, O_TRUNC);
+  const std::filesystem::path parent = target.parent_path();
+  const int folder = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return std::error_code(errno, std::system_category());
+  auto placed = place_file(folder, target.filename().string(), bytes);
+  ::close(folder);
+  if (!placed) return placed.error().error;
+  return {};
 }
 
 }  // namespace mivora

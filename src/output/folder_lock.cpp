@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "output/folder_entries.h"
+#include "output/change_faults.h"
 #include "output/refusals.h"
 
 namespace mivora {
@@ -25,39 +25,55 @@ std::error_code last_error() { return {errno, std::system_category()}; }
 
 constexpr std::chrono::milliseconds POLL{25};
 
-// Removes the leftover temporary files directly in the open folder `folder`; with `depth`
-// left, also those of the folders in it (never following a link).
-void remove_leftovers(int folder, int depth) {
+// The names in the open folder `folder` but "." and "..".
+std::vector<std::string> names_in(int folder) {
+  std::vector<std::string> names;
   const int listed = ::dup(folder);
-  if (listed < 0) return;
+  if (listed < 0) return names;
   DIR* entries = ::fdopendir(listed);
   if (entries == nullptr) {
     ::close(listed);
-    return;
+    return names;
   }
   ::rewinddir(entries);
-  std::vector<std::string> subfolders;
   while (const dirent* entry = ::readdir(entries)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (is_temporary_name(name)) {
-      if (auto there = entry_at(folder, std::string(name)); there && there->kind == EntryKind::Regular) {
-        ::unlinkat(folder, entry->d_name, 0);
-      }
-    } else if (depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) {
-      subfolders.emplace_back(name);
-    }
+    if (name != "." && name != "..") names.emplace_back(name);
   }
   ::closedir(entries);
-  for (const std::string& name : subfolders) {
+  return names;
+}
+
+// Removes what is in the open folder `folder`, depth first; a link is removed, never followed.
+bool remove_contents(int folder, std::string_view keep) {
+  bool all = true;
+  for (const std::string& name : names_in(folder)) {
+    if (name == keep) continue;
+    if (::unlinkat(folder, name.c_str(), 0) == 0) continue;
     const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (sub < 0) continue;
-    remove_leftovers(sub, depth - 1);
+    if (sub < 0) {
+      all = false;
+      continue;
+    }
+    all = remove_contents(sub, {}) && all;
     ::close(sub);
+    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) all = false;
   }
+  return all;
 }
 
 }  // namespace
+
+std::string unguarded_folder_warning(const fs::path& folder) {
+  return "WARNING: the file system of '" + folder.string() +
+         "' has no advisory locks; runs of mivora-dedadiza in it are not guarded against each other";
+}
+
+OutputFolderLock::OutputFolderLock(fs::path shown, int folder_fd, int lock_fd, bool guarded)
+    : shown_(std::move(shown)), folder_fd_(folder_fd), lock_fd_(lock_fd), guarded_(guarded) {
+  identity_ = identity_of(folder_fd_);
+  if (guarded_) note_held_folder(identity_);
+}
 
 Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path& folder,
                                                                   std::chrono::milliseconds wait) {
@@ -85,24 +101,25 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
       ::close(fd);
       return fail(lock_path, OutputRefusal::NotRegularFile);
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    std::error_code failed = injected_lock_failure();
+    if (!failed && ::flock(fd, LOCK_EX | LOCK_NB) != 0) failed = last_error();
+    if (!failed) {
       // The run before may have removed the file between our open and our lock: a lock on
       // that file keeps nobody out. Only the file that is at the name counts.
       struct stat named {};
       if (::fstatat(folder_fd, OUTPUT_LOCK_FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
           named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
         remove_leftovers(folder_fd, 1);
-        return OutputFolderLock(folder_fd, fd);
+        return OutputFolderLock(shown, folder_fd, fd, true);
       }
       ::close(fd);
       continue;
     }
-    const std::error_code failed = last_error();
     if (failed == std::errc::no_lock_available || failed == std::errc::operation_not_supported ||
-        failed == std::errc::function_not_supported) {
+        failed == std::errc::function_not_supported || failed == std::errc::not_supported) {
       // A file system without advisory locks (some network and user-space ones): the run
-      // goes ahead unguarded rather than not at all.
-      return OutputFolderLock(folder_fd, fd);
+      // goes ahead unguarded rather than not at all, and says so.
+      return OutputFolderLock(shown, folder_fd, fd, false);
     }
     ::close(fd);
     if (failed != std::errc::operation_would_block && failed != std::errc::interrupted) return fail(lock_path, failed);
@@ -112,15 +129,33 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
 }
 
 OutputFolderLock::OutputFolderLock(OutputFolderLock&& other) noexcept
-    : folder_fd_(other.folder_fd_), lock_fd_(other.lock_fd_) {
+    : shown_(std::move(other.shown_)),
+      folder_fd_(other.folder_fd_),
+      lock_fd_(other.lock_fd_),
+      guarded_(other.guarded_),
+      identity_(other.identity_) {
   other.folder_fd_ = -1;
   other.lock_fd_ = -1;
 }
 
 OutputFolderLock::~OutputFolderLock() { release(); }
 
+bool OutputFolderLock::folder_is_empty() const {
+  if (folder_fd_ < 0) return false;
+  for (const std::string& name : names_in(folder_fd_)) {
+    if (name != OUTPUT_LOCK_FILE_NAME) return false;
+  }
+  return true;
+}
+
+bool OutputFolderLock::empty_folder() const {
+  if (folder_fd_ < 0) return false;
+  return remove_contents(folder_fd_, OUTPUT_LOCK_FILE_NAME);
+}
+
 void OutputFolderLock::release() {
   if (lock_fd_ >= 0) {
+    if (guarded_) note_let_go(identity_);
     // Removed while still held: a run that opens the name from now on makes a new file.
     ::unlinkat(folder_fd_, OUTPUT_LOCK_FILE_NAME, 0);
     ::close(lock_fd_);

@@ -64,6 +64,7 @@ Expected<int, OutputError> FolderTree::open_base(bool create) {
     base_fd_ = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (base_fd_ < 0) return unexpected(OutputError::io(shown, last_error()));
+  base_identity_ = identity_of(base_fd_);
   return base_fd_;
 }
 
@@ -100,6 +101,7 @@ Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view r
       }
       return unexpected(OutputError::io(path_of(key), failed));
     }
+    clear_once(base_identity_, opened);
     folders_.emplace(key, opened);
     folder = opened;
   }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "output/leftovers.h"
 #include "output/output_error.h"
 
 namespace mivora {
@@ -44,7 +45,8 @@ class FolderTree {
   // (the output folder itself included) and each one made below the output folder is noted
   // in `made`, outermost first, as its path relative to the output folder. A folder on the
   // way that is a link is refused, one that is a file fails with "Not a directory", each
-  // error naming that folder's path.
+  // error naming that folder's path. Under the lock of the output folder, each folder is
+  // cleared of killed runs' temporary files when it is first opened (leftovers.h).
   Expected<Place, OutputError> place_of(std::string_view relative, bool create,
                                         std::vector<std::string>* made = nullptr);
 
@@ -57,6 +59,7 @@ class FolderTree {
   std::mutex mutex_;
   std::filesystem::path base_;
   int base_fd_ = -1;
+  FolderIdentity base_identity_;
   std::unordered_map<std::string, int> folders_;  // "js", "assets/css": open folders below the base
 };
 

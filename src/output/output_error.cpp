@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "output/refusals.h"
+
 namespace mivora {
 
 OutputError OutputError::io(std::filesystem::path path, std::error_code source) {
@@ -14,6 +16,11 @@ OutputError OutputError::invalid_filename(std::string filename, std::string reas
 
 std::string OutputError::message() const {
   if (const Io* e = as_io()) {
+    // Nothing failed: the folder is busy, and the line says only that.
+    if (e->source == OutputRefusal::FolderInUse) {
+      return fmt::format("another run of mivora-dedadiza is using '{}'; try again when it has finished",
+                         e->path.string());
+    }
     return fmt::format("I/O error at '{}': {}", e->path.string(), e->source.message());
   }
   const InvalidFilename& e = std::get<InvalidFilename>(v_);

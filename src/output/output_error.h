@@ -30,7 +30,9 @@ class OutputError {
   const Io* as_io() const { return std::get_if<Io>(&v_); }
   const InvalidFilename* as_invalid_filename() const { return std::get_if<InvalidFilename>(&v_); }
 
-  // "I/O error at '{path}': {os text}" or "invalid filename '{filename}': {reason}".
+  // "I/O error at '{path}': {os text}" or "invalid filename '{filename}': {reason}"; for a
+  // folder another run holds "another run of mivora-dedadiza is using '{path}'; try again
+  // when it has finished".
   std::string message() const;
   // The variant and its fields, for logs and test failures.
   std::string debug_string() const;

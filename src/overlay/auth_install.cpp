@@ -10,9 +10,9 @@
 #include "core/unicode_text.h"
 #include "embedded/overlay_templates.h"
 #include "output/file_changes.h"
-#include "output/folder_lock.h"
 #include "output/output_writer.h"
 #include "overlay/auth_marker.h"
+#include "overlay/change_locks.h"
 #include "overlay/embedded_auth.h"
 #include "overlay/google_client_id.h"
 #include "overlay/overlay_theme.h"
@@ -77,13 +77,16 @@ Expected<std::array<std::string, 3>, std::string> render_overlay_files(OverlayTh
 struct InstallPlan {
   std::optional<GuardPlan> guard;        // nothing when no page was examined
   std::optional<AppConfigWrite> marker;  // nothing when the marker is skipped
+  fs::path marker_path;                  // the app-config.json it is for
 };
 
 // What is at the overlay's names, which pages get the guard and the marker's new text,
-// looked at before anything changes, so that a refusal (a link at a name, a page that cannot
-// be read) leaves everything untouched. The WARNING lines of these steps are printed here.
-Expected<InstallPlan, std::string> plan_install(const fs::path& target, const std::string& target_text,
-                                                const AppConfigFile& config, std::string_view api_base_url) {
+// looked at under the locks before anything changes, so that a refusal (a link at a name, a
+// page that cannot be read) leaves everything untouched. The WARNING lines of these steps
+// are printed here.
+Expected<InstallPlan, std::string> plan_install(FileChanges& changes, const AuthCreateOptions& options,
+                                                std::string_view project, const fs::path& target,
+                                                const std::string& target_text, std::string_view api_base_url) {
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     auto kind = output_entry_kind(target, name);
     if (!kind) return unexpected(kind.error().message());
@@ -100,9 +103,16 @@ Expected<InstallPlan, std::string> plan_install(const fs::path& target, const st
         "The guard is injected automatically when `generate` creates new pages.",
         target_text));
   }
-  auto marker = plan_auth_marker(config, api_base_url);
+  // The marker goes into the app-config.json as it is now, under the lock of its folder.
+  auto found = load_app_config(options.frontend_path, project);
+  if (!found) return unexpected(std::move(found.error()));
+  if (auto locked = lock_app_config_folder(changes, found->path); !locked) return unexpected(std::move(locked.error()));
+  auto config = load_app_config(options.frontend_path, project);
+  if (!config) return unexpected(std::move(config.error()));
+  auto marker = plan_auth_marker(*config, api_base_url);
   if (!marker) return unexpected(std::move(marker.error()));
   plan.marker = std::move(*marker);
+  plan.marker_path = config->path;
   return plan;
 }
 
@@ -167,19 +177,15 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   if (!files) return unexpected(std::move(files.error()));
 
   // Everything the run changes stands or falls together: should one change fail, what was
-  // done is taken back and the project is as it was found.
+  // done is taken back and the project is as it was found. The folders it changes are locked
+  // until then.
   FileChanges changes;
-  if (!folder_exists(target)) {
-    if (auto made = changes.make_folders(target); !made) return unexpected(made.error().message());
-  }
-  auto lock = OutputFolderLock::acquire(target);
-  if (!lock) return unexpected(lock.error().message());
-  auto plan = plan_install(target, target_text, *config, api_base_url);
+  if (auto locked = lock_changed_folder(changes, target); !locked) return unexpected(std::move(locked.error()));
+  auto plan = plan_install(changes, options, project, target, target_text, api_base_url);
   if (!plan) return unexpected(std::move(plan.error()));
 
   AuthInstallReport report;
   auto carried_out = carry_out_install(changes, target, *files, options.overwrite, *plan, report);
-  lock->release();
   if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
   changes.keep();
 
@@ -191,7 +197,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
       .google_sign_in = !google_client_id.empty(),
       .files = std::move(report),
       .guard = plan->guard ? std::optional<GuardReport>(std::move(plan->guard->report)) : std::nullopt,
-      .marker = plan->marker ? std::optional<std::string>(display_path(config->path)) : std::nullopt,
+      .marker = plan->marker ? std::optional<std::string>(display_path(plan->marker_path)) : std::nullopt,
   });
   return Unit{};
 }

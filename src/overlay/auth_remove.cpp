@@ -11,9 +11,9 @@
 #include "console/style.h"
 #include "core/text_file.h"
 #include "output/file_changes.h"
-#include "output/folder_lock.h"
 #include "output/output_writer.h"
 #include "overlay/auth_marker.h"
+#include "overlay/change_locks.h"
 #include "overlay/embedded_auth.h"
 #include "overlay/embedded_auth_guard.h"
 #include "overlay/removal_summary.h"
@@ -40,14 +40,17 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// What is of the overlay in `target` and its app-config.json, looked at once before anything
-// changes: the question shows it and the removal works from it.
-RemovalPlan plan_removal(const AuthRemoveOptions& options, std::string_view project, const fs::path& target) {
-  return {
+// What is of the overlay in `target` and its app-config.json, looked at before the question:
+// the question shows it. Fails with the first page that cannot be read.
+Expected<RemovalPlan, std::string> plan_removal(const AuthRemoveOptions& options, std::string_view project,
+                                                const fs::path& target) {
+  auto guarded = list_guarded_pages(target);
+  if (!guarded) return unexpected(std::move(guarded.error()));
+  return RemovalPlan{
       .project = std::string(project),
       .target = display_path(target),
       .will_remove = existing_auth_artifacts(target),
-      .will_unguard = list_guarded_pages(target),
+      .will_unguard = std::move(*guarded),
       .marker_present = read_embedded_auth_marker(options.frontend_path, project),
   };
 }
@@ -81,6 +84,8 @@ struct RemovalWork {
   std::vector<std::string> unguarded;        // pages to take the guard out of, sorted
   std::vector<std::string> unguarded_texts;  // their new texts, in that order
   std::optional<AppConfigWrite> marker;      // app-config.json without the marker
+
+  bool empty() const { return removed.empty() && unguarded.empty() && !marker; }
 };
 
 // A path the removal would change must not be a symbolic link (nor sit behind one): the
@@ -94,11 +99,21 @@ Expected<Unit, std::string> refuse_links(const fs::path& target, std::string_vie
 
 // The overlay's own files go; a login or signup page of someone else stays, with a warning.
 // The guarded pages that stay are read and their guard taken out; app-config.json loses its
-// marker. Fails with the first file that cannot be read or is a link.
-Expected<RemovalWork, std::string> plan_removal_work(const AuthRemoveOptions& options, std::string_view project,
-                                                     const fs::path& target) {
+// marker, read under the lock of its folder. Fails with the first file that cannot be read
+// or is a link. Nothing, and no warning, when nothing of the overlay is there.
+Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const AuthRemoveOptions& options,
+                                                     std::string_view project, const fs::path& target) {
   RemovalWork work;
+  // app-config.json is looked at under the lock of its folder, also to find nothing there.
+  if (auto config = find_app_config(options.frontend_path, project)) {
+    if (auto locked = lock_app_config_folder(changes, *config); !locked) return unexpected(std::move(locked.error()));
+  }
+  auto guarded = list_guarded_pages(target);
+  if (!guarded) return unexpected(std::move(guarded.error()));
   const std::vector<std::string> own = existing_auth_artifacts(target);
+  const bool marked = read_embedded_auth_marker(options.frontend_path, project);
+  if (own.empty() && guarded->empty() && !marked) return work;
+
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     if (!contains(own, name)) {
       if (regular_file_exists(target / name)) {
@@ -110,7 +125,7 @@ Expected<RemovalWork, std::string> plan_removal_work(const AuthRemoveOptions& op
     if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
     work.removed.emplace_back(name);
   }
-  for (const std::string& name : list_guarded_pages(target)) {
+  for (const std::string& name : *guarded) {
     if (contains(work.removed, name)) continue;
     if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
     auto text = read_utf8_file(target / name);
@@ -164,43 +179,55 @@ std::vector<std::string> existing_auth_artifacts(const fs::path& target) {
 Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOptions& options, std::string_view project,
                                                           const RemovalQuestion& question) {
   const fs::path target = auth_target_dir(options.frontend_path, project);
-  const RemovalPlan plan = plan_removal(options, project, target);
-  if (!is_installed(plan)) {
-    print_stdout_line(console::style_cyan(
-        fmt::format("Embedded auth is not installed for project '{}'; nothing to remove.", project)));
-    return RemovalOutcome::NotInstalled;
-  }
-  if (!options.force) {
-    auto confirmed = confirm_removal(plan, question);
-    if (!confirmed) return unexpected(std::move(confirmed.error()));
-    if (*confirmed) return **confirmed;
-  }
+  const std::string target_text = display_path(target);
+  bool confirmed = options.force;
+  for (int look = 0;; ++look) {
+    if (!confirmed) {
+      if (look > 1) return unexpected(fmt::format("the overlay of '{}' keeps changing; try again", target_text));
+      auto plan = plan_removal(options, project, target);
+      if (!plan) return unexpected(std::move(plan.error()));
+      if (is_installed(*plan)) {
+        auto answer = confirm_removal(*plan, question);
+        if (!answer) return unexpected(std::move(answer.error()));
+        if (*answer) return **answer;
+        confirmed = true;
+      }
+    }
 
-  // Everything the run changes stands or falls together: should one change fail, what was
-  // done is taken back. What is changed is worked out again now, under the folder's lock.
-  FileChanges changes;
-  std::optional<OutputFolderLock> lock;
-  if (folder_exists(target)) {
-    auto acquired = OutputFolderLock::acquire(target);
-    if (!acquired) return unexpected(acquired.error().message());
-    lock.emplace(std::move(*acquired));
-  }
-  auto work = plan_removal_work(options, project, target);
-  if (!work) return unexpected(std::move(work.error()));
-  auto carried_out = carry_out_removal(changes, target, *work);
-  if (lock) lock->release();
-  if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
-  changes.keep();
+    // Everything the run changes stands or falls together: should one change fail, what was
+    // done is taken back. What is changed is worked out again now, under the folders' locks,
+    // which are held until the changes are kept or taken back. A run that finds nothing to
+    // remove takes the lock too, and so clears what killed runs left.
+    FileChanges changes;
+    if (folder_exists(target)) {
+      if (auto locked = lock_changed_folder(changes, target); !locked) return unexpected(std::move(locked.error()));
+    }
+    auto work = plan_removal_work(changes, options, project, target);
+    if (!work) return unexpected(std::move(work.error()));
+    if (work->empty()) {
+      changes.keep();
+      print_stdout_line(console::style_cyan(
+          fmt::format("Embedded auth is not installed for project '{}'; nothing to remove.", project)));
+      return RemovalOutcome::NotInstalled;
+    }
+    // Installed by another run after the first look, which found nothing to ask about: ask now.
+    if (!confirmed) continue;
 
-  print_removal_report({
-      .project = plan.project,
-      .target = plan.target,
-      .removed = std::move(work->removed),
-      .unguarded = std::move(work->unguarded),
-      .marker = work->marker ? std::optional<std::string>(display_path(work->marker->folder / work->marker->file_name))
-                             : std::nullopt,
-  });
-  return RemovalOutcome::Removed;
+    auto carried_out = carry_out_removal(changes, target, *work);
+    if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
+    changes.keep();
+
+    print_removal_report({
+        .project = std::string(project),
+        .target = target_text,
+        .removed = std::move(work->removed),
+        .unguarded = std::move(work->unguarded),
+        .marker = work->marker
+                      ? std::optional<std::string>(display_path(work->marker->folder / work->marker->file_name))
+                      : std::nullopt,
+    });
+    return RemovalOutcome::Removed;
+  }
 }
 
 }  // namespace mivora::overlay

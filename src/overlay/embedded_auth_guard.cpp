@@ -1,5 +1,7 @@
 #include "overlay/embedded_auth_guard.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -58,18 +60,24 @@ bool has_html_extension(std::string_view file_name) {
   return equals_ignoring_ascii_case(file_name.substr(dot + 1), "html");
 }
 
-std::vector<std::string> list_guarded_pages(const fs::path& target) {
+Expected<std::vector<std::string>, std::string> list_guarded_pages(const fs::path& target) {
   std::vector<std::string> pages;
   std::error_code ec;
-  for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(target, ec);
+  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return pages;
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
     std::error_code status_ec;
     if (!entry.is_regular_file(status_ec)) continue;
     const std::string name = entry.path().filename().string();
     if (!is_valid_utf8(name) || !has_html_extension(name)) continue;
+    // A page that cannot be read may be guarded: a removal that passed it over would leave
+    // it loading a guard script that is gone.
     auto text = read_utf8_file(entry.path());
-    if (text && is_guarded(*text)) pages.push_back(name);
+    if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
+    if (is_guarded(*text)) pages.push_back(name);
   }
+  if (ec) return unexpected(fmt::format("failed to read directory '{}': {}", target.string(), ec.message()));
   std::sort(pages.begin(), pages.end());
   return pages;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
+
 namespace mivora::overlay {
 
 // The page-relative path of the guard script, and the mark of a guarded page.
@@ -38,8 +40,10 @@ std::string strip_auth_guard(std::string_view page);
 bool has_html_extension(std::string_view file_name);
 
 // The names of the regular files directly in `target` with an html extension whose text
-// mentions the guard script, sorted by byte order. Every file-system failure is passed over:
-// an unlistable folder gives an empty list, an unreadable file is not guarded.
-std::vector<std::string> list_guarded_pages(const std::filesystem::path& target);
+// mentions the guard script, sorted by byte order; none when there is no such folder. Fails
+// with "failed to read '{}': {}" (the file name) for a page that is not readable UTF-8 text,
+// and "failed to read directory '{}': {}" when the folder cannot be listed: a page that
+// cannot be told guarded or not stops the removal before it changes anything.
+Expected<std::vector<std::string>, std::string> list_guarded_pages(const std::filesystem::path& target);
 
 }  // namespace mivora::overlay

@@ -1,5 +1,9 @@
 #include "project/output_folder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace mivora::project {
 
 namespace fs = std::filesystem;
@@ -39,16 +43,53 @@ bool remove_empty_tree(const fs::path& folder) {
 
 }  // namespace
 
-Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& path) {
+Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& path, bool fresh) {
   OutputFolder folder;
-  folder.created_ = missing_folders(path);
+  folder.fresh_ = fresh;
+  // "out/" and "out/." make the folder "out".
+  fs::path own = path.lexically_normal();
+  if (!own.has_filename() && own.has_parent_path()) own = own.parent_path();
+  folder.created_ = missing_folders(own);
+  folder.path_ = own;
   std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec) {
-    folder.remove_if_unused();
-    return unexpected(ec);
+  const fs::path parent = own.parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (!ec && ::mkdir(own.c_str(), 0777) == 0) {
+    folder.made_ = true;
+    return folder;
   }
-  return folder;
+  if (!ec && errno == EEXIST) {
+    // Not this run's: another run may have made it since the missing folders were noted.
+    if (!folder.created_.empty() && folder.created_.front() == own) folder.created_.erase(folder.created_.begin());
+    if (fs::is_directory(own, ec)) {
+      if (!fresh) return folder;
+      ec = std::make_error_code(std::errc::file_exists);
+    } else {
+      // What the system says of a file on the way: "Not a directory".
+      fs::create_directories(path, ec);
+    }
+  } else if (!ec) {
+    ec = std::error_code(errno, std::system_category());
+  }
+  folder.remove_if_unused();
+  return unexpected(ec);
+}
+
+bool OutputFolder::claim(const OutputFolderLock& lock) {
+  // Only a new project's folder is removed whole: a failed run with --overwrite leaves its
+  // files, as over a folder that was there.
+  own_ = fresh_ && made_ && lock.folder_is_empty();
+  return own_ || !fresh_;
+}
+
+void OutputFolder::clear_own(const OutputFolderLock& lock) const {
+  if (own_) lock.empty_folder();
+}
+
+void OutputFolder::remove_made() const {
+  std::error_code ec;
+  if (made_) fs::remove_all(path_, ec);
+  remove_if_unused();
 }
 
 void OutputFolder::remove_if_unused() const {

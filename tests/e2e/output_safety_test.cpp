@@ -242,9 +242,7 @@ TEST(OutputSafety, AHeldFolderEndsTheRunWithAClearError) {
   const auto before = entry_tree(dir.path());
   RunResult r = generate(dir, {"--scope", "form", "--page", "items"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err,
-            "ERROR: I/O error at 'out': another run of mivora-dedadiza is using this folder; try again when it has "
-            "finished\n");
+  EXPECT_EQ(r.err, "ERROR: another run of mivora-dedadiza is using 'out'; try again when it has finished\n");
   EXPECT_EQ(entry_tree(dir.path()), before);
 }
 

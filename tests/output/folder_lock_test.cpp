@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../support/files.h"
+#include "output/output_writer.h"
 
 namespace mivora {
 namespace {
@@ -29,9 +30,8 @@ TEST(OutputFolderLock, ASecondHolderWaitsThenGivesUpNamingTheFolder) {
   auto second = OutputFolderLock::acquire(dir.path(), 200ms);
   EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
   ASSERT_FALSE(second);
-  EXPECT_EQ(second.error().message(), "I/O error at '" + dir.path().string() +
-                                          "': another run of mivora-dedadiza is using this folder; try again when "
-                                          "it has finished");
+  EXPECT_EQ(second.error().message(),
+            "another run of mivora-dedadiza is using '" + dir.path().string() + "'; try again when it has finished");
 
   // Let go: the file goes with it, and the next holder gets in at once.
   first->release();
@@ -95,6 +95,37 @@ TEST(OutputFolderLock, TakingTheLockRemovesWhatKilledRunsLeft) {
   for (const char* name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
   EXPECT_TRUE(fs::is_directory(dir.path() / ".mivora-dedadiza-000000000000.tmp"));
   EXPECT_TRUE(fs::is_symlink(dir.path() / ".mivora-dedadiza-111111111111.tmp"));
+}
+
+// Deeper folders are cleared by the writers of the run, each the first time one opens it
+// under the lock and never again while the lock is held: a temporary file that comes later
+// is the run's own. The next holder clears again.
+TEST(OutputFolderLock, WritersClearEachDeeperFolderOnceUnderTheLock) {
+  TempDir dir;
+  const std::string deep = "assets/plugins/global/";
+  const std::string left = ".mivora-dedadiza-AbCdEf012345.tmp";
+  const std::string own = ".mivora-dedadiza-zzzzzzzzzzzz.tmp";
+  dir.write(deep + left, "left by a killed run");
+  {
+    // Without the lock nothing is taken for a leftover.
+    ASSERT_TRUE(write_output_bytes(dir.path(), deep + "a.js", "a"));
+    EXPECT_TRUE(fs::exists(dir.path() / deep / left));
+  }
+  auto lock = OutputFolderLock::acquire(dir.path(), 0ms);
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(fs::exists(dir.path() / deep / left)) << "below the first level only a writer clears";
+  ASSERT_TRUE(write_output_bytes(dir.path(), deep + "b.js", "b"));
+  EXPECT_FALSE(fs::exists(dir.path() / deep / left));
+  dir.write(deep + own, "the run's own");
+  ASSERT_TRUE(write_output_bytes(dir.path(), deep + "c.js", "c"));
+  EXPECT_TRUE(fs::exists(dir.path() / deep / own));
+  lock->release();
+
+  auto next = OutputFolderLock::acquire(dir.path(), 0ms);
+  ASSERT_TRUE(next);
+  ASSERT_TRUE(write_output_bytes(dir.path(), deep + "d.js", "d"));
+  EXPECT_FALSE(fs::exists(dir.path() / deep / own));
+  EXPECT_EQ(test_support::read_file(dir.path() / deep / "d.js"), "d");
 }
 
 TEST(OutputFolderLock, AMissingFolderIsAnError) {

@@ -103,10 +103,24 @@ TEST(ListGuardedPages, RegularHtmlFilesDirectlyInTheFolderSorted) {
   dir.write("notes.htm", guarded);
   dir.write("js/kvq_auth.js", "js/kvq_auth.js");
   dir.write("sub/deep.html", guarded);
-  dir.write("bad.html", std::string("\xff\xfe js/kvq_auth.js", 17));  // not UTF-8: not a page
   std::filesystem::create_directory(dir.path() / "folder.html");
-  EXPECT_EQ(list_guarded_pages(dir.path()), (std::vector<std::string>{"Index.HTML", "login.html", "orders.html"}));
-  EXPECT_TRUE(list_guarded_pages(dir.path() / "missing").empty());
+  auto listed = list_guarded_pages(dir.path());
+  ASSERT_TRUE(listed) << listed.error();
+  EXPECT_EQ(*listed, (std::vector<std::string>{"Index.HTML", "login.html", "orders.html"}));
+  auto missing = list_guarded_pages(dir.path() / "missing");
+  ASSERT_TRUE(missing);
+  EXPECT_TRUE(missing->empty());
+}
+
+// A page that cannot be told guarded or not is no page to pass over: a removal that left it
+// would leave it loading a guard script that is gone.
+TEST(ListGuardedPages, APageThatIsNotUtf8TextStopsTheListing) {
+  TempDir dir;
+  dir.write("orders.html", "<head>" + GUARD_LINE + "</head>");
+  dir.write("bad.html", std::string("\xff\xfe js/kvq_auth.js", 17));
+  auto listed = list_guarded_pages(dir.path());
+  ASSERT_FALSE(listed);
+  EXPECT_TRUE(listed.error().starts_with("failed to read 'bad.html': ")) << listed.error();
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+// The temporary files of killed runs.
+//
+// Every file the writer puts in place passes through a temporary file beside it
+// (folder_entries.h), and a file kept for taking changes back waits under such a name too. A
+// run killed at the wrong moment leaves them behind. Whoever holds a folder's lock is the only
+// run in it, so the temporaries found there are leftovers: taking the lock clears the folder
+// and the folders directly in it, and every folder deeper down is cleared the first time a
+// writer of the run opens it, before anything is written there. A folder is cleared once per
+// lock, so the run's own temporaries, made after that, are never taken for leftovers.
+
+#include <sys/types.h>
+
+namespace mivora {
+
+struct FolderIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
+// The identity of the open folder `fd`; nothing (all zero) when it cannot be had.
+FolderIdentity identity_of(int fd);
+
+// Removes the temporary files directly in the open folder `folder`; with `depth` left, also
+// those of the folders in it (never following a link). Anything that is not a regular file
+// stays, whatever its name.
+void remove_leftovers(int folder, int depth);
+
+// Held folders, as the lock records them: from `held` on, the folders below it are cleared
+// once each by clear_once; `let_go` ends that.
+void note_held_folder(FolderIdentity held);
+void note_let_go(FolderIdentity held);
+
+// For a writer that opened `folder` below (or at) `base`: clears it when `base` is a held
+// folder and this is the first time since the lock was taken.
+void clear_once(FolderIdentity base, int folder);
+
+}  // namespace mivora

@@ -1,0 +1,375 @@
+// Runs that meet, fail or are killed: two runs that start one new project at once end with
+// one project, a run that fails leaves nothing that refuses the next one, a run that waits
+// for a folder never sees another run's changes half taken back, and temporary files that a
+// killed run left go with the next run that writes where they are.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../support/current_folder.h"
+#include "../support/files.h"
+#include "../support/run_program.h"
+#include "../support/text.h"
+#include "output/change_faults.h"
+#include "output/folder_lock.h"
+#include "overlay/auth_install.h"
+#include "overlay/auth_remove.h"
+
+namespace mivora::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string payload_of(const std::string& page, const char* plugin = "vanilla-js-basic") {
+  return std::string(R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":")") + plugin +
+         R"(","apiBaseUrl":"http://x/api"},"pages":[{"pageId":")" + page + R"(","pageTitle":")" + page +
+         R"(","apiPath":")" + page +
+         R"(","primaryKey":"id","displayField":"code","fields":[{"name":"code","type":"text","label":"Code"}]}]})";
+}
+
+const std::string ALREADY_EXISTS = "Output directory already exists: out\nUse --overwrite to replace existing files.\n";
+
+bool any_archive(const fs::path& root) {
+  for (const auto& [path, bytes] : file_tree(root)) {
+    if (contains(path, ".archive.")) return true;
+  }
+  return false;
+}
+
+// Every run starts a new project in "out" at the same moment: one of them gets the folder,
+// every other one is told it exists, and the folder holds the winner's project alone.
+TEST(ConcurrentNewProjects, ExactlyOneRunGetsTheFolder) {
+  struct Case {
+    const char* command;
+    int runs;
+  };
+  for (const Case c : {Case{"generate", 2}, Case{"generate", 4}, Case{"init", 2}, Case{"init", 4}}) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::string(c.command) + " x" + std::to_string(c.runs) + " round " + std::to_string(round));
+      TempDir dir;
+      std::vector<std::vector<std::string>> args;
+      for (int i = 0; i < c.runs; ++i) {
+        const std::string mark = "mark" + std::to_string(i);
+        if (std::string(c.command) == "generate") {
+          dir.write("app" + std::to_string(i) + ".json", payload_of(mark));
+          args.push_back({"generate", "-p", "app" + std::to_string(i) + ".json", "-o", "out"});
+        } else {
+          args.push_back({"init", "--plugin", "vanilla-js-custom", "--output", "out", "--app-name", mark});
+        }
+      }
+      std::vector<RunResult> results(args.size());
+      std::vector<std::thread> threads;
+      for (std::size_t i = 0; i < args.size(); ++i) {
+        threads.emplace_back([&, i] { results[i] = run_program(args[i], {.cwd = dir.path()}); });
+      }
+      for (std::thread& t : threads) t.join();
+
+      int winner = -1;
+      for (int i = 0; i < c.runs; ++i) {
+        if (results[i].exit_code == 0) {
+          EXPECT_EQ(winner, -1) << "two runs succeeded";
+          winner = i;
+        } else {
+          EXPECT_EQ(results[i].exit_code, 1);
+          EXPECT_EQ(results[i].err, ALREADY_EXISTS);
+        }
+      }
+      ASSERT_NE(winner, -1);
+      EXPECT_FALSE(any_archive(dir.path() / "out"));
+      EXPECT_FALSE(fs::exists(dir.path() / "out" / OUTPUT_LOCK_FILE_NAME));
+      // No mix: the winner's mark and no other in any file.
+      for (const auto& [path, bytes] : file_tree(dir.path() / "out")) {
+        for (int i = 0; i < c.runs; ++i) {
+          if (i != winner) EXPECT_FALSE(contains(bytes, "mark" + std::to_string(i))) << path;
+        }
+      }
+      const fs::path marked = std::string(c.command) == "generate"
+                                  ? fs::path("out/mark" + std::to_string(winner) + ".html")
+                                  : fs::path("out/index.html");
+      EXPECT_TRUE(contains(read_file(dir.path() / marked), "mark" + std::to_string(winner)));
+    }
+  }
+}
+
+// A tmpfs of `bytes` mounted at a fresh folder for the length of the object.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(std::size_t bytes) : root_(dir_.path() / "fs") {
+    fs::create_directories(root_);
+    const std::string options = "size=" + std::to_string(bytes);
+    mounted_ = ::mount("tmpfs", root_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(root_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const fs::path& root() const { return root_; }
+
+  // Fills the file system up to `left` bytes of free space.
+  void leave_free(std::size_t left) {
+    fs::remove(root_ / "filler");
+    struct statvfs info {};
+    ASSERT_EQ(::statvfs(root_.c_str(), &info), 0);
+    const std::size_t free_bytes = static_cast<std::size_t>(info.f_bavail) * info.f_frsize;
+    write_file(root_ / "filler", std::string(free_bytes > left ? free_bytes - left : 0, '\0'));
+  }
+  void make_room() { fs::remove(root_ / "filler"); }
+
+ private:
+  TempDir dir_;
+  fs::path root_;
+  bool mounted_ = false;
+};
+
+// A run that starts a new project and runs out of disk space part way leaves no folder (and
+// no missing parent it made): the same command then succeeds without --overwrite.
+TEST(FailedNewProject, LeavesNothingThatRefusesTheSameCommand) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* made;  // the folder the run makes, relative to the file system's root
+    std::size_t free;  // bytes left free: some files fit, not all
+  };
+  const Case cases[] = {
+      {"generate", {"generate", "-p", "app.json", "-o", "new/out"}, "new", 48 * 1024},
+      {"init", {"init", "--plugin", "vanilla-js-auth", "--output", "new/out"}, "new", 96 * 1024},
+      {"plugins scaffold", {"plugins", "scaffold", "--id", "my-plugin", "--output", "new/plugin"}, "new", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallFileSystem disk(4 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    write_file(disk.root() / "app.json", payload_of("orders", "vanilla-js-auth"));
+    disk.leave_free(c.free);
+    RunResult failed = run_program(c.args, {.cwd = disk.root()});
+    EXPECT_EQ(failed.exit_code, 1) << failed.out;
+    EXPECT_TRUE(contains(failed.err, "No space left on device")) << failed.err;
+    EXPECT_FALSE(fs::exists(disk.root() / c.made)) << failed.err;
+
+    disk.make_room();
+    RunResult again = run_program(c.args, {.cwd = disk.root()});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+  }
+}
+
+// The project as a map of every entry, lock files of finished runs left out.
+std::map<std::string, std::string> project_of(const fs::path& root) { return entry_tree(root); }
+
+const std::string PAGE = "<html>\n<head>\n  <title>x</title>\n</head>\n<body></body>\n</html>\n";
+
+void make_project(const TempDir& dir) {
+  for (const char* page : {"index.html", "orders.html", "customers.html"})
+    dir.write(std::string("fe/shop/") + page, PAGE);
+  dir.write("fe/shop/js/orders.js", "orders();\n");
+  dir.write("fe/payload/app-config.json", R"({"appConfig": {"apiBaseUrl": "http://x/api"}, "pages": []})");
+}
+
+const overlay::RemovalQuestion NO_QUESTION{
+    .can_ask = [] { return false; }, .ask = [](std::string_view) -> Expected<bool, std::string> { return false; }};
+
+// Fails change `n` of a run; when it fails, starts `waiting` (a second run of the real
+// program, which then waits for the folder), and at the first step of taking the changes
+// back looks whether that run got in meanwhile: it must not, the lock is still held.
+class FailWhileAnotherWaits {
+ public:
+  FailWhileAnotherWaits(int n, const fs::path& cwd, std::vector<std::string> waiting) {
+    set_file_change_hook([this, n, cwd, waiting](FileChange change) -> std::error_code {
+      if (change == FileChange::Restore) {
+        if (!looked_.exchange(true)) {
+          std::this_thread::sleep_for(400ms);
+          got_in_early_ = second_done_.load();
+        }
+        return {};
+      }
+      if (seen_++ != n) return {};
+      fired_ = true;
+      second_ = std::thread([this, cwd, waiting] {
+        second_result_ = run_program(waiting, {.cwd = cwd});
+        second_done_ = true;
+      });
+      std::this_thread::sleep_for(300ms);  // the second run is waiting for the lock by now
+      return std::make_error_code(std::errc::no_space_on_device);
+    });
+  }
+  ~FailWhileAnotherWaits() {
+    set_file_change_hook({});
+    if (second_.joinable()) second_.join();
+  }
+
+  bool fired() const { return fired_; }
+  bool got_in_early() const { return got_in_early_; }
+  const RunResult& second() {
+    if (second_.joinable()) second_.join();
+    return second_result_;
+  }
+
+ private:
+  int seen_ = 0;
+  bool fired_ = false;
+  std::atomic<bool> looked_{false};
+  std::atomic<bool> second_done_{false};
+  bool got_in_early_ = false;
+  std::thread second_;
+  RunResult second_result_;
+};
+
+// `auth --create` failing at each of its changes while `auth --remove` waits, and `auth
+// --remove` failing while `auth --create` waits: the failing run takes its changes back
+// while it still holds the folders, so the waiting run finds the project as it was, and
+// ends it as it was (nothing to remove; an installed overlay written again as it stands).
+TEST(LockHeldUntilTakenBack, AWaitingRunFindsTheProjectAsItWas) {
+  struct Case {
+    const char* name;
+    bool installed_first;
+    std::function<bool()> run;  // the failing run, in this process: true on success
+    std::vector<std::string> waiting;
+  };
+  const std::vector<std::string> common = {"--project", "shop", "--frontend-path", "fe"};
+  auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), common.begin(), common.end());
+    return args;
+  };
+  const Case cases[] = {
+      {"create", false,
+       [] {
+         return bool(
+             overlay::install_auth_overlay({.frontend_path = "fe", .api_base_url = {}, .overwrite = false}, "shop"));
+       },
+       with({"auth", "--remove", "--force"})},
+      {"remove", true,
+       [] { return bool(overlay::remove_auth_overlay({.frontend_path = "fe", .force = true}, "shop", NO_QUESTION)); },
+       with({"auth", "--create"})},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    CurrentFolder in_dir(dir.path());
+    make_project(dir);
+    if (c.installed_first) ASSERT_EQ(run_program(with({"auth", "--create"}), {.cwd = dir.path()}).exit_code, 0);
+    const auto before = project_of(dir.path());
+    for (int n : {0, 3, 6, 9}) {
+      SCOPED_TRACE(std::string(c.name) + " failing at change " + std::to_string(n));
+      FailWhileAnotherWaits fault(n, dir.path(), c.waiting);
+      const bool succeeded = c.run();
+      if (!fault.fired()) {
+        ADD_FAILURE() << "the run made fewer than " << n + 1 << " changes";
+        break;
+      }
+      EXPECT_FALSE(succeeded);
+      EXPECT_FALSE(fault.got_in_early()) << "the waiting run got the folder before the changes were taken back";
+      const RunResult& second = fault.second();
+      EXPECT_EQ(second.exit_code, 0) << second.err;
+      EXPECT_EQ(project_of(dir.path()), before);
+    }
+  }
+}
+
+// Temporary files a killed run left in the folders a run writes go with that run, however
+// deep (the asset tree), in app-config.json's folder too; a removal that finds nothing to
+// remove clears them as well. Anything else of such a name stays.
+TEST(KilledRunsTemporaries, GoWithTheNextRunThatWritesThere) {
+  TempDir dir;
+  dir.write("fe/payload/app-config.json", payload_of("orders", "vanilla-js-auth"));
+  const std::vector<std::string> generate = {"generate",        "-p", "fe/payload/app-config.json", "--project", "shop",
+                                             "--frontend-path", "fe"};
+  auto with_overwrite = generate;
+  with_overwrite.push_back("--overwrite");
+  const std::vector<std::string> create = {"auth", "--create", "--project", "shop", "--frontend-path", "fe"};
+  const std::vector<std::string> remove = {"auth", "--remove", "--force", "--project", "shop", "--frontend-path", "fe"};
+  ASSERT_EQ(run_program(generate, {.cwd = dir.path()}).exit_code, 0);
+  ASSERT_TRUE(fs::is_directory(dir.path() / "fe/shop/assets/plugins/global"));
+
+  const std::string temp = ".mivora-dedadiza-AbCdEf012345.tmp";
+  const std::string not_ours = ".mivora-dedadiza-notes.tmp";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> folders;  // relative to the project's root
+  };
+  const Case cases[] = {
+      {"generate --overwrite",
+       with_overwrite,
+       {"fe/shop", "fe/shop/js", "fe/shop/assets/css", "fe/shop/assets/plugins/global", "fe/shop/assets/media/logos"}},
+      {"auth --create", create, {"fe/shop", "fe/shop/js", "fe/payload"}},
+      {"auth --remove", remove, {"fe/shop", "fe/shop/js", "fe/payload"}},
+      {"auth --remove, nothing installed", remove, {"fe/shop", "fe/shop/js", "fe/payload"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& folder : c.folders) {
+      ASSERT_TRUE(fs::is_directory(dir.path() / folder)) << folder;
+      dir.write(folder + "/" + temp, "left by a killed run");
+      dir.write(folder + "/" + not_ours, "the user's");
+    }
+    RunResult r = run_program(c.args, {.cwd = dir.path()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    for (const std::string& folder : c.folders) {
+      EXPECT_FALSE(fs::exists(dir.path() / folder / temp)) << folder;
+      EXPECT_TRUE(fs::exists(dir.path() / folder / not_ours)) << folder;
+    }
+  }
+}
+
+// Run as an unprivileged user, to whom one guarded page cannot be read: the removal stops
+// with that page's error before it changes anything.
+TEST(RemoveWithAnUnreadablePage, StopsWithItsErrorAndChangesNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  TempDir dir;
+  make_project(dir);
+  ASSERT_EQ(
+      run_program({"auth", "--create", "--project", "shop", "--frontend-path", "fe"}, {.cwd = dir.path()}).exit_code,
+      0);
+  ::chmod(dir.path().c_str(), 0755);
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
+  const fs::path page = dir.path() / "fe/shop/orders.html";
+  ASSERT_EQ(::chown(page.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(page.c_str(), 0600), 0);
+  const auto before = project_of(dir.path());
+
+  for (const char* force : {"--force", ""}) {
+    std::vector<std::string> args = {"--reuid=65534", "--regid=65534", "--clear-groups", MD_BINARY,         "auth",
+                                     "--remove",      "--project",     "shop",           "--frontend-path", "fe"};
+    if (*force) args.push_back(force);
+    RunResult r = run_program(args, {.cwd = dir.path(), .binary = "/usr/bin/setpriv"});
+    EXPECT_EQ(r.exit_code, 1) << force;
+    EXPECT_TRUE(r.err.starts_with("ERROR: failed to read 'orders.html': Permission denied")) << r.err;
+    EXPECT_EQ(project_of(dir.path()), before) << force;
+  }
+}
+
+// On a file system without advisory locks the run goes on and says that it is not guarded.
+TEST(NoAdvisoryLocks, TheRunGoesOnWithAWarning) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  make_project(dir);
+  set_lock_failure(std::make_error_code(std::errc::no_lock_available));
+  testing::internal::CaptureStderr();
+  auto installed =
+      overlay::install_auth_overlay({.frontend_path = "fe", .api_base_url = {}, .overwrite = false}, "shop");
+  const std::string err = testing::internal::GetCapturedStderr();
+  set_lock_failure({});
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_TRUE(contains(err,
+                       "WARNING: the file system of 'fe/shop' has no advisory locks; runs of mivora-dedadiza in "
+                       "it are not guarded against each other\n"))
+      << err;
+  EXPECT_FALSE(fs::exists(dir.path() / "fe/shop" / OUTPUT_LOCK_FILE_NAME));
+}
+
+}  // namespace
+}  // namespace mivora::test_support
