@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "core/utc_time.h"
 #include "json/json_record.h"
@@ -71,7 +72,7 @@ Expected<std::optional<ProjectManifest>, ManifestError> load_manifest(const fs::
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::optional<ProjectManifest>();
 
-  auto text = read_utf8_file(path);
+  auto text = read_regular_utf8_file(path, kMaxJsonDocumentBytes);
   if (!text) return unexpected(ManifestError(ManifestError::Io{path, std::move(text.error().message)}));
 
   ProjectManifest manifest;

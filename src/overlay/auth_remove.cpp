@@ -9,6 +9,7 @@
 
 #include "console/stderr_line.h"
 #include "console/style.h"
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/file_changes.h"
 #include "output/folder_lock.h"
@@ -32,7 +33,7 @@ bool is_own_artifact(const fs::path& target, std::string_view name) {
   const fs::path path = target / name;
   if (!regular_file_exists(path)) return false;
   if (!is_overlay_page_name(name)) return true;
-  auto text = read_file_bytes(path);
+  auto text = read_regular_file(path, kMaxProjectPageBytes);
   return text && written_by_overlay(*text);
 }
 
@@ -42,13 +43,18 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 
 // What is of the overlay in `target` and its app-config.json, looked at once before anything
 // changes: the question shows it and the removal works from it.
-RemovalPlan plan_removal(const AuthRemoveOptions& options, std::string_view project, const fs::path& target) {
-  return {
+Expected<RemovalPlan, std::string> plan_removal(const AuthRemoveOptions& options, std::string_view project,
+                                                const fs::path& target) {
+  auto guarded = list_guarded_pages(target);
+  if (!guarded) return unexpected(std::move(guarded.error()));
+  auto marker_present = read_embedded_auth_marker(options.frontend_path, project);
+  if (!marker_present) return unexpected(std::move(marker_present.error()));
+  return RemovalPlan{
       .project = std::string(project),
       .target = display_path(target),
       .will_remove = existing_auth_artifacts(target),
-      .will_unguard = list_guarded_pages(target),
-      .marker_present = read_embedded_auth_marker(options.frontend_path, project),
+      .will_unguard = std::move(*guarded),
+      .marker_present = *marker_present,
   };
 }
 
@@ -110,10 +116,12 @@ Expected<RemovalWork, std::string> plan_removal_work(const AuthRemoveOptions& op
     if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
     work.removed.emplace_back(name);
   }
-  for (const std::string& name : list_guarded_pages(target)) {
+  auto guarded = list_guarded_pages(target);
+  if (!guarded) return unexpected(std::move(guarded.error()));
+  for (const std::string& name : *guarded) {
     if (contains(work.removed, name)) continue;
     if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
-    auto text = read_utf8_file(target / name);
+    auto text = read_regular_utf8_file(target / name, kMaxProjectPageBytes);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     work.unguarded.push_back(name);
     work.unguarded_texts.push_back(strip_auth_guard(*text));
@@ -164,7 +172,9 @@ std::vector<std::string> existing_auth_artifacts(const fs::path& target) {
 Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOptions& options, std::string_view project,
                                                           const RemovalQuestion& question) {
   const fs::path target = auth_target_dir(options.frontend_path, project);
-  const RemovalPlan plan = plan_removal(options, project, target);
+  auto planned = plan_removal(options, project, target);
+  if (!planned) return unexpected(std::move(planned.error()));
+  const RemovalPlan& plan = *planned;
   if (!is_installed(plan)) {
     print_stdout_line(console::style_cyan(
         fmt::format("Embedded auth is not installed for project '{}'; nothing to remove.", project)));

@@ -1,8 +1,11 @@
 #include "overlay/embedded_auth_guard.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <system_error>
 
+#include "core/read_bounds.h"
 #include "core/text_case.h"
 #include "core/text_file.h"
 #include "core/text_replace.h"
@@ -58,7 +61,7 @@ bool has_html_extension(std::string_view file_name) {
   return equals_ignoring_ascii_case(file_name.substr(dot + 1), "html");
 }
 
-std::vector<std::string> list_guarded_pages(const fs::path& target) {
+Expected<std::vector<std::string>, std::string> list_guarded_pages(const fs::path& target) {
   std::vector<std::string> pages;
   std::error_code ec;
   for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
@@ -67,8 +70,14 @@ std::vector<std::string> list_guarded_pages(const fs::path& target) {
     if (!entry.is_regular_file(status_ec)) continue;
     const std::string name = entry.path().filename().string();
     if (!is_valid_utf8(name) || !has_html_extension(name)) continue;
-    auto text = read_utf8_file(entry.path());
-    if (text && is_guarded(*text)) pages.push_back(name);
+    auto text = read_regular_utf8_file(entry.path(), kMaxProjectPageBytes);
+    if (!text) {
+      const ReadError::Kind kind = text.error().kind;
+      if (kind == ReadError::Kind::NotRegularFile || kind == ReadError::Kind::TooLarge)
+        return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
+      continue;
+    }
+    if (is_guarded(*text)) pages.push_back(name);
   }
   std::sort(pages.begin(), pages.end());
   return pages;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
+
 namespace mivora::overlay {
 
 // The page-relative path of the guard script, and the mark of a guarded page.
@@ -38,8 +40,10 @@ std::string strip_auth_guard(std::string_view page);
 bool has_html_extension(std::string_view file_name);
 
 // The names of the regular files directly in `target` with an html extension whose text
-// mentions the guard script, sorted by byte order. Every file-system failure is passed over:
-// an unlistable folder gives an empty list, an unreadable file is not guarded.
-std::vector<std::string> list_guarded_pages(const std::filesystem::path& target);
+// mentions the guard script, sorted by byte order. File-system failures are passed over: an
+// unlistable folder gives an empty list, an unreadable file is not guarded. A page too big
+// to be read (or a page that turned into a FIFO or device) cannot tell whether it is
+// guarded: that fails as "failed to read '{name}': {reason}".
+Expected<std::vector<std::string>, std::string> list_guarded_pages(const std::filesystem::path& target);
 
 }  // namespace mivora::overlay

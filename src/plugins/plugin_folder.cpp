@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
 #include "plugins/template_plugin.h"
@@ -40,7 +41,7 @@ ValidationResult check_plugin_folder(const fs::path& folder, const std::string& 
   if (!is_directory_followed(folder / "templates")) errors.push_back("Required directory is not found: templates/");
 
   if (has_manifest) {
-    auto text = read_utf8_file(manifest);
+    auto text = read_regular_utf8_file(manifest, kMaxSettingsFileBytes);
     if (!text) {
       errors.push_back(fmt::format("plugin.json: cannot be read — {}", text.error().message));
     } else if (auto doc = parse_json(*text); !doc) {
@@ -63,7 +64,7 @@ ValidationResult check_plugin_folder(const fs::path& folder, const std::string& 
 
 PluginResult<std::shared_ptr<Plugin>> load_plugin_folder(const fs::path& folder) {
   const fs::path manifest = folder / "plugin.json";
-  auto text = read_utf8_file(manifest);
+  auto text = read_regular_utf8_file(manifest, kMaxSettingsFileBytes);
   if (!text) return unexpected(PluginError(PluginError::Io{manifest, text.error().message}));
   auto meta = read_plugin_meta(*text);
   if (!meta) {

@@ -105,8 +105,9 @@ TEST(ListGuardedPages, RegularHtmlFilesDirectlyInTheFolderSorted) {
   dir.write("sub/deep.html", guarded);
   dir.write("bad.html", std::string("\xff\xfe js/kvq_auth.js", 17));  // not UTF-8: not a page
   std::filesystem::create_directory(dir.path() / "folder.html");
-  EXPECT_EQ(list_guarded_pages(dir.path()), (std::vector<std::string>{"Index.HTML", "login.html", "orders.html"}));
-  EXPECT_TRUE(list_guarded_pages(dir.path() / "missing").empty());
+  EXPECT_EQ(list_guarded_pages(dir.path()).value(),
+            (std::vector<std::string>{"Index.HTML", "login.html", "orders.html"}));
+  EXPECT_TRUE(list_guarded_pages(dir.path() / "missing").value().empty());
 }
 
 }  // namespace
