@@ -15,9 +15,12 @@ namespace {
 
 constexpr const char* REQUIRED_KEYS[] = {"id", "name", "version", "capabilities", "entrypoint", "generatorClass"};
 
-bool is_regular_file_followed(const fs::path& p) {
+// A file is there (links followed): a regular one, or a FIFO or device that the reader then
+// refuses by what it is rather than have it called missing.
+bool names_file_followed(const fs::path& p) {
   std::error_code ec;
-  return fs::is_regular_file(fs::status(p, ec));
+  const fs::file_status status = fs::status(p, ec);
+  return fs::exists(status) && !fs::is_directory(status);
 }
 
 bool is_directory_followed(const fs::path& p) {
@@ -36,7 +39,7 @@ std::string plugin_folder_name(const fs::path& folder) {
 ValidationResult check_plugin_folder(const fs::path& folder, const std::string& folder_name) {
   std::vector<std::string> errors;
   const fs::path manifest = folder / "plugin.json";
-  const bool has_manifest = is_regular_file_followed(manifest);
+  const bool has_manifest = names_file_followed(manifest);
   if (!has_manifest) errors.push_back("Required file is not found: plugin.json");
   if (!is_directory_followed(folder / "templates")) errors.push_back("Required directory is not found: templates/");
 
