@@ -87,6 +87,8 @@ TEST(SideFiles, SpecialAndOversizedFilesEndTheRunByName) {
       // A FIFO or a device there is not read at all: it is refused as the file to rewrite.
       {Hostile::Fifo, "frontend/payload/app-config.json", create, nothing,
        "ERROR: I/O error at './frontend/payload/app-config.json': is not a regular file; refusing to replace it\n"},
+      {Hostile::DevZero, "frontend/payload/app-config.json", create, nothing,
+       "ERROR: I/O error at './frontend/payload/app-config.json': is a symbolic link; refusing to write through it\n"},
       {Hostile::Sparse, shop + "orders.html", create, nothing,
        "ERROR: failed to read 'orders.html': larger than 536870912 bytes\n"},
       {Hostile::Sparse, shop + "orders.html", remove, installed,
