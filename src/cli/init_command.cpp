@@ -1,7 +1,10 @@
 #include "cli/init_command.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -14,6 +17,8 @@
 #include "console/style.h"
 #include "console/table.h"
 #include "core/temp_file.h"
+#include "core/text_file.h"
+#include "core/unicode_text.h"
 #include "json/json_writer.h"
 #include "plugins/registry/plugin_registry.h"
 #include "project/command_line_paths.h"
@@ -22,6 +27,26 @@ namespace mivora::cli {
 namespace {
 
 constexpr const char* TITLE = "Mivora Dedadiza Init";
+
+// The texts of the command line that go into the starter payload must be UTF-8: the payload
+// is JSON text, and a broken byte would otherwise surface as an unreadable payload file
+// that the user never named. The first one that is not, as the message to show after
+// "ERROR: ".
+std::optional<std::string> invalid_text_option(const InitArgs& args) {
+  const std::pair<std::string_view, const std::string*> texts[] = {
+      {"--plugin", args.plugin ? &*args.plugin : nullptr},
+      {"--app-name", &args.app_name},
+      {"--app-code", args.app_code ? &*args.app_code : nullptr},
+      {"--api-base-url", &args.api_base_url},
+      {"--auth-app-code", &args.auth_app_code},
+      {"--auth-api-url", &args.auth_api_url},
+  };
+  for (const auto& [option, text] : texts) {
+    if (text != nullptr && !is_valid_utf8(*text))
+      return fmt::format("{} '{}' is not valid UTF-8 text", option, lossy_utf8(*text));
+  }
+  return std::nullopt;
+}
 
 // The settings of the run, or the exit code of a run that ended while settling them.
 using SettlingOutcome = std::variant<ProjectSettings, HandlerResult>;
@@ -110,6 +135,10 @@ void print_init_failure(const std::vector<std::string>& errors) {
 }  // namespace
 
 HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path> plugins_dir) {
+  if (auto refusal = invalid_text_option(args)) {
+    print_error_line(*refusal);
+    return HandlerResult::reported_failure();
+  }
   SettlingOutcome settled = settle_settings(args, plugins_dir);
   if (auto* ended = std::get_if<HandlerResult>(&settled)) return *ended;
   ProjectSettings& settings = std::get<ProjectSettings>(settled);

@@ -70,6 +70,8 @@ HandlerResult inspect_action(const PluginsInspect& inspect, const std::optional<
   }
   std::string json = to_json_pretty(plugin_meta_to_json((*plugin)->meta()), 2);
   console::print_box(json, fmt::format("Plugin: {}", inspect.plugin), "cyan");
+  if (auto failure = stdout_write_failure())
+    return AppError("Failed to write the plugin's metadata to standard output: " + *failure);
   return HandlerResult::success();
 }
 

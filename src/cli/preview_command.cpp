@@ -29,7 +29,8 @@ namespace {
 // Like the loader, it reads only a regular file within the loader's bound.
 Expected<std::string, std::string> read_raw_plugin_id(const fs::path& payload_file) {
   auto text = read_regular_utf8_file(payload_file, kMaxPayloadSourceBytes);
-  if (!text) return unexpected(fmt::format("Failed to read payload: {}", text.error().message));
+  if (!text)
+    return unexpected(fmt::format("Failed to read payload '{}': {}", payload_file.string(), text.error().message));
   auto doc = parse_json(*text);
   if (!doc) return unexpected(fmt::format("Invalid JSON: {}", doc.error().to_string()));
   const JsonValue* app_config = doc->get("appConfig");
@@ -97,6 +98,8 @@ HandlerResult run_preview(const fs::path& payload, std::optional<fs::path> plugi
   rows.reserve(paths->size());
   for (std::size_t i = 0; i < paths->size(); ++i) rows.push_back({std::to_string(i + 1), (*paths)[i]});
   console::print_table("Files to be Generated", {"#", "File Path"}, rows);
+  if (auto failure = stdout_write_failure())
+    return AppError("Failed to write the preview to standard output: " + *failure);
   return HandlerResult::success();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace mivora {
 
@@ -26,8 +27,10 @@ class FileDescriptor {
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
   int get() const { return fd_; }
 
  private:
@@ -35,8 +38,9 @@ class FileDescriptor {
 };
 
 // The rest of an open file, `size` being its length as the system reports it (0 when it has
-// none). More than `max_bytes` fails as TooLarge once one byte past it has been read.
-Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::uint64_t max_bytes) {
+// none). More than `max_bytes` fails as TooLarge once one byte past it has been read; with
+// `cut`, the text read so far is the result instead.
+Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::uint64_t max_bytes, bool cut) {
   // Read straight into the text, sized from the file's length: a payload of many megabytes
   // is copied once, not once into a buffer and again into the text.
   std::string text;
@@ -55,45 +59,59 @@ Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::u
       return unexpected(ReadError{os_error_text(errno)});
     }
     filled += static_cast<std::size_t>(n);
-    if (filled > max_bytes) return unexpected(too_large(max_bytes));
+    if (filled > max_bytes) {
+      if (!cut) return unexpected(too_large(max_bytes));
+      filled = static_cast<std::size_t>(max_bytes);
+      break;
+    }
   }
   text.resize(filled);
   return text;
 }
 
-}  // namespace
-
-Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
-  struct stat info {};
-  std::size_t size = 0;
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    size = static_cast<std::size_t>(info.st_size);
-  return read_open_file(fd.get(), size, std::numeric_limits<std::uint64_t>::max());
-}
-
-Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+// Opens the file for reading when it is a regular file; its length goes to `size`.
+Expected<FileDescriptor, ReadError> open_regular_file(const std::filesystem::path& path, std::uint64_t& size) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; reads of a regular file
   // are not affected by it.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.get() < 0) return unexpected(ReadError{os_error_text(errno)});
+  if (fd.get() < 0) {
+    const int error = errno;
+    const auto kind = error == ENOENT || error == ENOTDIR ? ReadError::Kind::NotFound : ReadError::Kind::System;
+    return unexpected(ReadError{os_error_text(error), kind});
+  }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return unexpected(ReadError{os_error_text(errno)});
   if (S_ISDIR(info.st_mode)) return unexpected(ReadError{os_error_text(EISDIR)});
   if (!S_ISREG(info.st_mode)) return unexpected(ReadError{"not a regular file", ReadError::Kind::NotRegularFile});
-  const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
-  if (size > max_bytes) return unexpected(too_large(max_bytes));
+  size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+  return fd;
+}
 
-  auto text = read_open_file(fd.get(), static_cast<std::size_t>(size), max_bytes);
+Expected<std::string, ReadError> read_regular(const std::filesystem::path& path, std::uint64_t max_bytes, bool cut) {
+  std::uint64_t size = 0;
+  auto fd = open_regular_file(path, size);
+  if (!fd) return unexpected(std::move(fd).error());
+  if (size > max_bytes) {
+    if (!cut) return unexpected(too_large(max_bytes));
+    size = max_bytes;
+  }
+  return read_open_file(fd->get(), static_cast<std::size_t>(size), max_bytes, cut);
+}
+
+}  // namespace
+
+Expected<std::string, ReadError> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  return read_regular(path, max_bytes, false);
+}
+
+Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  auto text = read_regular(path, max_bytes, false);
   if (text && !is_valid_utf8(*text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
   return text;
 }
 
-Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path) {
-  auto text = read_file_bytes(path);
-  if (text && !is_valid_utf8(*text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
-  return text;
+Expected<std::string, ReadError> read_regular_file_head(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  return read_regular(path, max_bytes, true);
 }
 
 bool is_valid_utf8(std::string_view text) {

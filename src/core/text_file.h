@@ -1,6 +1,9 @@
 #pragma once
 
-// Reading a whole file as UTF-8 text, or as bytes.
+// Reading a whole file as UTF-8 text, or as bytes: the one way the program reads the files
+// it is given. Only a regular file (links followed) is read, and only up to a bound that the
+// caller picks for the kind of file (core/read_bounds.h): a device, a FIFO or a file of
+// gigabytes fails at once, so no input can make a run wait forever or grow until it aborts.
 //
 // Invalid UTF-8 is an I/O failure of the read, found before anyone parses the text, so that
 // a UTF-16 file is reported as unreadable rather than as bad JSON. Nothing is stripped: a
@@ -8,7 +11,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,28 +19,29 @@
 namespace mivora {
 
 // The operating system's wording of why a read failed ("Is a directory", "Permission
-// denied"), or "stream did not contain valid UTF-8". `kind` tells the refusals of
-// read_regular_utf8_file apart from the system's failures.
+// denied"), or "stream did not contain valid UTF-8". `kind` tells a missing file and the
+// reader's own refusals apart from the system's other failures.
 struct ReadError {
-  enum class Kind { System, NotRegularFile, TooLarge };
+  enum class Kind { System, NotFound, NotRegularFile, TooLarge };
   std::string message;
   Kind kind = Kind::System;
 };
 
-Expected<std::string, ReadError> read_utf8_file(const std::filesystem::path& path);
+// The whole file as it is, whatever its bytes, read only when it is a regular file (links
+// followed) of at most `max_bytes`. A missing file (or a missing folder on its way) fails as
+// NotFound; a folder as "Is a directory"; a device, FIFO or socket as NotRegularFile ("not a
+// regular file") without a byte read and without waiting for a writer (/dev/zero would never
+// end, a FIFO would block); a bigger file as TooLarge ("larger than {max_bytes} bytes"), also
+// when it grows while being read. The kind is checked on the opened file, so a regular file
+// swapped for a FIFO after a look at its name is refused all the same.
+Expected<std::string, ReadError> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes);
 
-// The whole file as it is, whatever its bytes.
-Expected<std::string, ReadError> read_file_bytes(const std::filesystem::path& path);
+// The same, as UTF-8 text.
+Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes);
 
-// A file that others may have put in place (a payload and what it includes) as UTF-8 text,
-// read only when it is a regular file (links followed) of at most `max_bytes`. A folder fails
-// as "Is a directory"; a device, FIFO or socket as NotRegularFile ("not a regular file")
-// without a byte read and without waiting for a writer (/dev/zero would never end, a FIFO
-// would block); a bigger file as TooLarge ("larger than {max_bytes} bytes"), also when it
-// grows while being read. The kind is checked on the opened file, so a regular file swapped
-// for a FIFO after a look at its name is refused all the same.
-Expected<std::string, ReadError> read_regular_utf8_file(
-    const std::filesystem::path& path, std::uint64_t max_bytes = std::numeric_limits<std::uint64_t>::max());
+// At most the first `max_bytes` of a regular file, however long it is; the same refusals
+// otherwise.
+Expected<std::string, ReadError> read_regular_file_head(const std::filesystem::path& path, std::uint64_t max_bytes);
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);

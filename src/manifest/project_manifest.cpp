@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "core/utc_time.h"
 #include "json/json_record.h"
@@ -68,10 +69,12 @@ Expected<std::optional<ProjectManifest>, ManifestError> load_manifest(const fs::
   if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
     return unexpected(ManifestError(ManifestError::Io{path, make_error_code(OutputRefusal::SymbolicLink).message()}));
   }
+  // A folder at the name is no manifest; a FIFO or a device is refused by the reader before
+  // the run changes anything (the save at its end could not replace it either).
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::optional<ProjectManifest>();
+  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::optional<ProjectManifest>();
 
-  auto text = read_utf8_file(path);
+  auto text = read_regular_utf8_file(path, kMaxJsonDocumentBytes);
   if (!text) return unexpected(ManifestError(ManifestError::Io{path, std::move(text.error().message)}));
 
   ProjectManifest manifest;

@@ -170,7 +170,9 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
                     target_text));
   }
 
-  const std::string google_client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));
+  auto client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));
+  if (!client_id) return unexpected(std::move(client_id.error()));
+  const std::string google_client_id = std::move(*client_id);
   const OverlayTheme theme = choose_overlay_theme(target);
   const JsonValue context = overlay_template_context(project, api_base_url, google_client_id, global_css_href(target));
   auto files = render_overlay_files(theme, context);

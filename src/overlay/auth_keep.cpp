@@ -1,5 +1,6 @@
 #include "overlay/auth_keep.h"
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/folder_tree.h"
 #include "output/output_writer.h"
@@ -40,7 +41,7 @@ std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const fs::path& output
     auto kind = output_entry_kind(output_dir, name);
     if (!kind || *kind != EntryKind::Regular) continue;
     fs::path path = output_dir / name;
-    auto bytes = read_file_bytes(path);
+    auto bytes = read_regular_file(path, kMaxProjectPageBytes);
     if (bytes) snapshot.push_back({std::string(name), std::move(path), std::move(*bytes)});
   }
   return snapshot;

@@ -33,7 +33,7 @@ bool embedded_auth_enabled(const JsonValue& payload);
 
 // The overlay files present in `output_dir` as regular files, in the order of
 // AUTH_ARTIFACT_FILES. Anything else at a name (nothing, a folder, a link, a named pipe) and
-// a file that cannot be read are left out without a word.
+// a file that cannot be read (or is bigger than any page) are left out without a word.
 std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const std::filesystem::path& output_dir);
 
 // Whether a written relative path is a page to guard: it has an html extension as

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "console/stderr_line.h"
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
 #include "json/json_writer.h"
@@ -23,7 +24,7 @@ Expected<AppConfigFile, std::string> load_app_config(std::string_view frontend_p
     config.path = app_config_candidates(frontend_path, project).front();
     return config;
   }
-  auto text = read_utf8_file(config.path);
+  auto text = read_regular_utf8_file(config.path, kMaxJsonDocumentBytes);
   if (!text) return unexpected(fmt::format("failed to read '{}': {}", config.path.string(), text.error().message));
   auto parsed = parse_json(*text);
   if (parsed) {

@@ -9,6 +9,7 @@
 
 #include "console/stderr_line.h"
 #include "console/style.h"
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/file_changes.h"
 #include "output/output_writer.h"
@@ -32,7 +33,7 @@ bool is_own_artifact(const fs::path& target, std::string_view name) {
   const fs::path path = target / name;
   if (!regular_file_exists(path)) return false;
   if (!is_overlay_page_name(name)) return true;
-  auto text = read_file_bytes(path);
+  auto text = read_regular_file(path, kMaxProjectPageBytes);
   return text && written_by_overlay(*text);
 }
 
@@ -46,12 +47,14 @@ Expected<RemovalPlan, std::string> plan_removal(const AuthRemoveOptions& options
                                                 const fs::path& target) {
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
+  auto marker_present = read_embedded_auth_marker(options.frontend_path, project);
+  if (!marker_present) return unexpected(std::move(marker_present.error()));
   return RemovalPlan{
       .project = std::string(project),
       .target = display_path(target),
       .will_remove = existing_auth_artifacts(target),
       .will_unguard = std::move(*guarded),
-      .marker_present = read_embedded_auth_marker(options.frontend_path, project),
+      .marker_present = *marker_present,
   };
 }
 
@@ -111,8 +114,9 @@ Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
   const std::vector<std::string> own = existing_auth_artifacts(target);
-  const bool marked = read_embedded_auth_marker(options.frontend_path, project);
-  if (own.empty() && guarded->empty() && !marked) return work;
+  auto marked = read_embedded_auth_marker(options.frontend_path, project);
+  if (!marked) return unexpected(std::move(marked.error()));
+  if (own.empty() && guarded->empty() && !*marked) return work;
 
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     if (!contains(own, name)) {
@@ -128,7 +132,7 @@ Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const
   for (const std::string& name : *guarded) {
     if (contains(work.removed, name)) continue;
     if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
-    auto text = read_utf8_file(target / name);
+    auto text = read_regular_utf8_file(target / name, kMaxProjectPageBytes);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     work.unguarded.push_back(name);
     work.unguarded_texts.push_back(strip_auth_guard(*text));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/read_bounds.h"
 #include "core/text_case.h"
 #include "core/text_file.h"
 #include "core/text_replace.h"
@@ -73,7 +74,7 @@ Expected<std::vector<std::string>, std::string> list_guarded_pages(const fs::pat
     if (!is_valid_utf8(name) || !has_html_extension(name)) continue;
     // A page that cannot be read may be guarded: a removal that passed it over would leave
     // it loading a guard script that is gone.
-    auto text = read_utf8_file(entry.path());
+    auto text = read_regular_utf8_file(entry.path(), kMaxProjectPageBytes);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     if (is_guarded(*text)) pages.push_back(name);
   }

@@ -1,5 +1,8 @@
 #include "overlay/google_client_id.h"
 
+#include <fmt/format.h>
+
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "core/unicode_text.h"
 
@@ -33,9 +36,13 @@ std::string google_client_id_from_env(std::string_view text) {
   return {};
 }
 
-std::string read_google_client_id(const std::filesystem::path& env_file) {
-  auto text = read_utf8_file(env_file);
-  return text ? google_client_id_from_env(*text) : std::string();
+Expected<std::string, std::string> read_google_client_id(const std::filesystem::path& env_file) {
+  auto text = read_regular_utf8_file(env_file, kMaxSettingsFileBytes);
+  if (text) return google_client_id_from_env(*text);
+  const ReadError::Kind kind = text.error().kind;
+  if (kind == ReadError::Kind::NotRegularFile || kind == ReadError::Kind::TooLarge)
+    return unexpected(fmt::format("failed to read '{}': {}", env_file.string(), text.error().message));
+  return std::string();
 }
 
 }  // namespace mivora::overlay

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
+
 namespace mivora::overlay {
 
 inline constexpr std::string_view GOOGLE_ENV_FILE = "config/db-connection.env";
@@ -19,7 +21,10 @@ inline constexpr std::string_view GOOGLE_ENV_FILE = "config/db-connection.env";
 // switch sign-in back on.
 std::string google_client_id_from_env(std::string_view text);
 
-// The same for a file; "" when it cannot be read as UTF-8 text (missing is normal).
-std::string read_google_client_id(const std::filesystem::path& env_file);
+// The same for a file; "" when it is missing (the normal case) or cannot be read as UTF-8
+// text. A device, a FIFO or a file far too big for settings is no such file left out by
+// mistake: it fails as "failed to read '{path}': {reason}" rather than being read (a FIFO
+// would wait for a writer forever, /dev/zero would never end).
+Expected<std::string, std::string> read_google_client_id(const std::filesystem::path& env_file);
 
 }  // namespace mivora::overlay

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/output_error.h"
 #include "output/refusals.h"
@@ -57,7 +58,7 @@ Expected<std::optional<GuardPlan>, std::string> plan_page_guards(const fs::path&
   for (const PageFile& page : *pages) {
     if (page.is_link) return unexpected(OutputError::io(page.path, OutputRefusal::SymbolicLink).message());
     const std::string name = page.path.filename().string();
-    auto text = read_utf8_file(page.path);
+    auto text = read_regular_utf8_file(page.path, kMaxProjectPageBytes);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     auto guarded = inject_auth_guard(*text);
     if (!guarded) {

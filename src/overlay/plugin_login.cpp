@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "core/unicode_text.h"
 #include "json/json_reader.h"
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 // What shows that the project signs in by itself, as the message names it; "" for nothing.
 std::string plugin_login_evidence(std::string_view frontend_path, std::string_view project) {
   if (auto config = find_app_config(frontend_path, project)) {
-    if (auto text = read_utf8_file(*config)) {
+    // A file that cannot be read is reported by the marker step, which reads it again.
+    if (auto text = read_regular_utf8_file(*config, kMaxJsonDocumentBytes)) {
       auto parsed = parse_json(*text);
       if (parsed && parsed->get("auth") != nullptr) {
         return fmt::format("{} has a top-level 'auth'", display_path(*config));

@@ -41,6 +41,10 @@ std::string PayloadError::message() const {
           "time it is included)",
           e.file, size_text(e.limit));
     }
+    std::string operator()(const IncludeDepthLimit& e) const {
+      return fmt::format("Include chain too deep: '{}' in '{}' would nest more than {} included files", e.include,
+                         e.in_file.string(), e.limit);
+    }
     std::string operator()(const NothingToLoad&) const { return "either payload_path or payload must be provided"; }
   };
   return std::visit(Message{}, v_);

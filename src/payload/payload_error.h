@@ -44,10 +44,16 @@ class PayloadError {
     std::string file;  // the include as written, or the path of the root or base file
     std::uint64_t limit;
   };
+  // An include that would open more files in one chain than the bound allows.
+  struct IncludeDepthLimit {
+    std::string include;            // as written in the payload
+    std::filesystem::path in_file;  // the file whose `pages` holds it
+    std::size_t limit;
+  };
   // Neither a path nor a ready payload.
   struct NothingToLoad {};
   using Variant = std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, SizeLimit,
-                               NothingToLoad>;
+                               IncludeDepthLimit, NothingToLoad>;
 
   PayloadError(Variant v) : v_(std::move(v)) {}
 

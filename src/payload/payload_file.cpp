@@ -1,7 +1,5 @@
 #include "payload/payload_file.h"
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -14,11 +12,11 @@ namespace fs = std::filesystem;
 
 Expected<JsonValue, PayloadError> read_payload_file(const fs::path& path, std::uint64_t max_bytes,
                                                     std::uint64_t* size) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return unexpected(PayloadError(PayloadError::NotFound{path}));
-
+  // Only a file that is not there is "not found": a link loop or a folder without search
+  // permission on the way says what it is, as the system words it.
   auto text = read_regular_utf8_file(path, max_bytes);
   if (!text) {
+    if (text.error().kind == ReadError::Kind::NotFound) return unexpected(PayloadError(PayloadError::NotFound{path}));
     if (text.error().kind == ReadError::Kind::TooLarge)
       return unexpected(PayloadError(PayloadError::SizeLimit{path.string(), max_bytes}));
     return unexpected(PayloadError(PayloadError::Io{path, std::move(text.error().message)}));
@@ -36,7 +34,13 @@ fs::path normalize_path(const fs::path& path) {
     const std::string& text = component.native();
     if (text.empty() || text == ".") continue;
     if (text == "..") {
-      if (!stack.empty()) stack.pop_back();
+      // As the system resolves it: ".." of the root is the root, and a relative path that
+      // climbs above its start keeps its ".." (the folder it names is above the start).
+      if (stack.empty() || stack.back().native() == "..") {
+        if (!path.has_root_directory()) stack.push_back(component);
+      } else if (stack.back() != path.root_directory() && stack.back() != path.root_name()) {
+        stack.pop_back();
+      }
       continue;
     }
     stack.push_back(component);
@@ -46,22 +50,21 @@ fs::path normalize_path(const fs::path& path) {
   return result;
 }
 
-namespace {
-
-std::vector<std::string> comparable_components(const fs::path& path) {
-  std::vector<std::string> out;
+std::string comparable_path_key(const fs::path& path) {
+  std::string key;
+  bool first = true;
   for (const fs::path& component : path) {
     const std::string& text = component.native();
     if (text.empty()) continue;
-    if (text == "." && !out.empty()) continue;
-    out.push_back(text);
+    if (text == "." && !first) continue;
+    key += text;
+    key += '\0';  // no component holds it
+    first = false;
   }
-  return out;
+  return key;
 }
 
-}  // namespace
-
-bool same_path(const fs::path& a, const fs::path& b) { return comparable_components(a) == comparable_components(b); }
+bool same_path(const fs::path& a, const fs::path& b) { return comparable_path_key(a) == comparable_path_key(b); }
 
 fs::path parent_or_current(const fs::path& path) {
   fs::path parent = path.parent_path();

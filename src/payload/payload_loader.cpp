@@ -51,7 +51,7 @@ Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path, cons
 
   if (JsonValue* pages = root.get("pages"); pages != nullptr && pages->is_array()) {
     chain.push(root_path);
-    auto expanded = expand_includes(std::move(pages->as_array()), parent_or_current(root_path), chain);
+    auto expanded = expand_includes(std::move(pages->as_array()), parent_or_current(root_path), chain, root_path);
     if (!expanded) return unexpected(std::move(expanded).error());
     *pages = JsonValue(std::move(expanded).value());
   }
@@ -68,10 +68,13 @@ Expected<JsonValue, PayloadError> load_payload(const std::optional<fs::path>& pa
 }
 
 bool IncludeChain::contains(const fs::path& path) const {
-  for (const fs::path& p : paths_)
-    if (same_path(p, path)) return true;
+  const std::string key = comparable_path_key(path);
+  for (const std::string& k : keys_)
+    if (k == key) return true;
   return false;
 }
+
+void IncludeChain::push(const fs::path& path) { keys_.push_back(comparable_path_key(path)); }
 
 bool IncludeChain::count_expanded(std::size_t n) {
   expanded_ += n;
@@ -95,19 +98,26 @@ JsonValue merge_extends(JsonValue base, JsonValue payload) {
   return JsonValue(std::move(merged));
 }
 
-Expected<JsonArray, PayloadError> expand_includes(JsonArray pages, const fs::path& base_folder, IncludeChain& chain) {
-  JsonArray result;
-  result.reserve(pages.size());
+namespace {
+
+// Appends the expansion of `pages` to `out`: each page is moved once, straight to its place
+// in the result, whatever the depth it comes from. The recursion is as deep as the chain,
+// which its bound keeps short.
+Expected<Unit, PayloadError> expand_into(JsonArray& pages, const fs::path& base_folder, const fs::path& in_file,
+                                         IncludeChain& chain, JsonArray& out) {
   for (JsonValue& element : pages) {
     const JsonValue* include = element.get("include");
     if (include == nullptr) {
-      result.push_back(std::move(element));
+      out.push_back(std::move(element));
       continue;
     }
     if (!include->is_string()) return unexpected(PayloadError(PayloadError::InvalidInclude{"include (non-string)"}));
     const std::string& written = include->as_string();
     const fs::path include_path = normalize_path(base_folder / written);
     if (chain.contains(include_path)) return unexpected(PayloadError(PayloadError::CircularInclude{written}));
+    if (chain.depth() >= chain.limits().max_include_depth)
+      return unexpected(
+          PayloadError(PayloadError::IncludeDepthLimit{written, in_file, chain.limits().max_include_depth}));
 
     auto read = chain.read_counted(include_path, written);
     if (!read) return unexpected(std::move(read).error());
@@ -118,11 +128,21 @@ Expected<JsonArray, PayloadError> expand_includes(JsonArray pages, const fs::pat
       return unexpected(PayloadError(PayloadError::ExpansionLimit{chain.limits().max_expanded_pages}));
 
     chain.push(include_path);
-    auto expanded = expand_includes(std::move(included_pages->as_array()), parent_or_current(include_path), chain);
+    auto expanded = expand_into(included_pages->as_array(), parent_or_current(include_path), include_path, chain, out);
     chain.pop();
     if (!expanded) return expanded;
-    for (JsonValue& page : *expanded) result.push_back(std::move(page));
   }
+  return Unit{};
+}
+
+}  // namespace
+
+Expected<JsonArray, PayloadError> expand_includes(JsonArray pages, const fs::path& base_folder, IncludeChain& chain,
+                                                  const fs::path& in_file) {
+  JsonArray result;
+  result.reserve(pages.size());
+  auto expanded = expand_into(pages, base_folder, in_file, chain, result);
+  if (!expanded) return unexpected(std::move(expanded).error());
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +28,16 @@ inline constexpr std::size_t kMaxExpandedPages = 100000;
 // gigabyte. Real payloads are a few megabytes; the bench's thousand-page payload is 17 MB.
 inline constexpr std::uint64_t kMaxPayloadSourceBytes = std::uint64_t{128} * 1024 * 1024;
 
+// More files open in one include chain than this (the root not counted) fail the load: a
+// chain of thousands of files, each including the next, would otherwise take minutes and end
+// in a stack overflow. Real payloads nest a few levels.
+inline constexpr std::size_t kMaxIncludeDepth = 64;
+
 // The bounds of one load; tests make them small.
 struct LoadLimits {
   std::size_t max_expanded_pages = kMaxExpandedPages;
   std::uint64_t max_source_bytes = kMaxPayloadSourceBytes;
+  std::size_t max_include_depth = kMaxIncludeDepth;
 };
 
 // A ready `payload` wins over the path and is returned as a copy, untouched. With neither,
@@ -45,8 +52,10 @@ class IncludeChain {
   explicit IncludeChain(const LoadLimits& limits = {}) : limits_(limits) {}
 
   bool contains(const std::filesystem::path& path) const;
-  void push(std::filesystem::path path) { paths_.push_back(std::move(path)); }
-  void pop() { paths_.pop_back(); }
+  void push(const std::filesystem::path& path);
+  void pop() { keys_.pop_back(); }
+  // The included files in the chain, the root not counted.
+  std::size_t depth() const { return keys_.empty() ? 0 : keys_.size() - 1; }
 
   // The expansion budget shared by the whole load; false once it is exceeded.
   bool count_expanded(std::size_t n);
@@ -60,7 +69,8 @@ class IncludeChain {
 
  private:
   LoadLimits limits_;
-  std::vector<std::filesystem::path> paths_;
+  // Each path's components joined by NUL (which no component holds): compared as one text.
+  std::vector<std::string> keys_;
   std::size_t expanded_ = 0;
   std::uint64_t source_bytes_ = 0;
 };
@@ -70,8 +80,9 @@ class IncludeChain {
 JsonValue merge_extends(JsonValue base, JsonValue payload);
 
 // Replaces every object element with an `include` member by the expanded pages of the file
-// it names (relative to `base_folder`); other elements stay as they are.
+// it names (relative to `base_folder`); other elements stay as they are. `in_file` is the
+// file the pages come from, which an include past the depth bound is reported in.
 Expected<JsonArray, PayloadError> expand_includes(JsonArray pages, const std::filesystem::path& base_folder,
-                                                  IncludeChain& chain);
+                                                  IncludeChain& chain, const std::filesystem::path& in_file);
 
 }  // namespace mivora

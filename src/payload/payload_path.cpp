@@ -1,7 +1,9 @@
 #include "payload/payload_path.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <system_error>
 
 namespace mivora {
@@ -19,6 +21,16 @@ bool names_file(const fs::path& p) {
   return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
+// Something stands at the path that is no file: a folder, or a name that cannot be followed
+// (a link loop, a folder on the way without search permission). Given to the loader, it says
+// what it is ("Is a directory", "Too many levels of symbolic links"), which tells the user
+// more than "not found". A dangling link or a missing folder on the way is nothing.
+bool names_something_else(const fs::path& p) {
+  struct stat info {};
+  if (::stat(p.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
 }  // namespace
 
 Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) {
@@ -34,6 +46,9 @@ Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) 
   if (fs::path plain = current / payload; plain != search.searched.front()) search.searched.push_back(plain);
   for (const fs::path& candidate : search.searched)
     if (names_file(candidate)) return candidate;
+  if ((payload.is_absolute() || !payload.parent_path().empty()) && names_something_else(payload)) return payload;
+  for (const fs::path& candidate : search.searched)
+    if (names_something_else(candidate)) return candidate;
   return unexpected(std::move(search));
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
 #include "plugins/template_plugin.h"
@@ -14,9 +15,12 @@ namespace {
 
 constexpr const char* REQUIRED_KEYS[] = {"id", "name", "version", "capabilities", "entrypoint", "generatorClass"};
 
-bool is_regular_file_followed(const fs::path& p) {
+// A file is there (links followed): a regular one, or a FIFO or device that the reader then
+// refuses by what it is rather than have it called missing.
+bool names_file_followed(const fs::path& p) {
   std::error_code ec;
-  return fs::is_regular_file(fs::status(p, ec));
+  const fs::file_status status = fs::status(p, ec);
+  return fs::exists(status) && !fs::is_directory(status);
 }
 
 bool is_directory_followed(const fs::path& p) {
@@ -35,12 +39,12 @@ std::string plugin_folder_name(const fs::path& folder) {
 ValidationResult check_plugin_folder(const fs::path& folder, const std::string& folder_name) {
   std::vector<std::string> errors;
   const fs::path manifest = folder / "plugin.json";
-  const bool has_manifest = is_regular_file_followed(manifest);
+  const bool has_manifest = names_file_followed(manifest);
   if (!has_manifest) errors.push_back("Required file is not found: plugin.json");
   if (!is_directory_followed(folder / "templates")) errors.push_back("Required directory is not found: templates/");
 
   if (has_manifest) {
-    auto text = read_utf8_file(manifest);
+    auto text = read_regular_utf8_file(manifest, kMaxSettingsFileBytes);
     if (!text) {
       errors.push_back(fmt::format("plugin.json: cannot be read — {}", text.error().message));
     } else if (auto doc = parse_json(*text); !doc) {
@@ -63,7 +67,7 @@ ValidationResult check_plugin_folder(const fs::path& folder, const std::string& 
 
 PluginResult<std::shared_ptr<Plugin>> load_plugin_folder(const fs::path& folder) {
   const fs::path manifest = folder / "plugin.json";
-  auto text = read_utf8_file(manifest);
+  auto text = read_regular_utf8_file(manifest, kMaxSettingsFileBytes);
   if (!text) return unexpected(PluginError(PluginError::Io{manifest, text.error().message}));
   auto meta = read_plugin_meta(*text);
   if (!meta) {

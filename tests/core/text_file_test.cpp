@@ -23,26 +23,20 @@ class TextFileTest : public ::testing::Test {
 
 TEST_F(TextFileTest, ReadsUtf8AsIs) {
   const std::string text = "\xEF\xBB\xBF{\"a\":\"\xC3\xA4\xF0\x9F\x98\x80\"}\r\n";
-  auto r = read_utf8_file(write("ok.json", text));
+  auto r = read_regular_utf8_file(write("ok.json", text), 100);
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, text);
-  auto empty = read_utf8_file(write("empty.json", ""));
+  auto empty = read_regular_utf8_file(write("empty.json", ""), 100);
   ASSERT_TRUE(empty);
   EXPECT_EQ(*empty, "");
 }
 
-TEST_F(TextFileTest, Failures) {
-  auto utf16 = read_utf8_file(write("utf16.json", std::string("\xFF\xFE{\0}\0", 6)));
-  ASSERT_FALSE(utf16);
-  EXPECT_EQ(utf16.error().message, "stream did not contain valid UTF-8");
-
-  auto folder = read_utf8_file(dir_);
-  ASSERT_FALSE(folder);
-  EXPECT_EQ(folder.error().message, "Is a directory");
-
-  auto missing = read_utf8_file(dir_ / "missing.json");
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error().message, "No such file or directory");
+// Bytes are read as they are; only UTF-8 text is checked.
+TEST_F(TextFileTest, BytesAreNotChecked) {
+  const std::string bytes("\xFF\xFE{\0}\0", 6);
+  auto r = read_regular_file(write("utf16.json", bytes), 6);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, bytes);
 }
 
 // Payload files are read only when they are regular files, and only up to a bound: a
@@ -51,6 +45,8 @@ TEST_F(TextFileTest, RegularFilesOnlyWithinTheirBound) {
   const fs::path fifo = dir_ / "pipe.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const fs::path ten = write("ten.json", "0123456789");
+  const fs::path loop = dir_ / "loop.json";
+  fs::create_symlink(loop, loop);
   using Kind = ReadError::Kind;
   struct Case {
     fs::path path;
@@ -67,7 +63,9 @@ TEST_F(TextFileTest, RegularFilesOnlyWithinTheirBound) {
       {"/dev/zero", 100, "not a regular file", Kind::NotRegularFile},
       {"/dev/null", 100, "not a regular file", Kind::NotRegularFile},
       {dir_, 100, "Is a directory", Kind::System},
-      {dir_ / "missing.json", 100, "No such file or directory", Kind::System},
+      {dir_ / "missing.json", 100, "No such file or directory", Kind::NotFound},
+      {ten / "below", 100, "Not a directory", Kind::NotFound},
+      {loop, 100, "Too many levels of symbolic links", Kind::System},
       {write("utf16.json", std::string("\xFF\xFE{\0}\0", 6)), 100, "stream did not contain valid UTF-8", Kind::System},
   };
   for (const auto& c : cases) {
@@ -81,6 +79,32 @@ TEST_F(TextFileTest, RegularFilesOnlyWithinTheirBound) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().message, c.message);
     EXPECT_EQ(r.error().kind, c.kind);
+  }
+}
+
+// The head of a file is its first bytes however long the file is; what is no regular file
+// is refused as by the whole-file reads.
+TEST_F(TextFileTest, HeadOfARegularFile) {
+  const fs::path ten = write("ten.txt", "0123456789");
+  struct Case {
+    fs::path path;
+    std::uint64_t max_bytes;
+    std::string head;  // or the failure
+    bool read;
+  };
+  const Case cases[] = {
+      {ten, 4, "0123", true},
+      {ten, 10, "0123456789", true},
+      {ten, 100, "0123456789", true},
+      {"/proc/self/status", 5, "Name:", true},
+      {"/dev/zero", 4, "not a regular file", false},
+      {dir_ / "missing.txt", 4, "No such file or directory", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    auto r = read_regular_file_head(c.path, c.max_bytes);
+    ASSERT_EQ(bool(r), c.read);
+    EXPECT_EQ(c.read ? *r : r.error().message, c.head);
   }
 }
 

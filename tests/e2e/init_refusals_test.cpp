@@ -57,6 +57,29 @@ TEST(InitRefusals, PluginWithoutInitSupportLeavesNoTemporaryFile) {
   }
 }
 
+// A text option that goes into the starter payload is named when it is not UTF-8, before
+// anything is staged or created (it used to surface as an unreadable payload file
+// "/proc/self/fd/3" that the user never named).
+TEST(InitRefusals, TextOptionsThatAreNotUtf8AreNamed) {
+  const std::string bad = "Shop\xff";
+  const std::string shown = "Shop\xef\xbf\xbd";  // the broken byte as U+FFFD
+  for (const char* option :
+       {"--app-name", "--app-code", "--api-base-url", "--auth-app-code", "--auth-api-url", "--plugin"}) {
+    SCOPED_TRACE(option);
+    TempDir dir;
+    TempDir tmp;
+    std::vector<std::string> args = {"init", "-o", "app"};
+    if (std::string(option) != "--plugin") args.insert(args.end(), {"--plugin", "vanilla-js-custom"});
+    args.insert(args.end(), {option, bad});
+    RunResult r = run_program(args, {.cwd = dir.path(), .env = {{"TMPDIR", tmp.path().string()}}});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ERROR: " + std::string(option) + " '" + shown + "' is not valid UTF-8 text\n");
+    EXPECT_TRUE(is_empty_folder(dir.path()));
+    EXPECT_TRUE(is_empty_folder(tmp.path()));
+  }
+}
+
 TEST(InitRefusals, UnusableTemporaryFolderIsOneErrorLine) {
   TempDir dir;
   RunResult r = run_program({"init", "--plugin", "vanilla-js-custom", "-o", "app"},

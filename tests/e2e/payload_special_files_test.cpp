@@ -1,5 +1,7 @@
-// Payload files that are no regular files, and payloads that expand past the bound on the
-// source text read: each run ends at once with its one error line, naming the file.
+// Payload files that are no regular files, payloads that expand past the bound on the source
+// text read or nest includes past the bound on depth: each run ends at once with its one
+// error line, naming the file. And paths that mean what they say: ".." of the root, a folder
+// or a link loop given as the payload.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,7 +41,7 @@ TEST(PayloadSpecialFiles, DevicesAndFifosAreRefusedByName) {
       {{"validate", "-p", "piped.json"}, loading + "'" + here + "/pipe.json': not a regular file\n"},
       {{"validate", "-p", "based.json"}, loading + "'" + here + "/pipe.json': not a regular file\n"},
       {{"generate", "-p", "piped.json", "-o", "out"}, loading + "'" + here + "/pipe.json': not a regular file\n"},
-      {{"preview", "-p", "pipe.json"}, "ERROR: Failed to read payload: not a regular file\n"},
+      {{"preview", "-p", "pipe.json"}, "ERROR: Failed to read payload '" + here + "/pipe.json': not a regular file\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[2]);
@@ -70,6 +72,106 @@ TEST(PayloadSpecialFiles, ManyIncludesOfABigFileEndAtTheSizeBound) {
     EXPECT_EQ(r.err,
               "ERROR: Failed to load payload: Payload too large: 'big.json' takes the source text read for this "
               "payload past 128 MB (every include counts each time it is included)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+  }
+}
+
+// A chain of twelve thousand files, each including the next, ends at the depth bound with
+// the include that passed it (before, it took minutes and overflowed the stack). A circular
+// include deep in a chain is still found as such, and a chain right at the bound loads.
+TEST(PayloadSpecialFiles, DeepIncludeChainsEndAtTheDepthBound) {
+  TempDir dir;
+  const std::string here = dir.path().string();
+  const int files = 12000;
+  // chain/f1.json includes f2.json, ... up to f{files}.json, each with one page of its own.
+  auto write_chain = [&](const std::string& folder, int length, const std::string& last_include) {
+    for (int i = 1; i <= length; ++i) {
+      std::string pages = "{\"pageId\":\"p" + std::to_string(i) + "\"}";
+      if (i < length) pages += ",{\"include\":\"f" + std::to_string(i + 1) + ".json\"}";
+      if (i == length && !last_include.empty()) pages += ",{\"include\":\"" + last_include + "\"}";
+      dir.write(folder + "/f" + std::to_string(i) + ".json", "{\"pages\":[" + pages + "]}");
+    }
+    dir.write(folder + ".json", "{" + APP_CONFIG + ",\"pages\":[{\"include\":\"" + folder + "/f1.json\"}]}");
+  };
+  write_chain("chain", files, "");
+  write_chain("circle", 40, "f3.json");
+  write_chain("deepest", 64, "");
+
+  const std::string deep = "ERROR: Failed to load payload: Include chain too deep: 'f65.json' in '" + here +
+                           "/chain/f64.json' would nest more than 64 included files\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"validate", "-p", "chain.json"}, deep},
+      {{"generate", "-p", "chain.json", "-o", "out"}, deep},
+      {{"validate", "-p", "circle.json"},
+       "ERROR: Failed to load payload: Circular include detected: 'f3.json' is already in the include chain\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    RunResult r = run_bounded(c.args, dir.path());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+  }
+  // A chain right at the bound loads whole: the 64th file's page is there.
+  RunResult deepest = run_bounded({"preview", "-p", "deepest.json"}, dir.path());
+  EXPECT_EQ(deepest.exit_code, 0) << deepest.err;
+  EXPECT_NE(deepest.out.find("Total files: 132\n"), std::string::npos) << deepest.out;
+  EXPECT_NE(deepest.out.find(" p64.html "), std::string::npos) << deepest.out;
+}
+
+// An include that climbs past the root of the file system stays at the root, as the system
+// resolves it: it names /x.json, not x.json in the current folder.
+TEST(PayloadSpecialFiles, IncludePastTheRootStaysAtTheRoot) {
+  if (std::filesystem::exists("/x.json")) GTEST_SKIP() << "/x.json exists on this machine";
+  TempDir dir;
+  std::string up;
+  for (const auto& part : dir.path()) {
+    if (part != "/") up += "../";
+  }
+  up += "../../../x.json";  // more steps up than there are folders
+  dir.write("x.json", R"({"pages":[{"pageId":"stray"}]})");
+  dir.write("app.json", "{" + APP_CONFIG + ",\"pages\":[{\"include\":\"" + up + "\"}]}");
+  RunResult r = run_bounded({"validate", "-p", "app.json"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "ERROR: Failed to load payload: Payload file is not found: /x.json\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// A folder or a link loop given as the payload says what it is; only a name with nothing
+// behind it is "not found".
+TEST(PayloadSpecialFiles, FoldersAndLinkLoopsSayWhatTheyAre) {
+  TempDir dir;
+  const std::string here = dir.path().string();
+  std::filesystem::create_directories(dir.path() / "folder.json");
+  std::filesystem::create_symlink("loop.json", dir.path() / "loop.json");
+  const std::string loading = "ERROR: Failed to load payload: I/O error reading payload '";
+  const std::string folder = "': Is a directory\n";
+  const std::string loop = "': Too many levels of symbolic links\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"validate", "-p", "folder.json"}, loading + here + "/folder.json" + folder},
+      {{"validate", "-p", here + "/folder.json"}, loading + here + "/folder.json" + folder},
+      {{"generate", "-p", "folder.json", "-o", "out"}, loading + here + "/folder.json" + folder},
+      {{"preview", "-p", "folder.json"}, "ERROR: Failed to read payload '" + here + "/folder.json" + folder},
+      {{"validate", "-p", "loop.json"}, loading + here + "/loop.json" + loop},
+      {{"validate", "-p", "./loop.json"}, loading + here + "/./loop.json" + loop},
+      {{"preview", "-p", "loop.json"}, "ERROR: Failed to read payload '" + here + "/loop.json" + loop},
+      {{"validate", "-p", "none.json"},
+       "ERROR: Payload file is not found: none.json\nSearched locations:\n  - " + here + "/payload/none.json\n  - " +
+           here + "/none.json\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    RunResult r = run_bounded(c.args, dir.path());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, c.err);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
   }
 }

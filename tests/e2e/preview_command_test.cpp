@@ -38,7 +38,8 @@ TEST(Preview, RawPluginIdProblemsAreRefused) {
       {"top level is an array", "[1]", "ERROR: appConfig.plugin not found in payload\n"},
       {"plugin is a number", R"({"appConfig": {"plugin": 5}})", "ERROR: appConfig.plugin not found in payload\n"},
       {"syntax error", "{\"a\": }", "ERROR: Invalid JSON: expected value at line 1 column 7\n"},
-      {"not UTF-8", "{\"a\": \"\xff\"}", "ERROR: Failed to read payload: stream did not contain valid UTF-8\n"},
+      {"not UTF-8", "{\"a\": \"\xff\"}",
+       "ERROR: Failed to read payload '{dir}/app.json': stream did not contain valid UTF-8\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,7 +48,9 @@ TEST(Preview, RawPluginIdProblemsAreRefused) {
     RunResult r = run_program({"preview", "-p", "app.json"}, {.cwd = dir.path()});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.error);
+    std::string error = c.error;
+    if (auto at = error.find("{dir}"); at != std::string::npos) error.replace(at, 5, dir.path().string());
+    EXPECT_EQ(r.err, error);
   }
 }
 

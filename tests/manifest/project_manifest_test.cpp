@@ -1,8 +1,10 @@
 #include "manifest/project_manifest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +165,20 @@ TEST_F(ManifestTest, LoadFailures) {
     write_manifest(c.bytes);
     EXPECT_EQ(load_error(), c.error);
   }
+}
+
+// A FIFO or a device at the manifest's name, or a file far bigger than any manifest, is
+// refused by name without being read: a FIFO would wait for a writer, a sparse file of
+// gigabytes would be read into memory until the run aborts.
+TEST_F(ManifestTest, SpecialAndOversizedManifestsAreRefused) {
+  const std::string at = "I/O error at '" + manifest_path().string() + "': ";
+  ASSERT_EQ(::mkfifo(manifest_path().c_str(), 0600), 0);
+  EXPECT_EQ(load_error(), at + "not a regular file");
+  fs::remove(manifest_path());
+
+  write_manifest("");
+  fs::resize_file(manifest_path(), std::uintmax_t{20} << 30);  // sparse: nothing of it on disk
+  EXPECT_EQ(load_error(), at + "larger than 134217728 bytes");
 }
 
 TEST_F(ManifestTest, PluginCheck) {

@@ -67,10 +67,10 @@ TEST(ReadEmbeddedAuthMarker, AnyValueOfTheMemberCounts) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.write("payload/app-config.json", c.text);
-    EXPECT_EQ(read_embedded_auth_marker((dir.path() / "apps").string(), "p"), c.marked) << c.text;
+    EXPECT_EQ(read_embedded_auth_marker((dir.path() / "apps").string(), "p").value(), c.marked) << c.text;
   }
   TempDir empty;
-  EXPECT_FALSE(read_embedded_auth_marker((empty.path() / "apps").string(), "p"));
+  EXPECT_FALSE(read_embedded_auth_marker((empty.path() / "apps").string(), "p").value());
 }
 
 TEST(DisplayPath, ForwardSlashesAndValidText) {

@@ -1,7 +1,10 @@
 // Reading the Google sign-in client id from the project's env file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "../support/files.h"
@@ -9,6 +12,8 @@
 
 namespace mivora::overlay {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(GoogleClientId, FirstKeyLineDecides) {
   struct Case {
@@ -33,11 +38,41 @@ TEST(GoogleClientId, FirstKeyLineDecides) {
   for (const Case& c : cases) EXPECT_EQ(google_client_id_from_env(c.text), c.id) << c.name;
 }
 
-TEST(GoogleClientId, UnreadableFileMeansNone) {
+// A missing or unreadable file means no client id; a device, a FIFO or a file far too big
+// for settings is refused by name rather than read (a FIFO would never be written, a device
+// would never end).
+TEST(GoogleClientId, UnreadableFileMeansNoneAndSpecialFilesFail) {
   test_support::TempDir dir;
-  EXPECT_EQ(read_google_client_id(dir.path() / "missing.env"), "");
-  EXPECT_EQ(read_google_client_id(dir.write("bad.env", "GOOGLE_CLIENT_ID=\xff")), "");
-  EXPECT_EQ(read_google_client_id(dir.write("ok.env", "GOOGLE_CLIENT_ID=x")), "x");
+  const fs::path fifo = dir.path() / "pipe.env";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir.write("big.env", "");
+  fs::resize_file(big, std::uintmax_t{1} << 30);  // sparse: nothing of it is on disk
+  struct Case {
+    fs::path path;
+    std::string id;     // the client id read
+    std::string error;  // or the failure
+  };
+  const Case cases[] = {
+      {dir.path() / "missing.env", "", ""},
+      {dir.path() / "missing" / "db.env", "", ""},
+      {dir.path(), "", ""},
+      {dir.write("bad.env", "GOOGLE_CLIENT_ID=\xff"), "", ""},
+      {dir.write("ok.env", "GOOGLE_CLIENT_ID=x"), "x", ""},
+      {fifo, "", "failed to read '" + fifo.string() + "': not a regular file"},
+      {"/dev/zero", "", "failed to read '/dev/zero': not a regular file"},
+      {big, "", "failed to read '" + big.string() + "': larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    auto id = read_google_client_id(c.path);
+    if (c.error.empty()) {
+      ASSERT_TRUE(id) << id.error();
+      EXPECT_EQ(*id, c.id);
+    } else {
+      ASSERT_FALSE(id);
+      EXPECT_EQ(id.error(), c.error);
+    }
+  }
 }
 
 }  // namespace

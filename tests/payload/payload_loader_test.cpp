@@ -287,9 +287,19 @@ TEST(PayloadPaths, Normalize) {
     const char* in;
     const char* out;
   };
+  // ".." means what it means to the system: the root's parent is the root, and a relative
+  // path that climbs above its start keeps the steps up.
   const Case cases[] = {
-      {"a/../../b", "b"}, {"/a/./b/../c", "/a/c"}, {"./x.json", "x.json"}, {"a//b/", "a/b"},
-      {"/..", ""},        {"/a/../..", ""},        {"../../x", "x"},       {"dir/./sub/../f", "dir/f"},
+      {"a/../../b", "../b"},
+      {"/a/./b/../c", "/a/c"},
+      {"./x.json", "x.json"},
+      {"a//b/", "a/b"},
+      {"/..", "/"},
+      {"/a/../..", "/"},
+      {"/r/../../../../x.json", "/x.json"},
+      {"../../x", "../../x"},
+      {"../a/../x", "../x"},
+      {"dir/./sub/../f", "dir/f"},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_path(c.in).string(), c.out) << c.in;
 

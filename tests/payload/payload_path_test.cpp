@@ -65,11 +65,39 @@ TEST_F(PayloadPath, MissingAbsolutePathIsOneLocation) {
             std::vector<std::string>{"  - " + absolute.string()});
 }
 
-TEST_F(PayloadPath, FolderIsNotAFile) {
+// A file anywhere in the search wins over a folder; with no file, a folder or a link loop is
+// found all the same, for the loader to say what it is ("Is a directory") instead of "not
+// found". A dangling link is nothing.
+TEST_F(PayloadPath, FoldersAndLinkLoopsAreFoundWhenNoFileIs) {
   fs::create_directories(root_ / "payload" / "app.json");
   fs::create_directories(root_ / "app.json");
-  EXPECT_FALSE(resolve_payload_path("app.json"));
-  EXPECT_FALSE(resolve_payload_path("./app.json"));
+  fs::create_directories(root_ / "payload" / "both.json");
+  write("both.json", "{}");
+  fs::create_symlink(root_ / "loop.json", root_ / "loop.json");
+  fs::create_symlink(root_ / "nowhere.json", root_ / "dangling.json");
+  struct Case {
+    fs::path given;
+    fs::path found;  // empty: not found
+  };
+  const Case cases[] = {
+      {"app.json", root_ / "payload" / "app.json"},
+      {"./app.json", "./app.json"},
+      {root_ / "app.json", root_ / "app.json"},
+      {"both.json", root_ / "both.json"},
+      {"loop.json", root_ / "loop.json"},
+      {"./loop.json", "./loop.json"},
+      {"dangling.json", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.string());
+    auto r = resolve_payload_path(c.given);
+    if (c.found.empty()) {
+      EXPECT_FALSE(r);
+    } else {
+      ASSERT_TRUE(r);
+      EXPECT_EQ(*r, c.found);
+    }
+  }
 }
 
 // A device or a FIFO is found, so that the loader can refuse it by name ("not a regular

@@ -1,6 +1,9 @@
 #include "plugins/registry/plugin_registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
 
 #include <sstream>
 
@@ -121,6 +124,24 @@ TEST(PluginRegistry, BrokenFoldersAreSkippedWithOneLineEach) {
          fs::create_directories(d / "templates");
        },
        skipped + "validation failed: Required file is not found: plugin.json\n"},
+      {"plugin.json is a FIFO",
+       [](const fs::path& d) {
+         fs::create_directories(d / "templates");
+         ASSERT_EQ(::mkfifo((d / "plugin.json").c_str(), 0600), 0);
+       },
+       skipped + "validation failed: plugin.json: cannot be read — not a regular file\n"},
+      {"plugin.json is /dev/zero behind a link",
+       [](const fs::path& d) {
+         fs::create_directories(d / "templates");
+         fs::create_symlink("/dev/zero", d / "plugin.json");
+       },
+       skipped + "validation failed: plugin.json: cannot be read — not a regular file\n"},
+      {"plugin.json is a sparse file of gigabytes",
+       [](const fs::path& d) {
+         make_plugin(d, "");
+         fs::resize_file(d / "plugin.json", std::uintmax_t{20} << 30);
+       },
+       skipped + "validation failed: plugin.json: cannot be read — larger than 1048576 bytes\n"},
       {"not valid UTF-8", [](const fs::path& d) { make_plugin(d, "{\"id\": \"\xff\"}"); },
        skipped + "validation failed: plugin.json: cannot be read — stream did not contain valid UTF-8\n"},
       {"not JSON", [](const fs::path& d) { make_plugin(d, "{\"id\": }"); },

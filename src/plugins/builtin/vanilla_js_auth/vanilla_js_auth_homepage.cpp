@@ -1,6 +1,5 @@
 #include "plugins/builtin/vanilla_js_auth/vanilla_js_auth_homepage.h"
 
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -40,17 +39,10 @@ std::optional<std::string> homepage_html(const JsonValue& payload, const JsonVal
 }
 
 bool has_homepage_marker(const std::filesystem::path& output_dir) {
-  const std::filesystem::path index = output_dir / "index.html";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(index, ec)) return false;
-
   // One byte past the limit tells whether the limit cut the file.
-  std::string head(HOMEPAGE_MARKER_SCAN_BYTES + 1, '\0');
-  std::ifstream in(index, std::ios::binary);
-  if (!in) return false;
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (in.bad()) return false;
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  auto read = read_regular_file_head(output_dir / "index.html", HOMEPAGE_MARKER_SCAN_BYTES + 1);
+  if (!read) return false;
+  const std::string& head = *read;
 
   std::string_view examined = head;
   if (examined.size() > HOMEPAGE_MARKER_SCAN_BYTES) {
