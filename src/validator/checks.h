@@ -26,6 +26,10 @@ std::vector<std::string> validate_sign_in(const JsonValue& payload);
 // appConfig.apiBaseUrl, which the generated scripts take as a text: "appConfig.apiBaseUrl
 // must be a string, got {kind}" for a truthy non-text.
 std::vector<std::string> validate_app_texts(const JsonValue& payload);
+// Application members of another kind than the plugins read: a truthy appConfig.plugin that
+// is not a text; an `auth` block that is not an object, or whose appCode, authApiUrl or
+// idleTimeoutMinutes is not a text, text or number. "{path} must be {kind}, got {kind}".
+std::vector<std::string> validate_app_member_kinds(const JsonValue& payload);
 
 // ---- Navigation ----
 // The entry checks on `navigation` itself, then the items. Nothing when absent or null.
@@ -74,6 +78,15 @@ std::vector<std::string> validate_script_names(const JsonValue& page, const std:
 // fields, detail ids, data filter names and fields): "[{label}] {path} must be a string, got
 // {kind}" for each present non-text (null included).
 std::vector<std::string> validate_page_texts(const JsonValue& page, const std::string& label);
+// Members of a CRUD page that its pages loop over or look into, of another kind: `fields`
+// not an array (null included); `headerMenu`, an item's `children` or
+// features.statusFilter.options neither an array nor null; their elements not objects; a
+// menu item's type, label, icon, href or onclick not a text (null included). "[{label}] {path}
+// must be {kind}, got {kind}" for each.
+std::vector<std::string> validate_page_member_kinds(const JsonValue& page, const std::string& label);
+// False, with "[{label}] pageType must be a string, got {kind}", for a present pageType
+// (null included) that is not a text: which checks and pages apply is unknown.
+bool page_type_is_text(const JsonValue& page, const std::string& label, std::vector<std::string>& errors);
 
 // ---- Dashboard pages ----
 CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& label);

@@ -32,6 +32,7 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
   for (auto& e : validate_export_filters(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_script_names(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_page_texts(page, label)) out.errors.push_back(std::move(e));
+  for (auto& e : validate_page_member_kinds(page, label)) out.errors.push_back(std::move(e));
 }
 
 }  // namespace
@@ -114,6 +115,7 @@ CheckMessages validate_pages(const JsonValue& payload) {
     for (auto& e : validate_page_group(page, label, group_forms, case_clashes)) out.errors.push_back(std::move(e));
     if (truthy_member(page, "pageGroup")) grouped_pages.push_back(label);
 
+    if (!page_type_is_text(page, label, out.errors)) continue;
     const std::string* type_text = string_member(page, "pageType");
     const std::string type = type_text ? *type_text : std::string("crud");
     if (type == "dashboard") {

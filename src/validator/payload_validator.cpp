@@ -168,6 +168,7 @@ std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScop
 ValidationResult validate_payload(const JsonValue& payload, ValidationScope scope, std::string_view page_id) {
   std::vector<std::string> errors = validate_app_config(payload);
   for (auto& e : validate_app_texts(payload)) errors.push_back(std::move(e));
+  for (auto& e : validate_app_member_kinds(payload)) errors.push_back(std::move(e));
   std::vector<std::string> warnings;
   auto take = [&](CheckMessages&& m) {
     for (auto& e : m.errors) errors.push_back(std::move(e));
