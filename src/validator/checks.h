@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,20 @@ std::vector<std::string> validate_sign_in(const JsonValue& payload);
 // appConfig.apiBaseUrl, which the generated scripts take as a text: "appConfig.apiBaseUrl
 // must be a string, got {kind}" for a truthy non-text.
 std::vector<std::string> validate_app_texts(const JsonValue& payload);
-// Application members of another kind than the plugins read: a truthy appConfig.plugin that
-// is not a text; an `auth` block that is not an object, or whose appCode, authApiUrl or
-// idleTimeoutMinutes is not a text, text or number. "{path} must be {kind}, got {kind}".
+// A truthy appConfig.plugin that is not a text, which no plugin is found by:
+// "appConfig.plugin must be a string, got {kind}".
 std::vector<std::string> validate_app_member_kinds(const JsonValue& payload);
+// The sign-in settings of an `auth` block, which the plugins write into the generated config
+// script, in this order.
+inline constexpr std::string_view AUTH_SETTINGS[] = {"appCode", "authApiUrl", "idleTimeoutMinutes"};
+// The settings of `auth` (an object) present with a value nobody can sign in with, in
+// AUTH_SETTINGS order: "auth.appCode must be a non-empty string", "auth.authApiUrl must be a
+// non-empty string", "auth.idleTimeoutMinutes must be a non-negative number". Missing ones
+// are asked for by the plugins that write a login.
+std::vector<std::string> unusable_auth_settings(const JsonValue& auth);
+// An `auth` member that is not an object ("auth must be an object, got {kind}"), else the
+// unusable_auth_settings of it. Nothing without `auth`.
+std::vector<std::string> validate_auth_block(const JsonValue& payload);
 
 // ---- Navigation ----
 // The entry checks on `navigation` itself, then the items. Nothing when absent or null.

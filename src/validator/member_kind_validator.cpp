@@ -2,7 +2,7 @@
 // kind. The page templates would stop half way on them ("cannot iterate over a bool") after
 // some files are written, or the plugins would refuse them only when generating; either way
 // `validate` would have called the payload valid. Absent members keep their fallbacks (the
-// default status options, no header menu, no login) and are not reported here; neither is
+// default status options, no header menu) and are not reported here; neither is
 // null where every plugin reads it as nothing (status options, a header menu, an item's
 // children). A null text is reported: the pages would show it as "none".
 
@@ -44,7 +44,6 @@ struct KindCheck {
 };
 
 const auto string_kind = [](const JsonValue& v) { return v.is_string(); };
-const auto number_kind = [](const JsonValue& v) { return v.is_number(); };
 const auto array_kind = [](const JsonValue& v) { return v.is_array(); };
 const auto object_kind = [](const JsonValue& v) { return v.is_object(); };
 
@@ -109,16 +108,6 @@ std::vector<std::string> validate_app_member_kinds(const JsonValue& payload) {
   if (const JsonValue* app = member(payload, "appConfig")) {
     const JsonValue* plugin = member(*app, "plugin");
     if (truthy(plugin)) check.expect(plugin, "appConfig.plugin", string_kind, "a string");
-  }
-  // `auth` turns the plugins' own login on by its presence; its settings go into the
-  // generated config script. Missing settings and empty or negative ones are refused by the
-  // plugins that write a login.
-  if (const JsonValue* auth = member(payload, "auth")) {
-    if (check.expect(auth, "auth", object_kind, "an object")) {
-      check.expect(member(*auth, "appCode"), "auth.appCode", string_kind, "a string");
-      check.expect(member(*auth, "authApiUrl"), "auth.authApiUrl", string_kind, "a string");
-      check.expect(member(*auth, "idleTimeoutMinutes"), "auth.idleTimeoutMinutes", number_kind, "a number");
-    }
   }
   return errors;
 }

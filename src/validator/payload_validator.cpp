@@ -176,6 +176,7 @@ ValidationResult validate_payload(const JsonValue& payload, ValidationScope scop
   };
 
   if (payload.is_object()) take(validate_live_sync(payload));
+  for (auto& e : validate_auth_block(payload)) errors.push_back(std::move(e));
   for (auto& e : validate_sign_in(payload)) errors.push_back(std::move(e));
 
   // Every page is checked whatever the scope: the pages of one payload share one output.

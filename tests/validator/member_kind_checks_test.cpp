@@ -121,9 +121,14 @@ TEST(MemberKindChecks, ApplicationMembersMessageTable) {
       {"auth as a list", R"("auth":[])", {"auth must be an object, got list"}, {}},
       {"auth settings of other kinds",
        R"("auth":{"appCode":7,"authApiUrl":null,"idleTimeoutMinutes":"30"})",
-       {"auth.appCode must be a string, got int", "auth.authApiUrl must be a string, got NoneType",
-        "auth.idleTimeoutMinutes must be a number, got str"},
+       {"auth.appCode must be a non-empty string", "auth.authApiUrl must be a non-empty string",
+        "auth.idleTimeoutMinutes must be a non-negative number"},
        {}},
+      {"empty and negative auth settings",
+       R"("auth":{"appCode":"","authApiUrl":"x","idleTimeoutMinutes":-1})",
+       {"auth.appCode must be a non-empty string", "auth.idleTimeoutMinutes must be a non-negative number"},
+       {}},
+      {"missing auth settings are asked for by the plugins that write a login", R"("auth":{})", {}, {}},
   };
   for (const auto& c : auth_cases) expect_messages(with_app(R"("plugin":"vanilla-js-auth")", c.input), c);
 }
