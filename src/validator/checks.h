@@ -92,8 +92,9 @@ std::vector<std::string> validate_page_texts(const JsonValue& page, const std::s
 // Members of a CRUD page that its pages loop over or look into, of another kind: `fields`
 // not an array (null included); `headerMenu`, an item's `children` or
 // features.statusFilter.options neither an array nor null; their elements not objects; a
-// menu item's type, label, icon, href or onclick not a text (null included). "[{label}] {path}
-// must be {kind}, got {kind}" for each.
+// menu item's type, label, icon, href or onclick not a text (null included); the value or
+// text of a status or data filter option null, a list or an object. "[{label}] {path} must be
+// {kind}, got {kind}" for each.
 std::vector<std::string> validate_page_member_kinds(const JsonValue& page, const std::string& label);
 // False, with "[{label}] pageType must be a string, got {kind}", for a present pageType
 // (null included) that is not a text: which checks and pages apply is unknown.

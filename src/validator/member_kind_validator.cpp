@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,18 @@ void check_object_elements(const JsonArray& list, const std::string& path, KindC
     check.expect(&list[i], fmt::format("{}[{}]", path, i), object_kind, "an object");
 }
 
+// The value and caption of each option of a filter's list, written into its <option>
+// element: a number or a boolean reads as its JSON text there, while null would read
+// "none" and a list or an object their template text.
+void check_option_texts(const JsonArray& options, const std::string& path, KindCheck& check) {
+  const auto scalar = [](const JsonValue& v) { return v.is_string() || v.is_number() || v.is_bool(); };
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    for (std::string_view key : {std::string_view("value"), std::string_view("text")})
+      check.expect(member(options[i], key), fmt::format("{}[{}].{}", path, i, key), scalar,
+                   "a string, number or boolean");
+  }
+}
+
 // The texts of a header menu item, shown as its caption, icon name, link and click script.
 constexpr std::string_view MENU_ITEM_TEXTS[] = {"type", "label", "icon", "href", "onclick"};
 
@@ -94,8 +107,17 @@ std::vector<std::string> validate_page_member_kinds(const JsonValue& page, const
     if (const JsonValue* status = member(*features, "statusFilter")) {
       const JsonValue* options = member(*status, "options");
       if (check.expect_unless_null(options, "features.statusFilter.options", array_kind, "an array") &&
-          !absent_or_null(options))
+          !absent_or_null(options)) {
         check_object_elements(options->as_array(), "features.statusFilter.options", check);
+        check_option_texts(options->as_array(), "features.statusFilter.options", check);
+      }
+    }
+    const std::span<const JsonValue> filters = array_member(*features, "dataFilters");
+    for (std::size_t f = 0; f < filters.size(); ++f) {
+      const JsonValue* source = member(filters[f], "dataSource");
+      const JsonValue* options = source ? member(*source, "options") : nullptr;
+      if (const JsonArray* list = options ? options->get_array() : nullptr)
+        check_option_texts(*list, fmt::format("features.dataFilters[{}].dataSource.options", f), check);
     }
   }
   return errors;
