@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,20 @@ std::vector<std::string> validate_sign_in(const JsonValue& payload);
 // appConfig.apiBaseUrl, which the generated scripts take as a text: "appConfig.apiBaseUrl
 // must be a string, got {kind}" for a truthy non-text.
 std::vector<std::string> validate_app_texts(const JsonValue& payload);
+// A truthy appConfig.plugin that is not a text, which no plugin is found by:
+// "appConfig.plugin must be a string, got {kind}".
+std::vector<std::string> validate_app_member_kinds(const JsonValue& payload);
+// The sign-in settings of an `auth` block, which the plugins write into the generated config
+// script, in this order.
+inline constexpr std::string_view AUTH_SETTINGS[] = {"appCode", "authApiUrl", "idleTimeoutMinutes"};
+// The settings of `auth` (an object) present with a value nobody can sign in with, in
+// AUTH_SETTINGS order: "auth.appCode must be a non-empty string", "auth.authApiUrl must be a
+// non-empty string", "auth.idleTimeoutMinutes must be a non-negative number". Missing ones
+// are asked for by the plugins that write a login.
+std::vector<std::string> unusable_auth_settings(const JsonValue& auth);
+// An `auth` member that is not an object ("auth must be an object, got {kind}"), else the
+// unusable_auth_settings of it. Nothing without `auth`.
+std::vector<std::string> validate_auth_block(const JsonValue& payload);
 
 // ---- Navigation ----
 // The entry checks on `navigation` itself, then the items. Nothing when absent or null.
@@ -78,6 +93,16 @@ std::vector<std::string> validate_page_texts(const JsonValue& page, const std::s
 // on the pages (no script, no style): a warning naming the page, field, value and the words
 // the pages know, so a near miss such as "upper" does not pass unnoticed.
 std::vector<std::string> validate_text_cases(const JsonValue& page, const std::string& label);
+// Members of a CRUD page that its pages loop over or look into, of another kind: `fields`
+// not an array (null included); `headerMenu`, an item's `children` or
+// features.statusFilter.options neither an array nor null; their elements not objects; a
+// menu item's type, label, icon, href or onclick not a text (null included); the value or
+// text of a status or data filter option null, a list or an object. "[{label}] {path} must be
+// {kind}, got {kind}" for each.
+std::vector<std::string> validate_page_member_kinds(const JsonValue& page, const std::string& label);
+// False, with "[{label}] pageType must be a string, got {kind}", for a present pageType
+// (null included) that is not a text: which checks and pages apply is unknown.
+bool page_type_is_text(const JsonValue& page, const std::string& label, std::vector<std::string>& errors);
 
 // ---- Dashboard pages ----
 CheckMessages validate_dashboard_page(const JsonValue& page, const std::string& label);

@@ -33,6 +33,7 @@ void run_crud_checks(const JsonValue& page, const std::string& label, CheckMessa
   for (auto& e : validate_script_names(page, label)) out.errors.push_back(std::move(e));
   for (auto& e : validate_page_texts(page, label)) out.errors.push_back(std::move(e));
   for (auto& w : validate_text_cases(page, label)) out.warnings.push_back(std::move(w));
+  for (auto& e : validate_page_member_kinds(page, label)) out.errors.push_back(std::move(e));
 }
 
 }  // namespace
@@ -115,6 +116,7 @@ CheckMessages validate_pages(const JsonValue& payload) {
     for (auto& e : validate_page_group(page, label, group_forms, case_clashes)) out.errors.push_back(std::move(e));
     if (truthy_member(page, "pageGroup")) grouped_pages.push_back(label);
 
+    if (!page_type_is_text(page, label, out.errors)) continue;
     const std::string* type_text = string_member(page, "pageType");
     const std::string type = type_text ? *type_text : std::string("crud");
     if (type == "dashboard") {

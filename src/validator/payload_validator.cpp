@@ -168,6 +168,7 @@ std::vector<std::string> validate_scope(const JsonValue& payload, ValidationScop
 ValidationResult validate_payload(const JsonValue& payload, ValidationScope scope, std::string_view page_id) {
   std::vector<std::string> errors = validate_app_config(payload);
   for (auto& e : validate_app_texts(payload)) errors.push_back(std::move(e));
+  for (auto& e : validate_app_member_kinds(payload)) errors.push_back(std::move(e));
   std::vector<std::string> warnings;
   auto take = [&](CheckMessages&& m) {
     for (auto& e : m.errors) errors.push_back(std::move(e));
@@ -175,6 +176,7 @@ ValidationResult validate_payload(const JsonValue& payload, ValidationScope scop
   };
 
   if (payload.is_object()) take(validate_live_sync(payload));
+  for (auto& e : validate_auth_block(payload)) errors.push_back(std::move(e));
   for (auto& e : validate_sign_in(payload)) errors.push_back(std::move(e));
 
   // Every page is checked whatever the scope: the pages of one payload share one output.

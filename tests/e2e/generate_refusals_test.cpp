@@ -132,14 +132,22 @@ TEST(GenerateRefusals, UnloadablePayloadIsOneErrorLine) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
-TEST(GenerateRefusals, NoPluginIdAfterValidation) {
+// The plugin is found by its id: a number there is refused with the payload's other checks,
+// before a plugin is looked for or anything is written.
+TEST(GenerateRefusals, NonTextPluginIdIsRefusedByValidation) {
   TempDir dir;
   std::string payload = VALID_PAYLOAD;
   payload.replace(payload.find(R"("plugin":"vanilla-js-basic")"), 27, R"("plugin":7)");
   dir.write("app.json", payload);
   RunResult r = run_program({"generate", "-p", "app.json", "-o", "out"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "ERROR: Missing required argument: appConfig.plugin not found and plugin_override is not set\n");
+  EXPECT_EQ(r.out,
+            "╭── Mivora Dedadiza Generate ──╮\n"
+            "│ Generate failed              │\n"
+            "╰──────────────────────────────╯\n"
+            "  ERROR: appConfig.plugin must be a string, got int\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }
 
 TEST(GenerateRefusals, UnknownPlugin) {

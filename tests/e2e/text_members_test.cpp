@@ -114,6 +114,12 @@ TEST(TextMembers, IllTypedMembersAreRefusedBeforeAnythingIsWritten) {
       {in_page({"features", "dataFilters", std::size_t{0}, "field"}), "null",
        "[orders] features.dataFilters[0].field must be a string, got NoneType"},
       {{"appConfig", "apiBaseUrl"}, R"({"url": "http://x/api"})", "appConfig.apiBaseUrl must be a string, got dict"},
+      // Members the pages loop over: the templates would stop half way through the files.
+      {page_member("headerMenu"), "true", "[orders] headerMenu must be an array, got bool"},
+      {in_page({"features", "statusFilter"}), R"({"options": 5})",
+       "[orders] features.statusFilter.options must be an array, got int"},
+      {page_member("pageType"), "null", "[orders] pageType must be a string, got NoneType"},
+      {{"appConfig", "plugin"}, "true", "appConfig.plugin must be a string, got bool"},
   };
   for (const char* plugin : PLUGINS) {
     TempDir dir;

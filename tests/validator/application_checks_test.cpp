@@ -126,7 +126,10 @@ TEST(ApplicationChecks, PluginSignInAndAnEnabledOverlayExcludeEachOther) {
   const std::vector<MessageCase> cases = {
       {"auth with an enabled overlay", R"("auth": {"appCode": "SHOP"}, )" + marker, {both}, {}},
       // `auth` counts by its presence, whatever its value, as the plugins read it.
-      {"auth null with an enabled overlay", R"("auth": null, )" + marker, {both}, {}},
+      {"auth null with an enabled overlay",
+       R"("auth": null, )" + marker,
+       {"auth must be an object, got NoneType", both},
+       {}},
       {"auth alone", R"("auth": {"appCode": "SHOP"})", {}, {}},
       {"an enabled overlay alone", marker, {}, {}},
       // Only the boolean true says the overlay is installed, as generation reads the marker.
@@ -138,7 +141,8 @@ TEST(ApplicationChecks, PluginSignInAndAnEnabledOverlayExcludeEachOther) {
 }
 
 TEST(ApplicationChecks, Homepage) {
-  const std::string pages = R"([{"pageId":"home"},{"pageId":"rep","pageType":"report"},{"pageId":"n","pageType":5}])";
+  const std::string pages =
+      R"([{"pageId":"home"},{"pageId":"rep","pageType":"report"},{"pageId":"n","pageType":"crud"}])";
   // The report page is reported by the page checks on every run, before the homepage.
   const std::string rep = "[rep] pageType 'report' is invalid. Valid types: crud, dashboard";
   const std::string no_page_id = "page_id must be provided when scope is 'form'";
@@ -151,7 +155,7 @@ TEST(ApplicationChecks, Homepage) {
   const std::vector<Case> cases = {
       {"null", ValidationScope::App, {rep}, {}},
       {R"("home")", ValidationScope::App, {rep}, {}},
-      {R"("n")", ValidationScope::App, {rep}, {}},  // a non-string pageType counts as crud
+      {R"("n")", ValidationScope::App, {rep}, {}},
       {R"("  \u3000 ")",
        ValidationScope::App,
        {rep, "homepage must be a non-empty string (pageRef) when provided"},

@@ -69,7 +69,7 @@ TEST(FieldChecks, MessageTable) {
        R"([{"name":"a","label":"A","type":"select","dataSource":{}},{"name":"b","label":"B","type":"select","dataSource":{"type":"api"}}])",
        {},
        {"[p] Field 'a' is of type 'select' but has no dataSource"}},
-      {"fields missing, an object or a string", R"({"a":{"name":1}})", {}, {}},
+      {"fields as an object", R"({"a":{"name":1}})", {"[p] fields must be an array, got dict"}, {}},
       {"errors keep field order, IdGen errors included",
        "[" + idgen_field("", "\"date\"") + R"(,{"name":"b","type":"bad"}])",
        {"[p] Field 'a' cannot use IdGen defaultValue with type 'date'. Supported types: number, text, textarea",
@@ -78,7 +78,8 @@ TEST(FieldChecks, MessageTable) {
        {}},
   };
   for (const auto& c : cases) expect_messages(fields(c.input), c);
-  EXPECT_TRUE(validate_pages_json(R"([{"pageId":"p","fields":"x"}])").is_valid);
+  // Left out, the fields are asked for by the plugins when generating.
+  EXPECT_TRUE(validate_pages_json(R"([{"pageId":"p"}])").is_valid);
 }
 
 TEST(IdGenChecks, MessageTable) {

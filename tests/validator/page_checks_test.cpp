@@ -60,9 +60,10 @@ TEST(PageChecks, MessageTable) {
        R"([{"pageId":"p","pageType":"Dashboard","fields":[5]}])",
        {"[p] pageType 'Dashboard' is invalid. Valid types: crud, dashboard"},
        {}},
-      {"numeric pageType is crud",
+      // Which checks apply is unknown: the page's own checks are left out.
+      {"numeric pageType is refused",
        R"([{"pageId":"p","pageType":3,"fields":[{"name":"a","label":"A"}]}])",
-       {"[p] Field 'a' does not have a 'type' property"},
+       {"[p] pageType must be a string, got int"},
        {}},
       {"displayField",
        R"([{"pageId":"p","displayField":"name"},{"pageId":"q","displayField":""},
