@@ -4,8 +4,6 @@
 // for the test), so it is skipped where the test may not mount one.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <map>
@@ -14,49 +12,13 @@
 
 #include "../support/guard_line.h"
 #include "../support/run_program.h"
+#include "../support/small_file_system.h"
 #include "../support/text.h"
 
 namespace mivora::test_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A tmpfs of `bytes` mounted at a fresh folder for the length of the object.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(std::size_t bytes) : root_(dir_.path() / "fs") {
-    fs::create_directories(root_);
-    const std::string options = "size=" + std::to_string(bytes);
-    mounted_ = ::mount("tmpfs", root_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(root_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const fs::path& root() const { return root_; }
-
-  // Fills the file system up to `left` bytes of free space (a file "filler" beside the project).
-  void leave_free(std::size_t left) {
-    fs::remove(root_ / "filler");
-    struct statvfs info {};
-    ASSERT_EQ(::statvfs(root_.c_str(), &info), 0);
-    const std::size_t free_bytes = static_cast<std::size_t>(info.f_bavail) * info.f_frsize;
-    const std::size_t fill = free_bytes > left ? free_bytes - left : 0;
-    write_file(root_ / "filler", std::string(fill, '\0'));
-  }
-
-  // Everything on the file system but the filler.
-  std::map<std::string, std::string> project() const {
-    auto entries = entry_tree(root_);
-    entries.erase("filler");
-    return entries;
-  }
-
- private:
-  TempDir dir_;
-  fs::path root_;
-  bool mounted_ = false;
-};
 
 RunResult auth(const fs::path& cwd, std::vector<std::string> args) {
   std::vector<std::string> all = {"auth"};

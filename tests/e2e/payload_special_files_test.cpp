@@ -22,6 +22,23 @@ RunResult run_bounded(const std::vector<std::string>& args, const std::filesyste
   return run_program(bounded, {.cwd = cwd, .binary = "/usr/bin/timeout"});
 }
 
+// A run refused with exactly `err` on standard error, exit code 1, and no output folder.
+struct RefusedRun {
+  std::vector<std::string> args;
+  std::string err;
+};
+
+template <std::size_t N>
+void expect_refused(const RefusedRun (&cases)[N], const std::filesystem::path& cwd) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
+    RunResult r = run_bounded(c.args, cwd);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(cwd / "out"));
+  }
+}
+
 TEST(PayloadSpecialFiles, DevicesAndFifosAreRefusedByName) {
   TempDir dir;
   const std::string here = dir.path().string();
@@ -30,11 +47,7 @@ TEST(PayloadSpecialFiles, DevicesAndFifosAreRefusedByName) {
   dir.write("piped.json", "{" + APP_CONFIG + R"(,"pages":[{"include":"pipe.json"}]})");
   dir.write("based.json", "{" + APP_CONFIG + R"(,"extends":"pipe.json","pages":[]})");
   const std::string loading = "ERROR: Failed to load payload: I/O error reading payload ";
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
+  const RefusedRun cases[] = {
       {{"validate", "-p", "pipe.json"}, loading + "'" + here + "/pipe.json': not a regular file\n"},
       {{"validate", "-p", "/dev/zero"}, loading + "'/dev/zero': not a regular file\n"},
       {{"validate", "-p", "zero.json"}, loading + "'/dev/zero': not a regular file\n"},
@@ -43,13 +56,7 @@ TEST(PayloadSpecialFiles, DevicesAndFifosAreRefusedByName) {
       {{"generate", "-p", "piped.json", "-o", "out"}, loading + "'" + here + "/pipe.json': not a regular file\n"},
       {{"preview", "-p", "pipe.json"}, "ERROR: Failed to read payload '" + here + "/pipe.json': not a regular file\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
-    RunResult r = run_bounded(c.args, dir.path());
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
-  }
+  expect_refused(cases, dir.path());
 }
 
 // Three thousand includes of one 2 MB file: the page count never comes near its limit, so
@@ -99,23 +106,13 @@ TEST(PayloadSpecialFiles, DeepIncludeChainsEndAtTheDepthBound) {
 
   const std::string deep = "ERROR: Failed to load payload: Include chain too deep: 'f65.json' in '" + here +
                            "/chain/f64.json' would nest more than 64 included files\n";
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
+  const RefusedRun cases[] = {
       {{"validate", "-p", "chain.json"}, deep},
       {{"generate", "-p", "chain.json", "-o", "out"}, deep},
       {{"validate", "-p", "circle.json"},
        "ERROR: Failed to load payload: Circular include detected: 'f3.json' is already in the include chain\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
-    RunResult r = run_bounded(c.args, dir.path());
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
-  }
+  expect_refused(cases, dir.path());
   // A chain right at the bound loads whole: the 64th file's page is there.
   RunResult deepest = run_bounded({"preview", "-p", "deepest.json"}, dir.path());
   EXPECT_EQ(deepest.exit_code, 0) << deepest.err;
@@ -151,11 +148,7 @@ TEST(PayloadSpecialFiles, FoldersAndLinkLoopsSayWhatTheyAre) {
   const std::string loading = "ERROR: Failed to load payload: I/O error reading payload '";
   const std::string folder = "': Is a directory\n";
   const std::string loop = "': Too many levels of symbolic links\n";
-  struct Case {
-    std::vector<std::string> args;
-    std::string err;
-  };
-  const Case cases[] = {
+  const RefusedRun cases[] = {
       {{"validate", "-p", "folder.json"}, loading + here + "/folder.json" + folder},
       {{"validate", "-p", here + "/folder.json"}, loading + here + "/folder.json" + folder},
       {{"generate", "-p", "folder.json", "-o", "out"}, loading + here + "/folder.json" + folder},
@@ -167,13 +160,7 @@ TEST(PayloadSpecialFiles, FoldersAndLinkLoopsSayWhatTheyAre) {
        "ERROR: Payload file is not found: none.json\nSearched locations:\n  - " + here + "/payload/none.json\n  - " +
            here + "/none.json\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[2]);
-    RunResult r = run_bounded(c.args, dir.path());
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
-  }
+  expect_refused(cases, dir.path());
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 // killed run left go with the next run that writes where they are.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +19,7 @@
 #include "../support/current_folder.h"
 #include "../support/files.h"
 #include "../support/run_program.h"
+#include "../support/small_file_system.h"
 #include "../support/text.h"
 #include "output/change_faults.h"
 #include "output/folder_lock.h"
@@ -103,36 +102,6 @@ TEST(ConcurrentNewProjects, ExactlyOneRunGetsTheFolder) {
     }
   }
 }
-
-// A tmpfs of `bytes` mounted at a fresh folder for the length of the object.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(std::size_t bytes) : root_(dir_.path() / "fs") {
-    fs::create_directories(root_);
-    const std::string options = "size=" + std::to_string(bytes);
-    mounted_ = ::mount("tmpfs", root_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(root_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  const fs::path& root() const { return root_; }
-
-  // Fills the file system up to `left` bytes of free space.
-  void leave_free(std::size_t left) {
-    fs::remove(root_ / "filler");
-    struct statvfs info {};
-    ASSERT_EQ(::statvfs(root_.c_str(), &info), 0);
-    const std::size_t free_bytes = static_cast<std::size_t>(info.f_bavail) * info.f_frsize;
-    write_file(root_ / "filler", std::string(free_bytes > left ? free_bytes - left : 0, '\0'));
-  }
-  void make_room() { fs::remove(root_ / "filler"); }
-
- private:
-  TempDir dir_;
-  fs::path root_;
-  bool mounted_ = false;
-};
 
 // A run that starts a new project and runs out of disk space part way leaves no folder (and
 // no missing parent it made): the same command then succeeds without --overwrite.

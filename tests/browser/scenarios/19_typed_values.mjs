@@ -100,6 +100,32 @@ async function openPicker(t, inputId, shot) {
   await t.page.locator('.flatpickr-calendar.open').waitFor();
 }
 
+// Opens the first record of `pageId` for editing and waits until `filledId` holds its value.
+async function editFirst(t, p, pageId, filledId) {
+  seed(t.mock);
+  await p.open(t, pageId);
+  await p.action(t, pageId, 0, 'Edit');
+  await p.opened(t, pageId);
+  await t.page.waitForFunction((id) => document.getElementById(id).value !== '', filledId);
+}
+
+// Escape in the open date picker closes it and leaves the form open.
+async function escapeClosesPicker(t, p, pageId) {
+  await t.page.keyboard.press('Escape');
+  await t.page.locator('.flatpickr-calendar.open').waitFor({ state: 'detached' });
+  await p.opened(t, pageId);
+}
+
+// Escape in the Select2 list of `selectId` closes the list and leaves the form open.
+async function escapeClosesSelect2(t, p, pageId, selectId) {
+  const results = t.page.locator('.select2-container--open .select2-results');
+  await t.page.locator(`#${selectId} + .select2 .select2-selection`).click();
+  await results.waitFor();
+  await t.page.keyboard.press('Escape');
+  await results.waitFor({ state: 'detached' });
+  await p.opened(t, pageId);
+}
+
 const tests = [];
 for (const p of PLUGINS) {
   tests.push({
@@ -108,12 +134,8 @@ for (const p of PLUGINS) {
     fixture: fixture(p),
     async run(t) {
       const { page, mock } = t;
-      seed(mock);
-      await p.open(t, 'payments');
-      await p.action(t, 'payments', 0, 'Edit');
-      await p.opened(t, 'payments');
       // Written as the user types it here: digits and a decimal comma, no grouping.
-      await page.waitForFunction(() => document.getElementById('amount').value !== '');
+      await editFirst(t, p, 'payments', 'amount');
       assert.equal(await page.inputValue('#amount'), '12345,67');
       assert.equal(await page.inputValue('#fee'), 'Rp 1.500,50');
 
@@ -240,18 +262,12 @@ for (const p of PLUGINS) {
       await openPicker(t, 'paid-on', `typed-values-picker-${p.plugin}`);
       await shownDate.fill('07/03/2026');
       assert.equal(await calendarOpen(page), 1);
-      await page.keyboard.press('Escape');
-      await page.locator('.flatpickr-calendar.open').waitFor({ state: 'detached' });
-      await p.opened(t, 'payments');
+      await escapeClosesPicker(t, p, 'payments');
       assert.equal(await shownDate.inputValue(), '07/03/2026');
       assert.equal(await page.inputValue('#notes'), 'typed by hand');
 
       // A Select2 list.
-      await page.locator('#method + .select2 .select2-selection').click();
-      await page.locator('.select2-container--open .select2-results').waitFor();
-      await page.keyboard.press('Escape');
-      await page.locator('.select2-container--open .select2-results').waitFor({ state: 'detached' });
-      await p.opened(t, 'payments');
+      await escapeClosesSelect2(t, p, 'payments', 'method');
       await chooseSelect2(page, 'method', 'Cash');
 
       // A dialog in front of the form: the line cannot be locked for saving.
@@ -290,25 +306,15 @@ for (const p of PLUGINS) {
     fixture: fixture(p),
     async run(t) {
       const { page, mock } = t;
-      seed(mock);
-      await p.open(t, 'refunds');
-      await p.action(t, 'refunds', 0, 'Edit');
-      await p.opened(t, 'refunds');
-      await page.waitForFunction(() => document.getElementById('refund-amount').value !== '');
+      await editFirst(t, p, 'refunds', 'refund-amount');
       assert.equal(await page.inputValue('#refund-amount'), '99,5');
       await page.fill('#reason', 'Damaged in transit');
 
       await openPicker(t, 'refunded-on', `typed-values-modal-picker-${p.plugin}`);
-      await page.keyboard.press('Escape');
-      await page.locator('.flatpickr-calendar.open').waitFor({ state: 'detached' });
-      await p.opened(t, 'refunds');
+      await escapeClosesPicker(t, p, 'refunds');
       assert.equal(await page.inputValue('#refunded-on + input'), '01/04/2026');
 
-      await page.locator('#channel + .select2 .select2-selection').click();
-      await page.locator('.select2-container--open .select2-results').waitFor();
-      await page.keyboard.press('Escape');
-      await page.locator('.select2-container--open .select2-results').waitFor({ state: 'detached' });
-      await p.opened(t, 'refunds');
+      await escapeClosesSelect2(t, p, 'refunds', 'channel');
       assert.equal(await page.inputValue('#reason'), 'Damaged in transit');
 
       const before = mock.requests.length;
