@@ -61,7 +61,7 @@ def page_fields(pid, subject):
         in_table = g < 2
         group = [
             {"name": f"ref_text_{g}", "label": f"Reference {g}", "type": "text",
-             "textCase": ["upper", "lower", "title", "upper"][g], "maxlength": 40,
+             "textCase": ["uppercase", "lowercase", "initcap", "uppercase"][g], "maxlength": 40,
              "required": g == 0},
             {"name": f"notes_{g}", "label": f"Notes {g}", "type": "textarea"},
             {"name": f"amount_{g}", "label": f"Amount {g}", "type": "number",

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "validator/checks.h"
 #include "validator/vocabulary.h"
@@ -23,6 +24,16 @@ std::string labelled(const std::string* label, const std::string& message) {
   return label ? fmt::format("[{}] {}", *label, message) : message;
 }
 
+// A member's path as given: a text, or a function that spells it out. Paths of list elements
+// are spelt out only for a message, so a valid payload of many options pays no formatting.
+template <class Path>
+std::string path_text(const Path& path) {
+  if constexpr (std::is_invocable_v<const Path&>)
+    return path();
+  else
+    return std::string(path);
+}
+
 struct KindCheck {
   const std::string* label;  // names the page in messages; none for application settings
   std::vector<std::string>& errors;
@@ -31,15 +42,15 @@ struct KindCheck {
     errors.push_back(labelled(label, fmt::format("{} must be {}, got {}", path, kind, json_type_name(value))));
   }
   // A present `value` (null included) of another kind than `is_kind` is reported.
-  template <class IsKind>
-  bool expect(const JsonValue* value, const std::string& path, IsKind is_kind, std::string_view kind) {
+  template <class Path, class IsKind>
+  bool expect(const JsonValue* value, const Path& path, IsKind is_kind, std::string_view kind) {
     if (!value || is_kind(*value)) return true;
-    wrong(*value, path, kind);
+    wrong(*value, path_text(path), kind);
     return false;
   }
   // The same, with null taken as absent.
-  template <class IsKind>
-  bool expect_unless_null(const JsonValue* value, const std::string& path, IsKind is_kind, std::string_view kind) {
+  template <class Path, class IsKind>
+  bool expect_unless_null(const JsonValue* value, const Path& path, IsKind is_kind, std::string_view kind) {
     return absent_or_null(value) || expect(value, path, is_kind, kind);
   }
 };
@@ -51,7 +62,7 @@ const auto object_kind = [](const JsonValue& v) { return v.is_object(); };
 // The elements of a list the pages loop over and look into: objects only.
 void check_object_elements(const JsonArray& list, const std::string& path, KindCheck& check) {
   for (std::size_t i = 0; i < list.size(); ++i)
-    check.expect(&list[i], fmt::format("{}[{}]", path, i), object_kind, "an object");
+    check.expect(&list[i], [&] { return fmt::format("{}[{}]", path, i); }, object_kind, "an object");
 }
 
 // The value and caption of each option of a filter's list, written into its <option>
@@ -61,7 +72,7 @@ void check_option_texts(const JsonArray& options, const std::string& path, KindC
   const auto scalar = [](const JsonValue& v) { return v.is_string() || v.is_number() || v.is_bool(); };
   for (std::size_t i = 0; i < options.size(); ++i) {
     for (std::string_view key : {std::string_view("value"), std::string_view("text")})
-      check.expect(member(options[i], key), fmt::format("{}[{}].{}", path, i, key), scalar,
+      check.expect(member(options[i], key), [&] { return fmt::format("{}[{}].{}", path, i, key); }, scalar,
                    "a string, number or boolean");
   }
 }
