@@ -124,8 +124,8 @@ void add_number_fill(TextBuilder& b, const FieldView& f) {
   const std::string_view format = text_member(f.json, "format");
   if (format == "currency" || format == "number") {
     // A stored 0 is shown; only a missing number leaves the field empty.
-    b.line(16, "$('#", f.id, "').val(item['", f.name, "'] == null || item['", f.name, "'] === '' ? '' : ",
-           format == "currency" ? "formatCurrency" : "formatNumber", "(item['", f.name, "'], ",
+    b.line(16, "$('#", f.id, "').val(item['", f.name, "'] == null || item['", f.name,
+           "'] === '' ? '' : ", format == "currency" ? "formatCurrency" : "formatNumber", "(item['", f.name, "'], ",
            integer_member(f.json, "decimalPlaces").value_or(0), "));");
     return;
   }

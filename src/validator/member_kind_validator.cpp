@@ -28,10 +28,8 @@ std::string labelled(const std::string* label, const std::string& message) {
 // are spelt out only for a message, so a valid payload of many options pays no formatting.
 template <class Path>
 std::string path_text(const Path& path) {
-  if constexpr (std::is_invocable_v<const Path&>)
-    return path();
-  else
-    return std::string(path);
+  if constexpr (std::is_invocable_v<const Path&>) return path();
+  else return std::string(path);
 }
 
 struct KindCheck {
@@ -62,7 +60,8 @@ const auto object_kind = [](const JsonValue& v) { return v.is_object(); };
 // The elements of a list the pages loop over and look into: objects only.
 void check_object_elements(const JsonArray& list, const std::string& path, KindCheck& check) {
   for (std::size_t i = 0; i < list.size(); ++i)
-    check.expect(&list[i], [&] { return fmt::format("{}[{}]", path, i); }, object_kind, "an object");
+    check.expect(
+        &list[i], [&] { return fmt::format("{}[{}]", path, i); }, object_kind, "an object");
 }
 
 // The value and caption of each option of a filter's list, written into its <option>
@@ -72,8 +71,9 @@ void check_option_texts(const JsonArray& options, const std::string& path, KindC
   const auto scalar = [](const JsonValue& v) { return v.is_string() || v.is_number() || v.is_bool(); };
   for (std::size_t i = 0; i < options.size(); ++i) {
     for (std::string_view key : {std::string_view("value"), std::string_view("text")})
-      check.expect(member(options[i], key), [&] { return fmt::format("{}[{}].{}", path, i, key); }, scalar,
-                   "a string, number or boolean");
+      check.expect(
+          member(options[i], key), [&] { return fmt::format("{}[{}].{}", path, i, key); }, scalar,
+          "a string, number or boolean");
   }
 }
 

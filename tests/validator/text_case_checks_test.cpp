@@ -25,23 +25,29 @@ TEST(TextCaseChecks, WarningTable) {
     Messages warnings;
   };
   const std::vector<Case> cases = {
-      {"the three words pass", "[" + text_field("a", "\"uppercase\"") + "," + text_field("b", "\"lowercase\"") + "," +
-                                   text_field("c", "\"initcap\"") + "]",
-       "[]", {}},
+      {"the three words pass",
+       "[" + text_field("a", "\"uppercase\"") + "," + text_field("b", "\"lowercase\"") + "," +
+           text_field("c", "\"initcap\"") + "]",
+       "[]",
+       {}},
       {"a near miss is named with the page, field and the words",
        "[" + text_field("sku", "\"upper\"") + "]",
        "[]",
        {"[p] Field 'sku' has textCase 'upper', which the pages ignore. " + WORDS}},
-      {"letter case counts", "[" + text_field("a", "\"Uppercase\"") + "]", "[]",
+      {"letter case counts",
+       "[" + text_field("a", "\"Uppercase\"") + "]",
+       "[]",
        {"[p] Field 'a' has textCase 'Uppercase', which the pages ignore. " + WORDS}},
       {"a truthy non-text is written as JSON",
        "[" + text_field("a", "true") + "," + text_field("b", "1") + "]",
        "[]",
        {"[p] Field 'a' has textCase 'true', which the pages ignore. " + WORDS,
         "[p] Field 'b' has textCase '1', which the pages ignore. " + WORDS}},
-      {"falsy values mean no text case", "[" + text_field("a", "\"\"") + "," + text_field("b", "false") + "," +
-                                             text_field("c", "null") + "," + text_field("d", "0") + "]",
-       "[]", {}},
+      {"falsy values mean no text case",
+       "[" + text_field("a", "\"\"") + "," + text_field("b", "false") + "," + text_field("c", "null") + "," +
+           text_field("d", "0") + "]",
+       "[]",
+       {}},
       {"detail fields, after the page's own fields",
        "[" + text_field("a", "\"caps\"") + "]",
        R"([{"detailId":"lines","primaryKey":"id","fields":[)" + text_field("code", "\"upper\"") + "," +
