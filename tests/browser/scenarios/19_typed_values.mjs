@@ -109,6 +109,14 @@ async function editFirst(t, p, pageId, filledId) {
   await t.page.waitForFunction((id) => document.getElementById(id).value !== '', filledId);
 }
 
+// Opens the form of `pageId` for a new record.
+async function addNew(t, p, pageId) {
+  seed(t.mock);
+  await p.open(t, pageId);
+  await t.page.click('#btn-new');
+  await p.opened(t, pageId);
+}
+
 // Escape in the open date picker closes it and leaves the form open.
 async function escapeClosesPicker(t, p, pageId) {
   await t.page.keyboard.press('Escape');
@@ -179,10 +187,7 @@ for (const p of PLUGINS) {
     fixture: fixture(p),
     async run(t) {
       const { page, mock } = t;
-      seed(mock);
-      await p.open(t, 'payments');
-      await page.click('#btn-new');
-      await p.opened(t, 'payments');
+      await addNew(t, p, 'payments');
       await page.fill('#payment-no', 'PAY-002');
       await typeAtEnd(page.locator('#amount'), '2500,75');
       assert.equal(await page.inputValue('#amount'), '2500,75');
@@ -250,10 +255,7 @@ for (const p of PLUGINS) {
     fixture: fixture(p),
     async run(t) {
       const { page, mock } = t;
-      seed(mock);
-      await p.open(t, 'payments');
-      await page.click('#btn-new');
-      await p.opened(t, 'payments');
+      await addNew(t, p, 'payments');
       await page.fill('#payment-no', 'PAY-200');
       await page.fill('#notes', 'typed by hand');
 
