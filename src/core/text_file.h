@@ -25,6 +25,10 @@ struct ReadError {
   enum class Kind { System, NotFound, NotRegularFile, TooLarge };
   std::string message;
   Kind kind = Kind::System;
+
+  // The reader's own refusals: a FIFO, a device or a file past its bound. A caller that may
+  // pass over a missing or unreadable optional file still stops at these.
+  bool is_refusal() const { return kind == Kind::NotRegularFile || kind == Kind::TooLarge; }
 };
 
 // The whole file as it is, whatever its bytes, read only when it is a regular file (links

@@ -69,8 +69,7 @@ Expected<bool, std::string> read_embedded_auth_marker(std::string_view frontend_
   if (!found) return false;
   auto text = read_regular_utf8_file(*found, kMaxJsonDocumentBytes);
   if (!text) {
-    const ReadError::Kind kind = text.error().kind;
-    if (kind == ReadError::Kind::NotRegularFile || kind == ReadError::Kind::TooLarge)
+    if (text.error().is_refusal())
       return unexpected(fmt::format("failed to read '{}': {}", found->string(), text.error().message));
     return false;
   }

@@ -39,8 +39,7 @@ std::string google_client_id_from_env(std::string_view text) {
 Expected<std::string, std::string> read_google_client_id(const std::filesystem::path& env_file) {
   auto text = read_regular_utf8_file(env_file, kMaxSettingsFileBytes);
   if (text) return google_client_id_from_env(*text);
-  const ReadError::Kind kind = text.error().kind;
-  if (kind == ReadError::Kind::NotRegularFile || kind == ReadError::Kind::TooLarge)
+  if (text.error().is_refusal())
     return unexpected(fmt::format("failed to read '{}': {}", env_file.string(), text.error().message));
   return std::string();
 }

@@ -80,26 +80,17 @@ void check_option_texts(const JsonArray& options, const std::string& path, KindC
 // The texts of a header menu item, shown as its caption, icon name, link and click script.
 constexpr std::string_view MENU_ITEM_TEXTS[] = {"type", "label", "icon", "href", "onclick"};
 
-void check_menu_items(const JsonValue* items, const std::string& path, KindCheck& check) {
+// A menu's items; `nested` for the children of an item, a sub-menu of one level only.
+void check_menu_items(const JsonValue* items, const std::string& path, KindCheck& check, bool nested = false) {
   if (!check.expect_unless_null(items, path, array_kind, "an array") || absent_or_null(items)) return;
   const JsonArray& list = items->as_array();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string item_path = fmt::format("{}[{}]", path, i);
     if (!check.expect(&list[i], item_path, object_kind, "an object")) continue;
     for (std::string_view key : MENU_ITEM_TEXTS)
-      check.expect(member(list[i], key), fmt::format("{}.{}", item_path, key), string_kind, "a string");
-    // A menu item opens its children as a sub-menu; one level only.
-    const JsonValue* children = member(list[i], "children");
-    if (!check.expect_unless_null(children, item_path + ".children", array_kind, "an array") ||
-        absent_or_null(children))
-      continue;
-    const JsonArray& child_list = children->as_array();
-    for (std::size_t c = 0; c < child_list.size(); ++c) {
-      const std::string child_path = fmt::format("{}.children[{}]", item_path, c);
-      if (!check.expect(&child_list[c], child_path, object_kind, "an object")) continue;
-      for (std::string_view key : MENU_ITEM_TEXTS)
-        check.expect(member(child_list[c], key), fmt::format("{}.{}", child_path, key), string_kind, "a string");
-    }
+      check.expect(
+          member(list[i], key), [&] { return fmt::format("{}.{}", item_path, key); }, string_kind, "a string");
+    if (!nested) check_menu_items(member(list[i], "children"), item_path + ".children", check, true);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,20 +11,31 @@ namespace mivora {
 
 namespace {
 
-bool usable_setting(std::string_view name, const JsonValue& value) {
-  if (name == "idleTimeoutMinutes") return value.is_number() && value.number_as_double() >= 0;
-  return value.is_string() && !value.as_string().empty();
-}
+bool is_non_empty_string(const JsonValue& v) { return v.is_string() && !v.as_string().empty(); }
+
+bool is_non_negative_number(const JsonValue& v) { return v.is_number() && v.number_as_double() >= 0; }
+
+// What each of AUTH_SETTINGS must hold for a login to work, in that order.
+struct SettingRule {
+  std::string_view name;
+  bool (*usable)(const JsonValue&);
+  std::string_view expected;
+};
+
+constexpr SettingRule SETTING_RULES[] = {
+    {"appCode", is_non_empty_string, "a non-empty string"},
+    {"authApiUrl", is_non_empty_string, "a non-empty string"},
+    {"idleTimeoutMinutes", is_non_negative_number, "a non-negative number"},
+};
+static_assert(std::size(SETTING_RULES) == std::size(AUTH_SETTINGS));
 
 }  // namespace
 
 std::vector<std::string> unusable_auth_settings(const JsonValue& auth) {
   std::vector<std::string> errors;
-  for (std::string_view name : AUTH_SETTINGS) {
-    const JsonValue* value = member(auth, name);
-    if (value && !usable_setting(name, *value))
-      errors.push_back(fmt::format("auth.{} must be {}", name,
-                                   name == "idleTimeoutMinutes" ? "a non-negative number" : "a non-empty string"));
+  for (const SettingRule& rule : SETTING_RULES) {
+    const JsonValue* value = member(auth, rule.name);
+    if (value && !rule.usable(*value)) errors.push_back(fmt::format("auth.{} must be {}", rule.name, rule.expected));
   }
   return errors;
 }
