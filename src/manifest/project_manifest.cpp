@@ -146,7 +146,7 @@ Expected<Unit, ManifestError> save_manifest(const fs::path& output_dir, ProjectM
     }
     PlaceOptions options;
     options.durable = true;
-    auto placed = place_file(place->folder, place->name, text, options);
+    auto placed = tree.put_file(*place, kManifestFileName, text, options);
     if (!placed) return unexpected(ManifestError(ManifestError::Io{path, placed.error().error.message()}));
     return Unit{};
   });

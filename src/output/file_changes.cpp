@@ -16,22 +16,6 @@ namespace mivora {
 
 namespace fs = std::filesystem;
 
-struct FileChanges::Step {
-  enum class Kind {
-    MadeFolder,     // `path`, one of the user's folders
-    MadeSubfolder,  // `name` in `folder`
-    Created,        // the file `name` in `folder`
-    Replaced,       // the previous file is `kept_as`, a temporary name
-    Archived,       // the previous file is `kept_as`, an archive name
-    Removed,        // the file is `kept_as`, a temporary name
-  };
-  Kind kind;
-  int folder = -1;  // an open folder of one of the trees
-  std::string name;
-  std::string kept_as;
-  fs::path path;  // for reports
-};
-
 FileChanges::FileChanges() = default;
 
 FileChanges::~FileChanges() { undo(); }
@@ -41,6 +25,7 @@ FolderTree& FileChanges::tree_for(const fs::path& base) {
     if (tree->base().native() == base.native()) return *tree;
   }
   trees_.push_back(std::make_unique<FolderTree>(base));
+  trees_.back()->record_into(&journal_);
   return *trees_.back();
 }
 
@@ -54,11 +39,13 @@ Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     const fs::path& p = *it;
-    if (::mkdir(p.c_str(), 0777) != 0 && errno != EEXIST) {
+    ChangeJournal::Entry entry = journal_.entry(-1, {}, p);
+    if (::mkdir(p.c_str(), 0777) != 0) {
+      if (errno == EEXIST) continue;
       return unexpected(OutputError::io(p, std::error_code(errno, std::system_category())));
     }
     const fs::path name = p.filename();
-    if (!name.empty() && name != "." && name != "..") steps_.push_back({Step::Kind::MadeFolder, -1, {}, {}, p});
+    if (!name.empty() && name != "." && name != "..") journal_.made_folder(std::move(entry));
   }
   return Unit{};
 }
@@ -79,39 +66,25 @@ Expected<bool, OutputError> FileChanges::lock_folder(const fs::path& folder) {
 }
 
 Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_view relative, std::string_view bytes,
-                                             bool archive, std::optional<std::string>* archived) {
+                                             PreviousFile previous, std::optional<std::string>* archived) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
   // The folder itself too may be missing (app-config.json's "payload" folder): made here, so
   // that the way back removes it.
   if (auto folder = make_folders(base.empty() ? fs::path(".") : base); !folder) return folder;
   FolderTree& tree = tree_for(base);
-  std::vector<std::string> made;
-  auto place = tree.place_of(relative, true, &made);
-  for (const std::string& key : made) {
-    if (auto parent = tree.place_of(key, false)) {
-      steps_.push_back({Step::Kind::MadeSubfolder, parent->folder, parent->name, {}, tree.path_of(key)});
-    }
-  }
+  auto place = tree.place_of(relative, true);
   if (!place) return unexpected(std::move(place).error());
   const fs::path path = tree.path_of(relative);
   if (place->name.empty()) return unexpected(OutputError::io(path, std::make_error_code(std::errc::is_a_directory)));
 
   const std::string& name = place->name;
   PlaceOptions options;
-  if (archive) {
+  if (previous == PreviousFile::Archived) {
     options.keep_previous_as = [&name](std::uint32_t n) { return archive_name(name, n); };
-  } else {
-    options.keep_previous_as = [](std::uint32_t) { return temporary_name(); };
   }
-  auto placed = place_file(place->folder, name, bytes, options);
+  auto placed = tree.put_file(*place, relative, bytes, options);
   if (!placed) return unexpected(OutputError::io(path, placed.error().error));
-  if (!placed->replaced) {
-    steps_.push_back({Step::Kind::Created, place->folder, name, {}, path});
-    return Unit{};
-  }
-  steps_.push_back(
-      {archive ? Step::Kind::Archived : Step::Kind::Replaced, place->folder, name, placed->previous_as, path});
-  if (archived != nullptr) {
+  if (archived != nullptr && placed->replaced) {
     std::string reported = to_forward_slashes(relative);
     reported += std::string_view(placed->previous_as).substr(name.size());
     *archived = std::move(reported);
@@ -121,14 +94,14 @@ Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_v
 
 Expected<Unit, OutputError> FileChanges::write(const fs::path& base, std::string_view relative,
                                                std::string_view bytes) {
-  return put(base, relative, bytes, false, nullptr);
+  return put(base, relative, bytes, PreviousFile::Dropped, nullptr);
 }
 
 Expected<std::optional<std::string>, OutputError> FileChanges::archive_and_write(const fs::path& base,
                                                                                  std::string_view relative,
                                                                                  std::string_view bytes) {
   std::optional<std::string> archived;
-  if (auto written = put(base, relative, bytes, true, &archived); !written)
+  if (auto written = put(base, relative, bytes, PreviousFile::Archived, &archived); !written)
     return unexpected(std::move(written).error());
   return archived;
 }
@@ -147,19 +120,15 @@ Expected<Unit, OutputError> FileChanges::remove(const fs::path& base, std::strin
         OutputError::io(path, refused ? refused : std::make_error_code(std::errc::no_such_file_or_directory)));
   }
   // Moved to a temporary name rather than deleted, so that the way back needs no disk space.
+  ChangeJournal::Entry recorded = journal_.entry(place->folder, place->name, path);
   auto moved = move_to_free_name(place->folder, place->name, [](std::uint32_t) { return temporary_name(); });
   if (!moved) return unexpected(OutputError::io(path, moved.error()));
-  steps_.push_back({Step::Kind::Removed, place->folder, place->name, std::move(*moved), path});
+  journal_.removed_file(std::move(recorded), *moved);
   return Unit{};
 }
 
 void FileChanges::keep() {
-  for (const Step& step : steps_) {
-    if (step.kind == Step::Kind::Replaced || step.kind == Step::Kind::Removed) {
-      ::unlinkat(step.folder, step.kept_as.c_str(), 0);
-    }
-  }
-  steps_.clear();
+  journal_.keep();
   release_locks();
 }
 
@@ -171,40 +140,12 @@ void FileChanges::release_locks() {
 }
 
 std::vector<fs::path> FileChanges::undo() {
-  std::vector<fs::path> not_restored;
-  std::vector<const Step*> made_folders;  // innermost first
-  for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-    const Step& step = *it;
-    if (step.kind == Step::Kind::MadeFolder) {
-      made_folders.push_back(&step);
-      continue;
-    }
-    int failed = 0;
-    if (std::error_code injected = injected_change_failure(FileChange::Restore)) {
-      not_restored.push_back(step.path);
-      continue;
-    }
-    switch (step.kind) {
-      case Step::Kind::MadeFolder: break;
-      case Step::Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name.c_str(), AT_REMOVEDIR); break;
-      case Step::Kind::Created: failed = ::unlinkat(step.folder, step.name.c_str(), 0); break;
-      case Step::Kind::Replaced:
-      case Step::Kind::Archived:
-      case Step::Kind::Removed:
-        // The previous file takes its name back in one step, whatever stands there now.
-        failed = ::renameat(step.folder, step.kept_as.c_str(), step.folder, step.name.c_str());
-        break;
-    }
-    if (failed != 0) not_restored.push_back(step.path);
-  }
+  std::vector<fs::path> not_restored = journal_.undo_files();
   // Everything in the locked folders is as it was: the locks go, and with them the lock
   // files, so that the folders this run made are empty again and go too. One that is not
   // empty by now is another run's, which came in after the lock was let go.
   release_locks();
-  for (const Step* step : made_folders) {
-    if (::rmdir(step->path.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST) not_restored.push_back(step->path);
-  }
-  steps_.clear();
+  for (fs::path& path : journal_.remove_made_folders()) not_restored.push_back(std::move(path));
   return not_restored;
 }
 

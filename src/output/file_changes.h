@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "output/change_journal.h"
 #include "output/folder_lock.h"
 #include "output/output_error.h"
 
@@ -73,14 +74,13 @@ class FileChanges {
   std::string undo_for_message();
 
  private:
-  struct Step;
   FolderTree& tree_for(const std::filesystem::path& base);
   void release_locks();
   Expected<Unit, OutputError> put(const std::filesystem::path& base, std::string_view relative, std::string_view bytes,
-                                  bool archive, std::optional<std::string>* archived);
+                                  PreviousFile previous, std::optional<std::string>* archived);
 
+  ChangeJournal journal_;  // before the trees: their open folders are the journal's
   std::vector<std::unique_ptr<FolderTree>> trees_;
-  std::vector<Step> steps_;
   std::vector<OutputFolderLock> locks_;  // in the order taken
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "output/folder_entries.h"
 #include "output/refusals.h"
@@ -68,8 +69,7 @@ Expected<int, OutputError> FolderTree::open_base(bool create) {
   return base_fd_;
 }
 
-Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view relative, bool create,
-                                                              std::vector<std::string>* made) {
+Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view relative, bool create) {
   const std::vector<std::string_view> parts = path_components(relative);
   const std::lock_guard lock(mutex_);
   auto base = open_base(create);
@@ -88,8 +88,10 @@ Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view r
     const std::string name(parts[i]);
     int opened = open_folder_at(folder, name);
     if (opened < 0 && errno == ENOENT && create) {
+      std::optional<ChangeJournal::Entry> entry;
+      if (journal_ != nullptr) entry = journal_->entry(folder, name, path_of(key));
       std::error_code failed = make_folder_entry(folder, name);
-      if (!failed && made != nullptr) made->push_back(key);
+      if (!failed && entry) journal_->made_subfolder(std::move(*entry));
       if (failed && failed != std::errc::file_exists) return unexpected(OutputError::io(path_of(key), failed));
       opened = open_folder_at(folder, name);
     }
@@ -108,7 +110,19 @@ Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view r
   return Place{folder, std::string(parts.back())};
 }
 
-OpenOutputFolder::OpenOutputFolder(fs::path base) : tree_(std::move(base)) {
+Expected<Placed, PlaceFailure> FolderTree::put_file(const Place& place, std::string_view relative,
+                                                    std::string_view bytes, PlaceOptions options) {
+  if (journal_ == nullptr) return place_file(place.folder, place.name, bytes, options);
+  const PreviousFile previous = options.keep_previous_as ? PreviousFile::Archived : PreviousFile::Dropped;
+  if (!options.keep_previous_as) options.keep_previous_as = [](std::uint32_t) { return temporary_name(); };
+  ChangeJournal::Entry entry = journal_->entry(place.folder, place.name, path_of(relative));
+  auto placed = place_file(place.folder, place.name, bytes, options);
+  if (placed) journal_->put_file(std::move(entry), placed->previous_as, previous);
+  return placed;
+}
+
+OpenOutputFolder::OpenOutputFolder(fs::path base, ChangeJournal* journal) : tree_(std::move(base)) {
+  tree_.record_into(journal);
   const std::lock_guard lock(g_open_mutex);
   g_open.push_back(&tree_);
 }

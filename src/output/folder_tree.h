@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "output/change_journal.h"
+#include "output/folder_entries.h"
 #include "output/leftovers.h"
 #include "output/output_error.h"
 
@@ -40,15 +42,25 @@ class FolderTree {
     std::string name;  // empty for the output folder itself
   };
 
+  // Records every change made through the tree from now on (the folders place_of makes
+  // below the output folder, the files put_file puts) in `journal`, which must outlive the
+  // tree's use; nullptr stops that.
+  void record_into(ChangeJournal* journal) { journal_ = journal; }
+  bool records_changes() const { return journal_ != nullptr; }
+
   // Where `relative` (already accepted by check_relative_path) lives: the open folder that
   // holds its last component, and that component. With `create`, missing folders are made
-  // (the output folder itself included) and each one made below the output folder is noted
-  // in `made`, outermost first, as its path relative to the output folder. A folder on the
-  // way that is a link is refused, one that is a file fails with "Not a directory", each
-  // error naming that folder's path. Under the lock of the output folder, each folder is
-  // cleared of killed runs' temporary files when it is first opened (leftovers.h).
-  Expected<Place, OutputError> place_of(std::string_view relative, bool create,
-                                        std::vector<std::string>* made = nullptr);
+  // (the output folder itself included). A folder on the way that is a link is refused, one
+  // that is a file fails with "Not a directory", each error naming that folder's path. Under
+  // the lock of the output folder, each folder is cleared of killed runs' temporary files when
+  // it is first opened (leftovers.h).
+  Expected<Place, OutputError> place_of(std::string_view relative, bool create);
+
+  // Puts `bytes` at `place` (found by place_of for `relative`), as place_file does. With a
+  // journal, the change is recorded, and a previous file that `options` does not keep is kept
+  // under a temporary name until the changes are kept or taken back.
+  Expected<Placed, PlaceFailure> put_file(const Place& place, std::string_view relative, std::string_view bytes,
+                                          PlaceOptions options = {});
 
   // base / relative, for messages.
   std::filesystem::path path_of(std::string_view relative) const;
@@ -57,6 +69,7 @@ class FolderTree {
   Expected<int, OutputError> open_base(bool create);
 
   std::mutex mutex_;
+  ChangeJournal* journal_ = nullptr;
   std::filesystem::path base_;
   int base_fd_ = -1;
   FolderIdentity base_identity_;
@@ -68,7 +81,8 @@ class FolderTree {
 // must be over before it goes.
 class OpenOutputFolder {
  public:
-  explicit OpenOutputFolder(std::filesystem::path base);
+  // With `journal`, every change made through the tree is recorded there (record_into).
+  explicit OpenOutputFolder(std::filesystem::path base, ChangeJournal* journal = nullptr);
   ~OpenOutputFolder();
   OpenOutputFolder(const OpenOutputFolder&) = delete;
   OpenOutputFolder& operator=(const OpenOutputFolder&) = delete;

@@ -28,7 +28,7 @@ Expected<Unit, OutputError> write_output_in(FolderTree& tree, std::string_view r
   if (place->name.empty()) {
     return unexpected(OutputError::io(tree.path_of(relative), std::make_error_code(std::errc::is_a_directory)));
   }
-  auto placed = place_file(place->folder, place->name, text);
+  auto placed = tree.put_file(*place, relative, text);
   if (!placed) return unexpected(OutputError::io(tree.path_of(relative), placed.error().error));
   return Unit{};
 }

@@ -57,7 +57,11 @@ Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::
     std::vector<PutInPlace> done;
     for (const PageFile& file : files) {
       auto fail = [&](PageFilesError::Step step, OutputError error) {
-        return unexpected(PageFilesError{step, std::string(file.relative), std::move(error), take_back(done)});
+        // A tree that records its changes leaves them to the run, which takes back all of
+        // them together.
+        std::vector<std::string> not_restored;
+        if (!tree.records_changes()) not_restored = take_back(done);
+        return unexpected(PageFilesError{step, std::string(file.relative), std::move(error), std::move(not_restored)});
       };
       if (auto checked = check_relative_path(file.relative); !checked)
         return fail(PageFilesError::Step::Archive, std::move(checked).error());
@@ -74,7 +78,7 @@ Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::
       const std::string& name = place->name;
       PlaceOptions options;
       options.keep_previous_as = [&name](std::uint32_t n) { return archive_name(name, n); };
-      auto placed = place_file(place->folder, name, text, options);
+      auto placed = tree.put_file(*place, file.relative, text, options);
       if (!placed) {
         const PlaceFailure& failure = placed.error();
         return fail(failure.keeping_previous ? PageFilesError::Step::Archive : PageFilesError::Step::Write,

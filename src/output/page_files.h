@@ -42,7 +42,9 @@ struct PageFilesError {
 };
 
 // Puts every file of `files` in place, in order, each existing one archived first (through
-// the output writer's checks and the folder's write rule).
+// the output writer's checks and the folder's write rule). In a tree that records its
+// changes (folder_tree.h) a failure leaves what was done to the run, which takes back all of
+// its changes together.
 // Returns the archive paths ("/" separated, in the order of `files`; files that did not
 // exist have none), or the first failure after undoing what was done.
 Expected<std::vector<std::string>, PageFilesError> replace_page_files(const std::filesystem::path& base,
