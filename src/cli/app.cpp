@@ -1,6 +1,9 @@
 #include "cli/app.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,18 @@ namespace {
 void write(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
+}
+
+int report_unforeseen_failure(const char* what) {
+  try {
+    return cli::finish_run(cli::AppError(what), stderr);
+  } catch (...) {
+    // Not even the line could be made: it goes out plain.
+    std::fputs("ERROR: ", stderr);
+    std::fputs(what, stderr);
+    std::fputs("\n", stderr);
+    return 1;
+  }
 }
 
 }  // namespace
@@ -57,7 +72,18 @@ int run_main(int argc, char** argv) {
   }
 
   Cli cli{std::move(*plugins_dir), std::move(*command)};
-  return finish_run(dispatch(cli), stderr);
+  // A run that runs out of memory (or meets any other failure it did not foresee) ends with
+  // one ERROR line like every other failure, after its changes were taken back on the way
+  // here; never with an abort that leaves a project half written.
+  try {
+    return finish_run(dispatch(cli), stderr);
+  } catch (const std::bad_alloc&) {
+    return report_unforeseen_failure("out of memory");
+  } catch (const std::length_error&) {
+    return report_unforeseen_failure("out of memory");
+  } catch (const std::exception& e) {
+    return report_unforeseen_failure(e.what());
+  }
 }
 
 }  // namespace mivora

@@ -12,6 +12,10 @@ CommandError::Variant from_project(const project::ProjectError& error) {
   struct Mapping {
     CommandError::Variant operator()(const PluginError& e) const { return CommandError::PluginFailure{e}; }
     CommandError::Variant operator()(const ManifestError& e) const { return CommandError::Manifest{e}; }
+    CommandError::Variant operator()(const OutputError& e) const { return CommandError::Output{e}; }
+    CommandError::Variant operator()(const ProjectError::OutputExists& e) const {
+      return CommandError::OutputExists{e.path};
+    }
     CommandError::Variant operator()(ProjectError::MissingPageId) const {
       return CommandError::MissingArgument{"page_id required for form scope"};
     }

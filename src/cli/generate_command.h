@@ -14,20 +14,17 @@
 #include "cli/generate_options.h"
 #include "cli/handler_result.h"
 #include "plugins/registry/plugin_registry.h"
-#include "validator/validation_result.h"
 
 namespace mivora::cli {
 
 HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesystem::path> plugins_dir);
 
-// The run after the option checks, with the registry built: loading and validating the
-// payload, the plugin's checks and generation under the spinner, then the summary.
+// The run after the option checks, with the registry built: under the spinner, the output
+// folder made or found and locked, the payload loaded and checked, the generation, its
+// changes kept or (on any failure) taken back; then the summary.
 HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry);
 
 // A failed folder creation as a command error: "I/O error at '{}': {}".
 CommandError io_error_at(const std::filesystem::path& path, const std::error_code& error);
-
-// "form", "datatable" and "shared" name their scope; every other text is the app scope.
-ValidationScope validation_scope_of(const std::string& scope);
 
 }  // namespace mivora::cli

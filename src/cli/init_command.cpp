@@ -170,7 +170,8 @@ HandlerResult init_with_registry(const ProjectSettings& settings, const std::fil
     return HandlerResult::reported_failure();
   }
 
-  auto outcome = init_project(registry, payload_file, settings.output, settings.plugin, !settings.overwrite);
+  auto outcome = init_project(registry, payload_file, settings.output, settings.plugin,
+                              settings.overwrite ? project::FolderMode::MayExist : project::FolderMode::MustBeNew);
   if (!outcome) {
     if (outcome.error().as<CommandError::OutputExists>()) {
       print_output_exists(settings.output.string());

@@ -5,59 +5,61 @@
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "output/folder_lock.h"
-#include "output/folder_tree.h"
 #include "payload/payload_loader.h"
-#include "project/output_folder.h"
+#include "project/output_run.h"
 #include "project/project_init.h"
 
 namespace mivora::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using InitOutcome = Expected<GenerateResult, CommandError>;
 
 std::uint64_t elapsed_ms(Clock::time_point start) {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& registry,
-                                                      const std::filesystem::path& payload_file,
-                                                      const std::filesystem::path& output, const std::string& plugin_id,
-                                                      bool fresh, Clock::time_point start,
-                                                      std::optional<std::string>& lock_warning) {
+// An init from its output folder's lock to its kept or taken-back changes.
+struct InitRun {
+  InitOutcome outcome = unexpected(CommandError::missing_argument("the run did not start"));
+  bool guarded = true;  // false on a file system without advisory locks
+};
+
+// Loads the starter payload, holds the output folder, starts the project in it, then keeps
+// every change of a run that succeeded and takes back every change of one that did not (a
+// new project's folder goes with them).
+InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::path& payload_file,
+                        const std::filesystem::path& output, const std::string& plugin_id, project::FolderMode mode) {
+  InitRun run;
   auto payload = load_payload(payload_file);
-  if (!payload) return unexpected(CommandError(std::move(payload).error()));
-
-  auto plugin = get_plugin(registry, plugin_id);
-  if (!plugin) return unexpected(CommandError(std::move(plugin).error()));
-
-  auto folder = project::OutputFolder::create(output, fresh);
-  if (!folder) {
-    if (fresh && folder.error() == std::errc::file_exists)
-      return unexpected(CommandError(CommandError::OutputExists{output}));
-    return unexpected(CommandError::io(output, folder.error()));
+  if (!payload) {
+    run.outcome = unexpected(CommandError(std::move(payload).error()));
+    return run;
   }
-
-  auto outcome = [&]() -> Expected<GenerateResult, CommandError> {
-    // One run at a time in the folder, a failed run's clearing up included; let go before an
-    // unused folder is removed.
-    auto lock = OutputFolderLock::acquire(output);
-    if (!lock) return unexpected(CommandError(std::move(lock).error()));
-    if (!lock->guarded()) lock_warning = unguarded_folder_warning(output);
-    if (!folder->claim(*lock)) return unexpected(CommandError(CommandError::OutputExists{output}));
-    auto done = [&]() -> Expected<GenerateResult, CommandError> {
-      OpenOutputFolder open(output);
-      auto started = project::init_in_folder(*payload, **plugin, output, plugin_id);
-      if (!started) return unexpected(CommandError(std::move(started).error()));
-      return std::move(*started);
-    }();
-    if (!done || !done->success) folder->clear_own(*lock);
-    return done;
-  }();
-  if (!outcome || !outcome->success) folder->remove_if_unused();
-  if (!outcome) return outcome;
-  outcome->duration_ms = elapsed_ms(start);
-  return std::move(*outcome);
+  auto plugin = get_plugin(registry, plugin_id);
+  if (!plugin) {
+    run.outcome = unexpected(CommandError(std::move(plugin).error()));
+    return run;
+  }
+  auto folder = project::OutputRun::open(output, mode);
+  if (!folder) {
+    run.outcome = unexpected(CommandError(folder.error()));
+    return run;
+  }
+  run.guarded = (*folder)->guarded();
+  auto started = project::init_in_folder(*payload, **plugin, output, plugin_id);
+  if (!started) {
+    run.outcome = unexpected(CommandError(std::move(started).error()));
+  } else {
+    run.outcome = std::move(*started);
+  }
+  if (run.outcome && run.outcome->success) {
+    (*folder)->keep();
+  } else {
+    (*folder)->take_back();
+  }
+  return run;
 }
 
 }  // namespace
@@ -65,13 +67,14 @@ Expected<GenerateResult, CommandError> run_init_steps(const PluginRegistry& regi
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
                                                     const std::filesystem::path& output, const std::string& plugin_id,
-                                                    bool fresh) {
+                                                    project::FolderMode mode) {
+  const Clock::time_point start = Clock::now();
   auto spinner = start_spinner("Initializing project...");
-  std::optional<std::string> lock_warning;
-  auto outcome = run_init_steps(registry, payload_file, output, plugin_id, fresh, Clock::now(), lock_warning);
+  InitRun run = init_under_lock(registry, payload_file, output, plugin_id, mode);
+  if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
   spinner->finish_and_clear();
-  if (lock_warning) print_warning_line(*lock_warning);
-  return outcome;
+  if (!run.guarded) print_warning_line(unguarded_folder_warning(output));
+  return std::move(run.outcome);
 }
 
 }  // namespace mivora::cli

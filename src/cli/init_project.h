@@ -9,17 +9,19 @@
 #include "cli/command_error.h"
 #include "core/expected.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/output_folder.h"
 
 namespace mivora::cli {
 
 // The plugin's result (or the failed result of a plugin that refuses init) with the duration
-// measured here, or the error that aborted the run. With `fresh` (no --overwrite) the output
-// folder must not exist: one that does, also one another run made a moment before, ends the
-// run with OutputExists. A folder the run made itself is removed again, whole, after a
-// failure. The spinner is gone before this returns.
+// measured here, or the error that aborted the run. With MustBeNew (no --overwrite) the
+// output folder must not exist: one that does, also one another run made a moment before,
+// ends the run with OutputExists. A run that does not succeed changes nothing: the files it
+// wrote, replaced or archived and the manifest are as they were, and a folder it made itself
+// is removed again. The spinner is gone before this returns.
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
                                                     const std::filesystem::path& output, const std::string& plugin_id,
-                                                    bool fresh = false);
+                                                    project::FolderMode mode = project::FolderMode::MayExist);
 
 }  // namespace mivora::cli

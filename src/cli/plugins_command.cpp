@@ -95,7 +95,7 @@ HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
   if (fs::is_directory(out, ec)) return already_there();
   // Made with one mkdir: of two runs at once only one gets the folder. A run that fails
   // after that removes it again, so that nothing of it refuses the next run.
-  auto folder = project::OutputFolder::create(out, true);
+  auto folder = project::OutputFolder::create(out, project::FolderMode::MustBeNew);
   if (!folder) {
     if (folder.error() == std::errc::file_exists) return already_there();
     return os_error(folder.error());

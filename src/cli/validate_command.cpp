@@ -1,34 +1,14 @@
 #include "cli/validate_command.h"
 
 #include "cli/command_error.h"
+#include "cli/generation_flow.h"
 #include "cli/payload_report.h"
 #include "cli/report.h"
 #include "payload/payload_loader.h"
 #include "payload/payload_path.h"
 #include "plugins/registry/plugin_registry.h"
-#include "project/page_file_check.h"
-#include "project/plugin_id.h"
-#include "validator/payload_validator.h"
 
 namespace mivora::cli {
-
-namespace {
-
-// The validator's verdict with the errors of pages named like files of the application,
-// those of the plugin that appConfig.plugin names (when there is one) and the overlay's.
-ValidationResult with_page_file_check(ValidationResult result, const JsonValue& payload,
-                                      const PluginRegistry& registry) {
-  std::shared_ptr<Plugin> plugin;
-  if (auto id = project::resolve_plugin_id(payload, std::nullopt)) {
-    if (auto fetched = get_plugin(registry, *id)) plugin = std::move(*fetched);
-  }
-  std::vector<std::string> clashes = project::page_file_collisions(payload, plugin.get());
-  if (clashes.empty()) return result;
-  for (auto& error : clashes) result.errors.push_back(std::move(error));
-  return ValidationResult::from(std::move(result.errors), std::move(result.warnings));
-}
-
-}  // namespace
 
 HandlerResult run_validate(const std::filesystem::path& payload, std::optional<std::filesystem::path> plugins_dir) {
   auto found = resolve_payload_path(payload);
@@ -38,8 +18,8 @@ HandlerResult run_validate(const std::filesystem::path& payload, std::optional<s
   }
 
   // Plugin discovery writes its warnings about skipped plugin folders here (on standard
-  // error, before the verdict). The registry then tells which files the payload's plugin
-  // writes for itself, which no page may be named after.
+  // error, before the verdict). The registry then gives the payload's plugin, whose own
+  // checks follow the payload's.
   const PluginRegistry registry = build_plugin_registry(std::move(plugins_dir));
 
   auto loaded = load_payload(*found);
@@ -48,8 +28,13 @@ HandlerResult run_validate(const std::filesystem::path& payload, std::optional<s
     return HandlerResult::reported_failure();
   }
 
-  const ValidationResult result =
-      with_page_file_check(validate_payload(*loaded, ValidationScope::App), *loaded, registry);
+  // The checks `generate` makes before it writes anything: what is valid here builds there.
+  auto checked = check_payload(*loaded, GenerationRequest{}, registry);
+  if (!checked) {
+    print_error_line(command_error_message(checked.error()));
+    return HandlerResult::reported_failure();
+  }
+  const ValidationResult result = ValidationResult::from(checked->all_errors(), checked->payload_checks.warnings);
   print_validation_report(result);
   if (auto failure = stdout_write_failure())
     return AppError("Failed to write the validation report to standard output: " + *failure);

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <new>
+#include <system_error>
+
 #include "console/style.h"
 
 namespace mivora::console {
@@ -122,14 +125,23 @@ void Spinner::set_message(std::string message) {
 void Spinner::enable_steady_tick(std::chrono::milliseconds interval) {
   std::lock_guard lock(mutex_);
   if (ticker_.joinable() || stopping_) return;
-  ticker_ = std::thread([this, interval] {
+  auto tick = [this, interval] {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-      draw_locked();
+      // A frame that cannot be drawn for want of memory is left out; the run it shows is
+      // what reports that.
+      try {
+        draw_locked();
+      } catch (const std::bad_alloc&) {}
       wake_.wait_for(lock, interval, [this] { return stopping_; });
       ++tick_;
     }
-  });
+  };
+  try {
+    ticker_ = std::thread(tick);
+  } catch (const std::system_error&) {
+    // No thread to spare (a tight memory limit): the spinner stays still.
+  }
 }
 
 void Spinner::finish_and_clear() {

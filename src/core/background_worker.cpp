@@ -15,20 +15,27 @@ BackgroundWorker::~BackgroundWorker() {
   thread_.join();
 }
 
+void BackgroundWorker::wait_locked(std::unique_lock<std::mutex>& lock) {
+  changed_.wait(lock, [this] { return !busy_; });
+  if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
+}
+
 void BackgroundWorker::start(std::function<void()> job) {
+  // Started before the job is handed over: a thread that cannot be had (no memory left)
+  // throws here, with no job waiting for it.
+  if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
+    wait_locked(lock);
     job_ = std::move(job);
     busy_ = true;
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
   changed_.notify_all();
 }
 
 void BackgroundWorker::wait() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !busy_; });
+  wait_locked(lock);
 }
 
 void BackgroundWorker::loop() {
@@ -38,8 +45,15 @@ void BackgroundWorker::loop() {
     if (busy_) {
       std::function<void()> job = std::move(job_);
       lock.unlock();
-      job();
+      std::exception_ptr thrown;
+      try {
+        job();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      job = nullptr;  // what the job holds goes on this thread, before the caller goes on
       lock.lock();
+      thrown_ = std::move(thrown);
       busy_ = false;
       changed_.notify_all();
     } else {

@@ -5,6 +5,7 @@
 // stopped with the worker; a job never runs beside another one.
 
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -20,17 +21,20 @@ class BackgroundWorker {
   ~BackgroundWorker();
 
   // Waits for the running job, if any, then hands `job` to the thread and returns at once.
-  // A job must not throw.
+  // What a job throws (no memory left, say) is thrown again here or by wait(), on the
+  // caller's thread, so that the run ends as it would had the job run there.
   void start(std::function<void()> job);
-  // Returns once no job is running.
+  // Returns once no job is running; throws what the last job threw.
   void wait();
 
  private:
   void loop();
+  void wait_locked(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::function<void()> job_;
+  std::exception_ptr thrown_;
   bool busy_ = false;
   bool stopping_ = false;
   std::thread thread_;

@@ -43,8 +43,9 @@ bool remove_empty_tree(const fs::path& folder) {
 
 }  // namespace
 
-Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& path, bool fresh) {
+Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& path, FolderMode mode) {
   OutputFolder folder;
+  const bool fresh = mode == FolderMode::MustBeNew;
   folder.fresh_ = fresh;
   // "out/" and "out/." make the folder "out".
   fs::path own = path.lexically_normal();

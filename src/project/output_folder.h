@@ -19,13 +19,18 @@
 
 namespace mivora::project {
 
+// What a run may find at its output folder: a folder to write into (made when missing), or
+// nothing, for a run that starts a new project there.
+enum class FolderMode { MayExist, MustBeNew };
+
 class OutputFolder {
  public:
   // Creates `path` and every missing parent folder, noting which of them did not exist
-  // before. With `fresh`, a folder already at `path` (also one another run made a moment
+  // before. With MustBeNew, a folder already at `path` (also one another run made a moment
   // before) fails with file_exists. On failure, what was created is removed again and the
   // system's error returned.
-  static Expected<OutputFolder, std::error_code> create(const std::filesystem::path& path, bool fresh = false);
+  static Expected<OutputFolder, std::error_code> create(const std::filesystem::path& path,
+                                                        FolderMode mode = FolderMode::MayExist);
 
   // Under the folder's lock, before anything is written: the folder is the run's own when the
   // run is fresh, made it and finds it still empty. False for a fresh run whose folder is not its own any

@@ -140,18 +140,19 @@ TEST_F(Handlers, GeneratePluginErrorAndFolderErrorAreErrorLines) {
   EXPECT_TRUE(blocked.err.starts_with("ERROR: I/O error at '" + out_.string() + "': ")) << blocked.err;
 }
 
-// In a project with the login overlay, what a failed generation wrote through the writer is
-// guarded already and the overlay's login page was never replaced: the generation's error is
-// the only line.
-TEST_F(Handlers, GenerateFailureInAProjectWithTheOverlayLeavesItProtected) {
+// In a project with the login overlay, a failed generation takes back what it wrote and
+// never replaced the overlay's login page: the generation's error is the only line.
+TEST_F(Handlers, GenerateFailureInAProjectWithTheOverlayChangesNothing) {
   std::string payload = PAYLOAD;
   payload.insert(payload.size() - 1, R"(,"embeddedAuth":{"enabled":true})");
   std::ofstream(payload_file_) << payload;
   std::filesystem::create_directories(out_);
   std::ofstream(out_ / "login.html") << "overlay login";
+  std::ofstream(out_ / "orders.html") << "<head>edited</head>";
   plugin_->on_generate = [](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
     EXPECT_TRUE(write_output_bytes(out, "login.html", "plugin login"));
     EXPECT_TRUE(write_output_bytes(out, "orders.html", "<head></head>"));
+    EXPECT_TRUE(write_output_bytes(out, "js/orders.js", "new"));
     return PluginResult<GenerateResult>(unexpected(load_failed("scripted", "templates missing")));
   };
   GenerateArgs args;
@@ -160,8 +161,9 @@ TEST_F(Handlers, GenerateFailureInAProjectWithTheOverlayLeavesItProtected) {
   EXPECT_EQ(failed.code, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err, "ERROR: Failed to load plugin 'scripted': templates missing\n");
-  EXPECT_EQ(test_support::read_file(out_ / "login.html"), "overlay login");
-  EXPECT_EQ(test_support::read_file(out_ / "orders.html"), "<head>" + test_support::GUARD_LINE + "</head>");
+  EXPECT_EQ(
+      test_support::file_tree(out_),
+      (std::map<std::string, std::string>{{"login.html", "overlay login"}, {"orders.html", "<head>edited</head>"}}));
 }
 
 TEST_F(Handlers, GenerateFormScopeRecordsThePage) {
@@ -255,9 +257,14 @@ TEST_F(InitProject, RefusalsAndFailures) {
   }
 }
 
-TEST_F(InitProject, AFailedResultStillSavesTheManifest) {
+// A plugin's result that says the run failed is a failed run: what the plugin wrote is taken
+// back and no manifest is saved.
+TEST_F(InitProject, AFailedResultChangesNothing) {
+  std::filesystem::create_directories(out_);
+  std::ofstream(out_ / "index.html") << "mine";
   plugin_->on_init = [this](const JsonValue&, const std::filesystem::path& out, const GenerateScope&) {
-    GenerateResult r = plugin_->success_result(out, {});
+    EXPECT_TRUE(write_output_bytes(out, "index.html", "welcome"));
+    GenerateResult r = plugin_->success_result(out, {"index.html"});
     r.success = false;
     r.errors = {"half done"};
     return PluginResult<GenerateResult>(r);
@@ -265,7 +272,7 @@ TEST_F(InitProject, AFailedResultStillSavesTheManifest) {
   auto result = init();
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->success);
-  EXPECT_TRUE(std::filesystem::exists(out_ / kManifestFileName));
+  EXPECT_EQ(test_support::file_tree(out_), (std::map<std::string, std::string>{{"index.html", "mine"}}));
 }
 
 TEST_F(InitProject, UnknownPluginAndBlockedFolder) {

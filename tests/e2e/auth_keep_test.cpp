@@ -161,8 +161,9 @@ TEST_F(InstalledProject, APayloadThatAlsoSignsInByItselfIsRefused) {
 }
 
 // A run that fails half way (a folder where js/orders.js goes) reports exactly what it would
-// report without the overlay, and the pages it wrote before are guarded all the same.
-TEST_F(InstalledProject, AFailedRegenerationStillGuardsWhatItWrote) {
+// report without the overlay, and takes back every page it wrote before: the project stays
+// as the installed overlay left it, every page guarded.
+TEST_F(InstalledProject, AFailedRegenerationChangesNothing) {
   TempDir plain;
   make_payload(plain);
   ASSERT_EQ(generate(plain).exit_code, 0);
@@ -174,15 +175,16 @@ TEST_F(InstalledProject, AFailedRegenerationStillGuardsWhatItWrote) {
   ASSERT_EQ(without_overlay.exit_code, 1);
   ASSERT_TRUE(without_overlay.err.starts_with("ERROR: ")) << without_overlay.err;
 
+  const auto before = file_tree(dir_.path() / "fe");
   RunResult r = generate(dir_, {"--overwrite"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, without_overlay.out);
   EXPECT_EQ(r.err, without_overlay.err);
+  EXPECT_EQ(file_tree(dir_.path() / "fe"), before);
   expect_overlay_kept();
   const std::string customers = project_file(dir_, "customers.html");
   EXPECT_EQ(count_of(customers, "js/kvq_auth.js"), 1u);
-  EXPECT_TRUE(contains(customers, GUARD_LINE + "</head>"));
-  EXPECT_TRUE(fs::exists(dir_.path() / "fe/shop/customers.html.archive.000")) << "rewritten by the failed run";
+  EXPECT_FALSE(fs::exists(dir_.path() / "fe/shop/customers.html.archive.000")) << "archived by the failed run";
 }
 
 }  // namespace

@@ -62,8 +62,6 @@ TEST(PageFileNames, PagesNamedLikeTheAppsOwnFilesAreRefused) {
         refused("index", "'index.html'"), refused("config", "'js/config.js'"), refused("auth", "'js/auth.js'"),
         refused("kvq_auth", "'js/kvq_auth.js'"), refused("Sidebar", "'sidebar.html'"),
         refused("dashboard-runtime", "'js/dashboard-runtime.js'")}},
-      // A plugin nobody has: what is known, the overlay's files.
-      {"no-such-plugin", overlay},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plugin);
@@ -73,7 +71,6 @@ TEST(PageFileNames, PagesNamedLikeTheAppsOwnFilesAreRefused) {
     RunResult validate = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
     EXPECT_EQ(validate.exit_code, 1);
     EXPECT_EQ(error_lines(validate.out), c.errors) << validate.out;
-    if (c.plugin == "no-such-plugin") continue;
 
     RunResult preview = run_program({"preview", "-p", "app.json"}, {.cwd = dir.path()});
     EXPECT_EQ(preview.exit_code, 1);
@@ -87,6 +84,21 @@ TEST(PageFileNames, PagesNamedLikeTheAppsOwnFilesAreRefused) {
       EXPECT_FALSE(std::filesystem::exists(dir.path() / "out")) << scope;
     }
   }
+
+  // A plugin nobody has: `validate` says so as `generate` does. Beside the payload's own
+  // errors, the clashes it can know of are listed: the overlay's files.
+  TempDir dir;
+  dir.write("app.json", payload_for("no-such-plugin"));
+  RunResult unknown = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "ERROR: Plugin 'no-such-plugin' is not found in the registry\n");
+  dir.write("app.json", payload_for("no-such-plugin", R"(,"navigation":7)"));
+  RunResult invalid = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+  EXPECT_EQ(invalid.exit_code, 1);
+  std::vector<std::string> lines = error_lines(invalid.out);
+  ASSERT_GT(lines.size(), overlay.size()) << invalid.out;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(overlay.size()), lines.end()), overlay);
 }
 
 // The homepage writes index.html as well as its own page: that is its job, not a clash.

@@ -141,8 +141,8 @@ TEST(TextMembers, IllTypedMembersAreRefusedBeforeAnythingIsWritten) {
 }
 
 // What the pages can do without: a subject falls back to the title, an icon to the default
-// one. The title, key, display field and API path of a list page are asked for by the plugins
-// when generating (`validate` leaves the plugins out).
+// one. The title, key, display field and API path of a list page are asked for by the
+// plugins, in `validate` as in `generate`.
 TEST(TextMembers, MissingMembersFollowThePages) {
   const Path accepted[] = {page_member("pageSubject"), page_member("pageIcon")};
   struct Asked {
@@ -165,7 +165,9 @@ TEST(TextMembers, MissingMembersFollowThePages) {
     }
     for (const auto& a : asked) {
       dir.write("app.json", payload_for(plugin, page_member(a.key), std::nullopt));
-      EXPECT_EQ(run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()}).exit_code, 0) << plugin << a.key;
+      RunResult checked = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
+      EXPECT_EQ(checked.exit_code, 1) << plugin << ": " << a.key;
+      EXPECT_EQ(checked.out, VALIDATE_FAILED + "  ERROR: " + a.error + "\n") << plugin << ": " << a.key;
       RunResult r = run_program({"generate", "-p", "app.json", "-o", "fresh"}, {.cwd = dir.path()});
       EXPECT_EQ(r.exit_code, 1) << plugin << ": " << a.key;
       EXPECT_EQ(r.out, GENERATE_FAILED + "  ERROR: " + a.error + "\n") << plugin << ": " << a.key;

@@ -12,7 +12,7 @@ namespace {
 
 const std::string PAYLOAD =
     R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
-    R"("pages":[{"pageId":"orders","pageTitle":"Orders","fields":[{"name":"code","type":"text","label":"Code"}]}]})";
+    R"("pages":[{"pageId":"orders","pageTitle":"Orders","apiPath":"orders","primaryKey":"id","displayField":"code","fields":[{"name":"code","type":"text","label":"Code"}]}]})";
 
 TEST(UnwritableOutput, ReportsThatCannotBeWrittenAreFailures) {
   struct Case {

@@ -1,0 +1,56 @@
+#include "project/output_run.h"
+
+namespace mivora::project {
+
+namespace fs = std::filesystem;
+
+Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::path& output, FolderMode mode) {
+  auto folder = OutputFolder::create(output, mode);
+  if (!folder) {
+    if (mode == FolderMode::MustBeNew && folder.error() == std::errc::file_exists)
+      return unexpected(ProjectError(ProjectError::OutputExists{output}));
+    return unexpected(ProjectError(OutputError::io(output, folder.error())));
+  }
+  auto lock = OutputFolderLock::acquire(output);
+  if (!lock) {
+    folder->remove_if_unused();
+    return unexpected(ProjectError(std::move(lock).error()));
+  }
+  if (!folder->claim(*lock)) {
+    // Another run's new project, made between this run's mkdir and its lock.
+    lock->release();
+    folder->remove_if_unused();
+    return unexpected(ProjectError(ProjectError::OutputExists{output}));
+  }
+  std::unique_ptr<OutputRun> run(new OutputRun(std::move(*folder), std::move(*lock)));
+  run->open_.emplace(output, &run->journal_);
+  return run;
+}
+
+OutputRun::OutputRun(OutputFolder folder, OutputFolderLock lock) : folder_(std::move(folder)), lock_(std::move(lock)) {}
+
+OutputRun::~OutputRun() {
+  if (!settled_) take_back();
+}
+
+void OutputRun::keep() {
+  settled_ = true;
+  journal_.keep();
+  open_.reset();
+  lock_.release();
+}
+
+std::vector<fs::path> OutputRun::take_back() {
+  settled_ = true;
+  std::vector<fs::path> not_restored = journal_.undo_files();
+  open_.reset();
+  // Still under the lock: a new project's folder is emptied of whatever is left in it, then
+  // the lock goes, and with it the lock file, so that the folders this run made are empty
+  // and go too.
+  folder_.clear_own(lock_);
+  lock_.release();
+  folder_.remove_if_unused();
+  return not_restored;
+}
+
+}  // namespace mivora::project

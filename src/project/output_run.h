@@ -1,0 +1,62 @@
+#pragma once
+
+// The output folder of a `generate` or `init` run, held for the whole run.
+//
+// A run reads what it acts on in its folder (the payload that may lie beside it, the
+// manifest, the overlay's files) and writes there only while it holds the folder's lock, so
+// two runs at once end as the same two runs one after the other would. Every write into the
+// folder is recorded (change_journal.h): a run ends either with all of its changes kept or,
+// when it fails, runs out of memory or is left for any other reason, with none of them. The
+// files it replaced, archived or added are then as they were, the manifest included, and a
+// new project's folder is removed whole, so that the same command can simply be run again.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/expected.h"
+#include "output/change_journal.h"
+#include "output/folder_lock.h"
+#include "output/folder_tree.h"
+#include "project/output_folder.h"
+#include "project/project_error.h"
+
+namespace mivora::project {
+
+class OutputRun {
+ public:
+  // Makes `output` (with MustBeNew in one step, refused with OutputExists when it is there,
+  // also when another run made it a moment before) or finds it, takes its lock and opens it
+  // for the run's writers, which from then on record every change. Fails with OutputExists,
+  // or the output error of the folder or its lock; nothing of the run is left then.
+  static Expected<std::unique_ptr<OutputRun>, ProjectError> open(const std::filesystem::path& output, FolderMode mode);
+
+  // Takes the changes back unless they were kept.
+  ~OutputRun();
+  OutputRun(const OutputRun&) = delete;
+  OutputRun& operator=(const OutputRun&) = delete;
+
+  // Whether other runs are kept out (false on a file system without advisory locks).
+  bool guarded() const { return lock_.guarded(); }
+
+  // The run succeeded: its changes stay, the files kept only for the way back go and the
+  // lock is let go.
+  void keep();
+
+  // The run failed: every change is taken back, the latest first, and the lock let go; a
+  // folder the run made is removed. Returns the paths that could not be put back as they
+  // were (empty when all were).
+  std::vector<std::filesystem::path> take_back();
+
+ private:
+  OutputRun(OutputFolder folder, OutputFolderLock lock);
+
+  OutputFolder folder_;
+  OutputFolderLock lock_;
+  ChangeJournal journal_;
+  std::optional<OpenOutputFolder> open_;  // the writers' tree, recording into journal_
+  bool settled_ = false;
+};
+
+}  // namespace mivora::project
