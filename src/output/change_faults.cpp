@@ -12,7 +12,7 @@ namespace {
 std::atomic<bool> g_installed{false};
 std::mutex g_mutex;
 FileChangeHook g_hook;
-std::error_code g_lock_failure;
+LockHook g_lock_hook;
 
 }  // namespace
 
@@ -28,14 +28,24 @@ std::error_code injected_change_failure(FileChange change) {
   return g_hook ? g_hook(change) : std::error_code();
 }
 
-void set_lock_failure(std::error_code error) {
+void set_lock_hook(LockHook hook) {
   const std::lock_guard lock(g_mutex);
-  g_lock_failure = error;
+  g_lock_hook = std::move(hook);
+}
+
+void set_lock_failure(std::error_code error) {
+  if (!error) return set_lock_hook({});
+  set_lock_hook([error] { return error; });
 }
 
 std::error_code injected_lock_failure() {
-  const std::lock_guard lock(g_mutex);
-  return g_lock_failure;
+  LockHook hook;
+  {
+    const std::lock_guard lock(g_mutex);
+    hook = g_lock_hook;
+  }
+  // Called outside the mutex: a hook may take its time, or start another run meanwhile.
+  return hook ? hook() : std::error_code();
 }
 
 }  // namespace mivora

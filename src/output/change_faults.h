@@ -24,6 +24,12 @@ void set_file_change_hook(FileChangeHook hook);
 // For the writer: the injected failure of this change, if any.
 std::error_code injected_change_failure(FileChange change);
 
+// Runs `hook` each time the folder lock is about to ask for its advisory lock (an empty
+// function removes it); the lock call fails with the error it returns, when there is one.
+// Tests use it to make a lock fail, or to let another run in at that very moment.
+using LockHook = std::function<std::error_code()>;
+void set_lock_hook(LockHook hook);
+
 // Makes every advisory lock the folder lock asks for fail with `error` (an empty error ends
 // that), as on a file system without such locks.
 void set_lock_failure(std::error_code error);

@@ -26,6 +26,12 @@ std::string valid_with_warnings(std::initializer_list<std::string> warnings) {
 const std::string APP_CONFIG =
     R"("appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"})";
 
+// A list page the plugin can generate, with `members` (each followed by a comma) in front.
+std::string page(const std::string& members) {
+  return "{" + members +
+         R"("pageTitle":"T","apiPath":"x","primaryKey":"id","fields":[{"name":"id","type":"text","label":"Id"}]})";
+}
+
 // Users copy the examples: a slip in one (a text case the pages ignore) would be copied too.
 TEST(ValidateCommand, BundledExamplesAreValidWithoutWarnings) {
   for (const char* example : {"app.json", "custom-app.json", "auth-crud.json", "basic/app.json"}) {
@@ -39,7 +45,8 @@ TEST(ValidateCommand, BundledExamplesAreValidWithoutWarnings) {
 
 TEST(ValidateCommand, WarningsOnlyIsValid) {
   TempDir dir;
-  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"a","displayField":"x"},{"pageId":"a"}]})");
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[)" + page(R"("pageId":"a","displayField":"x",)") + "," +
+                            page(R"("pageId":"a","displayField":"id",)") + "]}");
   RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, valid_with_warnings({"[a] displayField 'x' is not found in the 'fields' definition",
@@ -50,7 +57,8 @@ TEST(ValidateCommand, WarningsOnlyIsValid) {
 // the bare API base: a warning that names the lookup address, and none for the one with `url`.
 TEST(ValidateCommand, DetailLookupWithoutUrlIsAWarning) {
   TempDir dir;
-  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"orders","details":[{
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"orders","pageTitle":"Orders","apiPath":"orders",
+      "primaryKey":"id","displayField":"id","fields":[{"name":"id","type":"text","label":"Id"}],"details":[{
       "detailId":"order_items","primaryKey":"item_id","fields":[
         {"name":"product_id","label":"Product","type":"select",
          "dataSource":{"type":"api","resource":"products","select":["product_id","product_name"]}},
@@ -117,7 +125,7 @@ TEST(ValidateCommand, UnreadablePayloadIsAnErrorLine) {
 
 TEST(ValidateCommand, ColoursFollowTheForcedDecision) {
   TempDir dir;
-  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[{"pageId":"a","displayField":"x"}]})");
+  dir.write("app.json", "{" + APP_CONFIG + R"(,"pages":[)" + page(R"("pageId":"a","displayField":"x",)") + "]}");
   RunResult r = run_program({"validate", "-p", "app.json"}, {.cwd = dir.path(), .env = {{"CLICOLOR_FORCE", "1"}}});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("\x1b[38;5;11mWarnings:\x1b[0m\n"), std::string::npos) << r.out;

@@ -1,0 +1,288 @@
+// A run changes all of a project or none of it: a `generate`, `init` or single-page run that
+// fails on a full disk or runs out of memory leaves every file as it was (pages, archives,
+// manifest), and one that succeeds has written all of its files. Runs of different commands
+// started together on one project end as the same runs one after the other would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../support/files.h"
+#include "../support/guard_line.h"
+#include "../support/run_program.h"
+#include "../support/small_file_system.h"
+#include "../support/text.h"
+#include "cli/generate_command.h"
+#include "output/change_faults.h"
+#include "plugins/registry/plugin_registry.h"
+
+namespace mivora::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string payload_with(const std::string& label, const char* plugin = "vanilla-js-basic") {
+  std::string pages;
+  for (const char* page : {"orders", "customers", "products"}) {
+    pages += std::string(pages.empty() ? "" : ",") + R"({"pageId":")" + page + R"(","pageTitle":")" + page +
+             R"(","apiPath":")" + page + R"(","primaryKey":"id","displayField":"code","fields":[)" +
+             R"({"name":"code","type":"text","label":")" + label + R"(","inTable":true}]})";
+  }
+  return std::string(R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":")") + plugin +
+         R"(","apiBaseUrl":"http://x/api"},"pages":[)" + pages + "]}";
+}
+
+// The project but the file system's filler, the manifest's clock readings blanked: two
+// complete runs at different moments write the same project.
+std::map<std::string, std::string> without_times(std::map<std::string, std::string> project) {
+  for (auto& [path, bytes] : project) {
+    if (!path.ends_with(".mivora-dedadiza-manifest.json")) continue;
+    std::string blanked;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t stamp = bytes.find("Z\"", at);
+      const std::size_t open = stamp == std::string::npos ? std::string::npos : bytes.rfind('"', stamp);
+      if (open == std::string::npos || open < at) {
+        blanked += bytes.substr(at);
+        break;
+      }
+      blanked += bytes.substr(at, open + 1 - at) + "<time>";
+      at = stamp + 1;
+    }
+    bytes = blanked;
+  }
+  return project;
+}
+
+struct Scenario {
+  const char* name;
+  std::function<void(const fs::path& root)> prepare;  // the project as the user has it
+  std::vector<std::string> args;                      // the run that meets the full disk
+};
+
+// The user's project: generated, then hand-edited, then the payload changed, so that the
+// next run replaces pages and keeps the edited ones as archives.
+void generated_and_edited(const fs::path& root, std::vector<std::string> first_run) {
+  write_file(root / "app.json", payload_with("Code"));
+  ASSERT_EQ(run_program(first_run, {.cwd = root}).exit_code, 0);
+  write_file(root / "out/orders.html", read_file(root / "out/orders.html") + "<!-- the user's edit -->\n");
+  write_file(root / "app.json", payload_with("Order code"));
+}
+
+// Stepped through the free space a run needs: every run that fails leaves the project byte
+// for byte as it was, and the first that succeeds writes what a run with room to spare writes.
+TEST(FullDisk, AFailedRunChangesNothingAndASuccessfulOneIsComplete) {
+  const Scenario scenarios[] = {
+      {"generate --overwrite",
+       [](const fs::path& root) {
+         generated_and_edited(root, {"generate", "-p", "app.json", "-o", "out"});
+       },
+       {"generate", "-p", "app.json", "-o", "out", "--overwrite"}},
+      {"generate --scope form",
+       [](const fs::path& root) {
+         generated_and_edited(root, {"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "orders"});
+       },
+       {"generate", "-p", "app.json", "-o", "out", "--scope", "form", "--page", "orders"}},
+      {"init --overwrite",
+       [](const fs::path& root) {
+         ASSERT_EQ(run_program({"init", "--plugin", "vanilla-js-custom", "--output", "out"}, {.cwd = root}).exit_code,
+                   0);
+         write_file(root / "out/index.html", "the user's own index\n");
+       },
+       {"init", "--plugin", "vanilla-js-custom", "--output", "out", "--app-name", "Renamed", "--overwrite"}},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    TempDir roomy;
+    s.prepare(roomy.path());
+    ASSERT_EQ(run_program(s.args, {.cwd = roomy.path()}).exit_code, 0);
+    const auto complete = without_times(entry_tree(roomy.path()));
+
+    SmallFileSystem disk(8 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    s.prepare(disk.root());
+    const auto before = disk.project();
+    int failures = 0;
+    bool succeeded = false;
+    for (std::size_t free = 0; free <= 6 * 1024 * 1024 && !succeeded; free += 24 * 1024) {
+      SCOPED_TRACE(std::to_string(free) + " bytes free");
+      disk.leave_free(free);
+      RunResult r = run_program(s.args, {.cwd = disk.root()});
+      if (r.exit_code == 0) {
+        succeeded = true;
+        disk.make_room();
+        EXPECT_EQ(without_times(disk.project()), complete);
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+      EXPECT_TRUE(contains(r.err, "No space left on device")) << r.err;
+      disk.make_room();
+      ASSERT_EQ(disk.project(), before) << r.err;
+    }
+    EXPECT_TRUE(succeeded);
+    EXPECT_GT(failures, 3) << "the steps never met the disk's end";
+  }
+}
+
+// One label of 10 MB of quotes needs far more memory than the limit lets the program have:
+// the run ends with one ERROR line and exit code 1, a new project's folder is gone and an
+// existing project is as it was.
+TEST(OutOfMemory, IsAnErrorLineAndChangesNothing) {
+  const std::string big_label(10 * 1024 * 1024, '\'');
+  struct Case {
+    const char* plugin;
+    std::vector<std::string> args;
+    bool existing;  // a project is there before the run
+  };
+  const Case cases[] = {
+      {"vanilla-js-basic", {"generate", "-p", "big.json", "-o", "out"}, false},
+      {"vanilla-js-custom", {"generate", "-p", "big.json", "-o", "out", "--overwrite"}, true},
+      {"vanilla-js-auth", {"generate", "-p", "big.json", "-o", "out", "--scope", "form", "--page", "orders"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.plugin) + " " + c.args.back());
+    TempDir dir;
+    dir.write("small.json", payload_with("Code", c.plugin));
+    dir.write("big.json", payload_with(big_label, c.plugin));
+    if (c.existing) {
+      ASSERT_EQ(run_program({"generate", "-p", "small.json", "-o", "out"}, {.cwd = dir.path()}).exit_code, 0);
+      dir.write("out/orders.html", "the user's edit\n");
+    }
+    const auto before = entry_tree(dir.path());
+    std::vector<std::string> args = {"-c", "ulimit -v 150000 && exec \"$0\" \"$@\"", MD_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run_program(args, {.cwd = dir.path(), .binary = "/bin/sh"});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.err, "ERROR: out of memory\n");
+    EXPECT_EQ(entry_tree(dir.path()), before);
+
+    // The same run, with the small payload, goes through under that limit.
+    args[args.size() - c.args.size() + 2] = "small.json";
+    EXPECT_EQ(run_program(args, {.cwd = dir.path(), .binary = "/bin/sh"}).exit_code, 0);
+  }
+}
+
+// The project of `auth` and `generate`: fe/shop, its payload fe/payload/app-config.json, the
+// file `auth` marks.
+const std::vector<std::string> GENERATE = {
+    "generate", "-p", "fe/payload/app-config.json", "--project", "shop", "--frontend-path", "fe", "--overwrite"};
+const std::vector<std::string> CREATE = {"auth", "--create", "--project", "shop", "--frontend-path", "fe"};
+const std::vector<std::string> REMOVE = {"auth", "--remove", "--force", "--project", "shop", "--frontend-path", "fe"};
+
+// Every page of the project carries the guard (true), or none does (false); fails the test
+// when the pages disagree.
+bool pages_guarded(const fs::path& project) {
+  int guarded = 0;
+  int pages = 0;
+  for (const auto& entry : fs::directory_iterator(project)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".html" || name == "login.html" || name == "signup.html") continue;
+    ++pages;
+    const std::size_t guards = count_of(read_file(entry.path()), "js/kvq_auth.js");
+    EXPECT_LE(guards, 1u) << name;
+    if (guards > 0) ++guarded;
+  }
+  EXPECT_TRUE(guarded == 0 || guarded == pages) << guarded << " of " << pages << " pages guarded";
+  return guarded > 0;
+}
+
+// `generate --overwrite` started together with `auth --create` (or `--remove`) ends as the two
+// runs one after the other end, whichever came first: with the overlay installed (removed),
+// every page guarded (none), its guard script there (gone).
+TEST(RacingRuns, EndAsOneAfterTheOther) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> auth;
+    bool installed_before;
+    bool installed_after;
+  };
+  const Case cases[] = {
+      {"generate and auth --create", CREATE, false, true},
+      {"generate and auth --remove", REMOVE, true, false},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      TempDir dir;
+      dir.write("fe/payload/app-config.json", payload_with("Code"));
+      std::vector<std::string> fresh = GENERATE;
+      fresh.pop_back();
+      ASSERT_EQ(run_program(fresh, {.cwd = dir.path()}).exit_code, 0);
+      if (c.installed_before) ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+
+      RunResult generated;
+      std::thread generating([&] { generated = run_program(GENERATE, {.cwd = dir.path()}); });
+      RunResult authed = run_program(c.auth, {.cwd = dir.path()});
+      generating.join();
+      ASSERT_EQ(generated.exit_code, 0) << generated.err;
+      ASSERT_EQ(authed.exit_code, 0) << authed.err;
+
+      const fs::path project = dir.path() / "fe/shop";
+      const bool marked = contains(read_file(dir.path() / "fe/payload/app-config.json"), "\"embeddedAuth\"");
+      EXPECT_EQ(marked, c.installed_after);
+      EXPECT_EQ(pages_guarded(project), c.installed_after);
+      EXPECT_EQ(fs::exists(project / "js/kvq_auth.js"), c.installed_after);
+    }
+  }
+}
+
+// The moment the race needs, made to happen every time: another run's whole change falls
+// between this run's start and its lock. Whatever `auth` did then, the generation sees it, as
+// it reads its payload only under its lock: the project ends as the two runs one after the
+// other end.
+TEST(RacingRuns, AChangeJustBeforeTheLockIsSeenByTheGeneration) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> auth;
+    bool installed_before;
+  };
+  const Case cases[] = {{"auth --create", CREATE, false}, {"auth --remove", REMOVE, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("fe/payload/app-config.json", payload_with("Code"));
+    std::vector<std::string> fresh = GENERATE;
+    fresh.pop_back();
+    ASSERT_EQ(run_program(fresh, {.cwd = dir.path()}).exit_code, 0);
+    if (c.installed_before) ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+
+    RunResult authed;
+    bool ran = false;
+    set_lock_hook([&] {
+      if (!ran) {
+        ran = true;
+        authed = run_program(c.auth, {.cwd = dir.path()});
+      }
+      return std::error_code();
+    });
+    cli::GenerateArgs args;
+    args.payload = dir.path() / "fe/payload/app-config.json";
+    args.output = dir.path() / "fe/shop";
+    args.overwrite = true;
+    const PluginRegistry registry = build_plugin_registry(std::nullopt);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const cli::HandlerResult generated =
+        cli::run_generation(args, cli::GenerateTarget{*args.output, args.payload}, registry);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    set_lock_hook({});
+
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(authed.exit_code, 0) << authed.err;
+    ASSERT_FALSE(generated.is_error());
+    EXPECT_EQ(generated.code(), 0) << err;
+    const bool installed = !c.installed_before;
+    EXPECT_EQ(contains(read_file(dir.path() / "fe/payload/app-config.json"), "\"embeddedAuth\""), installed);
+    EXPECT_EQ(pages_guarded(dir.path() / "fe/shop"), installed);
+    EXPECT_EQ(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"), installed);
+  }
+}
+
+}  // namespace
+}  // namespace mivora::test_support
