@@ -22,11 +22,11 @@
 
 #include "core/expected.h"
 #include "output/leftovers.h"
+#include "output/lock_file.h"
 #include "output/output_error.h"
 
 namespace mivora {
 
-inline constexpr const char* OUTPUT_LOCK_FILE_NAME = ".mivora-dedadiza.lock";
 inline constexpr std::chrono::milliseconds OUTPUT_LOCK_WAIT{5000};
 
 class OutputFolderLock {
