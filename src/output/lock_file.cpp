@@ -69,4 +69,36 @@ LockAttempt try_lock_file(int folder) {
   return {LockAttempt::Outcome::Busy, -1, false, std::make_error_code(std::errc::operation_would_block)};
 }
 
+std::optional<BriefFolderLock> BriefFolderLock::try_take(int folder) {
+  LockAttempt attempt = try_lock_file(folder);
+  if (attempt.outcome == LockAttempt::Outcome::Taken) {
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0) return BriefFolderLock(copy, attempt.fd);
+    ::unlinkat(folder, OUTPUT_LOCK_FILE_NAME, 0);
+    ::close(attempt.fd);
+    return std::nullopt;
+  }
+  if (attempt.outcome == LockAttempt::Outcome::Unsupported) {
+    if (attempt.created) ::unlinkat(folder, OUTPUT_LOCK_FILE_NAME, 0);
+    ::close(attempt.fd);
+  }
+  return std::nullopt;
+}
+
+BriefFolderLock::BriefFolderLock(BriefFolderLock&& other) noexcept
+    : folder_fd_(other.folder_fd_), lock_fd_(other.lock_fd_) {
+  other.folder_fd_ = -1;
+  other.lock_fd_ = -1;
+}
+
+BriefFolderLock::~BriefFolderLock() {
+  if (lock_fd_ >= 0) {
+    // Removed while still held, as a run that lets go does: whoever opens the name from now
+    // on makes a new file.
+    ::unlinkat(folder_fd_, OUTPUT_LOCK_FILE_NAME, 0);
+    ::close(lock_fd_);
+  }
+  if (folder_fd_ >= 0) ::close(folder_fd_);
+}
+
 }  // namespace mivora
