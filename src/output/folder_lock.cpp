@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "output/change_faults.h"
 #include "output/refusals.h"
 
 namespace mivora {
@@ -88,41 +85,18 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
 
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    // Never follows a link, and never waits on a named pipe planted at the name.
-    const int fd =
-        ::openat(folder_fd, OUTPUT_LOCK_FILE_NAME, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      std::error_code failed = last_error();
-      if (failed == std::errc::too_many_symbolic_link_levels) failed = OutputRefusal::SymbolicLink;
-      return fail(lock_path, failed);
-    }
-    struct stat held {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-      ::close(fd);
-      return fail(lock_path, OutputRefusal::NotRegularFile);
-    }
-    std::error_code failed = injected_lock_failure();
-    if (!failed && ::flock(fd, LOCK_EX | LOCK_NB) != 0) failed = last_error();
-    if (!failed) {
-      // The run before may have removed the file between our open and our lock: a lock on
-      // that file keeps nobody out. Only the file that is at the name counts.
-      struct stat named {};
-      if (::fstatat(folder_fd, OUTPUT_LOCK_FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-          named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+    const LockAttempt attempt = try_lock_file(folder_fd);
+    switch (attempt.outcome) {
+      case LockAttempt::Outcome::Taken:
         remove_leftovers(folder_fd, 1);
-        return OutputFolderLock(shown, folder_fd, fd, true);
-      }
-      ::close(fd);
-      continue;
+        return OutputFolderLock(shown, folder_fd, attempt.fd, true);
+      case LockAttempt::Outcome::Unsupported:
+        // A file system without advisory locks (some network and user-space ones): the run
+        // goes ahead unguarded rather than not at all, and says so.
+        return OutputFolderLock(shown, folder_fd, attempt.fd, false);
+      case LockAttempt::Outcome::Failed: return fail(lock_path, attempt.error);
+      case LockAttempt::Outcome::Busy: break;
     }
-    if (failed == std::errc::no_lock_available || failed == std::errc::operation_not_supported ||
-        failed == std::errc::function_not_supported || failed == std::errc::not_supported) {
-      // A file system without advisory locks (some network and user-space ones): the run
-      // goes ahead unguarded rather than not at all, and says so.
-      return OutputFolderLock(shown, folder_fd, fd, false);
-    }
-    ::close(fd);
-    if (failed != std::errc::operation_would_block && failed != std::errc::interrupted) return fail(lock_path, failed);
     if (std::chrono::steady_clock::now() >= deadline) return fail(shown, OutputRefusal::FolderInUse);
     std::this_thread::sleep_for(POLL);
   }

@@ -13,8 +13,9 @@
 // A killed run may have left its temporary files (a page on its way to its name, a file kept
 // for taking changes back). Whoever holds the lock is the only run in the folder, so such
 // files are leftovers: taking the lock removes them from the folder and the folders directly
-// in it, and the writers remove them from every deeper folder before they write there
-// (leftovers.h).
+// in it, and the writers remove them from every deeper folder before they write there. A
+// folder below is cleared only under its own lock, taken for that moment: one that another
+// run holds is that run's to clear (leftovers.h).
 
 #include <chrono>
 #include <filesystem>
@@ -22,11 +23,11 @@
 
 #include "core/expected.h"
 #include "output/leftovers.h"
+#include "output/lock_file.h"
 #include "output/output_error.h"
 
 namespace mivora {
 
-inline constexpr const char* OUTPUT_LOCK_FILE_NAME = ".mivora-dedadiza.lock";
 inline constexpr std::chrono::milliseconds OUTPUT_LOCK_WAIT{5000};
 
 class OutputFolderLock {

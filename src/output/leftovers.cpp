@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "output/folder_entries.h"
+#include "output/lock_file.h"
 
 namespace mivora {
 
@@ -28,6 +29,68 @@ std::vector<HeldFolder> g_held;
 // Asked for every folder a writer opens: outside a run the answer costs one atomic load.
 std::atomic<bool> g_any_held{false};
 
+// Calls `visit(name, may_be_folder)` for each entry of the open folder `folder` but "." and
+// "..", until it returns false.
+template <class Visit>
+void for_each_entry(int folder, Visit visit) {
+  const int listed = ::dup(folder);
+  if (listed < 0) return;
+  DIR* entries = ::fdopendir(listed);
+  if (entries == nullptr) {
+    ::close(listed);
+    return;
+  }
+  ::rewinddir(entries);
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!visit(name, entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) break;
+  }
+  ::closedir(entries);
+}
+
+// Whether the open folder holds something a clearing is for: a temporary file's name, or a
+// lock file (a stale one goes with the locks taken to clear). Asked before any lock is taken:
+// taking one makes and removes a file, which a folder with nothing to clear is spared.
+bool worth_clearing(int folder) {
+  bool worth = false;
+  for_each_entry(folder, [&](std::string_view name, bool) {
+    worth = is_temporary_name(name) || name == OUTPUT_LOCK_FILE_NAME;
+    return !worth;
+  });
+  return worth;
+}
+
+// More folders than this between a folder and the held one mean the way up is not leading there.
+constexpr int MAX_LEVELS = 1024;
+
+// Takes the locks of the open folder `folder` and of each folder above it, up to `base`
+// (held by the run, so not taken again): a run that holds any of them may be writing in
+// `folder`. False, with nothing taken, when one of them cannot be had at once or when the
+// way up does not lead to `base` (the folder was moved away meanwhile).
+bool lock_way_up(int folder, FolderIdentity base, std::vector<BriefFolderLock>& locks) {
+  int at = folder;
+  bool reached = false;
+  for (int level = 0; level < MAX_LEVELS; ++level) {
+    const FolderIdentity here = identity_of(at);
+    if (here == FolderIdentity{}) break;
+    if (here == base) {
+      reached = true;
+      break;
+    }
+    auto lock = BriefFolderLock::try_take(at);
+    if (!lock) break;
+    locks.push_back(std::move(*lock));
+    const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at != folder) ::close(at);
+    at = up;
+    if (at < 0 || identity_of(at) == here) break;  // the root: `base` was not on the way
+  }
+  if (at >= 0 && at != folder) ::close(at);
+  if (!reached) locks.clear();
+  return reached;
+}
+
 }  // namespace
 
 FolderIdentity identity_of(int fd) {
@@ -37,31 +100,25 @@ FolderIdentity identity_of(int fd) {
 }
 
 void remove_leftovers(int folder, int depth) {
-  const int listed = ::dup(folder);
-  if (listed < 0) return;
-  DIR* entries = ::fdopendir(listed);
-  if (entries == nullptr) {
-    ::close(listed);
-    return;
-  }
-  ::rewinddir(entries);
   std::vector<std::string> subfolders;
-  while (const dirent* entry = ::readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+  for_each_entry(folder, [&](std::string_view name, bool may_be_folder) {
     if (is_temporary_name(name)) {
-      if (auto there = entry_at(folder, std::string(name)); there && there->kind == EntryKind::Regular) {
-        ::unlinkat(folder, entry->d_name, 0);
+      const std::string named(name);
+      if (auto there = entry_at(folder, named); there && there->kind == EntryKind::Regular) {
+        ::unlinkat(folder, named.c_str(), 0);
       }
-    } else if (depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) {
+    } else if (depth > 0 && may_be_folder) {
       subfolders.emplace_back(name);
     }
-  }
-  ::closedir(entries);
+    return true;
+  });
   for (const std::string& name : subfolders) {
     const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0) continue;
-    remove_leftovers(sub, depth - 1);
+    // Not entered when another run holds it: what lies below is that run's to clear.
+    if (depth > 1 || worth_clearing(sub)) {
+      if (auto lock = BriefFolderLock::try_take(sub)) remove_leftovers(sub, depth - 1);
+    }
     ::close(sub);
   }
 }
@@ -89,8 +146,12 @@ void clear_once(FolderIdentity base, int folder) {
   const FolderIdentity opened = identity_of(folder);
   if (opened == FolderIdentity{}) return;
   if (std::find(held->cleared.begin(), held->cleared.end(), opened) != held->cleared.end()) return;
+  // Noted as cleared also when passed over: a later clearing could take the run's own
+  // temporary files, made there meanwhile, for leftovers.
   held->cleared.push_back(opened);
-  remove_leftovers(folder, 0);
+  if (!worth_clearing(folder)) return;
+  std::vector<BriefFolderLock> locks;
+  if (lock_way_up(folder, base, locks)) remove_leftovers(folder, 0);
 }
 
 }  // namespace mivora

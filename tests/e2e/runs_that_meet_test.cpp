@@ -1,12 +1,14 @@
 // Runs that meet, fail or are killed: two runs that start one new project at once end with
 // one project, a run that fails leaves nothing that refuses the next one, a run that waits
 // for a folder never sees another run's changes half taken back, and temporary files that a
-// killed run left go with the next run that writes where they are.
+// killed run left go with the next run that writes where they are, while those of a run
+// working in a folder inside stay.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -289,6 +291,47 @@ TEST(KilledRunsTemporaries, GoWithTheNextRunThatWritesThere) {
       EXPECT_TRUE(fs::exists(dir.path() / folder / not_ours)) << folder;
     }
   }
+}
+
+// A folder inside the output folder that another run holds (`generate -o out/js` beside
+// `generate -o out`) has that run's temporary files in it and below it, pages on their way to
+// their names: the run on "out" leaves them, and clears every other folder it meets, taking
+// away the lock files it made for that and a stale one a killed run left.
+TEST(KilledRunsTemporaries, StayInAFolderAnotherRunHolds) {
+  TempDir dir;
+  dir.write("app.json", payload_of("orders", "vanilla-js-auth"));
+  const std::vector<std::string> generate = {"generate", "-p", "app.json", "-o", "out", "--overwrite"};
+  ASSERT_EQ(run_program(generate, {.cwd = dir.path()}).exit_code, 0);
+  const fs::path out = dir.path() / "out";
+  const std::vector<std::string> held = {"js", "assets/plugins"};
+  const std::vector<std::string> in_held = {"js", "assets/plugins", "assets/plugins/global"};
+  const std::vector<std::string> free = {".", "assets", "assets/css", "assets/media/logos"};
+  const std::string stale = "assets/media/logos";
+
+  std::vector<OutputFolderLock> other_run;
+  for (const std::string& folder : held) {
+    auto lock = OutputFolderLock::acquire(out / folder, 0ms);
+    ASSERT_TRUE(lock) << lock.error().message();
+    other_run.push_back(std::move(*lock));
+  }
+  const std::string temp = ".mivora-dedadiza-AbCdEf012345.tmp";
+  for (const std::string& folder : in_held) dir.write("out/" + folder + "/" + temp, "a page of the other run");
+  for (const std::string& folder : free) dir.write("out/" + folder + "/" + temp, "left by a killed run");
+  dir.write("out/" + stale + "/" + OUTPUT_LOCK_FILE_NAME, "");
+
+  RunResult r = run_program(generate, {.cwd = dir.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const std::string& folder : in_held) {
+    EXPECT_EQ(read_file(out / folder / temp), "a page of the other run") << folder;
+  }
+  for (const std::string& folder : free) EXPECT_FALSE(fs::exists(out / folder / temp)) << folder;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (entry.path().filename() != OUTPUT_LOCK_FILE_NAME) continue;
+    const std::string folder = entry.path().parent_path().lexically_relative(out).generic_string();
+    EXPECT_TRUE(std::find(held.begin(), held.end(), folder) != held.end()) << "a lock file left in " << folder;
+  }
+  // The other run still keeps everyone else out of its folders.
+  for (const std::string& folder : held) EXPECT_FALSE(OutputFolderLock::acquire(out / folder, 0ms)) << folder;
 }
 
 // Run as an unprivileged user, to whom one guarded page cannot be read: the removal stops

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "../support/files.h"
 #include "output/output_writer.h"
@@ -126,6 +129,53 @@ TEST(OutputFolderLock, WritersClearEachDeeperFolderOnceUnderTheLock) {
   ASSERT_TRUE(write_output_bytes(dir.path(), deep + "d.js", "d"));
   EXPECT_FALSE(fs::exists(dir.path() / deep / own));
   EXPECT_EQ(test_support::read_file(dir.path() / deep / "d.js"), "d");
+}
+
+// A folder below is cleared only under its own lock, and those of the folders between it
+// and the held one, taken for the moment: one that another run holds keeps its temporary
+// files, whether the lock is taken (a folder directly in) or a writer opens it (deeper); a
+// stale lock file is taken and goes with the clearing, and none is left behind.
+TEST(OutputFolderLock, AFolderBelowIsClearedOnlyUnderItsOwnLock) {
+  struct Case {
+    const char* name;
+    const char* held;               // by another run; nullptr for none
+    const char* stale;              // a lock file a killed run left; nullptr for none
+    std::vector<std::string> kept;  // of the folders with a temporary file below
+  };
+  const Case cases[] = {
+      {"all free", nullptr, nullptr, {}},
+      {"a stale lock file directly in", nullptr, "js", {}},
+      {"a stale lock file deeper", nullptr, "assets/css", {}},
+      {"held directly in", "js", nullptr, {"js"}},
+      {"held directly in, above a deeper one", "assets", nullptr, {"assets", "assets/css"}},
+      {"held deeper", "assets/css", nullptr, {"assets/css"}},
+  };
+  const std::string temp = ".mivora-dedadiza-AbCdEf012345.tmp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* folder : {"js", "assets/css"}) fs::create_directories(dir.path() / folder);
+    std::optional<OutputFolderLock> other_run;
+    if (c.held != nullptr) {
+      auto lock = OutputFolderLock::acquire(dir.path() / c.held, 0ms);
+      ASSERT_TRUE(lock) << lock.error().message();
+      other_run.emplace(std::move(*lock));
+    }
+    if (c.stale != nullptr) dir.write(std::string(c.stale) + "/" + OUTPUT_LOCK_FILE_NAME, "");
+    const std::vector<std::string> below = {"js", "assets", "assets/css"};
+    for (const std::string& folder : below) dir.write(folder + "/" + temp, "x");
+
+    auto lock = OutputFolderLock::acquire(dir.path(), 0ms);
+    ASSERT_TRUE(lock) << lock.error().message();
+    ASSERT_TRUE(write_output_bytes(dir.path(), "assets/css/site.css", "css"));
+    for (const std::string& folder : below) {
+      const bool kept = std::find(c.kept.begin(), c.kept.end(), folder) != c.kept.end();
+      EXPECT_EQ(fs::exists(dir.path() / folder / temp), kept) << folder;
+      EXPECT_EQ(fs::exists(dir.path() / folder / OUTPUT_LOCK_FILE_NAME), c.held != nullptr && folder == c.held)
+          << folder;
+    }
+    if (c.held != nullptr) EXPECT_FALSE(OutputFolderLock::acquire(dir.path() / c.held, 0ms)) << "still held";
+  }
 }
 
 TEST(OutputFolderLock, AMissingFolderIsAnError) {
