@@ -41,7 +41,9 @@ std::vector<std::string> names_in(int folder) {
   return names;
 }
 
-// Removes what is in the open folder `folder`, depth first; a link is removed, never followed.
+// Removes what is in the open folder `folder`, depth first, but `keep`; a link is removed,
+// never followed. A folder inside is emptied only under its own lock: one that another run
+// holds (its own output folder, made inside this one) stays, with everything in it.
 bool remove_contents(int folder, std::string_view keep) {
   bool all = true;
   for (const std::string& name : names_in(folder)) {
@@ -52,7 +54,10 @@ bool remove_contents(int folder, std::string_view keep) {
       all = false;
       continue;
     }
-    all = remove_contents(sub, {}) && all;
+    {
+      auto lock = BriefFolderLock::try_take(sub);
+      all = lock && remove_contents(sub, OUTPUT_LOCK_FILE_NAME) && all;
+    }
     ::close(sub);
     if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) all = false;
   }
@@ -69,7 +74,12 @@ std::string unguarded_folder_warning(const fs::path& folder) {
 OutputFolderLock::OutputFolderLock(fs::path shown, int folder_fd, int lock_fd, bool guarded)
     : shown_(std::move(shown)), folder_fd_(folder_fd), lock_fd_(lock_fd), guarded_(guarded) {
   identity_ = identity_of(folder_fd_);
-  if (guarded_) note_held_folder(identity_);
+  if (!guarded_) return;
+  // The folder's temporary files are leftovers only when no run holds a folder above it:
+  // such a run writes here too.
+  const bool clears = !inside_another_runs_folder(folder_fd_);
+  if (clears) remove_leftovers(folder_fd_, 1);
+  note_held_folder(identity_, clears);
 }
 
 Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path& folder,
@@ -87,9 +97,7 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
   for (;;) {
     const LockAttempt attempt = try_lock_file(folder_fd);
     switch (attempt.outcome) {
-      case LockAttempt::Outcome::Taken:
-        remove_leftovers(folder_fd, 1);
-        return OutputFolderLock(shown, folder_fd, attempt.fd, true);
+      case LockAttempt::Outcome::Taken: return OutputFolderLock(shown, folder_fd, attempt.fd, true);
       case LockAttempt::Outcome::Unsupported:
         // A file system without advisory locks (some network and user-space ones): the run
         // goes ahead unguarded rather than not at all, and says so.

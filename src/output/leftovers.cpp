@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@ namespace {
 
 struct HeldFolder {
   FolderIdentity folder;
+  bool clears = true;  // false inside a folder another run holds
   std::vector<FolderIdentity> cleared;
 };
 
@@ -123,9 +126,53 @@ void remove_leftovers(int folder, int depth) {
   }
 }
 
-void note_held_folder(FolderIdentity held) {
+namespace {
+
+bool held_here(FolderIdentity folder) {
   const std::lock_guard lock(g_mutex);
-  g_held.push_back({held, {held}});
+  return std::any_of(g_held.begin(), g_held.end(), [&](const HeldFolder& h) { return h.folder == folder; });
+}
+
+// Whether the lock file in the open folder `folder` is locked by someone: a shared lock that
+// cannot be had at once says so, without making a file or keeping anyone out for long.
+bool lock_file_held(int folder) {
+  const int fd = ::openat(folder, OUTPUT_LOCK_FILE_NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool held = false;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      ::flock(fd, LOCK_UN);
+    } else {
+      held = errno == EWOULDBLOCK;
+    }
+  }
+  ::close(fd);
+  return held;
+}
+
+}  // namespace
+
+bool inside_another_runs_folder(int folder) {
+  int at = ::openat(folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  FolderIdentity below = identity_of(folder);
+  bool inside = false;
+  for (int level = 0; at >= 0 && level < MAX_LEVELS && !inside; ++level) {
+    const FolderIdentity here = identity_of(at);
+    if (here == FolderIdentity{} || here == below) break;  // the root is its own parent
+    inside = !held_here(here) && lock_file_held(at);
+    const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(at);
+    at = up;
+    below = here;
+  }
+  if (at >= 0) ::close(at);
+  return inside;
+}
+
+void note_held_folder(FolderIdentity held, bool clears) {
+  const std::lock_guard lock(g_mutex);
+  g_held.push_back({held, clears, {held}});
   g_any_held.store(true, std::memory_order_release);
 }
 
@@ -142,7 +189,7 @@ void clear_once(FolderIdentity base, int folder) {
   // until the leftovers are gone before it puts anything there.
   const std::lock_guard lock(g_mutex);
   auto held = std::find_if(g_held.begin(), g_held.end(), [&](const HeldFolder& h) { return h.folder == base; });
-  if (held == g_held.end()) return;
+  if (held == g_held.end() || !held->clears) return;
   const FolderIdentity opened = identity_of(folder);
   if (opened == FolderIdentity{}) return;
   if (std::find(held->cleared.begin(), held->cleared.end(), opened) != held->cleared.end()) return;

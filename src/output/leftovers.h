@@ -36,9 +36,15 @@ FolderIdentity identity_of(int fd);
 // file stays, whatever its name.
 void remove_leftovers(int folder, int depth);
 
+// Whether a folder above the open folder `folder` is held by another run (its lock file there
+// is locked, and not by this process): that run may be writing anywhere below it, and the
+// temporary files there are its own, not a killed run's.
+bool inside_another_runs_folder(int folder);
+
 // Held folders, as the lock records them: from `held` on, the folders below it are cleared
-// once each by clear_once; `let_go` ends that.
-void note_held_folder(FolderIdentity held);
+// once each by clear_once, unless `clears` is false (a folder inside another run's); `let_go`
+// ends that.
+void note_held_folder(FolderIdentity held, bool clears);
 void note_let_go(FolderIdentity held);
 
 // For a writer that opened `folder` below (or at) `base`: clears it when `base` is a held

@@ -334,6 +334,32 @@ TEST(KilledRunsTemporaries, StayInAFolderAnotherRunHolds) {
   for (const std::string& folder : held) EXPECT_FALSE(OutputFolderLock::acquire(out / folder, 0ms)) << folder;
 }
 
+// The other way round: a run into a folder inside one that another run holds ("out" held,
+// `generate -o out/assets`) finds that run's temporary files there and below, and leaves them.
+TEST(KilledRunsTemporaries, StayInsideAFolderAnotherRunHoldsAbove) {
+  TempDir dir;
+  dir.write("app.json", payload_of("orders"));
+  const fs::path out = dir.path() / "out";
+  const std::string temp = ".mivora-dedadiza-AbCdEf012345.tmp";
+  fs::create_directories(out);
+  auto outer = OutputFolderLock::acquire(out, 0ms);
+  ASSERT_TRUE(outer) << outer.error().message();
+  for (const char* folder : {"out/inner", "out/inner/js", "out/inner/css"})
+    dir.write(std::string(folder) + "/" + temp, "a page of the run on out");
+
+  RunResult r = run_program({"generate", "-p", "app.json", "-o", "out/inner", "--overwrite"}, {.cwd = dir.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const char* folder : {"out/inner", "out/inner/js", "out/inner/css"})
+    EXPECT_EQ(read_file(dir.path() / folder / temp), "a page of the run on out") << folder;
+
+  // Once "out" is free again, they are a killed run's leftovers and go with the next run.
+  outer->release();
+  ASSERT_EQ(
+      run_program({"generate", "-p", "app.json", "-o", "out/inner", "--overwrite"}, {.cwd = dir.path()}).exit_code, 0);
+  for (const char* folder : {"out/inner", "out/inner/js", "out/inner/css"})
+    EXPECT_FALSE(fs::exists(dir.path() / folder / temp)) << folder;
+}
+
 // Run as an unprivileged user, to whom one guarded page cannot be read: the removal stops
 // with that page's error before it changes anything.
 TEST(RemoveWithAnUnreadablePage, StopsWithItsErrorAndChangesNothing) {
