@@ -138,7 +138,7 @@ Expected<Unit, ManifestError> save_manifest(const fs::path& output_dir, ProjectM
   // manifest's name in one step: an interrupted save leaves the previous manifest whole, and
   // a link at the name is refused rather than followed.
   return with_folder_tree(output_dir, [&](FolderTree& tree) -> Expected<Unit, ManifestError> {
-    auto place = tree.place_of(kManifestFileName, true);
+    auto place = tree.place_of(kManifestFileName, MissingFolders::Make);
     if (!place) {
       const OutputError::Io* io = place.error().as_io();
       if (io == nullptr) return unexpected(ManifestError(ManifestError::Io{path, place.error().message()}));

@@ -21,7 +21,7 @@ Expected<std::optional<std::string>, OutputError> archive_existing_file(const fs
   return with_folder_tree(base, [&](FolderTree& tree) -> Expected<std::optional<std::string>, OutputError> {
     // A path the file system cannot report on holds nothing to archive; a link on the way is
     // refused, since the file behind it is not this folder's to move.
-    auto place = tree.place_of(relative, false);
+    auto place = tree.place_of(relative, MissingFolders::Fail);
     if (!place) {
       const OutputError::Io* io = place.error().as_io();
       if (io != nullptr && io->source.category() != std::system_category()) return unexpected(std::move(place).error());

@@ -72,7 +72,7 @@ Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_v
   // that the way back removes it.
   if (auto folder = make_folders(base.empty() ? fs::path(".") : base); !folder) return folder;
   FolderTree& tree = tree_for(base);
-  auto place = tree.place_of(relative, true);
+  auto place = tree.place_of(relative, MissingFolders::Make);
   if (!place) return unexpected(std::move(place).error());
   const fs::path path = tree.path_of(relative);
   if (place->name.empty()) return unexpected(OutputError::io(path, std::make_error_code(std::errc::is_a_directory)));
@@ -109,7 +109,7 @@ Expected<std::optional<std::string>, OutputError> FileChanges::archive_and_write
 Expected<Unit, OutputError> FileChanges::remove(const fs::path& base, std::string_view relative) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
   FolderTree& tree = tree_for(base);
-  auto place = tree.place_of(relative, false);
+  auto place = tree.place_of(relative, MissingFolders::Fail);
   if (!place) return unexpected(std::move(place).error());
   const fs::path path = tree.path_of(relative);
   auto entry = entry_at(place->folder, place->name);

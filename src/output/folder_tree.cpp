@@ -53,11 +53,11 @@ fs::path FolderTree::path_of(std::string_view relative) const {
   return joined;
 }
 
-Expected<int, OutputError> FolderTree::open_base(bool create) {
+Expected<int, OutputError> FolderTree::open_base(MissingFolders missing) {
   if (base_fd_ >= 0) return base_fd_;
   const fs::path& shown = base_.empty() ? fs::path(".") : base_;
   base_fd_ = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (base_fd_ < 0 && errno == ENOENT && create) {
+  if (base_fd_ < 0 && errno == ENOENT && missing == MissingFolders::Make) {
     // The output folder and its parents are the user's path: made as named, links and all.
     std::error_code made;
     fs::create_directories(shown, made);
@@ -69,10 +69,10 @@ Expected<int, OutputError> FolderTree::open_base(bool create) {
   return base_fd_;
 }
 
-Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view relative, bool create) {
+Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view relative, MissingFolders missing) {
   const std::vector<std::string_view> parts = path_components(relative);
   const std::lock_guard lock(mutex_);
-  auto base = open_base(create);
+  auto base = open_base(missing);
   if (!base) return unexpected(std::move(base).error());
   if (parts.empty()) return Place{*base, std::string()};
 
@@ -87,7 +87,7 @@ Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view r
     }
     const std::string name(parts[i]);
     int opened = open_folder_at(folder, name);
-    if (opened < 0 && errno == ENOENT && create) {
+    if (opened < 0 && errno == ENOENT && missing == MissingFolders::Make) {
       std::optional<ChangeJournal::Entry> entry;
       if (journal_ != nullptr) entry = journal_->entry(folder, name, path_of(key));
       std::error_code failed = make_folder_entry(folder, name);

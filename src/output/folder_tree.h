@@ -27,6 +27,9 @@
 
 namespace mivora {
 
+// What finding a file's place does with folders on the way that are not there.
+enum class MissingFolders { Fail, Make };
+
 class FolderTree {
  public:
   explicit FolderTree(std::filesystem::path base);
@@ -49,12 +52,12 @@ class FolderTree {
   bool records_changes() const { return journal_ != nullptr; }
 
   // Where `relative` (already accepted by check_relative_path) lives: the open folder that
-  // holds its last component, and that component. With `create`, missing folders are made
-  // (the output folder itself included). A folder on the way that is a link is refused, one
+  // holds its last component, and that component. With Make, missing folders are made (the
+  // output folder itself included). A folder on the way that is a link is refused, one
   // that is a file fails with "Not a directory", each error naming that folder's path. Under
   // the lock of the output folder, each folder is cleared of killed runs' temporary files when
   // it is first opened (leftovers.h).
-  Expected<Place, OutputError> place_of(std::string_view relative, bool create);
+  Expected<Place, OutputError> place_of(std::string_view relative, MissingFolders missing);
 
   // Puts `bytes` at `place` (found by place_of for `relative`), as place_file does. With a
   // journal, the change is recorded, and a previous file that `options` does not keep is kept
@@ -66,7 +69,7 @@ class FolderTree {
   std::filesystem::path path_of(std::string_view relative) const;
 
  private:
-  Expected<int, OutputError> open_base(bool create);
+  Expected<int, OutputError> open_base(MissingFolders missing);
 
   std::mutex mutex_;
   ChangeJournal* journal_ = nullptr;

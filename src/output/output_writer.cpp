@@ -23,7 +23,7 @@ Expected<Unit, OutputError> write_output_in(FolderTree& tree, std::string_view r
   if (ruled.keep_existing) return Unit{};
   const std::string_view text = ruled.replacement ? std::string_view(*ruled.replacement) : bytes;
 
-  auto place = tree.place_of(relative, true);
+  auto place = tree.place_of(relative, MissingFolders::Make);
   if (!place) return unexpected(std::move(place).error());
   if (place->name.empty()) {
     return unexpected(OutputError::io(tree.path_of(relative), std::make_error_code(std::errc::is_a_directory)));
@@ -51,7 +51,7 @@ Expected<Unit, OutputError> write_output_bytes(const std::filesystem::path& base
 Expected<EntryKind, OutputError> output_entry_kind(const std::filesystem::path& base, std::string_view relative) {
   if (auto checked = check_relative_path(relative); !checked) return unexpected(checked.error());
   return with_folder_tree(base, [&](FolderTree& tree) -> Expected<EntryKind, OutputError> {
-    auto place = tree.place_of(relative, false);
+    auto place = tree.place_of(relative, MissingFolders::Fail);
     if (!place) {
       const OutputError::Io* io = place.error().as_io();
       if (io != nullptr && io->source == std::errc::no_such_file_or_directory) return EntryKind::Absent;

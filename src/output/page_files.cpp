@@ -69,7 +69,7 @@ Expected<std::vector<std::string>, PageFilesError> replace_page_files(const fs::
       if (ruled.keep_existing) continue;
       const std::string_view text = ruled.replacement ? std::string_view(*ruled.replacement) : file.bytes;
 
-      auto place = tree.place_of(file.relative, true);
+      auto place = tree.place_of(file.relative, MissingFolders::Make);
       if (!place) return fail(PageFilesError::Step::Write, std::move(place).error());
       if (place->name.empty()) {
         return fail(PageFilesError::Step::Write,
