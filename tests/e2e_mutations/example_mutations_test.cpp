@@ -1,12 +1,13 @@
 // Every member of every bundled example, at every depth, given each kind of JSON value in
 // turn (null, true, a number, a text, [] and {}; a member already of that kind keeps its
-// value). Each such payload is either refused by `validate`, or generates completely with page
-// scripts that parse: what validate accepts, generate builds.
+// value), removed, and, for a text, emptied. Each such payload is either refused by
+// `validate`, or generates completely with page scripts that parse: what validate accepts,
+// generate builds.
 //
-// The checks run in this process through the same calls as the commands (validate_payload
-// and the page file check for `validate`; the payload's plugin, its own checks and its
-// generation for `generate`), and only the payloads validate accepts are generated. The page
-// scripts are parsed by one node process at the end, each distinct script once.
+// The checks run in this process through the commands' own flow (generation_flow.h): the
+// checks `validate` and `generate` share, then the generation, for the payloads the checks
+// accept. The page scripts are parsed by one node process at the end, each distinct script
+// once.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -28,12 +30,10 @@
 #include "../support/files.h"
 #include "../support/node_check.h"
 #include "../support/process.h"
+#include "cli/generation_flow.h"
 #include "json/json_writer.h"
 #include "payload/payload_loader.h"
 #include "plugins/registry/plugin_registry.h"
-#include "project/page_file_check.h"
-#include "project/plugin_id.h"
-#include "validator/payload_validator.h"
 
 namespace mivora::test_support {
 namespace {
@@ -78,46 +78,72 @@ JsonValue& value_at(JsonValue& root, const Path& path) {
   return *at;
 }
 
-struct Replacement {
+// A change made to one member: `apply` changes it in place and returns false when it does
+// not apply (the member is of that kind already, or is no text to empty).
+struct Mutation {
   const char* kind;
-  JsonValue value;
-  bool (*same_kind)(const JsonValue&);
+  std::function<bool(JsonValue& parent, const Step& step)> apply;
 };
 
-std::vector<Replacement> replacements() {
+JsonValue& child(JsonValue& parent, const Step& step) {
+  if (const auto* key = std::get_if<std::string>(&step)) return *parent.get(*key);
+  return parent.as_array()[std::get<std::size_t>(step)];
+}
+
+Mutation replaced_by(const char* kind, JsonValue value, bool (*same_kind)(const JsonValue&)) {
+  return {kind, [value = std::move(value), same_kind](JsonValue& parent, const Step& step) {
+            JsonValue& target = child(parent, step);
+            if (same_kind(target)) return false;
+            target = value;
+            return true;
+          }};
+}
+
+std::vector<Mutation> mutations() {
   return {
-      {"null", JsonValue(), [](const JsonValue& v) { return v.is_null(); }},
-      {"boolean", JsonValue(true), [](const JsonValue& v) { return v.is_bool(); }},
-      {"number", JsonValue(7), [](const JsonValue& v) { return v.is_number(); }},
-      {"string", JsonValue("x"), [](const JsonValue& v) { return v.is_string(); }},
-      {"array", JsonValue(JsonArray{}), [](const JsonValue& v) { return v.is_array(); }},
-      {"object", JsonValue(JsonObject{}), [](const JsonValue& v) { return v.is_object(); }},
+      replaced_by("null", JsonValue(), [](const JsonValue& v) { return v.is_null(); }),
+      replaced_by("boolean", JsonValue(true), [](const JsonValue& v) { return v.is_bool(); }),
+      replaced_by("number", JsonValue(7), [](const JsonValue& v) { return v.is_number(); }),
+      replaced_by("string", JsonValue("x"), [](const JsonValue& v) { return v.is_string(); }),
+      replaced_by("array", JsonValue(JsonArray{}), [](const JsonValue& v) { return v.is_array(); }),
+      replaced_by("object", JsonValue(JsonObject{}), [](const JsonValue& v) { return v.is_object(); }),
+      {"removed",
+       [](JsonValue& parent, const Step& step) {
+         if (const auto* key = std::get_if<std::string>(&step)) return parent.as_object().erase(*key);
+         JsonArray& list = parent.as_array();
+         list.erase(list.begin() + static_cast<std::ptrdiff_t>(std::get<std::size_t>(step)));
+         return true;
+       }},
+      {"emptied",
+       [](JsonValue& parent, const Step& step) {
+         JsonValue& target = child(parent, step);
+         if (!target.is_string() || target.as_string().empty()) return false;
+         target = JsonValue("");
+         return true;
+       }},
   };
 }
 
-std::vector<std::string> validate_errors(const JsonValue& payload, const PluginRegistry& registry) {
-  std::vector<std::string> errors = validate_payload(payload, ValidationScope::App).errors;
-  std::shared_ptr<Plugin> plugin;
-  if (auto id = project::resolve_plugin_id(payload, std::nullopt)) {
-    if (auto fetched = get_plugin(registry, *id)) plugin = std::move(*fetched);
-  }
-  for (auto& clash : project::page_file_collisions(payload, plugin.get())) errors.push_back(std::move(clash));
-  return errors;
+// What the commands' checks refuse the payload for: the error they would print, or the
+// first error of the verdict; empty when it is valid.
+std::string refusal(const JsonValue& payload, const PluginRegistry& registry) {
+  auto checked = cli::check_payload(payload, cli::GenerationRequest{}, registry);
+  if (!checked) return command_error_message(checked.error());
+  std::vector<std::string> errors = checked->all_errors();
+  return errors.empty() ? std::string() : errors.front();
 }
 
-// Why `generate` would fail for a payload validate accepts; empty when it succeeds.
+// Why `generate` fails for a payload validate accepts, through the same flow; empty when it
+// succeeds.
 std::string generate_failure(const JsonValue& payload, const PluginRegistry& registry,
                              const std::filesystem::path& output) {
-  auto id = project::resolve_plugin_id(payload, std::nullopt);
-  if (!id) return "no plugin named";
-  auto plugin = get_plugin(registry, *id);
-  if (!plugin) return plugin_error_message(plugin.error());
-  std::vector<std::string> errors = (*plugin)->validate(payload).errors;
-  for (auto& clash : project::page_file_collisions(payload, plugin->get())) errors.push_back(std::move(clash));
-  if (!errors.empty()) return "refused by the plugin: " + errors.front();
+  const cli::GenerationRequest request;
+  auto checked = cli::check_payload(payload, request, registry);
+  if (!checked) return command_error_message(checked.error());
+  if (!checked->passed()) return "refused by its checks: " + checked->errors().front();
   try {
-    auto result = (*plugin)->generate(payload, output);
-    if (!result) return plugin_error_message(result.error());
+    auto result = cli::generate_checked(payload, *checked, output, request);
+    if (!result) return command_error_message(result.error());
     if (!result->success) return result->errors.empty() ? "generation failed" : result->errors.front();
   } catch (const std::exception& e) {
     return std::string("threw: ") + e.what();
@@ -166,7 +192,7 @@ TEST_P(ExampleMutations, WhatValidateAcceptsGeneratesWithPageScriptsThatParse) {
   ASSERT_TRUE(loaded) << loaded.error().message();
   const JsonValue& original = *loaded;
   const PluginRegistry registry = build_plugin_registry(std::nullopt);
-  ASSERT_TRUE(validate_errors(original, registry).empty()) << example << " is not valid as bundled";
+  ASSERT_EQ(refusal(original, registry), "") << example << " is not valid as bundled";
 
   std::vector<Path> paths;
   Path at;
@@ -185,17 +211,17 @@ TEST_P(ExampleMutations, WhatValidateAcceptsGeneratesWithPageScriptsThatParse) {
   Tally tally;
   std::size_t run = 0;
   for (const Path& path : paths) {
-    for (const Replacement& replacement : replacements()) {
+    for (const Mutation& mutation : mutations()) {
       JsonValue payload = original;
-      JsonValue& target = value_at(payload, path);
-      if (replacement.same_kind(target)) continue;
-      target = replacement.value;
+      Path parent_path = path;
+      const Step step = parent_path.back();
+      parent_path.pop_back();
+      if (!mutation.apply(value_at(payload, parent_path), step)) continue;
       ++tally.mutations;
-      const std::string what =
-          example + ": " + path_text(path) + " = " + to_json(replacement.value) + " (" + replacement.kind + ")";
+      const std::string what = example + ": " + path_text(path) + " " + mutation.kind;
       g_current = what;
 
-      if (!validate_errors(payload, registry).empty()) {
+      if (!refusal(payload, registry).empty()) {
         ++tally.refused;
         continue;
       }
