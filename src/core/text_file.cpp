@@ -37,10 +37,14 @@ class FileDescriptor {
   int fd_;
 };
 
+// What a read does with a file longer than its bound: fail, or keep the bytes up to it.
+enum class PastTheBound { Fail, Cut };
+
 // The rest of an open file, `size` being its length as the system reports it (0 when it has
 // none). More than `max_bytes` fails as TooLarge once one byte past it has been read; with
-// `cut`, the text read so far is the result instead.
-Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::uint64_t max_bytes, bool cut) {
+// PastTheBound::Cut, the text read so far is the result instead.
+Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::uint64_t max_bytes,
+                                                PastTheBound past_the_bound) {
   // Read straight into the text, sized from the file's length: a payload of many megabytes
   // is copied once, not once into a buffer and again into the text.
   std::string text;
@@ -60,7 +64,7 @@ Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::u
     }
     filled += static_cast<std::size_t>(n);
     if (filled > max_bytes) {
-      if (!cut) return unexpected(too_large(max_bytes));
+      if (past_the_bound == PastTheBound::Fail) return unexpected(too_large(max_bytes));
       filled = static_cast<std::size_t>(max_bytes);
       break;
     }
@@ -87,31 +91,32 @@ Expected<FileDescriptor, ReadError> open_regular_file(const std::filesystem::pat
   return fd;
 }
 
-Expected<std::string, ReadError> read_regular(const std::filesystem::path& path, std::uint64_t max_bytes, bool cut) {
+Expected<std::string, ReadError> read_regular(const std::filesystem::path& path, std::uint64_t max_bytes,
+                                              PastTheBound past_the_bound) {
   std::uint64_t size = 0;
   auto fd = open_regular_file(path, size);
   if (!fd) return unexpected(std::move(fd).error());
   if (size > max_bytes) {
-    if (!cut) return unexpected(too_large(max_bytes));
+    if (past_the_bound == PastTheBound::Fail) return unexpected(too_large(max_bytes));
     size = max_bytes;
   }
-  return read_open_file(fd->get(), static_cast<std::size_t>(size), max_bytes, cut);
+  return read_open_file(fd->get(), static_cast<std::size_t>(size), max_bytes, past_the_bound);
 }
 
 }  // namespace
 
 Expected<std::string, ReadError> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
-  return read_regular(path, max_bytes, false);
+  return read_regular(path, max_bytes, PastTheBound::Fail);
 }
 
 Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
-  auto text = read_regular(path, max_bytes, false);
+  auto text = read_regular(path, max_bytes, PastTheBound::Fail);
   if (text && !is_valid_utf8(*text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
   return text;
 }
 
 Expected<std::string, ReadError> read_regular_file_head(const std::filesystem::path& path, std::uint64_t max_bytes) {
-  return read_regular(path, max_bytes, true);
+  return read_regular(path, max_bytes, PastTheBound::Cut);
 }
 
 bool is_valid_utf8(std::string_view text) {
