@@ -104,10 +104,10 @@ Expected<InstallPlan, std::string> plan_install(FileChanges& changes, const Auth
         target_text));
   }
   // The marker goes into the app-config.json as it is now, under the lock of its folder.
-  auto found = load_app_config(options.frontend_path, project);
+  auto found = load_app_config(marked_app_config(options.frontend_path, project));
   if (!found) return unexpected(std::move(found.error()));
   if (auto locked = lock_app_config_folder(changes, found->path); !locked) return unexpected(std::move(locked.error()));
-  auto config = load_app_config(options.frontend_path, project);
+  auto config = load_app_config(marked_app_config(options.frontend_path, project));
   if (!config) return unexpected(std::move(config.error()));
   auto marker = plan_auth_marker(*config, api_base_url);
   if (!marker) return unexpected(std::move(marker.error()));
@@ -155,7 +155,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   // An app-config.json that cannot be read would fail the marker step at the very end; it
   // fails here instead, before any overlay file is written or any page guarded, so the
   // project is never left half installed.
-  auto config = load_app_config(options.frontend_path, project);
+  auto config = load_app_config(marked_app_config(options.frontend_path, project));
   if (!config) return unexpected(std::move(config.error()));
   if (!options.api_base_url && config->exists && !config->root) {
     console::print_warning_line(

@@ -42,12 +42,13 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 }
 
 // What is of the overlay in `target` and its app-config.json, looked at before the question:
-// the question shows it. Fails with the first page that cannot be read.
+// the question shows it. Fails with the first page that cannot be read, or an app-config.json
+// that cannot be told marked or not.
 Expected<RemovalPlan, std::string> plan_removal(const AuthRemoveOptions& options, std::string_view project,
                                                 const fs::path& target) {
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
-  auto marker_present = read_embedded_auth_marker(options.frontend_path, project);
+  auto marker_present = read_embedded_auth_marker(marked_app_config(options.frontend_path, project));
   if (!marker_present) return unexpected(std::move(marker_present.error()));
   return RemovalPlan{
       .project = std::string(project),
@@ -108,13 +109,15 @@ Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const
                                                      std::string_view project, const fs::path& target) {
   RemovalWork work;
   // app-config.json is looked at under the lock of its folder, also to find nothing there.
-  if (auto config = find_app_config(options.frontend_path, project)) {
-    if (auto locked = lock_app_config_folder(changes, *config); !locked) return unexpected(std::move(locked.error()));
+  const fs::path app_config = marked_app_config(options.frontend_path, project);
+  if (folder_exists(app_config.parent_path())) {
+    if (auto locked = lock_app_config_folder(changes, app_config); !locked)
+      return unexpected(std::move(locked.error()));
   }
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
   const std::vector<std::string> own = existing_auth_artifacts(target);
-  auto marked = read_embedded_auth_marker(options.frontend_path, project);
+  auto marked = read_embedded_auth_marker(app_config);
   if (!marked) return unexpected(std::move(marked.error()));
   if (own.empty() && guarded->empty() && !*marked) return work;
 
@@ -137,7 +140,7 @@ Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const
     work.unguarded.push_back(name);
     work.unguarded_texts.push_back(strip_auth_guard(*text));
   }
-  auto marker = plan_marker_removal(options.frontend_path, project);
+  auto marker = plan_marker_removal(app_config);
   if (!marker) return unexpected(std::move(marker.error()));
   work.marker = std::move(*marker);
   return work;
