@@ -82,7 +82,7 @@ Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const Remov
   return std::optional(RemovalOutcome::Cancelled);
 }
 
-// What a removal changes, worked out (under the folder's lock) before the first change.
+// What a removal changes, worked out (under the folders' locks) before the first change.
 struct RemovalWork {
   std::vector<std::string> removed;          // overlay files to delete, in AUTH_ARTIFACT_FILES order
   std::vector<std::string> unguarded;        // pages to take the guard out of, sorted
@@ -103,17 +103,10 @@ Expected<Unit, std::string> refuse_links(const fs::path& target, std::string_vie
 
 // The overlay's own files go; a login or signup page of someone else stays, with a warning.
 // The guarded pages that stay are read and their guard taken out; app-config.json loses its
-// marker, read under the lock of its folder. Fails with the first file that cannot be read
+// marker. Read under the locks of the folders. Fails with the first file that cannot be read
 // or is a link. Nothing, and no warning, when nothing of the overlay is there.
-Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const AuthRemoveOptions& options,
-                                                     std::string_view project, const fs::path& target) {
+Expected<RemovalWork, std::string> plan_removal_work(const fs::path& target, const fs::path& app_config) {
   RemovalWork work;
-  // app-config.json is looked at under the lock of its folder, also to find nothing there.
-  const fs::path app_config = marked_app_config(options.frontend_path, project);
-  if (folder_exists(app_config.parent_path())) {
-    if (auto locked = lock_app_config_folder(changes, app_config); !locked)
-      return unexpected(std::move(locked.error()));
-  }
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
   const std::vector<std::string> own = existing_auth_artifacts(target);
@@ -181,11 +174,10 @@ enum class Consent { Given, NotAsked };
 Expected<std::optional<RemovalOutcome>, std::string> remove_under_locks(const AuthRemoveOptions& options,
                                                                         std::string_view project,
                                                                         const fs::path& target, Consent consent) {
-  FileChanges changes;
-  if (folder_exists(target)) {
-    if (auto locked = lock_changed_folder(changes, target); !locked) return unexpected(std::move(locked.error()));
-  }
-  auto work = plan_removal_work(changes, options, project, target);
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::LeaveOut);
+  if (!locked) return unexpected(std::move(locked.error()));
+  FileChanges& changes = **locked;
+  auto work = plan_removal_work(target, marked_app_config(options.frontend_path, project));
   if (!work) return unexpected(std::move(work.error()));
   if (work->empty()) {
     changes.keep();
