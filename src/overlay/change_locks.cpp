@@ -53,6 +53,10 @@ Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const Fold
   return changes;
 }
 
+std::vector<fs::path> auth_folders(std::string_view frontend_path, std::string_view project) {
+  return {auth_target_dir(frontend_path, project), marked_app_config(frontend_path, project).parent_path()};
+}
+
 }  // namespace
 
 Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const fs::path& folder) {
@@ -93,10 +97,6 @@ Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const
   auto changes = lock_if_unchanged(look, missing);
   if (changes && !*changes) changes = lock_if_unchanged(look, missing);
   return changes;
-}
-
-std::vector<fs::path> auth_folders(std::string_view frontend_path, std::string_view project) {
-  return {auth_target_dir(frontend_path, project), marked_app_config(frontend_path, project).parent_path()};
 }
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,

@@ -48,11 +48,10 @@ using FolderLook = std::function<std::vector<std::filesystem::path>()>;
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
                                                                            MissingFolders missing);
 
-// The folders an `auth` run for `project` changes: the project folder and the folder of the
-// app-config.json that carries the marker (marked_app_config). Locked by
-// lock_looked_at_folders; fails with "the folders to lock for '{project folder}' keep
-// changing; try again" when they keep changing.
-std::vector<std::filesystem::path> auth_folders(std::string_view frontend_path, std::string_view project);
+// The folders an `auth` run for `project` changes, locked by lock_looked_at_folders: the
+// project folder and the folder of the app-config.json that carries the marker
+// (marked_app_config). Fails with "the folders to lock for '{project folder}' keep changing;
+// try again" when they keep changing.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
                                                                       std::string_view project, MissingFolders missing);
 
