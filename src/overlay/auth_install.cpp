@@ -80,13 +80,12 @@ struct InstallPlan {
   fs::path marker_path;                  // the app-config.json it is for
 };
 
-// What is at the overlay's names, which pages get the guard and the marker's new text,
-// looked at under the locks before anything changes, so that a refusal (a link at a name, a
-// page that cannot be read) leaves everything untouched. The WARNING lines of these steps
-// are printed here.
-Expected<InstallPlan, std::string> plan_install(FileChanges& changes, const AuthCreateOptions& options,
-                                                std::string_view project, const fs::path& target,
-                                                const std::string& target_text, std::string_view api_base_url) {
+// What is at the overlay's names, which pages get the guard and the marker's new text, looked
+// at under the locks before anything changes, so that a refusal (a link at a name, a page
+// that cannot be read) leaves everything untouched. The WARNING lines of these steps are
+// printed here.
+Expected<InstallPlan, std::string> plan_install(const fs::path& target, const std::string& target_text,
+                                                const AppConfigFile& config, std::string_view api_base_url) {
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     auto kind = output_entry_kind(target, name);
     if (!kind) return unexpected(kind.error().message());
@@ -103,16 +102,10 @@ Expected<InstallPlan, std::string> plan_install(FileChanges& changes, const Auth
         "The guard is injected automatically when `generate` creates new pages.",
         target_text));
   }
-  // The marker goes into the app-config.json as it is now, under the lock of its folder.
-  auto found = load_app_config(options.frontend_path, project);
-  if (!found) return unexpected(std::move(found.error()));
-  if (auto locked = lock_app_config_folder(changes, found->path); !locked) return unexpected(std::move(locked.error()));
-  auto config = load_app_config(options.frontend_path, project);
-  if (!config) return unexpected(std::move(config.error()));
-  auto marker = plan_auth_marker(*config, api_base_url);
+  auto marker = plan_auth_marker(config, api_base_url);
   if (!marker) return unexpected(std::move(marker.error()));
   plan.marker = std::move(*marker);
-  plan.marker_path = config->path;
+  plan.marker_path = config.path;
   return plan;
 }
 
@@ -151,11 +144,22 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   }
   const fs::path target = auth_target_dir(options.frontend_path, project);
   const std::string target_text = display_path(target);
+  // Looked at before the lock, which makes the folder.
+  const bool target_was_there = folder_exists(target);
+
+  // Everything the run changes stands or falls together: should one change fail, what was
+  // done is taken back and the project is as it was found. The folders it changes are locked
+  // until then, and every file it acts on is read under their locks: what another run
+  // changed before is seen, and nothing changes until this run is done.
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::Make);
+  if (!locked) return unexpected(std::move(locked.error()));
+  FileChanges& changes = **locked;
 
   // An app-config.json that cannot be read would fail the marker step at the very end; it
   // fails here instead, before any overlay file is written or any page guarded, so the
-  // project is never left half installed.
-  auto config = load_app_config(options.frontend_path, project);
+  // project is never left half installed. The URL baked into the guard script and the
+  // marker come from this one reading.
+  auto config = load_app_config(marked_app_config(options.frontend_path, project));
   if (!config) return unexpected(std::move(config.error()));
   if (!options.api_base_url && config->exists && !config->root) {
     console::print_warning_line(
@@ -164,7 +168,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   }
   const std::string api_base_url = resolve_api_base_url(options.api_base_url, *config, project);
 
-  if (!folder_exists(target)) {
+  if (!target_was_there) {
     console::print_warning_line(
         fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
                     target_text));
@@ -178,12 +182,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   auto files = render_overlay_files(theme, context);
   if (!files) return unexpected(std::move(files.error()));
 
-  // Everything the run changes stands or falls together: should one change fail, what was
-  // done is taken back and the project is as it was found. The folders it changes are locked
-  // until then.
-  FileChanges changes;
-  if (auto locked = lock_changed_folder(changes, target); !locked) return unexpected(std::move(locked.error()));
-  auto plan = plan_install(changes, options, project, target, target_text, api_base_url);
+  auto plan = plan_install(target, target_text, *config, api_base_url);
   if (!plan) return unexpected(std::move(plan.error()));
 
   AuthInstallReport report;

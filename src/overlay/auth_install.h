@@ -7,7 +7,8 @@
 // Non-fatal problems print "WARNING: " lines on standard error and the run goes on. What the
 // run will change is worked out before the first change; the first error ends the run and
 // takes back every change made before it, so a failed run leaves the project as it found it.
-// One run at a time per project folder (its output folder lock).
+// One run at a time per project folder and per folder of an app-config.json (their locks,
+// held from before the first file is read until the changes are kept or taken back).
 
 #include <filesystem>
 #include <optional>

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <system_error>
+
 #include "console/stderr_line.h"
 #include "core/read_bounds.h"
 #include "core/text_file.h"
@@ -15,15 +18,36 @@ namespace mivora::overlay {
 
 namespace fs = std::filesystem;
 
-Expected<AppConfigFile, std::string> load_app_config(std::string_view frontend_path, std::string_view project) {
+namespace {
+
+// What the writer says of the entry `name` in `folder` (at `path`): nothing when
+// app-config.json may be written there, else its refusal of a link, a folder or any other
+// file that is not a regular file, as the message to show.
+std::optional<std::string> writer_refusal(const fs::path& folder, std::string_view name, const fs::path& path) {
+  auto kind = output_entry_kind(folder, name);
+  if (!kind) return kind.error().message();
+  if (std::error_code refused = refusal_for(*kind)) return OutputError::io(path, refused).message();
+  return std::nullopt;
+}
+
+// For something at `path` that is neither a regular file (links followed) nor nothing, the
+// refusal an install gives for it. A dangling link counts as nothing, and a link to a regular
+// file as that file: a reader reads through it, and a removal rewrites it only when it holds
+// a marker (app_config_write refuses it then).
+std::optional<std::string> unreadable_entry_refusal(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_type type = fs::status(path, ec).type();
+  if (type == fs::file_type::regular || type == fs::file_type::not_found) return std::nullopt;
+  return writer_refusal(path.parent_path(), path.filename().string(), path);
+}
+
+}  // namespace
+
+Expected<AppConfigFile, std::string> load_app_config(const fs::path& path) {
   AppConfigFile config;
-  if (auto found = find_app_config(frontend_path, project)) {
-    config.path = *found;
-    config.exists = true;
-  } else {
-    config.path = app_config_candidates(frontend_path, project).front();
-    return config;
-  }
+  config.path = path;
+  config.exists = regular_file_exists(path);
+  if (!config.exists) return config;
   auto text = read_regular_utf8_file(config.path, kMaxJsonDocumentBytes);
   if (!text) return unexpected(fmt::format("failed to read '{}': {}", config.path.string(), text.error().message));
   auto parsed = parse_json(*text);
@@ -33,6 +57,18 @@ Expected<AppConfigFile, std::string> load_app_config(std::string_view frontend_p
     config.parse_error = parsed.error().to_string();
   }
   return config;
+}
+
+Expected<bool, std::string> read_embedded_auth_marker(const fs::path& path) {
+  if (auto refusal = unreadable_entry_refusal(path)) return unexpected(std::move(*refusal));
+  auto text = read_regular_utf8_file(path, kMaxJsonDocumentBytes);
+  if (!text) {
+    if (text.error().is_refusal())
+      return unexpected(fmt::format("failed to read '{}': {}", path.string(), text.error().message));
+    return false;
+  }
+  auto doc = parse_json(*text);
+  return doc && doc->is_object() && doc->as_object().contains(EMBEDDED_AUTH_KEY);
 }
 
 std::string default_api_base_url(std::string_view project) {
@@ -85,15 +121,12 @@ Expected<AppConfigWrite, std::string> app_config_write(const fs::path& path, con
   if (write.file_name.empty() || !is_valid_utf8(write.file_name)) {
     return unexpected(std::string("app-config.json filename is invalid"));
   }
-  auto kind = output_entry_kind(write.folder, write.file_name);
-  if (!kind) return unexpected(kind.error().message());
-  if (std::error_code refused = refusal_for(*kind)) return unexpected(OutputError::io(path, refused).message());
+  if (auto refusal = writer_refusal(write.folder, write.file_name, path)) return unexpected(std::move(*refusal));
   return write;
 }
 
-Expected<std::optional<AppConfigWrite>, std::string> plan_marker_removal(std::string_view frontend_path,
-                                                                         std::string_view project) {
-  auto config = load_app_config(frontend_path, project);
+Expected<std::optional<AppConfigWrite>, std::string> plan_marker_removal(const fs::path& path) {
+  auto config = load_app_config(path);
   if (!config) return unexpected(std::move(config.error()));
   if (!config->exists) return std::optional<AppConfigWrite>();
   if (!config->root) {

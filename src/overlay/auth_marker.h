@@ -1,11 +1,12 @@
 #pragma once
 
 // The project's app-config.json as the installer and the remover use it: the source of the
-// default API base URL and the file that carries the `embeddedAuth` marker.
+// default API base URL and the file that carries the `embeddedAuth` marker
+// (marked_app_config).
 //
-// It is read once, before anything is written, so that an unreadable file stops the command
-// before it has changed the project, and so that the URL baked into the guard script and the
-// marker come from the same reading.
+// It is read once, under the lock of its folder and before anything is written, so that an
+// unreadable file stops the command before it has changed the project, and so that the URL
+// baked into the guard script and the marker come from the same reading.
 
 #include <filesystem>
 #include <optional>
@@ -18,18 +19,26 @@
 namespace mivora::overlay {
 
 struct AppConfigFile {
-  // The file to mark: the first candidate that is a regular file, else the first candidate.
+  // The file to mark (marked_app_config).
   std::filesystem::path path;
-  bool exists = false;
+  bool exists = false;  // a regular file (links followed) stands there
   // Set when the file exists and parses as JSON (of any shape).
   std::optional<JsonValue> root;
   // The reader's message when the file exists but is not JSON.
   std::string parse_error;
 };
 
-// Reads the app-config.json of `project` under `frontend_path`. Fails with
+// Reads the app-config.json at `path`, when a regular file stands there. Fails with
 // "failed to read '{path}': {reason}" when the file exists but is not readable UTF-8 text.
-Expected<AppConfigFile, std::string> load_app_config(std::string_view frontend_path, std::string_view project);
+Expected<AppConfigFile, std::string> load_app_config(const std::filesystem::path& path);
+
+// Whether the app-config.json at `path` is a JSON object with an `embeddedAuth` member (any
+// value). No file, an unreadable one or one that is not JSON answers false. Something that
+// is there but no file to read (a folder, a FIFO, a device, a link to one of them) cannot be
+// told marked or not: it fails with the refusal an install gives for it, "I/O error at
+// '{path}': {reason}", without being opened. A file too big to be a project's JSON fails as
+// "failed to read '{path}': {reason}".
+Expected<bool, std::string> read_embedded_auth_marker(const std::filesystem::path& path);
 
 // "http://127.0.0.1:3000/api/{project}": the back end's address on a developer's machine.
 std::string default_api_base_url(std::string_view project);
@@ -62,12 +71,11 @@ Expected<AppConfigWrite, std::string> app_config_write(const std::filesystem::pa
 Expected<std::optional<AppConfigWrite>, std::string> plan_auth_marker(const AppConfigFile& config,
                                                                       std::string_view api_base_url);
 
-// app-config.json of `project` without its `embeddedAuth` member (the object's last member
+// The app-config.json at `path` without its `embeddedAuth` member (the object's last member
 // takes its place). Nothing, and the file to stay untouched, when there is no such file, its
 // root is not an object or it has no marker; a file that is not JSON also prints "WARNING:
 // '{}' is not valid JSON ({}); marker removal skipped.". Fails with "failed to read '{}': {}"
 // when the file is not readable UTF-8 text, and as app_config_write does.
-Expected<std::optional<AppConfigWrite>, std::string> plan_marker_removal(std::string_view frontend_path,
-                                                                         std::string_view project);
+Expected<std::optional<AppConfigWrite>, std::string> plan_marker_removal(const std::filesystem::path& path);
 
 }  // namespace mivora::overlay

@@ -42,12 +42,13 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 }
 
 // What is of the overlay in `target` and its app-config.json, looked at before the question:
-// the question shows it. Fails with the first page that cannot be read.
+// the question shows it. Fails with the first page that cannot be read, or an app-config.json
+// that cannot be told marked or not.
 Expected<RemovalPlan, std::string> plan_removal(const AuthRemoveOptions& options, std::string_view project,
                                                 const fs::path& target) {
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
-  auto marker_present = read_embedded_auth_marker(options.frontend_path, project);
+  auto marker_present = read_embedded_auth_marker(marked_app_config(options.frontend_path, project));
   if (!marker_present) return unexpected(std::move(marker_present.error()));
   return RemovalPlan{
       .project = std::string(project),
@@ -81,7 +82,7 @@ Expected<std::optional<RemovalOutcome>, std::string> confirm_removal(const Remov
   return std::optional(RemovalOutcome::Cancelled);
 }
 
-// What a removal changes, worked out (under the folder's lock) before the first change.
+// What a removal changes, worked out (under the folders' locks) before the first change.
 struct RemovalWork {
   std::vector<std::string> removed;          // overlay files to delete, in AUTH_ARTIFACT_FILES order
   std::vector<std::string> unguarded;        // pages to take the guard out of, sorted
@@ -102,19 +103,14 @@ Expected<Unit, std::string> refuse_links(const fs::path& target, std::string_vie
 
 // The overlay's own files go; a login or signup page of someone else stays, with a warning.
 // The guarded pages that stay are read and their guard taken out; app-config.json loses its
-// marker, read under the lock of its folder. Fails with the first file that cannot be read
+// marker. Read under the locks of the folders. Fails with the first file that cannot be read
 // or is a link. Nothing, and no warning, when nothing of the overlay is there.
-Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const AuthRemoveOptions& options,
-                                                     std::string_view project, const fs::path& target) {
+Expected<RemovalWork, std::string> plan_removal_work(const fs::path& target, const fs::path& app_config) {
   RemovalWork work;
-  // app-config.json is looked at under the lock of its folder, also to find nothing there.
-  if (auto config = find_app_config(options.frontend_path, project)) {
-    if (auto locked = lock_app_config_folder(changes, *config); !locked) return unexpected(std::move(locked.error()));
-  }
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
   const std::vector<std::string> own = existing_auth_artifacts(target);
-  auto marked = read_embedded_auth_marker(options.frontend_path, project);
+  auto marked = read_embedded_auth_marker(app_config);
   if (!marked) return unexpected(std::move(marked.error()));
   if (own.empty() && guarded->empty() && !*marked) return work;
 
@@ -137,7 +133,7 @@ Expected<RemovalWork, std::string> plan_removal_work(FileChanges& changes, const
     work.unguarded.push_back(name);
     work.unguarded_texts.push_back(strip_auth_guard(*text));
   }
-  auto marker = plan_marker_removal(options.frontend_path, project);
+  auto marker = plan_marker_removal(app_config);
   if (!marker) return unexpected(std::move(marker.error()));
   work.marker = std::move(*marker);
   return work;
@@ -166,6 +162,66 @@ Expected<Unit, std::string> carry_out_removal(FileChanges& changes, const fs::pa
   return Unit{};
 }
 
+// Whether the removal may go ahead: forced, or the user said yes. Without that, a removal
+// that finds the overlay under the locks goes back to ask.
+enum class Consent { Given, NotAsked };
+
+// The removal proper: under the locks of the project folder and of app-config.json's folder,
+// which are held until the changes are kept or taken back, what is changed is worked out
+// again and carried out; everything stands or falls together. A run that finds nothing to
+// remove takes the locks too, and so clears what killed runs left. Nothing when the overlay
+// is there but the user was not asked.
+Expected<std::optional<RemovalOutcome>, std::string> remove_under_locks(const AuthRemoveOptions& options,
+                                                                        std::string_view project,
+                                                                        const fs::path& target, Consent consent) {
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::LeaveOut);
+  if (!locked) return unexpected(std::move(locked.error()));
+  FileChanges& changes = **locked;
+  auto work = plan_removal_work(target, marked_app_config(options.frontend_path, project));
+  if (!work) return unexpected(std::move(work.error()));
+  if (work->empty()) {
+    changes.keep();
+    print_stdout_line(console::style_cyan(
+        fmt::format("Embedded auth is not installed for project '{}'; nothing to remove.", project)));
+    return std::optional(RemovalOutcome::NotInstalled);
+  }
+  if (consent == Consent::NotAsked) return std::optional<RemovalOutcome>();
+
+  auto carried_out = carry_out_removal(changes, target, *work);
+  if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
+  changes.keep();
+
+  print_removal_report({
+      .project = std::string(project),
+      .target = display_path(target),
+      .removed = std::move(work->removed),
+      .unguarded = std::move(work->unguarded),
+      .marker = work->marker ? std::optional<std::string>(display_path(work->marker->folder / work->marker->file_name))
+                             : std::nullopt,
+  });
+  return std::optional(RemovalOutcome::Removed);
+}
+
+// A first look without the locks and, when it finds the overlay, the question; then the
+// removal. The question is asked before the locks are taken, so that no other run waits on
+// the user's answer. Nothing when the first look found nothing to ask about but the removal,
+// under the locks, found the overlay.
+Expected<std::optional<RemovalOutcome>, std::string> look_ask_and_remove(const AuthRemoveOptions& options,
+                                                                         std::string_view project,
+                                                                         const fs::path& target,
+                                                                         const RemovalQuestion& question) {
+  auto plan = plan_removal(options, project, target);
+  if (!plan) return unexpected(std::move(plan.error()));
+  Consent consent = Consent::NotAsked;
+  if (is_installed(*plan)) {
+    auto answer = confirm_removal(*plan, question);
+    if (!answer) return unexpected(std::move(answer.error()));
+    if (*answer) return *answer;
+    consent = Consent::Given;
+  }
+  return remove_under_locks(options, project, target, consent);
+}
+
 }  // namespace
 
 bool written_by_overlay(std::string_view page_text) {
@@ -183,55 +239,18 @@ std::vector<std::string> existing_auth_artifacts(const fs::path& target) {
 Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOptions& options, std::string_view project,
                                                           const RemovalQuestion& question) {
   const fs::path target = auth_target_dir(options.frontend_path, project);
-  const std::string target_text = display_path(target);
-  bool confirmed = options.force;
-  for (int look = 0;; ++look) {
-    if (!confirmed) {
-      if (look > 1) return unexpected(fmt::format("the overlay of '{}' keeps changing; try again", target_text));
-      auto plan = plan_removal(options, project, target);
-      if (!plan) return unexpected(std::move(plan.error()));
-      if (is_installed(*plan)) {
-        auto answer = confirm_removal(*plan, question);
-        if (!answer) return unexpected(std::move(answer.error()));
-        if (*answer) return **answer;
-        confirmed = true;
-      }
-    }
-
-    // Everything the run changes stands or falls together: should one change fail, what was
-    // done is taken back. What is changed is worked out again now, under the folders' locks,
-    // which are held until the changes are kept or taken back. A run that finds nothing to
-    // remove takes the lock too, and so clears what killed runs left.
-    FileChanges changes;
-    if (folder_exists(target)) {
-      if (auto locked = lock_changed_folder(changes, target); !locked) return unexpected(std::move(locked.error()));
-    }
-    auto work = plan_removal_work(changes, options, project, target);
-    if (!work) return unexpected(std::move(work.error()));
-    if (work->empty()) {
-      changes.keep();
-      print_stdout_line(console::style_cyan(
-          fmt::format("Embedded auth is not installed for project '{}'; nothing to remove.", project)));
-      return RemovalOutcome::NotInstalled;
-    }
-    // Installed by another run after the first look, which found nothing to ask about: ask now.
-    if (!confirmed) continue;
-
-    auto carried_out = carry_out_removal(changes, target, *work);
-    if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
-    changes.keep();
-
-    print_removal_report({
-        .project = std::string(project),
-        .target = target_text,
-        .removed = std::move(work->removed),
-        .unguarded = std::move(work->unguarded),
-        .marker = work->marker
-                      ? std::optional<std::string>(display_path(work->marker->folder / work->marker->file_name))
-                      : std::nullopt,
-    });
-    return RemovalOutcome::Removed;
+  if (options.force) {
+    auto outcome = remove_under_locks(options, project, target, Consent::Given);
+    if (!outcome) return unexpected(std::move(outcome.error()));
+    return **outcome;
   }
+  auto outcome = look_ask_and_remove(options, project, target, question);
+  // Installed by another run between a first look that found nothing to ask about and the
+  // locks: looked at and asked about again, once.
+  if (outcome && !*outcome) outcome = look_ask_and_remove(options, project, target, question);
+  if (!outcome) return unexpected(std::move(outcome.error()));
+  if (!*outcome) return unexpected(fmt::format("the overlay of '{}' keeps changing; try again", display_path(target)));
+  return **outcome;
 }
 
 }  // namespace mivora::overlay

@@ -1,19 +1,113 @@
 #include "overlay/change_locks.h"
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
 #include "console/stderr_line.h"
+#include "overlay/embedded_auth.h"
 
 namespace mivora::overlay {
 
-Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const std::filesystem::path& folder) {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The identity of the folder `folder` leads to, links followed as the lock follows them.
+Expected<FolderIdentity, std::error_code> identity_of_folder(const fs::path& folder) {
+  struct stat info {};
+  const fs::path shown = folder.empty() ? fs::path(".") : folder;
+  if (::stat(shown.c_str(), &info) != 0) return unexpected(std::error_code(errno, std::system_category()));
+  return FolderIdentity{.device = info.st_dev, .inode = info.st_ino};
+}
+
+bool comes_before(const FolderIdentity& a, const FolderIdentity& b) {
+  return std::pair(a.device, a.inode) < std::pair(b.device, b.inode);
+}
+
+bool is_locked(const LockedFolders& locked, const FolderIdentity& identity) {
+  return std::find(locked.begin(), locked.end(), identity) != locked.end();
+}
+
+// Whether every folder of `folders` is among `locked`; one that is not there needs no lock
+// when the run leaves missing folders out.
+bool all_locked(const std::vector<fs::path>& folders, const LockedFolders& locked, MissingFolders missing) {
+  return std::all_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+    if (missing == MissingFolders::LeaveOut && !folder_exists(folder)) return true;
+    auto identity = identity_of_folder(folder);
+    return identity && is_locked(locked, *identity);
+  });
+}
+
+// One try of lock_looked_at_folders: nothing when the second look finds a folder not locked.
+Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look, MissingFolders missing) {
+  auto changes = std::make_unique<FileChanges>();
+  auto locked = lock_in_identity_order(*changes, look(), missing);
+  if (!locked) return unexpected(std::move(locked.error()));
+  // Dropping the change set takes back the folders it made and lets the locks go.
+  if (!all_locked(look(), *locked, missing)) return std::unique_ptr<FileChanges>();
+  return changes;
+}
+
+std::vector<fs::path> auth_folders(std::string_view frontend_path, std::string_view project) {
+  return {auth_target_dir(frontend_path, project), marked_app_config(frontend_path, project).parent_path()};
+}
+
+}  // namespace
+
+Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const fs::path& folder) {
   auto locked = changes.lock_folder(folder);
   if (!locked) return unexpected(locked.error().message());
   if (!*locked) console::print_warning_line(unguarded_folder_warning(folder.empty() ? "." : folder));
   return Unit{};
 }
 
-Expected<Unit, std::string> lock_app_config_folder(FileChanges& changes, const std::filesystem::path& path) {
-  if (path.parent_path().empty()) return Unit{};
-  return lock_changed_folder(changes, path.parent_path());
+Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes, const std::vector<fs::path>& folders,
+                                                            MissingFolders missing) {
+  // A folder has an identity only once it is there: all are made before the first is locked.
+  std::vector<std::pair<FolderIdentity, fs::path>> ordered;
+  for (const fs::path& folder : folders) {
+    if (missing == MissingFolders::Make) {
+      if (auto made = changes.make_folders(folder); !made) return unexpected(made.error().message());
+    } else if (!folder_exists(folder)) {
+      continue;
+    }
+    auto identity = identity_of_folder(folder);
+    if (!identity) return unexpected(OutputError::io(folder, identity.error()).message());
+    ordered.emplace_back(*identity, folder);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });
+
+  LockedFolders locked;
+  for (const auto& [identity, folder] : ordered) {
+    if (is_locked(locked, identity)) continue;
+    if (auto held = lock_changed_folder(changes, folder); !held) return unexpected(std::move(held.error()));
+    locked.push_back(identity);
+  }
+  return locked;
+}
+
+Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
+                                                                           MissingFolders missing) {
+  auto changes = lock_if_unchanged(look, missing);
+  if (changes && !*changes) changes = lock_if_unchanged(look, missing);
+  return changes;
+}
+
+Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
+                                                                      std::string_view project,
+                                                                      MissingFolders missing) {
+  auto changes = lock_looked_at_folders([&] { return auth_folders(frontend_path, project); }, missing);
+  if (changes && !*changes) {
+    return unexpected(fmt::format("the folders to lock for '{}' keep changing; try again",
+                                  display_path(auth_target_dir(frontend_path, project))));
+  }
+  return changes;
 }
 
 }  // namespace mivora::overlay

@@ -2,9 +2,17 @@
 
 // The folders an `auth` run changes, locked through its change set (output/file_changes.h)
 // until the changes are kept or taken back.
+//
+// A run that changes files in two folders holds two locks. Every run takes its locks in one
+// order, that of the folders' identities (device, then inode), so that two runs can never
+// each hold one lock and wait for the other's: `generate` takes only its output folder's.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/expected.h"
 #include "output/file_changes.h"
@@ -16,9 +24,35 @@ namespace mivora::overlay {
 // other and goes on. Fails with the writer's message.
 Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const std::filesystem::path& folder);
 
-// The folder of app-config.json at `path`, locked as above: the projects of one front end
-// share that file, so the run reads it again under this lock before it plans its new text.
-// Nothing to lock for a path without a parent folder (planning the write refuses it).
-Expected<Unit, std::string> lock_app_config_folder(FileChanges& changes, const std::filesystem::path& path);
+// What a run does with a folder to lock that is not there: an install makes it (it writes
+// there), a removal leaves it out (nothing there to remove).
+enum class MissingFolders { Make, LeaveOut };
+
+// The identities of the folders locked by lock_in_identity_order.
+using LockedFolders = std::vector<FolderIdentity>;
+
+// Makes `folders` or leaves out those that are missing, then locks them as lock_changed_folder
+// does, in identity order, each folder once however many of the paths lead to it.
+Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes,
+                                                            const std::vector<std::filesystem::path>& folders,
+                                                            MissingFolders missing);
+
+// Which folders a run changes, as the files there now decide it.
+using FolderLook = std::function<std::vector<std::filesystem::path>()>;
+
+// A fresh change set holding the locks of the folders `look` finds. Which folders those are
+// can change until the locks are held (another run makes or removes a file that decides it),
+// so `look` is asked again under the locks: when it finds a folder that is not locked, the
+// locks are let go and the whole is done once more. Nothing (a null pointer) when the second
+// look, too, finds a folder not locked.
+Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
+                                                                           MissingFolders missing);
+
+// The folders an `auth` run for `project` changes, locked by lock_looked_at_folders: the
+// project folder and the folder of the app-config.json that carries the marker
+// (marked_app_config). Fails with "the folders to lock for '{project folder}' keep changing;
+// try again" when they keep changing.
+Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
+                                                                      std::string_view project, MissingFolders missing);
 
 }  // namespace mivora::overlay

@@ -1,13 +1,8 @@
 #include "overlay/embedded_auth.h"
 
-#include <fmt/format.h>
-
 #include <system_error>
 
-#include "core/read_bounds.h"
-#include "core/text_file.h"
 #include "core/unicode_text.h"
-#include "json/json_reader.h"
 
 namespace mivora::overlay {
 
@@ -64,17 +59,9 @@ std::optional<fs::path> find_app_config(std::string_view frontend_path, std::str
   return std::nullopt;
 }
 
-Expected<bool, std::string> read_embedded_auth_marker(std::string_view frontend_path, std::string_view project) {
-  auto found = find_app_config(frontend_path, project);
-  if (!found) return false;
-  auto text = read_regular_utf8_file(*found, kMaxJsonDocumentBytes);
-  if (!text) {
-    if (text.error().is_refusal())
-      return unexpected(fmt::format("failed to read '{}': {}", found->string(), text.error().message));
-    return false;
-  }
-  auto doc = parse_json(*text);
-  return doc && doc->is_object() && doc->as_object().contains(EMBEDDED_AUTH_KEY);
+fs::path marked_app_config(std::string_view frontend_path, std::string_view project) {
+  if (auto found = find_app_config(frontend_path, project)) return *found;
+  return app_config_candidates(frontend_path, project).front();
 }
 
 }  // namespace mivora::overlay

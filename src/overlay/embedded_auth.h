@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/expected.h"
-
 namespace mivora::overlay {
 
 // The overlay's own files, relative to the target folder, in the order they are installed
@@ -48,10 +46,10 @@ std::vector<std::filesystem::path> app_config_candidates(std::string_view fronte
 // cannot be read counts as absent.
 std::optional<std::filesystem::path> find_app_config(std::string_view frontend_path, std::string_view project);
 
-// Whether the found app-config.json is a JSON object with an `embeddedAuth` member (any
-// value). No file, an unreadable one or one that is not JSON answers false; a file that is
-// too big to be a project's JSON fails as "failed to read '{path}': {reason}".
-Expected<bool, std::string> read_embedded_auth_marker(std::string_view frontend_path, std::string_view project);
+// The app-config.json that carries the marker: the one found, else the first candidate (an
+// install makes it). An install marks it and a removal looks at it, so both commands always
+// mean the same file.
+std::filesystem::path marked_app_config(std::string_view frontend_path, std::string_view project);
 
 // A regular file, or a folder (links followed); false when the status cannot be read.
 bool regular_file_exists(const std::filesystem::path& path);

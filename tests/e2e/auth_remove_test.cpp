@@ -3,8 +3,10 @@
 // leaves, when it refuses or finds nothing to do, and its question on a pseudo-terminal.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 using test_support::box_row;
 using test_support::contains;
 using test_support::count_of;
+using test_support::entry_tree;
 using test_support::file_tree;
 
 const std::string PAGE =
@@ -205,6 +208,77 @@ TEST(AuthRemove, AppConfigThatCannotBeRewritten) {
     EXPECT_EQ(test_support::read_file(dir.path() / "payload/app-config.json"), c.text) << c.name;
     EXPECT_EQ(fs::exists(dir.path() / "fe/shop/login.html"), c.exit_code != 0) << c.name;
     EXPECT_EQ(test_support::read_file(dir.path() / "fe/shop/orders.html") == PAGE, c.exit_code == 0) << c.name;
+  }
+}
+
+// Something that is no file to read (a FIFO, a link to a device, a folder) where the install
+// puts the marker, because no app-config.json place holds a regular file, cannot be told
+// marked or not: the removal refuses it as the install does, forced or not, before it asks or
+// changes anything, and without waiting on it. The same things at a place passed over for a
+// regular file are no concern.
+TEST(AuthRemove, RefusesAnAppConfigThatIsNoFile) {
+  struct Case {
+    const char* name;
+    const char* marked;   // where the install put the marker
+    const char* special;  // made something special after the install
+    std::function<void(const fs::path&)> make_special;
+    std::string err;  // "" when the removal goes ahead
+  };
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const std::string at = "ERROR: I/O error at 'payload/app-config.json': ";
+  const Case cases[] = {
+      {"a FIFO", "payload/app-config.json", "payload/app-config.json", fifo,
+       at + "is not a regular file; refusing to replace it\n"},
+      {"a link to /dev/zero", "payload/app-config.json", "payload/app-config.json",
+       [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       at + "is a symbolic link; refusing to write through it\n"},
+      {"a folder", "payload/app-config.json", "payload/app-config.json",
+       [](const fs::path& p) { fs::create_directory(p); }, at + "Is a directory\n"},
+      {"a FIFO before the regular file", "fe/payload/app-config.json", "payload/app-config.json", fifo, ""},
+      {"a folder after the regular file", "payload/app-config.json", "fe/shop/payload/app-config.json",
+       [](const fs::path& p) { fs::create_directories(p); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    make_auth_project(dir);
+    if (std::string(c.marked) != "payload/app-config.json") {
+      fs::create_directories((dir.path() / c.marked).parent_path());
+      fs::rename(dir.path() / "payload/app-config.json", dir.path() / c.marked);
+    }
+    ASSERT_EQ(auth(dir, "--create").exit_code, 0);
+    ASSERT_TRUE(contains(test_support::read_file(dir.path() / c.marked), "embeddedAuth"));
+    fs::create_directories((dir.path() / c.special).parent_path());
+    fs::remove(dir.path() / c.special);
+    c.make_special(dir.path() / c.special);
+    const auto before = entry_tree(dir.path());
+
+    if (c.err.empty()) {
+      RunResult r = run_bounded({"auth", "--remove", "--force", "--project", "shop", "--frontend-path", "fe"},
+                                {.cwd = dir.path()});
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(box_row(r.out, "Marker"), std::string("removed (") + c.marked + ")");
+      EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"));
+      EXPECT_EQ(entry_tree(dir.path())[c.special], before.at(c.special));
+      continue;
+    }
+    for (std::vector<std::string> extra : {std::vector<std::string>{"--force"}, {}}) {
+      std::vector<std::string> args = {"auth", "--remove", "--project", "shop", "--frontend-path", "fe"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      RunResult r = run_bounded(args, {.cwd = dir.path()});
+      EXPECT_EQ(r.exit_code, 1) << extra.size();
+      EXPECT_EQ(r.out, "") << extra.size();
+      EXPECT_EQ(r.err, c.err) << extra.size();
+      EXPECT_EQ(entry_tree(dir.path()), before) << extra.size();
+    }
+    // On a terminal, too, the refusal comes before the plan and the question.
+    PtySession session({"auth", "--remove", "--project", "shop", "--frontend-path", "fe"}, {.cwd = dir.path()});
+    ASSERT_TRUE(session.wait_for(c.err.substr(0, c.err.size() - 1), std::chrono::seconds(10))) << session.transcript();
+    EXPECT_EQ(session.finish().exit_code, 1);
+    EXPECT_FALSE(contains(session.transcript(), "Proceed?"));
+    EXPECT_FALSE(contains(session.transcript(), "Auth Removal Summary"));
+    EXPECT_EQ(entry_tree(dir.path()), before);
   }
 }
 

@@ -14,14 +14,6 @@ namespace {
 const std::string APP_CONFIG =
     R"("appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"})";
 
-// The program under `timeout`: a run that hangs fails the test with exit code 124 instead
-// of stalling the whole suite.
-RunResult run_bounded(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
-  std::vector<std::string> bounded = {"--kill-after=5", "60", MD_BINARY};
-  bounded.insert(bounded.end(), args.begin(), args.end());
-  return run_program(bounded, {.cwd = cwd, .binary = "/usr/bin/timeout"});
-}
-
 // A run refused with exactly `err` on standard error, exit code 1, and no output folder.
 struct RefusedRun {
   std::vector<std::string> args;
@@ -32,7 +24,7 @@ template <std::size_t N>
 void expect_refused(const RefusedRun (&cases)[N], const std::filesystem::path& cwd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[2]);
-    RunResult r = run_bounded(c.args, cwd);
+    RunResult r = run_bounded(c.args, {.cwd = cwd});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, c.err);
     EXPECT_FALSE(std::filesystem::exists(cwd / "out"));
@@ -74,7 +66,7 @@ TEST(PayloadSpecialFiles, ManyIncludesOfABigFileEndAtTheSizeBound) {
     SCOPED_TRACE(command);
     std::vector<std::string> args = {command, "-p", "app.json"};
     if (std::string(command) == "generate") args.insert(args.end(), {"-o", "out"});
-    RunResult r = run_bounded(args, dir.path());
+    RunResult r = run_bounded(args, {.cwd = dir.path()});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err,
               "ERROR: Failed to load payload: Payload too large: 'big.json' takes the source text read for this "
@@ -114,7 +106,7 @@ TEST(PayloadSpecialFiles, DeepIncludeChainsEndAtTheDepthBound) {
   };
   expect_refused(cases, dir.path());
   // A chain right at the bound loads whole: the 64th file's page is there.
-  RunResult deepest = run_bounded({"preview", "-p", "deepest.json"}, dir.path());
+  RunResult deepest = run_bounded({"preview", "-p", "deepest.json"}, {.cwd = dir.path()});
   EXPECT_EQ(deepest.exit_code, 0) << deepest.err;
   EXPECT_NE(deepest.out.find("Total files: 132\n"), std::string::npos) << deepest.out;
   EXPECT_NE(deepest.out.find(" p64.html "), std::string::npos) << deepest.out;
@@ -132,7 +124,7 @@ TEST(PayloadSpecialFiles, IncludePastTheRootStaysAtTheRoot) {
   up += "../../../x.json";  // more steps up than there are folders
   dir.write("x.json", R"({"pages":[{"pageId":"stray"}]})");
   dir.write("app.json", "{" + APP_CONFIG + ",\"pages\":[{\"include\":\"" + up + "\"}]}");
-  RunResult r = run_bounded({"validate", "-p", "app.json"}, dir.path());
+  RunResult r = run_bounded({"validate", "-p", "app.json"}, {.cwd = dir.path()});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "ERROR: Failed to load payload: Payload file is not found: /x.json\n");
   EXPECT_EQ(r.out, "");

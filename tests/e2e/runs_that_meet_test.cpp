@@ -247,6 +247,76 @@ TEST(LockHeldUntilTakenBack, AWaitingRunFindsTheProjectAsItWas) {
   }
 }
 
+// Runs `commands` (in `cwd`) all at once, each in a thread of its own.
+std::vector<RunResult> run_together(const std::vector<std::vector<std::string>>& commands, const fs::path& cwd) {
+  std::vector<RunResult> results(commands.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    threads.emplace_back([&, i] { results[i] = run_program(commands[i], {.cwd = cwd}); });
+  }
+  for (std::thread& t : threads) t.join();
+  return results;
+}
+
+std::vector<std::string> create_command(const std::string& project, const std::string& frontend_path) {
+  return {"auth", "--create", "--project", project, "--frontend-path", frontend_path};
+}
+
+// Two installs into two projects that share one app-config.json, started together: the one
+// that comes second waits for the other's locks and builds on what it left, so both end
+// installed, every page of both guarded, and the marker in the shared file.
+TEST(ConcurrentInstalls, TwoProjectsSharingAnAppConfigBothEndInstalled) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    for (const char* project : {"shop", "store"}) {
+      for (const char* page : {"index.html", "orders.html", "customers.html"})
+        dir.write(std::string("fe/") + project + "/" + page, PAGE);
+    }
+    dir.write("fe/payload/app-config.json", R"({"appConfig": {"apiBaseUrl": "http://x/api"}, "pages": []})");
+    const auto results = run_together({create_command("shop", "fe"), create_command("store", "fe")}, dir.path());
+    for (const RunResult& r : results) EXPECT_EQ(r.exit_code, 0) << r.err;
+    for (const char* project : {"shop", "store"}) {
+      for (const char* page : {"index.html", "orders.html", "customers.html"}) {
+        EXPECT_EQ(count_of(read_file(dir.path() / "fe" / project / page), "js/kvq_auth.js"), 1u)
+            << project << "/" << page;
+      }
+      EXPECT_TRUE(fs::is_regular_file(dir.path() / "fe" / project / "js/kvq_auth.js")) << project;
+      EXPECT_FALSE(fs::exists(dir.path() / "fe" / project / OUTPUT_LOCK_FILE_NAME)) << project;
+    }
+    const std::string config = read_file(dir.path() / "fe/payload/app-config.json");
+    EXPECT_TRUE(contains(config, "\"embeddedAuth\": {\n    \"enabled\": true")) << config;
+    EXPECT_TRUE(contains(config, "\"pages\": []")) << config;
+  }
+}
+
+// Each of two installs locks the folder the other marks its app-config.json in (links make
+// one project folder the other's app-config.json folder): taking the locks in one order,
+// neither ever holds one lock while it waits for the other's, so both go through at once
+// instead of one giving up after the wait for a folder in use.
+TEST(ConcurrentInstalls, CrossedFoldersNeverWaitOnEachOther) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    // First: project fe/shop, app-config.json in payload/. Second: project x/other/p, which
+    // is payload/, and app-config.json in x/other/payload/, which is fe/shop/. Its pages keep
+    // the first run in the project folder's lock a while before it wants the other.
+    for (int i = 0; i < 300; ++i) dir.write("fe/shop/page" + std::to_string(i) + ".html", PAGE);
+    dir.write("payload/app-config.json", R"({"appConfig": {"apiBaseUrl": "http://x/api"}})");
+    dir.write("fe/shop/app-config.json", R"({"appConfig": {"apiBaseUrl": "http://y/api"}})");
+    fs::create_directories(dir.path() / "x/other");
+    fs::create_directory_symlink("../../payload", dir.path() / "x/other/p");
+    fs::create_directory_symlink("../../fe/shop", dir.path() / "x/other/payload");
+
+    const auto results = run_together({create_command("shop", "fe"), create_command("p", "x/other")}, dir.path());
+    for (const RunResult& r : results) EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(count_of(read_file(dir.path() / "fe/shop/page0.html"), "js/kvq_auth.js"), 1u);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "payload/js/kvq_auth.js"));
+    EXPECT_TRUE(contains(read_file(dir.path() / "payload/app-config.json"), "\"embeddedAuth\""));
+    EXPECT_TRUE(contains(read_file(dir.path() / "fe/shop/app-config.json"), "\"embeddedAuth\""));
+  }
+}
+
 // Temporary files a killed run left in the folders a run writes go with that run, however
 // deep (the asset tree), in app-config.json's folder too; a removal that finds nothing to
 // remove clears them as well. Anything else of such a name stays.

@@ -1,11 +1,13 @@
 // Where the overlay looks for the project's app-config.json and how it reads the marker.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "../support/files.h"
+#include "overlay/auth_marker.h"
 #include "overlay/embedded_auth.h"
 
 namespace mivora::overlay {
@@ -43,11 +45,14 @@ TEST(FindAppConfig, FirstRegularFilePassingOverFolders) {
   TempDir dir;
   const std::string fe = (dir.path() / "root" / "fe").string();
   EXPECT_EQ(find_app_config(fe, "p"), std::nullopt);
+  // Nothing found: the first candidate is the one to mark, folder or not.
+  EXPECT_EQ(marked_app_config(fe, "p"), dir.path() / "root/payload/app-config.json");
   dir.write("root/fe/p/payload/app-config.json", "{}");
   EXPECT_EQ(find_app_config(fe, "p"), dir.path() / "root/fe/p/payload/app-config.json");
   fs::create_directories(dir.path() / "root/payload/app-config.json");  // a folder of that name
   dir.write("root/fe/payload/app-config.json", "{}");
   EXPECT_EQ(find_app_config(fe, "p"), dir.path() / "root/fe/payload/app-config.json");
+  EXPECT_EQ(marked_app_config(fe, "p"), dir.path() / "root/fe/payload/app-config.json");
 }
 
 TEST(ReadEmbeddedAuthMarker, AnyValueOfTheMemberCounts) {
@@ -66,11 +71,52 @@ TEST(ReadEmbeddedAuthMarker, AnyValueOfTheMemberCounts) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    dir.write("payload/app-config.json", c.text);
-    EXPECT_EQ(read_embedded_auth_marker((dir.path() / "apps").string(), "p").value(), c.marked) << c.text;
+    EXPECT_EQ(read_embedded_auth_marker(dir.write("payload/app-config.json", c.text)).value(), c.marked) << c.text;
   }
   TempDir empty;
-  EXPECT_FALSE(read_embedded_auth_marker((empty.path() / "apps").string(), "p").value());
+  EXPECT_FALSE(read_embedded_auth_marker(empty.path() / "payload/app-config.json").value());
+}
+
+// Something that is there but no file to read cannot be told marked or not: refused as an
+// install refuses it, without being opened (a FIFO without a writer would block the read).
+// A dangling link is nothing to read, and a link to a file is read through.
+TEST(ReadEmbeddedAuthMarker, RefusesWhatIsNoFileToRead) {
+  TempDir dir;
+  const fs::path path = dir.path() / "payload/app-config.json";
+  const std::string at = "I/O error at '" + path.string() + "': ";
+  struct Case {
+    const char* name;
+    void (*plant)(const fs::path&);
+    std::string error;  // "" when it reads as not marked
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       at + "is not a regular file; refusing to replace it"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       at + "is a symbolic link; refusing to write through it"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, at + "Is a directory"},
+      {"a dangling link", [](const fs::path& p) { fs::create_symlink("nowhere.json", p); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path() / "payload");
+    fs::create_directories(dir.path() / "payload");
+    c.plant(path);
+    auto marked = read_embedded_auth_marker(path);
+    if (c.error.empty()) {
+      ASSERT_TRUE(marked) << marked.error();
+      EXPECT_FALSE(*marked);
+    } else {
+      ASSERT_FALSE(marked);
+      EXPECT_EQ(marked.error(), c.error);
+    }
+  }
+  fs::remove_all(dir.path() / "payload");
+  dir.write("payload/real.json", R"({"embeddedAuth": {}})");
+  fs::create_symlink("real.json", path);
+  auto through_link = read_embedded_auth_marker(path);
+  ASSERT_TRUE(through_link) << through_link.error();
+  EXPECT_TRUE(*through_link);
 }
 
 TEST(DisplayPath, ForwardSlashesAndValidText) {

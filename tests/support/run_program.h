@@ -138,4 +138,13 @@ inline RunResult run_program(const std::vector<std::string>& args, const RunOpti
   return result;
 }
 
+// The program under `timeout`: a run that hangs (on a FIFO, say) fails the test with exit
+// code 124 instead of stalling the whole suite.
+inline RunResult run_bounded(const std::vector<std::string>& args, RunOptions options = {}) {
+  std::vector<std::string> bounded = {"--kill-after=5", "60", options.binary.string()};
+  bounded.insert(bounded.end(), args.begin(), args.end());
+  options.binary = "/usr/bin/timeout";
+  return run_program(bounded, options);
+}
+
 }  // namespace mivora::test_support
