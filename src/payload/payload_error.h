@@ -2,7 +2,8 @@
 
 // The payload loader's own error. The commands show its message after "Failed to load
 // payload: ", except for a call that gave the loader nothing to load, which is a missing
-// argument of the command.
+// argument of the command. Every path and include text in a message is shown with its control
+// characters escaped (shown_path.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -50,10 +51,17 @@ class PayloadError {
     std::filesystem::path in_file;  // the file whose `pages` holds it
     std::size_t limit;
   };
+  // An `include` or `extends` text holding a NUL character: the system call would cut the
+  // path there and read another file than the one written ("a\u0000b.json" read "a").
+  struct NulInPath {
+    std::string member;             // "include" or "extends"
+    std::string written;            // as written in the payload
+    std::filesystem::path in_file;  // the file that holds it
+  };
   // Neither a path nor a ready payload.
   struct NothingToLoad {};
   using Variant = std::variant<NotFound, InvalidJson, CircularInclude, InvalidInclude, Io, ExpansionLimit, SizeLimit,
-                               IncludeDepthLimit, NothingToLoad>;
+                               IncludeDepthLimit, NulInPath, NothingToLoad>;
 
   PayloadError(Variant v) : v_(std::move(v)) {}
 

@@ -26,7 +26,8 @@ Expected<JsonValue, PayloadError> read_payload_file(const std::filesystem::path&
 
 // Lexical normalisation: "." dropped, ".." takes away the name before it; ".." of the root
 // is the root ("/../../x" is "/x"), and a relative path keeps the ".." that climb above its
-// start ("a/../../x" is "../x"). Never looks at the disk.
+// start ("a/../../x" is "../x"). Never looks at the disk: "link/../x" is "x" even when
+// "link" is a symbolic link to a folder elsewhere, whose parent the system would go to.
 std::filesystem::path normalize_path(const std::filesystem::path& path);
 
 // Component-wise equality, where "a/./b", "a//b" and "a/b/" all equal "a/b" (a leading "."

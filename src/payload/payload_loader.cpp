@@ -22,6 +22,14 @@ std::string clean_path_text(std::string_view text) {
   return std::string(text);
 }
 
+// A payload text names a file only without a NUL character: the system call would cut the
+// path there and read another file than the one written.
+Expected<Unit, PayloadError> check_no_nul(std::string_view member, const std::string& written,
+                                          const fs::path& in_file) {
+  if (written.find('\0') == std::string::npos) return Unit{};
+  return unexpected(PayloadError(PayloadError::NulInPath{std::string(member), written, in_file}));
+}
+
 fs::path root_path_of(const fs::path& payload_path) {
   fs::path cleaned = clean_path_text(payload_path.native());
   if (cleaned.is_absolute()) return cleaned;
@@ -43,6 +51,8 @@ Expected<JsonValue, PayloadError> load_from_path(const fs::path& root_path, cons
     root.as_object().erase("extends");
     if (!extends_value.is_string())
       return unexpected(PayloadError(PayloadError::InvalidInclude{"extends (non-string)"}));
+    if (auto usable = check_no_nul("extends", extends_value.as_string(), root_path); !usable)
+      return unexpected(std::move(usable).error());
     const fs::path base_path = normalize_path(parent_or_current(root_path) / extends_value.as_string());
     auto base = chain.read_counted(base_path, base_path.string());
     if (!base) return base;
@@ -113,6 +123,7 @@ Expected<Unit, PayloadError> expand_into(JsonArray& pages, const fs::path& base_
     }
     if (!include->is_string()) return unexpected(PayloadError(PayloadError::InvalidInclude{"include (non-string)"}));
     const std::string& written = include->as_string();
+    if (auto usable = check_no_nul("include", written, in_file); !usable) return usable;
     const fs::path include_path = normalize_path(base_folder / written);
     if (chain.contains(include_path)) return unexpected(PayloadError(PayloadError::CircularInclude{written}));
     if (chain.depth() >= chain.limits().max_include_depth)

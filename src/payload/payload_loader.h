@@ -2,7 +2,9 @@
 
 // Loading a payload: the root file, one level of `extends` merged under it, and `include`
 // elements of `pages` expanded recursively with circular includes refused. The result is
-// the whole tree or the first failure, never a partial document.
+// the whole tree or the first failure, never a partial document. An `include` or `extends`
+// text is joined to the folder of the file that holds it and normalised lexically
+// (normalize_path); one holding a NUL character is refused, since no file can be named by it.
 
 #include <cstddef>
 #include <cstdint>

@@ -112,6 +112,42 @@ TEST(PayloadSpecialFiles, DeepIncludeChainsEndAtTheDepthBound) {
   EXPECT_NE(deepest.out.find(" p64.html "), std::string::npos) << deepest.out;
 }
 
+// A NUL in an include or extends text would cut the path the system call sees ("a\u0000b.json"
+// read the file "a"): such a path is refused wherever it is written, and shown escaped, as
+// are the control characters of any path the loader names.
+TEST(PayloadSpecialFiles, PathsWithANulAreRefusedAndControlCharactersShownEscaped) {
+  TempDir dir;
+  const std::string here = dir.path().string();
+  const std::string page = R"({"pages":[{"pageId":"cut","pageTitle":"Cut","fields":[{"name":"code","type":"text"}]}]})";
+  dir.write("a", page);  // what the cut path names: it must never be read
+  dir.write("include.json", "{" + APP_CONFIG + R"(,"pages":[{"include":"a\u0000b.json"}]})");
+  dir.write("extends.json", "{" + APP_CONFIG + R"(,"extends":"a\u0000b.json","pages":[]})");
+  dir.write("nested.json", "{" + APP_CONFIG + R"(,"pages":[{"include":"sub/inner.json"}]})");
+  dir.write("sub/inner.json", R"({"pages":[{"include":"../a\u0000\u0000"}]})");
+  dir.write("broken.json", "{" + APP_CONFIG + R"(,"pages":[{"include":"gone\n\u001b[2J.json"}]})");
+  dir.write("circle.json", "{" + APP_CONFIG + R"(,"pages":[{"include":"circle\tx/../circle.json"}]})");
+  const std::string loading = "ERROR: Failed to load payload: ";
+  const RefusedRun cases[] = {
+      {{"generate", "-p", "include.json", "-o", "out"},
+       loading + "Invalid include path 'a\\u0000b.json' in '" + here +
+           "/include.json': a file path cannot hold a NUL character\n"},
+      {{"generate", "-p", "extends.json", "-o", "out"},
+       loading + "Invalid extends path 'a\\u0000b.json' in '" + here +
+           "/extends.json': a file path cannot hold a NUL character\n"},
+      {{"generate", "-p", "nested.json", "-o", "out"},
+       loading + "Invalid include path '../a\\u0000\\u0000' in '" + here +
+           "/sub/inner.json': a file path cannot hold a NUL character\n"},
+      {{"validate", "-p", "include.json"},
+       loading + "Invalid include path 'a\\u0000b.json' in '" + here +
+           "/include.json': a file path cannot hold a NUL character\n"},
+      {{"generate", "-p", "broken.json", "-o", "out"},
+       loading + "Payload file is not found: " + here + "/gone\\n\\u001b[2J.json\n"},
+      {{"validate", "-p", "circle.json"},
+       loading + "Circular include detected: 'circle\\tx/../circle.json' is already in the include chain\n"},
+  };
+  expect_refused(cases, dir.path());
+}
+
 // An include that climbs past the root of the file system stays at the root, as the system
 // resolves it: it names /x.json, not x.json in the current folder.
 TEST(PayloadSpecialFiles, IncludePastTheRootStaysAtTheRoot) {
