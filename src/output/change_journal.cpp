@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "output/change_faults.h"
 
@@ -12,6 +15,12 @@ namespace mivora {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names are small: one block holds those of hundreds of files.
+constexpr std::size_t BLOCK_BYTES = 64 * 1024;
+// A previous file's second name: its archive name (the name and ".archive." with up to ten
+// digits) or a temporary name (33 bytes).
+constexpr std::size_t KEPT_NAME_EXTRA = 48;
 
 // A path that could not be put back, noted without letting a failed allocation end the way
 // back half done.
@@ -23,59 +32,104 @@ void note(std::vector<fs::path>& paths, const fs::path& path) noexcept {
 
 }  // namespace
 
-ChangeJournal::Entry ChangeJournal::entry(int folder, std::string name, fs::path shown) {
+fs::path ChangeJournal::Step::shown() const {
+  if (base == nullptr) return fs::path(relative);
+  fs::path joined = *base;
+  joined /= fs::path(relative);
+  return joined;
+}
+
+ChangeJournal::Entry::Entry(Entry&& other) noexcept
+    : journal_(std::exchange(other.journal_, nullptr)),
+      room_(other.room_),
+      folder_(other.folder_),
+      name_(other.name_),
+      base_(other.base_),
+      relative_(other.relative_) {}
+
+ChangeJournal::Entry::~Entry() {
+  if (journal_ != nullptr) journal_->let_go(room_);
+}
+
+ChangeJournal::Entry ChangeJournal::entry(int folder, std::string_view name, const fs::path* base,
+                                          std::string_view relative) {
   Entry entry;
-  entry.step_.folder = folder;
-  entry.step_.name = std::move(name);
-  entry.step_.shown = std::move(shown);
-  // Room for the name a previous file is kept under (an archive or a temporary name).
-  entry.step_.kept_as.reserve(entry.step_.name.size() + 40);
+  entry.folder_ = folder;
+  entry.name_ = name;
+  entry.base_ = base;
+  entry.relative_ = relative;
+  // Each text with its terminating zero.
+  entry.room_ = 2 * name.size() + relative.size() + KEPT_NAME_EXTRA + 3;
   const std::lock_guard lock(mutex_);
-  // Room for this step and every other one prepared and not yet recorded.
-  ++outstanding_;
-  const std::size_t wanted = steps_.size() + outstanding_;
-  if (steps_.capacity() < wanted) steps_.reserve(wanted * 2);
+  const std::size_t bytes = promised_bytes_ + entry.room_;
+  // Everything promised fits in the last block, so that what is recorded never asks the heap.
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) {
+    Block block;
+    block.size = std::max(BLOCK_BYTES, 2 * bytes);
+    block.bytes = std::make_unique<char[]>(block.size);
+    blocks_.reserve(blocks_.size() + 1);
+    blocks_.push_back(std::move(block));
+  }
+  const std::size_t steps = steps_.size() + promised_steps_ + 1;
+  if (steps_.capacity() < steps) steps_.reserve(2 * steps);
+  promised_bytes_ = bytes;
+  ++promised_steps_;
+  entry.journal_ = this;
   return entry;
 }
 
-void ChangeJournal::add(Step step) {
+ChangeJournal::Entry ChangeJournal::entry(const fs::path& folder) { return entry(-1, {}, nullptr, folder.native()); }
+
+void ChangeJournal::let_go(std::size_t bytes) {
   const std::lock_guard lock(mutex_);
-  if (outstanding_ > 0) --outstanding_;
-  steps_.push_back(std::move(step));
+  promised_bytes_ -= std::min(bytes, promised_bytes_);
+  if (promised_steps_ > 0) --promised_steps_;
 }
 
-void ChangeJournal::made_folder(Entry entry) {
-  entry.step_.kind = Kind::MadeFolder;
-  add(std::move(entry.step_));
+const char* ChangeJournal::store_locked(std::string_view text) {
+  Block& block = blocks_.back();
+  char* at = block.bytes.get() + block.used;
+  std::memcpy(at, text.data(), text.size());
+  at[text.size()] = '\0';
+  block.used += text.size() + 1;
+  return at;
 }
 
-void ChangeJournal::made_subfolder(Entry entry) {
-  entry.step_.kind = Kind::MadeSubfolder;
-  add(std::move(entry.step_));
+void ChangeJournal::record(Entry& entry, Kind kind, std::string_view kept_as) {
+  const std::lock_guard lock(mutex_);
+  Step step;
+  step.kind = kind;
+  step.folder = entry.folder_;
+  step.name = store_locked(entry.name_);
+  step.kept_as = store_locked(kept_as);
+  step.base = entry.base_;
+  const char* relative = store_locked(entry.relative_);
+  step.relative = std::string_view(relative, entry.relative_.size());
+  steps_.push_back(step);
+  promised_bytes_ -= std::min(entry.room_, promised_bytes_);
+  if (promised_steps_ > 0) --promised_steps_;
+  entry.journal_ = nullptr;
 }
+
+void ChangeJournal::made_folder(Entry entry) { record(entry, Kind::MadeFolder, {}); }
+
+void ChangeJournal::made_subfolder(Entry entry) { record(entry, Kind::MadeSubfolder, {}); }
 
 void ChangeJournal::put_file(Entry entry, std::string_view previous_as, PreviousFile previous) {
-  Step& step = entry.step_;
-  step.kind = previous_as.empty()                  ? Kind::Created
-              : previous == PreviousFile::Archived ? Kind::Archived
-                                                   : Kind::Replaced;
-  step.kept_as.assign(previous_as);
-  add(std::move(step));
+  const Kind kind = previous_as.empty()                  ? Kind::Created
+                    : previous == PreviousFile::Archived ? Kind::Archived
+                                                         : Kind::Replaced;
+  record(entry, kind, previous_as);
 }
 
-void ChangeJournal::removed_file(Entry entry, std::string_view kept_as) {
-  entry.step_.kind = Kind::Removed;
-  entry.step_.kept_as.assign(kept_as);
-  add(std::move(entry.step_));
-}
+void ChangeJournal::removed_file(Entry entry, std::string_view kept_as) { record(entry, Kind::Removed, kept_as); }
 
 void ChangeJournal::keep() {
   const std::lock_guard lock(mutex_);
   for (const Step& step : steps_) {
-    if (step.kind == Kind::Replaced || step.kind == Kind::Removed) ::unlinkat(step.folder, step.kept_as.c_str(), 0);
+    if (step.kind == Kind::Replaced || step.kind == Kind::Removed) ::unlinkat(step.folder, step.kept_as, 0);
   }
   steps_.clear();
-  outstanding_ = 0;
 }
 
 std::vector<fs::path> ChangeJournal::undo_files() {
@@ -85,26 +139,25 @@ std::vector<fs::path> ChangeJournal::undo_files() {
     const Step& step = *it;
     if (step.kind == Kind::MadeFolder) continue;
     if (injected_change_failure(FileChange::Restore)) {
-      note(not_restored, step.shown);
+      note(not_restored, step.shown());
       continue;
     }
     int failed = 0;
     switch (step.kind) {
       case Kind::MadeFolder: break;
-      case Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name.c_str(), AT_REMOVEDIR); break;
-      case Kind::Created: failed = ::unlinkat(step.folder, step.name.c_str(), 0); break;
+      case Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name, AT_REMOVEDIR); break;
+      case Kind::Created: failed = ::unlinkat(step.folder, step.name, 0); break;
       case Kind::Replaced:
       case Kind::Archived:
       case Kind::Removed:
         // The previous file takes its name back in one step, whatever stands there now.
-        failed = ::renameat(step.folder, step.kept_as.c_str(), step.folder, step.name.c_str());
+        failed = ::renameat(step.folder, step.kept_as, step.folder, step.name);
         break;
     }
-    if (failed != 0) note(not_restored, step.shown);
+    if (failed != 0) note(not_restored, step.shown());
   }
   // The user's folders stay listed for remove_made_folders.
   std::erase_if(steps_, [](const Step& step) { return step.kind != Kind::MadeFolder; });
-  outstanding_ = 0;
   return not_restored;
 }
 
@@ -115,7 +168,7 @@ std::vector<fs::path> ChangeJournal::remove_made_folders() {
   for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
     const Step& step = *it;
     if (step.kind != Kind::MadeFolder) continue;
-    if (::rmdir(step.shown.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST) note(not_removed, step.shown);
+    if (::rmdir(step.relative.data()) != 0 && errno != ENOTEMPTY && errno != EEXIST) note(not_removed, step.shown());
   }
   steps_.clear();
   return not_removed;

@@ -11,11 +11,13 @@
 // made folder is removed again. Taking back needs no disk space and no memory worth the name.
 //
 // Writers record their changes from any thread (pages are written beside the generation).
+// The names are kept in the journal's own blocks of memory: a writer thread that asked the
+// heap for them once per file would wait on the generating thread's use of it.
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <mutex>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,19 +35,23 @@ class ChangeJournal {
   ChangeJournal(const ChangeJournal&) = delete;
   ChangeJournal& operator=(const ChangeJournal&) = delete;
 
-  // One change about to be made: everything it needs is allocated before the change, so that
-  // recording it afterwards cannot fail.
+  // Room for the record of one change, taken before the change is made, so that recording it
+  // afterwards cannot fail. A change that is not made lets its room go with the entry.
   class Entry;
-  Entry entry(int folder, std::string name, std::filesystem::path shown);
+  // `name` in the open folder `folder`, shown in reports as `base` / `relative`. The texts
+  // must stay valid until the entry is recorded or dropped.
+  Entry entry(int folder, std::string_view name, const std::filesystem::path* base, std::string_view relative);
+  // A folder of the user's path (made or to be made by the run), shown as it is.
+  Entry entry(const std::filesystem::path& folder);
 
   // A folder of the user's path made by the run, removed on the way back while it is empty.
   void made_folder(Entry entry);
-  // A folder made inside the open folder `folder` (below an output folder).
+  // A folder made inside the open folder of the entry (below an output folder).
   void made_subfolder(Entry entry);
-  // A file put at a name: `previous_as` is where the previous file is kept (empty when there
-  // was none).
+  // A file put at the entry's name: `previous_as` is where the previous file is kept (empty
+  // when there was none).
   void put_file(Entry entry, std::string_view previous_as, PreviousFile previous);
-  // A file moved from its name to `kept_as`, a temporary name.
+  // A file moved from the entry's name to `kept_as`, a temporary name.
   void removed_file(Entry entry, std::string_view kept_as);
 
   // The changes stay: the previous files kept only for the way back go.
@@ -62,26 +68,47 @@ class ChangeJournal {
   struct Step {
     Kind kind = Kind::Created;
     int folder = -1;  // an open folder of the writer's, alive until the changes are settled
-    std::string name;
-    std::string kept_as;
-    std::filesystem::path shown;  // for reports; the folder itself for a MadeFolder step
+    const char* name = nullptr;
+    const char* kept_as = nullptr;
+    const std::filesystem::path* base = nullptr;  // nullptr for a folder of the user's path
+    std::string_view relative;                    // below `base`, or the folder's whole path
+    std::filesystem::path shown() const;
   };
-  void add(Step step);
+  // A block of the journal's memory for names, used from its start.
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t used = 0;
+  };
+
+  void let_go(std::size_t bytes);
+  void record(Entry& entry, Kind kind, std::string_view kept_as);
+  const char* store_locked(std::string_view text);
 
   std::mutex mutex_;
   std::vector<Step> steps_;
-  std::size_t outstanding_ = 0;  // entries handed out and not yet recorded
+  std::vector<Block> blocks_;       // names are stored in the last one
+  std::size_t promised_bytes_ = 0;  // room held by entries not yet recorded
+  std::size_t promised_steps_ = 0;
 
  public:
   class Entry {
    public:
-    Entry(Entry&&) noexcept = default;
-    Entry& operator=(Entry&&) noexcept = default;
+    Entry(Entry&& other) noexcept;
+    Entry& operator=(Entry&&) = delete;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry();
 
    private:
     friend class ChangeJournal;
     Entry() = default;
-    Step step_;
+    ChangeJournal* journal_ = nullptr;  // nullptr once recorded
+    std::size_t room_ = 0;
+    int folder_ = -1;
+    std::string_view name_;
+    const std::filesystem::path* base_ = nullptr;
+    std::string_view relative_;
   };
 };
 
