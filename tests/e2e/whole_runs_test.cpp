@@ -174,6 +174,15 @@ const std::vector<std::string> GENERATE = {
 const std::vector<std::string> CREATE = {"auth", "--create", "--project", "shop", "--frontend-path", "fe"};
 const std::vector<std::string> REMOVE = {"auth", "--remove", "--force", "--project", "shop", "--frontend-path", "fe"};
 
+// The project generated, with the overlay installed or not.
+void make_project(const TempDir& dir, bool installed) {
+  dir.write("fe/payload/app-config.json", payload_with("Code"));
+  std::vector<std::string> fresh = GENERATE;
+  fresh.pop_back();
+  ASSERT_EQ(run_program(fresh, {.cwd = dir.path()}).exit_code, 0);
+  if (installed) ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+}
+
 // Every page of the project carries the guard (true), or none does (false); fails the test
 // when the pages disagree.
 bool pages_guarded(const fs::path& project) {
@@ -209,11 +218,7 @@ TEST(RacingRuns, EndAsOneAfterTheOther) {
     for (int round = 0; round < 10; ++round) {
       SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
       TempDir dir;
-      dir.write("fe/payload/app-config.json", payload_with("Code"));
-      std::vector<std::string> fresh = GENERATE;
-      fresh.pop_back();
-      ASSERT_EQ(run_program(fresh, {.cwd = dir.path()}).exit_code, 0);
-      if (c.installed_before) ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+      make_project(dir, c.installed_before);
 
       RunResult generated;
       std::thread generating([&] { generated = run_program(GENERATE, {.cwd = dir.path()}); });
@@ -245,11 +250,7 @@ TEST(RacingRuns, AChangeJustBeforeTheLockIsSeenByTheGeneration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    dir.write("fe/payload/app-config.json", payload_with("Code"));
-    std::vector<std::string> fresh = GENERATE;
-    fresh.pop_back();
-    ASSERT_EQ(run_program(fresh, {.cwd = dir.path()}).exit_code, 0);
-    if (c.installed_before) ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+    make_project(dir, c.installed_before);
 
     RunResult authed;
     bool ran = false;
