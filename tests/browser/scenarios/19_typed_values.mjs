@@ -110,6 +110,18 @@ async function editFirst(t, p, pageId, filledId) {
   await t.page.waitForFunction((id) => document.getElementById(id).value !== '', filledId);
 }
 
+// Brings `selector` into view inside its form and waits until it stands there: a drawer that
+// has just opened may still be sliding in, and a click on what lies outside the window fails.
+async function inView(page, selector) {
+  const target = page.locator(selector);
+  await target.scrollIntoViewIfNeeded();
+  await page.waitForFunction((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight;
+  }, selector);
+  return target;
+}
+
 // Opens the form of `pageId` for a new record.
 async function addNew(t, p, pageId) {
   seed(t.mock);
@@ -212,7 +224,7 @@ for (const p of PLUGINS) {
       // The switch is drawn disabled like the other read-only controls: a click changes nothing.
       assert.equal(await verified.isDisabled(), true);
       assert.equal(await verified.isChecked(), true);
-      await page.locator('label:has(#is-verified)').click({ force: true });
+      await (await inView(page, 'label:has(#is-verified)')).click({ force: true });
       assert.equal(await verified.isChecked(), true, 'a read-only checkbox cannot be toggled');
       assert.equal((await page.locator('#is-verified-label').textContent()).trim(), 'Verified');
       const stored = await savedPayment(t, SAVE_UPDATE);
