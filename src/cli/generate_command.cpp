@@ -26,9 +26,9 @@ bool succeeded(const RunOutcome& outcome) { return outcome && outcome->success; 
 
 // A run from its output folder's lock to its kept or taken-back changes.
 struct GenerationRun {
-  RunOutcome outcome = unexpected(CommandError::missing_argument("the run did not start"));
-  std::string not_put_back;  // "; could not put back '{path}'" per change that stayed
-  bool guarded = true;       // false on a file system without advisory locks
+  RunOutcome outcome;
+  bool guarded = true;            // false on a file system without advisory locks
+  std::string not_put_back = {};  // "; could not put back '{path}'" per change that stayed
 };
 
 GenerateResult refused(std::vector<std::string> errors) {
@@ -77,14 +77,9 @@ std::string not_put_back_note(const std::vector<std::filesystem::path>& paths) {
 // takes back every change of one that did not (a new project's folder goes with them).
 GenerationRun generate_under_lock(const GenerateArgs& args, const GenerateTarget& target,
                                   const PluginRegistry& registry) {
-  GenerationRun run;
   auto folder = project::OutputRun::open(target.output, folder_mode_of(args));
-  if (!folder) {
-    run.outcome = unexpected(CommandError(folder.error()));
-    return run;
-  }
-  run.guarded = (*folder)->guarded();
-  run.outcome = generate_in_held_folder(args, target, registry);
+  if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
+  GenerationRun run{.outcome = generate_in_held_folder(args, target, registry), .guarded = (*folder)->guarded()};
   if (succeeded(run.outcome)) {
     (*folder)->keep();
   } else {

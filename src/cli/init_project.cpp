@@ -22,38 +22,25 @@ std::uint64_t elapsed_ms(Clock::time_point start) {
 
 // An init from its output folder's lock to its kept or taken-back changes.
 struct InitRun {
-  InitOutcome outcome = unexpected(CommandError::missing_argument("the run did not start"));
+  InitOutcome outcome;
   bool guarded = true;  // false on a file system without advisory locks
 };
 
-// Loads the starter payload, holds the output folder, starts the project in it, then keeps
-// every change of a run that succeeded and takes back every change of one that did not (a
-// new project's folder goes with them).
+// Loads the starter payload (the run's own file), holds the output folder, starts the project
+// in it, then keeps every change of a run that succeeded and takes back every change of one
+// that did not (a new project's folder goes with them).
 InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::path& payload_file,
                         const std::filesystem::path& output, const std::string& plugin_id, project::FolderMode mode) {
-  InitRun run;
   auto payload = load_payload(payload_file);
-  if (!payload) {
-    run.outcome = unexpected(CommandError(std::move(payload).error()));
-    return run;
-  }
+  if (!payload) return {.outcome = unexpected(CommandError(std::move(payload).error()))};
   auto plugin = get_plugin(registry, plugin_id);
-  if (!plugin) {
-    run.outcome = unexpected(CommandError(std::move(plugin).error()));
-    return run;
-  }
+  if (!plugin) return {.outcome = unexpected(CommandError(std::move(plugin).error()))};
   auto folder = project::OutputRun::open(output, mode);
-  if (!folder) {
-    run.outcome = unexpected(CommandError(folder.error()));
-    return run;
-  }
-  run.guarded = (*folder)->guarded();
+  if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
+
   auto started = project::init_in_folder(*payload, **plugin, output, plugin_id);
-  if (!started) {
-    run.outcome = unexpected(CommandError(std::move(started).error()));
-  } else {
-    run.outcome = std::move(*started);
-  }
+  InitRun run{.outcome = started ? InitOutcome(std::move(*started)) : unexpected(CommandError(started.error())),
+              .guarded = (*folder)->guarded()};
   if (run.outcome && run.outcome->success) {
     (*folder)->keep();
   } else {

@@ -64,32 +64,42 @@ bool worth_clearing(int folder) {
   return worth;
 }
 
-// More folders than this between a folder and the held one mean the way up is not leading there.
+// More folders than this between a folder and the root mean the way up is not leading there.
 constexpr int MAX_LEVELS = 1024;
+
+// Calls `visit(fd, identity)` for the open folder `folder`, then for each folder above it up
+// to the root, until `visit` returns false.
+template <class Visit>
+void walk_up(int folder, Visit visit) {
+  int at = folder;
+  FolderIdentity below;
+  for (int level = 0; level < MAX_LEVELS; ++level) {
+    const FolderIdentity here = identity_of(at);
+    if (here == FolderIdentity{} || here == below) break;  // the root is its own parent
+    if (!visit(at, here)) break;
+    const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at != folder) ::close(at);
+    at = up;
+    below = here;
+    if (at < 0) break;
+  }
+  if (at >= 0 && at != folder) ::close(at);
+}
 
 // Takes the locks of the open folder `folder` and of each folder above it, up to `base`
 // (held by the run, so not taken again): a run that holds any of them may be writing in
 // `folder`. False, with nothing taken, when one of them cannot be had at once or when the
 // way up does not lead to `base` (the folder was moved away meanwhile).
 bool lock_way_up(int folder, FolderIdentity base, std::vector<BriefFolderLock>& locks) {
-  int at = folder;
   bool reached = false;
-  for (int level = 0; level < MAX_LEVELS; ++level) {
-    const FolderIdentity here = identity_of(at);
-    if (here == FolderIdentity{}) break;
-    if (here == base) {
-      reached = true;
-      break;
-    }
+  walk_up(folder, [&](int at, FolderIdentity here) {
+    reached = here == base;
+    if (reached) return false;
     auto lock = BriefFolderLock::try_take(at);
-    if (!lock) break;
+    if (!lock) return false;
     locks.push_back(std::move(*lock));
-    const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (at != folder) ::close(at);
-    at = up;
-    if (at < 0 || identity_of(at) == here) break;  // the root: `base` was not on the way
-  }
-  if (at >= 0 && at != folder) ::close(at);
+    return true;
+  });
   if (!reached) locks.clear();
   return reached;
 }
@@ -154,19 +164,12 @@ bool lock_file_held(int folder) {
 }  // namespace
 
 bool inside_another_runs_folder(int folder) {
-  int at = ::openat(folder, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  FolderIdentity below = identity_of(folder);
   bool inside = false;
-  for (int level = 0; at >= 0 && level < MAX_LEVELS && !inside; ++level) {
-    const FolderIdentity here = identity_of(at);
-    if (here == FolderIdentity{} || here == below) break;  // the root is its own parent
+  walk_up(folder, [&](int at, FolderIdentity here) {
+    if (at == folder) return true;  // the caller's own
     inside = !held_here(here) && lock_file_held(at);
-    const int up = ::openat(at, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::close(at);
-    at = up;
-    below = here;
-  }
-  if (at >= 0) ::close(at);
+    return !inside;
+  });
   return inside;
 }
 

@@ -35,16 +35,16 @@ bool is_locked(const LockedFolders& locked, const FolderIdentity& identity) {
 
 // Whether every folder of `folders` is among `locked`; one that is not there needs no lock
 // when the run leaves missing folders out.
-bool all_locked(const std::vector<fs::path>& folders, const LockedFolders& locked, MissingFolders missing) {
+bool all_locked(const std::vector<fs::path>& folders, const LockedFolders& locked, AbsentFolders missing) {
   return std::all_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
-    if (missing == MissingFolders::LeaveOut && !folder_exists(folder)) return true;
+    if (missing == AbsentFolders::LeaveOut && !folder_exists(folder)) return true;
     auto identity = identity_of_folder(folder);
     return identity && is_locked(locked, *identity);
   });
 }
 
 // One try of lock_looked_at_folders: nothing when the second look finds a folder not locked.
-Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look, MissingFolders missing) {
+Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look, AbsentFolders missing) {
   auto changes = std::make_unique<FileChanges>();
   auto locked = lock_in_identity_order(*changes, look(), missing);
   if (!locked) return unexpected(std::move(locked.error()));
@@ -67,11 +67,11 @@ Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const fs::
 }
 
 Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes, const std::vector<fs::path>& folders,
-                                                            MissingFolders missing) {
+                                                            AbsentFolders missing) {
   // A folder has an identity only once it is there: all are made before the first is locked.
   std::vector<std::pair<FolderIdentity, fs::path>> ordered;
   for (const fs::path& folder : folders) {
-    if (missing == MissingFolders::Make) {
+    if (missing == AbsentFolders::Make) {
       if (auto made = changes.make_folders(folder); !made) return unexpected(made.error().message());
     } else if (!folder_exists(folder)) {
       continue;
@@ -93,15 +93,14 @@ Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes
 }
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
-                                                                           MissingFolders missing) {
+                                                                           AbsentFolders missing) {
   auto changes = lock_if_unchanged(look, missing);
   if (changes && !*changes) changes = lock_if_unchanged(look, missing);
   return changes;
 }
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
-                                                                      std::string_view project,
-                                                                      MissingFolders missing) {
+                                                                      std::string_view project, AbsentFolders missing) {
   auto changes = lock_looked_at_folders([&] { return auth_folders(frontend_path, project); }, missing);
   if (changes && !*changes) {
     return unexpected(fmt::format("the folders to lock for '{}' keep changing; try again",

@@ -26,7 +26,7 @@ Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const std:
 
 // What a run does with a folder to lock that is not there: an install makes it (it writes
 // there), a removal leaves it out (nothing there to remove).
-enum class MissingFolders { Make, LeaveOut };
+enum class AbsentFolders { Make, LeaveOut };
 
 // The identities of the folders locked by lock_in_identity_order.
 using LockedFolders = std::vector<FolderIdentity>;
@@ -35,7 +35,7 @@ using LockedFolders = std::vector<FolderIdentity>;
 // does, in identity order, each folder once however many of the paths lead to it.
 Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes,
                                                             const std::vector<std::filesystem::path>& folders,
-                                                            MissingFolders missing);
+                                                            AbsentFolders missing);
 
 // Which folders a run changes, as the files there now decide it.
 using FolderLook = std::function<std::vector<std::filesystem::path>()>;
@@ -46,13 +46,13 @@ using FolderLook = std::function<std::vector<std::filesystem::path>()>;
 // locks are let go and the whole is done once more. Nothing (a null pointer) when the second
 // look, too, finds a folder not locked.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
-                                                                           MissingFolders missing);
+                                                                           AbsentFolders missing);
 
 // The folders an `auth` run for `project` changes, locked by lock_looked_at_folders: the
 // project folder and the folder of the app-config.json that carries the marker
 // (marked_app_config). Fails with "the folders to lock for '{project folder}' keep changing;
 // try again" when they keep changing.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
-                                                                      std::string_view project, MissingFolders missing);
+                                                                      std::string_view project, AbsentFolders missing);
 
 }  // namespace mivora::overlay
