@@ -10,15 +10,13 @@ namespace mivora::cli {
 
 namespace {
 
-// Enter alone keeps the overlay: files are removed only on an explicit yes.
-constexpr bool ENTER_ALONE_MEANS_YES = false;
-
 // The question on the real terminal: keys from standard input, drawn on standard error.
 Expected<bool, std::string> ask_on_terminal(std::string_view question) {
   auto terminal = console::RawTerminal::open();
   if (!terminal) return unexpected(std::move(terminal.error()));
   console::Prompter prompter(**terminal);
-  return prompter.confirm(question, ENTER_ALONE_MEANS_YES);
+  // Enter alone keeps the overlay: files are removed only on an explicit yes.
+  return prompter.confirm(question, console::EnterMeans::No);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ CommandError::Variant from_project(const project::ProjectError& error) {
     CommandError::Variant operator()(ProjectError::MissingPageId) const {
       return CommandError::MissingArgument{"page_id required for form scope"};
     }
+    CommandError::Variant operator()(const ProjectError::Refused& e) const { return CommandError::Refused{e.message}; }
     CommandError::Variant operator()(ProjectError::MissingPluginId) const {
       return CommandError::MissingArgument{"appConfig.plugin not found and plugin_override is not set"};
     }
@@ -57,6 +58,7 @@ std::string command_error_message(const CommandError& error) {
     std::string operator()(const CommandError::OutputExists& e) const {
       return fmt::format("Output directory already exists: {}", e.path.string());
     }
+    std::string operator()(const CommandError::Refused& e) const { return e.message; }
   };
   return std::visit(Message{}, error.variant());
 }

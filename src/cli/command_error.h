@@ -53,8 +53,12 @@ class CommandError {
   struct OutputExists {
     std::filesystem::path path;
   };
-  using Variant =
-      std::variant<LoadPayload, PluginFailure, Manifest, Io, Output, MissingArgument, ValidationFailed, OutputExists>;
+  // A run that cannot go ahead as asked, in words of its own.
+  struct Refused {
+    std::string message;
+  };
+  using Variant = std::variant<LoadPayload, PluginFailure, Manifest, Io, Output, MissingArgument, ValidationFailed,
+                               OutputExists, Refused>;
 
   CommandError(Variant v) : v_(std::move(v)) {}
   // A failure of a layer below becomes a command failure wherever a command step calls it.
@@ -91,7 +95,7 @@ class CommandError {
 
 // "Failed to load payload: {}", the wrapped plugin, manifest or output message unchanged,
 // "I/O error at '{}': {}", "Missing required argument: {}", "Validation failed: {}" (joined
-// by "; "), "Output directory already exists: {}".
+// by "; "), "Output directory already exists: {}", a refusal's own words.
 std::string command_error_message(const CommandError& error);
 
 }  // namespace mivora

@@ -5,7 +5,9 @@
 #include "cli/generate_options.h"
 #include "cli/generate_summary.h"
 #include "cli/generation_flow.h"
+#include "cli/overlay_notices.h"
 #include "cli/progress.h"
+#include "cli/taken_back.h"
 #include "cli/report.h"
 #include "core/keep_until_exit.h"
 #include "output/folder_lock.h"
@@ -20,21 +22,20 @@ using Clock = std::chrono::steady_clock;
 
 // A run that got as far as a result (the plugin's, or a refused payload's) or stopped on a
 // command error.
-using RunOutcome = Expected<GenerateResult, CommandError>;
+using RunOutcome = Expected<Generated, CommandError>;
 
-bool succeeded(const RunOutcome& outcome) { return outcome && outcome->success; }
+bool succeeded(const RunOutcome& outcome) { return outcome && outcome->result.success; }
 
 // A run from its output folder's lock to its kept or taken-back changes.
 struct GenerationRun {
   RunOutcome outcome;
-  bool guarded = true;            // false on a file system without advisory locks
-  std::string not_put_back = {};  // "; could not put back '{path}'" per change that stayed
+  bool guarded = true;  // false on a file system without advisory locks
 };
 
-GenerateResult refused(std::vector<std::string> errors) {
-  GenerateResult failed;
-  failed.errors = std::move(errors);
-  failed.success = false;
+Generated refused(std::vector<std::string> errors) {
+  Generated failed;
+  failed.result.errors = std::move(errors);
+  failed.result.success = false;
   return failed;
 }
 
@@ -54,23 +55,18 @@ RunOutcome generate_in_held_folder(const GenerateArgs& args, const GenerateTarge
   const GenerationRequest request = GenerationRequest::of(args);
   auto checked = check_payload(*payload, request, registry);
   if (!checked) return unexpected(std::move(checked).error());
-  if (!checked->passed()) return refused(checked->errors());
+  if (!checked->passed()) return refused(checked->errors_for_generate());
 
-  RunOutcome result = generate_checked(*payload, *checked, target.output, request);
+  RunOutcome generated = generate_checked(*payload, *checked, target.output, request);
   // The command ends after its report: the payload goes with the process.
   keep_until_exit(std::move(*payload));
-  if (result) {
+  if (generated) {
     std::vector<std::string> warnings = std::move(checked->payload_checks.warnings);
-    warnings.insert(warnings.end(), result->warnings.begin(), result->warnings.end());
-    result->warnings = std::move(warnings);
+    std::vector<std::string>& own = generated->result.warnings;
+    warnings.insert(warnings.end(), own.begin(), own.end());
+    own = std::move(warnings);
   }
-  return result;
-}
-
-std::string not_put_back_note(const std::vector<std::filesystem::path>& paths) {
-  std::string note;
-  for (const std::filesystem::path& path : paths) note += "; could not put back '" + path.string() + "'";
-  return note;
+  return generated;
 }
 
 // Holds the output folder, generates, then keeps every change of a run that succeeded and
@@ -82,8 +78,13 @@ GenerationRun generate_under_lock(const GenerateArgs& args, const GenerateTarget
   GenerationRun run{.outcome = generate_in_held_folder(args, target, registry), .guarded = (*folder)->guarded()};
   if (succeeded(run.outcome)) {
     (*folder)->keep();
+    return run;
+  }
+  const std::vector<std::filesystem::path> not_put_back = (*folder)->take_back();
+  if (run.outcome) {
+    add_not_put_back(run.outcome->result.errors, not_put_back);
   } else {
-    run.not_put_back = not_put_back_note((*folder)->take_back());
+    run.outcome = unexpected(with_not_put_back(std::move(run.outcome).error(), not_put_back));
   }
   return run;
 }
@@ -98,14 +99,17 @@ HandlerResult report(const GenerationRun& run, const GenerateTarget& target) {
     if (run.outcome.error().as<CommandError::OutputExists>()) {
       print_output_exists(target.output.string());
     } else {
-      print_error_line(command_error_message(run.outcome.error()) + run.not_put_back);
+      print_error_line(command_error_message(run.outcome.error()));
     }
     return HandlerResult::reported_failure();
   }
-  const GenerateResult& result = *run.outcome;
+  const GenerateResult& result = run.outcome->result;
   if (!result.success) {
     print_generate_failure(result.errors);
     return HandlerResult::reported_failure();
+  }
+  if (!run.outcome->missing_overlay_files.empty()) {
+    print_warning_line(missing_overlay_warning(target.output, run.outcome->missing_overlay_files));
   }
   print_generate_success({result.plugin_id, result.output_dir, result.files_written, result.archived, result.warnings,
                           result.duration_ms});
@@ -129,7 +133,7 @@ HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& tar
   const Clock::time_point start = Clock::now();
   auto spinner = start_spinner("Generating...");
   GenerationRun run = generate_under_lock(args, target, registry);
-  if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
+  if (run.outcome) run.outcome->result.duration_ms = elapsed_ms(start);
   spinner->finish_and_clear();
   if (!run.guarded) print_warning_line(unguarded_folder_warning(target.output));
   return report(run, target);

@@ -30,14 +30,14 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 
 }  // namespace
 
-std::vector<std::string> CheckedPayload::errors() const {
+std::vector<std::string> CheckedPayload::errors_for_generate() const {
   if (!payload_checks.is_valid) return payload_checks.errors;
   return joined(plugin_errors, page_name_clashes);
 }
 
-std::vector<std::string> CheckedPayload::all_errors() const {
+std::vector<std::string> CheckedPayload::errors_for_validate() const {
   if (!payload_checks.is_valid) return joined(payload_checks.errors, page_name_clashes);
-  return errors();
+  return errors_for_generate();
 }
 
 namespace {
@@ -75,11 +75,13 @@ Expected<CheckedPayload, CommandError> check_payload(const JsonValue& payload, c
   return checked;
 }
 
-Expected<GenerateResult, CommandError> generate_checked(const JsonValue& payload, const CheckedPayload& checked,
-                                                        const std::filesystem::path& output,
-                                                        const GenerationRequest& request) {
+Expected<Generated, CommandError> generate_checked(const JsonValue& payload, const CheckedPayload& checked,
+                                                   const std::filesystem::path& output,
+                                                   const GenerationRequest& request) {
   using Outcome = Expected<GenerateResult, CommandError>;
-  return project::generate_keeping_overlay<CommandError>(payload, output, [&]() -> Outcome {
+  auto overlay = project::overlay_marked_by(payload, output);
+  if (!overlay) return unexpected(CommandError(overlay.error()));
+  auto result = project::generate_keeping_overlay<CommandError>(*overlay, output, [&]() -> Outcome {
     if (request.scope == "form") {
       auto page = project::generate_form_scope(payload, output, checked.plugin_id, *checked.plugin, request.page,
                                                request.skip_shared);
@@ -90,6 +92,9 @@ Expected<GenerateResult, CommandError> generate_checked(const JsonValue& payload
     if (!whole) return unexpected(CommandError(std::move(whole).error()));
     return std::move(*whole);
   });
+  if (!result) return unexpected(std::move(result).error());
+  return Generated{.result = std::move(*result),
+                   .missing_overlay_files = *overlay ? (*overlay)->missing_files() : std::vector<std::string>()};
 }
 
 }  // namespace mivora::cli

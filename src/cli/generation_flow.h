@@ -1,8 +1,9 @@
 #pragma once
 
-// The steps of every command that builds from a payload, in their order: load it, check it,
-// generate from it. `validate` runs the first two, `generate` all three, so that a payload
-// `validate` calls valid is one `generate` builds.
+// The two steps of every command that builds from a loaded payload, in their order: check
+// it, then generate from it. `validate` runs the first, `generate` both, so that a payload
+// `validate` calls valid is one `generate` builds. Each command loads the payload itself
+// (`generate` only once it holds its output folder).
 //
 // Checking is the payload's own checks (validate_payload) for the run's scope and page, then,
 // once they pass, its plugin's: the plugin named by --plugin or else by appConfig.plugin,
@@ -46,12 +47,12 @@ struct CheckedPayload {
   std::string plugin_id;  // set when the payload's own checks pass
   std::shared_ptr<Plugin> plugin;
 
-  // The errors that refuse the payload, as `generate` reports them: its own, else its
-  // plugin's and the page name clashes.
-  std::vector<std::string> errors() const;
-  // Every error found, as `validate` lists them: the page name clashes follow the payload's
-  // own errors too.
-  std::vector<std::string> all_errors() const;
+  // The errors `generate` refuses the payload with: those of the first checks that failed,
+  // the payload's own, else its plugin's and the page name clashes.
+  std::vector<std::string> errors_for_generate() const;
+  // The errors `validate` lists: the same, but the page name clashes follow the payload's
+  // own errors too, so that one run tells all it can.
+  std::vector<std::string> errors_for_validate() const;
   bool passed() const { return payload_checks.is_valid && plugin_errors.empty() && page_name_clashes.empty(); }
 };
 
@@ -63,11 +64,20 @@ ValidationScope validation_scope_of(const std::string& scope);
 Expected<CheckedPayload, CommandError> check_payload(const JsonValue& payload, const GenerationRequest& request,
                                                      const PluginRegistry& registry);
 
+// A generation that ran to its result, and what it found of the login overlay.
+struct Generated {
+  GenerateResult result;
+  // The overlay files a project the payload marks protected lacks (its pages then load a
+  // guard that is not there); empty for an unprotected project.
+  std::vector<std::string> missing_overlay_files;
+};
+
 // Generates a payload that passed its checks into `output`: the whole application, or the
 // one page with the project manifest's bookkeeping. An installed login overlay is kept (its
-// files stay, every page written carries its guard).
-Expected<GenerateResult, CommandError> generate_checked(const JsonValue& payload, const CheckedPayload& checked,
-                                                        const std::filesystem::path& output,
-                                                        const GenerationRequest& request);
+// files stay, every page written carries its guard); an overlay file that cannot be read
+// fails the run before anything is written.
+Expected<Generated, CommandError> generate_checked(const JsonValue& payload, const CheckedPayload& checked,
+                                                   const std::filesystem::path& output,
+                                                   const GenerationRequest& request);
 
 }  // namespace mivora::cli

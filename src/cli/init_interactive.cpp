@@ -66,12 +66,12 @@ Expected<InitSettings, std::string> ask_settings(console::Prompter& prompter,
   if (!port) return unexpected(port.error());
   s.port = *port;
 
-  auto use_auth = prompter.confirm("Use authentication?", true);
+  auto use_auth = prompter.confirm("Use authentication?", console::EnterMeans::Yes);
   if (!use_auth) return unexpected(use_auth.error());
   s.no_auth = !*use_auth;
 
   if (is_existing_folder(s.output)) {
-    auto overwrite = prompter.confirm(fmt::format("Output `{}` already exists. Overwrite?", s.output.string()), false);
+    auto overwrite = prompter.confirm(fmt::format("Output `{}` already exists. Overwrite?", s.output.string()), console::EnterMeans::No);
     if (!overwrite) return unexpected(overwrite.error());
     s.overwrite = *overwrite;
   }
@@ -123,7 +123,7 @@ InteractiveOutcome run_init_dialogue(const std::vector<InitPluginChoice>& regist
 
   console::print_box(review_body(*settings), "Review Settings", "cyan");
   std::fflush(stdout);
-  auto proceed = prompter.confirm("Proceed with the settings above?", true);
+  auto proceed = prompter.confirm("Proceed with the settings above?", console::EnterMeans::Yes);
   if (!proceed) return io_error(proceed.error());
   if (!*proceed) return InitCancelled{};
   return std::move(*settings);

@@ -2,11 +2,14 @@
 
 #include <chrono>
 
+#include "cli/overlay_notices.h"
 #include "cli/progress.h"
 #include "cli/report.h"
+#include "cli/taken_back.h"
 #include "output/folder_lock.h"
 #include "payload/payload_loader.h"
 #include "project/output_run.h"
+#include "project/overlay_keeping.h"
 #include "project/project_init.h"
 
 namespace mivora::cli {
@@ -24,11 +27,31 @@ std::uint64_t elapsed_ms(Clock::time_point start) {
 struct InitRun {
   InitOutcome outcome;
   bool guarded = true;  // false on a file system without advisory locks
+  // The overlay files a protected project lacks after a run that kept its overlay.
+  std::vector<std::string> missing_overlay_files = {};
 };
+
+// The starting application over an installed login overlay keeps it, as a generation does:
+// the overlay's files stay and every page written carries the guard. A starter payload with
+// `auth` would have the plugin write a login of its own beside the overlay's, whose two
+// guards send visitors from one login page to the other: refused before anything is written.
+InitRun start_keeping_overlay(const JsonValue& payload, const Plugin& plugin, const std::filesystem::path& output,
+                              const std::string& plugin_id) {
+  auto overlay = project::overlay_installed_in(output);
+  if (!overlay) return {.outcome = unexpected(CommandError(overlay.error()))};
+  if (*overlay && payload.get("auth") != nullptr) {
+    return {.outcome = unexpected(CommandError(CommandError::Refused{own_login_over_overlay_refusal(output)}))};
+  }
+  auto started = project::generate_keeping_overlay<project::ProjectError>(
+      *overlay, output, [&] { return project::init_in_folder(payload, plugin, output, plugin_id); });
+  if (!started) return {.outcome = unexpected(CommandError(started.error()))};
+  return {.outcome = std::move(*started),
+          .missing_overlay_files = *overlay ? (*overlay)->missing_files() : std::vector<std::string>()};
+}
 
 // Loads the starter payload (the run's own file), holds the output folder, starts the project
 // in it, then keeps every change of a run that succeeded and takes back every change of one
-// that did not (a new project's folder goes with them).
+// that did not (a new project's folder goes with them), naming what could not be put back.
 InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::path& payload_file,
                         const std::filesystem::path& output, const std::string& plugin_id, project::FolderMode mode) {
   auto payload = load_payload(payload_file);
@@ -38,14 +61,19 @@ InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::p
   auto folder = project::OutputRun::open(output, mode);
   if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
 
-  auto started = project::init_in_folder(*payload, **plugin, output, plugin_id);
-  InitRun run{.outcome = started ? InitOutcome(std::move(*started)) : unexpected(CommandError(started.error())),
-              .guarded = (*folder)->guarded()};
+  InitRun run = start_keeping_overlay(*payload, **plugin, output, plugin_id);
+  run.guarded = (*folder)->guarded();
   if (run.outcome && run.outcome->success) {
     (*folder)->keep();
-  } else {
-    (*folder)->take_back();
+    return run;
   }
+  const std::vector<std::filesystem::path> not_put_back = (*folder)->take_back();
+  if (run.outcome) {
+    add_not_put_back(run.outcome->errors, not_put_back);
+  } else {
+    run.outcome = unexpected(with_not_put_back(std::move(run.outcome).error(), not_put_back));
+  }
+  run.missing_overlay_files.clear();
   return run;
 }
 
@@ -61,6 +89,7 @@ Expected<GenerateResult, CommandError> init_project(const PluginRegistry& regist
   if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
   spinner->finish_and_clear();
   if (!run.guarded) print_warning_line(unguarded_folder_warning(output));
+  if (!run.missing_overlay_files.empty()) print_warning_line(missing_overlay_warning(output, run.missing_overlay_files));
   return std::move(run.outcome);
 }
 

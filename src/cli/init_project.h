@@ -18,7 +18,10 @@ namespace mivora::cli {
 // output folder must not exist: one that does, also one another run made a moment before,
 // ends the run with OutputExists. A run that does not succeed changes nothing: the files it
 // wrote, replaced or archived and the manifest are as they were, and a folder it made itself
-// is removed again. The spinner is gone before this returns.
+// is removed again; a file that could not be put back is named in its errors. An installed
+// login overlay is kept as `generate` keeps it, with a WARNING when its files are missing;
+// a starter payload with a login of the plugin's own is refused over it. The spinner is gone
+// before this returns.
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
                                                     const std::filesystem::path& output, const std::string& plugin_id,

@@ -152,7 +152,8 @@ Expected<std::string, std::string> Prompter::text(std::string_view prompt, std::
   }
 }
 
-Expected<bool, std::string> Prompter::confirm(std::string_view prompt, bool default_yes) {
+Expected<bool, std::string> Prompter::confirm(std::string_view prompt, EnterMeans enter) {
+  const bool default_yes = enter == EnterMeans::Yes;
   std::string line = question(prompt) + " " + paint_if(default_yes ? "(Y/n)" : "(y/N)", "", false, true) + " " +
                      paint_if("›", "", false, true) + " ";
   draw({line});

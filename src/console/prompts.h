@@ -28,6 +28,9 @@ namespace mivora::console {
 // whichever comes first; an empty text gives "cannot parse integer from empty string".
 Expected<std::uint16_t, std::string> parse_u16(std::string_view text);
 
+// What Enter alone answers to a yes/no question.
+enum class EnterMeans { Yes, No };
+
 class Prompter {
  public:
   explicit Prompter(TerminalIo& io) : io_(io) {}
@@ -35,8 +38,9 @@ class Prompter {
   // What was typed, exactly (no trimming); the default on an empty answer.
   Expected<std::string, std::string> text(std::string_view prompt, std::string_view default_text);
 
-  // y or n in either case answers at once; Enter takes the default. Other keys are ignored.
-  Expected<bool, std::string> confirm(std::string_view prompt, bool default_yes);
+  // y or n in either case answers at once; Enter answers as `enter` says. Other keys are
+  // ignored.
+  Expected<bool, std::string> confirm(std::string_view prompt, EnterMeans enter);
 
   // Asks until the answer parses (see parse_u16); an empty answer takes the default.
   Expected<std::uint16_t, std::string> number_u16(std::string_view prompt, std::uint16_t default_value);

@@ -1,5 +1,9 @@
 #include "overlay/auth_keep.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/folder_tree.h"
@@ -33,18 +37,30 @@ bool embedded_auth_enabled(const JsonValue& payload) {
   return enabled != nullptr && enabled->is_bool() && enabled->as_bool();
 }
 
-std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const fs::path& output_dir) {
+Expected<std::vector<AuthArtifactSnapshot>, std::string> snapshot_auth_artifacts(const fs::path& output_dir) {
   std::vector<AuthArtifactSnapshot> snapshot;
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     // Only regular files: reading a named pipe would wait forever, and a link is not the
     // project's own file.
     auto kind = output_entry_kind(output_dir, name);
-    if (!kind || *kind != EntryKind::Regular) continue;
+    if (!kind) return unexpected(kind.error().message());
+    if (*kind != EntryKind::Regular) continue;
     fs::path path = output_dir / name;
     auto bytes = read_regular_file(path, kMaxProjectPageBytes);
-    if (bytes) snapshot.push_back({std::string(name), std::move(path), std::move(*bytes)});
+    if (!bytes) return unexpected(fmt::format("failed to read '{}': {}", display_path(path), bytes.error().message));
+    snapshot.push_back({std::string(name), std::move(path), std::move(*bytes)});
   }
   return snapshot;
+}
+
+std::vector<std::string> missing_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot) {
+  std::vector<std::string> missing;
+  for (std::string_view name : AUTH_ARTIFACT_FILES) {
+    const bool saved = std::any_of(snapshot.begin(), snapshot.end(),
+                                   [&](const AuthArtifactSnapshot& file) { return file.name == name; });
+    if (!saved) missing.emplace_back(name);
+  }
+  return missing;
 }
 
 bool is_generated_page(std::string_view relative) {

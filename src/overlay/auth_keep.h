@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "json/json_value.h"
 #include "output/write_rule.h"
 
@@ -32,9 +33,16 @@ struct AuthArtifactSnapshot {
 bool embedded_auth_enabled(const JsonValue& payload);
 
 // The overlay files present in `output_dir` as regular files, in the order of
-// AUTH_ARTIFACT_FILES. Anything else at a name (nothing, a folder, a link, a named pipe) and
-// a file that cannot be read (or is bigger than any page) are left out without a word.
-std::vector<AuthArtifactSnapshot> snapshot_auth_artifacts(const std::filesystem::path& output_dir);
+// AUTH_ARTIFACT_FILES. Anything else at a name (nothing, a folder, a link, a named pipe) is
+// no overlay file and is left out. A file that is there but cannot be read (or is bigger
+// than any page) fails the snapshot with "failed to read '{path}': {reason}", and so does a
+// name whose status cannot be read: taken for absent, the file would lose its protection
+// from the run's writes.
+Expected<std::vector<AuthArtifactSnapshot>, std::string> snapshot_auth_artifacts(
+    const std::filesystem::path& output_dir);
+
+// The names of AUTH_ARTIFACT_FILES that `snapshot` lacks, in that order.
+std::vector<std::string> missing_auth_artifacts(const std::vector<AuthArtifactSnapshot>& snapshot);
 
 // Whether a written relative path is a page to guard: it has an html extension as
 // has_html_extension reads one (so neither "html" nor ".html" alone is a page, as at install

@@ -6,6 +6,7 @@
 // their own words.
 
 #include <filesystem>
+#include <string>
 #include <variant>
 
 #include "manifest/manifest_error.h"
@@ -25,7 +26,12 @@ class ProjectError {
   struct OutputExists {
     std::filesystem::path path;
   };
-  using Variant = std::variant<PluginError, ManifestError, OutputError, MissingPageId, MissingPluginId, OutputExists>;
+  // A run that cannot go ahead as asked, in words of its own (shown after "ERROR: ").
+  struct Refused {
+    std::string message;
+  };
+  using Variant =
+      std::variant<PluginError, ManifestError, OutputError, MissingPageId, MissingPluginId, OutputExists, Refused>;
 
   ProjectError(PluginError e) : v_(std::move(e)) {}
   ProjectError(ManifestError e) : v_(std::move(e)) {}
@@ -33,6 +39,7 @@ class ProjectError {
   ProjectError(MissingPageId e) : v_(e) {}
   ProjectError(MissingPluginId e) : v_(e) {}
   ProjectError(OutputExists e) : v_(std::move(e)) {}
+  ProjectError(Refused e) : v_(std::move(e)) {}
 
   const Variant& variant() const { return v_; }
 

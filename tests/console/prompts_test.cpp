@@ -104,17 +104,19 @@ TEST(TextPrompt, ShowsTheDefaultWhileAsking) {
 TEST(ConfirmPrompt, OneKeyOrEnterForTheDefault) {
   struct Case {
     const char* keys;
-    bool default_yes;
+    EnterMeans enter;
     bool answer;
   };
+  constexpr EnterMeans YES = EnterMeans::Yes;
+  constexpr EnterMeans NO = EnterMeans::No;
   const Case cases[] = {
-      {"y", false, true}, {"Y", false, true},   {"n", true, false},      {"N", true, false},
-      {"\r", true, true}, {"\r", false, false}, {"qx\ry", false, false},  // other keys ignored
+      {"y", NO, true},   {"Y", NO, true},   {"n", YES, false},     {"N", YES, false},
+      {"\r", YES, true}, {"\r", NO, false}, {"qx\ry", NO, false},  // other keys ignored
   };
   for (const auto& c : cases) {
     ScriptedTerminal terminal(c.keys);
     Prompter prompter(terminal);
-    auto answer = prompter.confirm("Use authentication?", c.default_yes);
+    auto answer = prompter.confirm("Use authentication?", c.enter);
     ASSERT_TRUE(answer.has_value()) << c.keys;
     EXPECT_EQ(*answer, c.answer) << c.keys;
     EXPECT_EQ(terminal.screen(),

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,35 @@ std::map<std::string, std::string> generated_scripts(const TempDir& dir) {
   return files;
 }
 
+// fe/shop generated, then the overlay installed on it.
+void make_installed_project(const TempDir& dir) {
+  make_payload(dir);
+  RunResult first = generate(dir);
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  RunResult installed = install(dir);
+  ASSERT_EQ(installed.exit_code, 0) << installed.err;
+  ASSERT_EQ(box_row(installed.out, "Marker"), "payload/app-config.json");
+}
+
+// The overlay's files of fe/shop as they are.
+std::vector<std::string> overlay_files(const TempDir& dir) {
+  std::vector<std::string> files;
+  for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"}) files.push_back(project_file(dir, name));
+  return files;
+}
+
+// The .html files directly in `folder` but the overlay's two pages, each with the number of
+// guard lines it carries.
+std::map<std::string, std::size_t> guards_per_page(const fs::path& folder) {
+  std::map<std::string, std::size_t> guards;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".html" || name == "login.html" || name == "signup.html") continue;
+    guards[name] = count_of(test_support::read_file(entry.path()), "js/kvq_auth.js");
+  }
+  return guards;
+}
+
 class InstalledProject : public testing::Test {
  protected:
   void SetUp() override {
@@ -73,8 +103,7 @@ class InstalledProject : public testing::Test {
     RunResult installed = install(dir_);
     ASSERT_EQ(installed.exit_code, 0) << installed.err;
     ASSERT_EQ(box_row(installed.out, "Marker"), "payload/app-config.json");
-    for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"})
-      overlay_.push_back(project_file(dir_, name));
+    overlay_ = overlay_files(dir_);
   }
 
   void expect_overlay_kept() const {
@@ -185,6 +214,117 @@ TEST_F(InstalledProject, AFailedRegenerationChangesNothing) {
   const std::string customers = project_file(dir_, "customers.html");
   EXPECT_EQ(count_of(customers, "js/kvq_auth.js"), 1u);
   EXPECT_FALSE(fs::exists(dir_.path() / "fe/shop/customers.html.archive.000")) << "archived by the failed run";
+}
+
+// An overlay file that is there but cannot be read is not taken for absent (the run would
+// then write over it): the run stops before it writes anything.
+TEST_F(InstalledProject, AnOverlayFileThatCannotBeReadStopsTheRun) {
+  const auto before = file_tree(dir_.path() / "fe");
+  const fs::path script = dir_.path() / "fe/shop/js/kvq_auth.js";
+  const auto size = fs::file_size(script);
+  // Past the bound of any page: refused unread, as an unreadable disk block would be.
+  fs::resize_file(script, 600ull * 1024 * 1024);
+  RunResult r = generate(dir_, {"--overwrite"});
+  fs::resize_file(script, size);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.err.starts_with("ERROR: failed to read 'fe/shop/js/kvq_auth.js': ")) << r.err;
+  EXPECT_EQ(file_tree(dir_.path() / "fe"), before);
+}
+
+// `init --overwrite` over the installed overlay keeps it as a generation does: its files stay
+// and every page the plugin writes carries the guard once. A starter payload with the
+// plugin's own login (no --no-auth) would put a second login and guard beside the overlay's:
+// refused, naming the way out, and nothing changes.
+TEST(InitOverAnInstalledOverlay, KeepsItWithNoAuthAndIsRefusedWithAPluginLogin) {
+  struct Case {
+    const char* plugin;
+    bool no_auth;
+  };
+  for (const Case c : {Case{"vanilla-js-auth", true}, Case{"vanilla-js-custom", true}, Case{"vanilla-js-auth", false},
+                       Case{"vanilla-js-custom", false}}) {
+    SCOPED_TRACE(std::string(c.plugin) + (c.no_auth ? " --no-auth" : ""));
+    TempDir dir;
+    make_installed_project(dir);
+    const std::vector<std::string> overlay = overlay_files(dir);
+    const auto before = file_tree(dir.path());
+    std::vector<std::string> args = {"init", "--plugin", c.plugin, "-o", "fe/shop", "--overwrite"};
+    if (c.no_auth) args.push_back("--no-auth");
+    RunResult r = run_program(args, {.cwd = dir.path()});
+
+    EXPECT_EQ(overlay_files(dir), overlay);
+    if (!c.no_auth) {
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.err,
+                "ERROR: 'fe/shop' has the login overlay installed; a starting application with the plugin's own login "
+                "would send visitors back and forth between the two login pages. Run init with --no-auth to keep the "
+                "overlay, or remove the overlay first with `mivora-dedadiza auth --remove --project shop "
+                "--frontend-path fe`\n");
+      EXPECT_EQ(file_tree(dir.path()), before);
+      continue;
+    }
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/js/auth.js"));
+    EXPECT_TRUE(contains(project_file(dir, "index.html"), GUARD_LINE + "</head>"));
+    for (const auto& [page, guards] : guards_per_page(dir.path() / "fe/shop")) EXPECT_EQ(guards, 1u) << page;
+  }
+}
+
+// A payload that marks its project protected, generated or started where the overlay's files
+// are not (another project of the same front end, or files deleted by hand): every page still
+// carries the guard, and a WARNING names the missing files and the command that installs
+// them. That command puts things right: the next run says nothing.
+TEST(ProtectedProjectWithoutTheOverlay, IsGuardedAndWarnedAbout) {
+  const std::string missing_all =
+      "login.html, signup.html, js/kvq_auth.js are not there: its pages load a guard script that is missing and stay "
+      "open to everyone. Install the overlay with `mivora-dedadiza auth --create --project {} --frontend-path fe`\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* project;
+    std::string warning_end;
+  };
+  const Case cases[] = {
+      {"another project",
+       {"generate", "-p", "app-config.json", "--project", "other", "--frontend-path", "fe"},
+       "other",
+       missing_all},
+      {"a fresh init",
+       {"init", "--plugin", "vanilla-js-custom", "-o", "fe/third", "--no-auth"},
+       "third",
+       missing_all},
+      {"the signup page deleted",
+       {"generate", "-p", "app-config.json", "--project", "shop", "--frontend-path", "fe", "--overwrite"},
+       "shop",
+       "signup.html is not there: its pages send visitors to overlay pages that are missing. Install the overlay with "
+       "`mivora-dedadiza auth --create --project {} --frontend-path fe`\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    make_installed_project(dir);
+    fs::remove(dir.path() / "fe/shop/signup.html");
+    RunResult r = run_program(c.args, {.cwd = dir.path()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string folder = std::string("fe/") + c.project;
+    std::string end = c.warning_end;
+    end.replace(end.find("{}"), 2, c.project);
+    EXPECT_EQ(r.err, "WARNING: '" + folder + "' is a project protected by the login overlay, but " + end);
+    for (const auto& [page, guards] : guards_per_page(dir.path() / folder)) EXPECT_EQ(guards, 1u) << page;
+
+    // The command between the backquotes, run as the user would run it.
+    const std::size_t command = r.err.find("`mivora-dedadiza ") + 1;
+    std::vector<std::string> install_args;
+    std::istringstream words(r.err.substr(command, r.err.rfind('`') - command));
+    for (std::string word; words >> word;) install_args.push_back(word);
+    install_args.erase(install_args.begin());
+    ASSERT_EQ(run_program(install_args, {.cwd = dir.path()}).exit_code, 0);
+    RunResult again = run_program(
+        {"generate", "-p", "app-config.json", "--project", c.project, "--frontend-path", "fe", "--overwrite"},
+        {.cwd = dir.path()});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "../support/small_file_system.h"
 #include "../support/text.h"
 #include "cli/generate_command.h"
+#include "cli/init_project.h"
 #include "output/change_faults.h"
 #include "plugins/registry/plugin_registry.h"
 
@@ -129,6 +131,13 @@ TEST(FullDisk, AFailedRunChangesNothingAndASuccessfulOneIsComplete) {
   }
 }
 
+// `generate -p {payload} {options}` run through the shell with its memory limited to 150 MB.
+std::vector<std::string> generate_with_little_memory(const std::string& payload, const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"-c", "ulimit -v 150000 && exec \"$0\" \"$@\"", MD_BINARY, "generate", "-p", payload};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
 // One label of 10 MB of quotes needs far more memory than the limit lets the program have:
 // the run ends with one ERROR line and exit code 1, a new project's folder is gone and an
 // existing project is as it was.
@@ -136,16 +145,16 @@ TEST(OutOfMemory, IsAnErrorLineAndChangesNothing) {
   const std::string big_label(10 * 1024 * 1024, '\'');
   struct Case {
     const char* plugin;
-    std::vector<std::string> args;
-    bool existing;  // a project is there before the run
+    std::vector<std::string> options;  // of `generate`, after its payload
+    bool existing;                     // a project is there before the run
   };
   const Case cases[] = {
-      {"vanilla-js-basic", {"generate", "-p", "big.json", "-o", "out"}, false},
-      {"vanilla-js-custom", {"generate", "-p", "big.json", "-o", "out", "--overwrite"}, true},
-      {"vanilla-js-auth", {"generate", "-p", "big.json", "-o", "out", "--scope", "form", "--page", "orders"}, true},
+      {"vanilla-js-basic", {"-o", "out"}, false},
+      {"vanilla-js-custom", {"-o", "out", "--overwrite"}, true},
+      {"vanilla-js-auth", {"-o", "out", "--scope", "form", "--page", "orders"}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.plugin) + " " + c.args.back());
+    SCOPED_TRACE(std::string(c.plugin) + " " + c.options.back());
     TempDir dir;
     dir.write("small.json", payload_with("Code", c.plugin));
     dir.write("big.json", payload_with(big_label, c.plugin));
@@ -154,16 +163,16 @@ TEST(OutOfMemory, IsAnErrorLineAndChangesNothing) {
       dir.write("out/orders.html", "the user's edit\n");
     }
     const auto before = entry_tree(dir.path());
-    std::vector<std::string> args = {"-c", "ulimit -v 150000 && exec \"$0\" \"$@\"", MD_BINARY};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    RunResult r = run_program(args, {.cwd = dir.path(), .binary = "/bin/sh"});
+    RunResult r = run_program(generate_with_little_memory("big.json", c.options), {.cwd = dir.path(), .binary = "/bin/sh"});
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.err, "ERROR: out of memory\n");
     EXPECT_EQ(entry_tree(dir.path()), before);
 
     // The same run, with the small payload, goes through under that limit.
-    args[args.size() - c.args.size() + 2] = "small.json";
-    EXPECT_EQ(run_program(args, {.cwd = dir.path(), .binary = "/bin/sh"}).exit_code, 0);
+    EXPECT_EQ(
+        run_program(generate_with_little_memory("small.json", c.options), {.cwd = dir.path(), .binary = "/bin/sh"})
+            .exit_code,
+        0);
   }
 }
 
@@ -180,7 +189,9 @@ void make_project(const TempDir& dir, bool installed) {
   std::vector<std::string> fresh = GENERATE;
   fresh.pop_back();
   ASSERT_EQ(run_program(fresh, {.cwd = dir.path()}).exit_code, 0);
-  if (installed) ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+  if (installed) {
+    ASSERT_EQ(run_program(CREATE, {.cwd = dir.path()}).exit_code, 0);
+  }
 }
 
 // Every page of the project carries the guard (true), or none does (false); fails the test
@@ -269,7 +280,7 @@ TEST(RacingRuns, AChangeJustBeforeTheLockIsSeenByTheGeneration) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const cli::HandlerResult generated =
-        cli::run_generation(args, cli::GenerateTarget{*args.output, args.payload}, registry);
+        cli::run_generation(args, cli::GenerateTarget{.output = *args.output, .payload_file = args.payload}, registry);
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     set_lock_hook({});
@@ -283,6 +294,49 @@ TEST(RacingRuns, AChangeJustBeforeTheLockIsSeenByTheGeneration) {
     EXPECT_EQ(pages_guarded(dir.path() / "fe/shop"), installed);
     EXPECT_EQ(fs::exists(dir.path() / "fe/shop/js/kvq_auth.js"), installed);
   }
+}
+
+// A run that fails and then cannot put its files back (the disk turned read-only meanwhile)
+// names each of them at the end of its ERROR, `init` as `generate` does.
+TEST(TakingBack, WhatCouldNotBePutBackIsNamed) {
+  std::atomic<int> changes{0};
+  set_file_change_hook([&](FileChange change) -> std::error_code {
+    if (change == FileChange::Restore) return std::make_error_code(std::errc::io_error);
+    return ++changes == 20 ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+  });
+  const PluginRegistry registry = build_plugin_registry(std::nullopt);
+
+  TempDir generated;
+  generated.write("app.json", payload_with("Code"));
+  ASSERT_EQ(run_program({"generate", "-p", "app.json", "-o", "out"}, {.cwd = generated.path()}).exit_code, 0);
+  cli::GenerateArgs args;
+  args.payload = generated.path() / "app.json";
+  args.output = generated.path() / "out";
+  args.overwrite = true;
+  changes = 0;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const cli::HandlerResult failed =
+      cli::run_generation(args, cli::GenerateTarget{.output = *args.output, .payload_file = args.payload}, registry);
+  testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failed.code(), 1);
+  EXPECT_TRUE(contains(err, "No space left on device; could not put back '" + generated.path().string() + "/out/"))
+      << err;
+
+  TempDir started;
+  ASSERT_EQ(run_program({"init", "--plugin", "vanilla-js-custom", "-o", "out"}, {.cwd = started.path()}).exit_code, 0);
+  started.write("starter.json", R"({"appConfig": {"appName": "Shop", "appCode": "shop"}, "pages": []})");
+  changes = 0;
+  testing::internal::CaptureStderr();
+  auto outcome = cli::init_project(registry, started.path() / "starter.json", started.path() / "out",
+                                   "vanilla-js-custom", project::FolderMode::MayExist);
+  testing::internal::GetCapturedStderr();
+  set_file_change_hook({});
+  ASSERT_FALSE(outcome);
+  const std::string message = command_error_message(outcome.error());
+  EXPECT_TRUE(contains(message, "No space left on device; could not put back '" + started.path().string() + "/out/"))
+      << message;
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ std::vector<Mutation> mutations() {
 std::string refusal(const JsonValue& payload, const PluginRegistry& registry) {
   auto checked = cli::check_payload(payload, cli::GenerationRequest{}, registry);
   if (!checked) return command_error_message(checked.error());
-  std::vector<std::string> errors = checked->all_errors();
+  std::vector<std::string> errors = checked->errors_for_validate();
   return errors.empty() ? std::string() : errors.front();
 }
 
@@ -140,11 +140,12 @@ std::string generate_failure(const JsonValue& payload, const PluginRegistry& reg
   const cli::GenerationRequest request;
   auto checked = cli::check_payload(payload, request, registry);
   if (!checked) return command_error_message(checked.error());
-  if (!checked->passed()) return "refused by its checks: " + checked->errors().front();
+  if (!checked->passed()) return "refused by its checks: " + checked->errors_for_generate().front();
   try {
     auto result = cli::generate_checked(payload, *checked, output, request);
     if (!result) return command_error_message(result.error());
-    if (!result->success) return result->errors.empty() ? "generation failed" : result->errors.front();
+    const GenerateResult& generated = result->result;
+    if (!generated.success) return generated.errors.empty() ? "generation failed" : generated.errors.front();
   } catch (const std::exception& e) {
     return std::string("threw: ") + e.what();
   }

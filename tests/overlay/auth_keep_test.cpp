@@ -71,7 +71,7 @@ TEST(SnapshotAuthArtifacts, SavesTheRegularFilesOnly) {
   fs::create_directories(dir.path() / "signup.html");
   dir.write("js/kvq_auth.js", "guard();");
 
-  auto snapshot = snapshot_auth_artifacts(dir.path());
+  auto snapshot = *snapshot_auth_artifacts(dir.path());
   ASSERT_EQ(snapshot.size(), 2u);
   EXPECT_EQ(snapshot[0].name, "login.html");
   EXPECT_EQ(snapshot[0].path, dir.path() / "login.html");
@@ -83,11 +83,11 @@ TEST(SnapshotAuthArtifacts, SavesTheRegularFilesOnly) {
   dir.write("outside.html", "outside");
   fs::remove(dir.path() / "login.html");
   fs::create_symlink(dir.path() / "outside.html", dir.path() / "login.html");
-  snapshot = snapshot_auth_artifacts(dir.path());
+  snapshot = *snapshot_auth_artifacts(dir.path());
   ASSERT_EQ(snapshot.size(), 1u);
   EXPECT_EQ(snapshot[0].name, "js/kvq_auth.js");
 
-  EXPECT_TRUE(snapshot_auth_artifacts(dir.path() / "missing").empty());
+  EXPECT_TRUE(snapshot_auth_artifacts(dir.path() / "missing")->empty());
 }
 
 // What the rule of a generation over a project with the overlay makes of each write.

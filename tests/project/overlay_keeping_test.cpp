@@ -64,7 +64,9 @@ class OverlayKeeping : public testing::Test {
 
   Expected<GenerateResult, CommandError> keeping(const char* marker,
                                                  const std::function<Expected<GenerateResult, CommandError>()>& run) {
-    return generate_keeping_overlay<CommandError>(payload_with(marker), dir_.path(), run);
+    auto overlay = overlay_marked_by(payload_with(marker), dir_.path());
+    EXPECT_TRUE(overlay);
+    return generate_keeping_overlay<CommandError>(*overlay, dir_.path(), run);
   }
 
   TempDir dir_;

@@ -1,0 +1,65 @@
+#include "cli/overlay_notices.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "cli/defaults.h"
+#include "project/overlay_keeping.h"
+
+namespace mivora::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A word a POSIX shell takes as it is, else the word in single quotes.
+std::string shell_word(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == '/' || c == '+' || c == ':' || c == '@';
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool is_default_frontend_path(const std::string& frontend_path) {
+  return fs::path(frontend_path).lexically_normal() == fs::path(DEFAULT_FRONTEND_PATH).lexically_normal();
+}
+
+}  // namespace
+
+std::string auth_command_for(const fs::path& output, const char* action) {
+  const std::optional<project::ProjectPlace> place = project::project_place_of(output);
+  if (!place) return fmt::format("mivora-dedadiza auth {}", action);
+  std::string command = fmt::format("mivora-dedadiza auth {} --project {}", action, shell_word(place->project));
+  if (!is_default_frontend_path(place->frontend_path)) {
+    command += " --frontend-path " + shell_word(place->frontend_path);
+  }
+  return command;
+}
+
+std::string missing_overlay_warning(const fs::path& output, const std::vector<std::string>& missing) {
+  const bool guard_missing = std::find(missing.begin(), missing.end(), "js/kvq_auth.js") != missing.end();
+  return fmt::format(
+      "WARNING: '{}' is a project protected by the login overlay, but {} {} not there: {}. Install the overlay with "
+      "`{}`",
+      output.string(), fmt::join(missing, ", "), missing.size() == 1 ? "is" : "are",
+      guard_missing ? "its pages load a guard script that is missing and stay open to everyone"
+                    : "its pages send visitors to overlay pages that are missing",
+      auth_command_for(output, "--create"));
+}
+
+std::string own_login_over_overlay_refusal(const fs::path& output) {
+  return fmt::format(
+      "'{}' has the login overlay installed; a starting application with the plugin's own login would send visitors "
+      "back and forth between the two login pages. Run init with --no-auth to keep the overlay, or remove the "
+      "overlay first with `{}`",
+      output.string(), auth_command_for(output, "--remove"));
+}
+
+}  // namespace mivora::cli

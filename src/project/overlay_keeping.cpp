@@ -1,0 +1,68 @@
+#include "project/overlay_keeping.h"
+
+#include <system_error>
+
+#include "overlay/auth_marker.h"
+#include "overlay/embedded_auth.h"
+#include "project/project_name.h"
+
+namespace mivora::project {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "out/" and "out/." name the folder "out".
+fs::path without_trailing_separator(fs::path folder) {
+  folder = folder.lexically_normal();
+  if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
+  return folder;
+}
+
+bool is_plain_name(const fs::path& name) { return !name.empty() && name != "." && name != ".."; }
+
+OverlayLook kept_files_of(const fs::path& output_dir) {
+  auto files = overlay::snapshot_auth_artifacts(output_dir);
+  if (!files) return unexpected(ProjectError(ProjectError::Refused{std::move(files).error()}));
+  return std::optional(KeptOverlay{std::move(*files)});
+}
+
+// Whether the app-config.json `auth` marks for the project at `place` says it is protected.
+Expected<bool, ProjectError> marked_protected(const ProjectPlace& place) {
+  auto config = overlay::load_app_config(overlay::marked_app_config(place.frontend_path, place.project));
+  if (!config) return unexpected(ProjectError(ProjectError::Refused{std::move(config).error()}));
+  return config->root && overlay::embedded_auth_enabled(*config->root);
+}
+
+}  // namespace
+
+OverlayLook overlay_marked_by(const JsonValue& payload, const fs::path& output_dir) {
+  if (!overlay::embedded_auth_enabled(payload)) return std::optional<KeptOverlay>();
+  return kept_files_of(output_dir);
+}
+
+OverlayLook overlay_installed_in(const fs::path& output_dir) {
+  auto kept = kept_files_of(output_dir);
+  if (!kept || !(*kept)->files.empty()) return kept;
+  const std::optional<ProjectPlace> place = project_place_of(output_dir);
+  if (!place) return std::optional<KeptOverlay>();
+  auto marked = marked_protected(*place);
+  if (!marked) return unexpected(std::move(marked).error());
+  if (!*marked) return std::optional<KeptOverlay>();
+  return kept;
+}
+
+std::optional<ProjectPlace> project_place_of(const fs::path& output_dir) {
+  fs::path folder = without_trailing_separator(output_dir);
+  if (!is_plain_name(folder.filename())) {
+    std::error_code ec;
+    folder = without_trailing_separator(fs::absolute(folder, ec));
+    if (ec) return std::nullopt;
+  }
+  const std::string name = folder.filename().string();
+  if (!is_plain_name(name) || check_project_name(name)) return std::nullopt;
+  const fs::path frontend = folder.parent_path();
+  return ProjectPlace{frontend.empty() ? std::string(".") : frontend.string(), name};
+}
+
+}  // namespace mivora::project
