@@ -1,8 +1,10 @@
 #include "project/overlay_keeping.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "overlay/auth_marker.h"
+#include "overlay/auth_remove.h"
 #include "overlay/embedded_auth.h"
 #include "project/project_name.h"
 
@@ -20,6 +22,12 @@ fs::path without_trailing_separator(fs::path folder) {
 }
 
 bool is_plain_name(const fs::path& name) { return !name.empty() && name != "." && name != ".."; }
+
+// A login or signup page of the plugin's own (a project that signs in by itself) is no sign
+// of the overlay; its script, or a page it wrote, is.
+bool is_the_overlays_own(const overlay::AuthArtifactSnapshot& file) {
+  return !overlay::is_overlay_page_name(file.name) || overlay::written_by_overlay(file.bytes);
+}
 
 OverlayLook kept_files_of(const fs::path& output_dir) {
   auto files = overlay::snapshot_auth_artifacts(output_dir);
@@ -43,7 +51,9 @@ OverlayLook overlay_marked_by(const JsonValue& payload, const fs::path& output_d
 
 OverlayLook overlay_installed_in(const fs::path& output_dir) {
   auto kept = kept_files_of(output_dir);
-  if (!kept || !(*kept)->files.empty()) return kept;
+  if (!kept) return kept;
+  const std::vector<overlay::AuthArtifactSnapshot>& files = (*kept)->files;
+  if (std::any_of(files.begin(), files.end(), is_the_overlays_own)) return kept;
   const std::optional<ProjectPlace> place = project_place_of(output_dir);
   if (!place) return std::optional<KeptOverlay>();
   auto marked = marked_protected(*place);

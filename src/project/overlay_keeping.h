@@ -42,9 +42,10 @@ using OverlayLook = Expected<std::optional<KeptOverlay>, ProjectError>;
 // boolean true). Fails when an overlay file is there but cannot be read.
 OverlayLook overlay_marked_by(const JsonValue& payload, const std::filesystem::path& output_dir);
 
-// For `init`: the folder holds one of the overlay's files, or the app-config.json that `auth`
-// marks for it (the folder read as <frontend path>/<project>) has embeddedAuth.enabled true.
-// Fails when one of them is there but cannot be read.
+// For `init`: the folder holds the overlay's script or a page the overlay wrote (a login page
+// of the plugin's own is none), or the app-config.json that `auth` marks for it (the folder
+// read as <frontend path>/<project>) has embeddedAuth.enabled true. Fails when one of them is
+// there but cannot be read.
 OverlayLook overlay_installed_in(const std::filesystem::path& output_dir);
 
 // A generation whose failures are of the caller's own error type.
