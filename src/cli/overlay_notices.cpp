@@ -56,7 +56,7 @@ std::string missing_overlay_warning(const fs::path& output, const std::vector<st
 
 std::string own_login_over_overlay_refusal(const fs::path& output) {
   return fmt::format(
-      "'{}' has the login overlay installed; a starting application with the plugin's own login would send visitors "
+      "'{}' is protected by the login overlay; a starting application with the plugin's own login would send visitors "
       "back and forth between the two login pages. Run init with --no-auth to keep the overlay, or remove the "
       "overlay first with `{}`",
       output.string(), auth_command_for(output, "--remove"));

@@ -255,7 +255,7 @@ TEST(InitOverAnInstalledOverlay, KeepsItWithNoAuthAndIsRefusedWithAPluginLogin) 
     if (!c.no_auth) {
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.err,
-                "ERROR: 'fe/shop' has the login overlay installed; a starting application with the plugin's own login "
+                "ERROR: 'fe/shop' is protected by the login overlay; a starting application with the plugin's own login "
                 "would send visitors back and forth between the two login pages. Run init with --no-auth to keep the "
                 "overlay, or remove the overlay first with `mivora-dedadiza auth --remove --project shop "
                 "--frontend-path fe`\n");
