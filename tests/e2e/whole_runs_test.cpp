@@ -247,6 +247,22 @@ TEST(RacingRuns, EndAsOneAfterTheOther) {
   }
 }
 
+// `generate -p {payload} -o {output} --overwrite` run in this process (so that hooks set here
+// reach it): how it ended and what it wrote on standard error.
+std::pair<cli::HandlerResult, std::string> generate_in_process(const fs::path& payload, const fs::path& output,
+                                                               const PluginRegistry& registry) {
+  cli::GenerateArgs args;
+  args.payload = payload;
+  args.output = output;
+  args.overwrite = true;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const cli::HandlerResult ended =
+      cli::run_generation(args, cli::GenerateTarget{.output = output, .payload_file = payload}, registry);
+  testing::internal::GetCapturedStdout();
+  return {ended, testing::internal::GetCapturedStderr()};
+}
+
 // The moment the race needs, made to happen every time: another run's whole change falls
 // between this run's start and its lock. Whatever `auth` did then, the generation sees it, as
 // it reads its payload only under its lock: the project ends as the two runs one after the
@@ -272,17 +288,9 @@ TEST(RacingRuns, AChangeJustBeforeTheLockIsSeenByTheGeneration) {
       }
       return std::error_code();
     });
-    cli::GenerateArgs args;
-    args.payload = dir.path() / "fe/payload/app-config.json";
-    args.output = dir.path() / "fe/shop";
-    args.overwrite = true;
     const PluginRegistry registry = build_plugin_registry(std::nullopt);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const cli::HandlerResult generated =
-        cli::run_generation(args, cli::GenerateTarget{.output = *args.output, .payload_file = args.payload}, registry);
-    testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+    const auto [generated, err] =
+        generate_in_process(dir.path() / "fe/payload/app-config.json", dir.path() / "fe/shop", registry);
     set_lock_hook({});
 
     ASSERT_TRUE(ran);
@@ -309,17 +317,8 @@ TEST(TakingBack, WhatCouldNotBePutBackIsNamed) {
   TempDir generated;
   generated.write("app.json", payload_with("Code"));
   ASSERT_EQ(run_program({"generate", "-p", "app.json", "-o", "out"}, {.cwd = generated.path()}).exit_code, 0);
-  cli::GenerateArgs args;
-  args.payload = generated.path() / "app.json";
-  args.output = generated.path() / "out";
-  args.overwrite = true;
   changes = 0;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const cli::HandlerResult failed =
-      cli::run_generation(args, cli::GenerateTarget{.output = *args.output, .payload_file = args.payload}, registry);
-  testing::internal::GetCapturedStdout();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const auto [failed, err] = generate_in_process(generated.path() / "app.json", generated.path() / "out", registry);
   EXPECT_EQ(failed.code(), 1);
   EXPECT_TRUE(contains(err, "No space left on device; could not put back '" + generated.path().string() + "/out/"))
       << err;
