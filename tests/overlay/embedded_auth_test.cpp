@@ -44,15 +44,15 @@ TEST(AppConfigCandidates, FromTheFrontendPath) {
 TEST(FindAppConfig, FirstRegularFilePassingOverFolders) {
   TempDir dir;
   const std::string fe = (dir.path() / "root" / "fe").string();
-  EXPECT_EQ(find_app_config(fe, "p"), std::nullopt);
+  EXPECT_EQ(find_app_config(fe, "p").value(), std::nullopt);
   // Nothing found: the first candidate is the one to mark, folder or not.
-  EXPECT_EQ(marked_app_config(fe, "p"), dir.path() / "root/payload/app-config.json");
+  EXPECT_EQ(marked_app_config(fe, "p").value(), dir.path() / "root/payload/app-config.json");
   dir.write("root/fe/p/payload/app-config.json", "{}");
-  EXPECT_EQ(find_app_config(fe, "p"), dir.path() / "root/fe/p/payload/app-config.json");
+  EXPECT_EQ(find_app_config(fe, "p").value(), dir.path() / "root/fe/p/payload/app-config.json");
   fs::create_directories(dir.path() / "root/payload/app-config.json");  // a folder of that name
   dir.write("root/fe/payload/app-config.json", "{}");
-  EXPECT_EQ(find_app_config(fe, "p"), dir.path() / "root/fe/payload/app-config.json");
-  EXPECT_EQ(marked_app_config(fe, "p"), dir.path() / "root/fe/payload/app-config.json");
+  EXPECT_EQ(find_app_config(fe, "p").value(), dir.path() / "root/fe/payload/app-config.json");
+  EXPECT_EQ(marked_app_config(fe, "p").value(), dir.path() / "root/fe/payload/app-config.json");
 }
 
 TEST(ReadEmbeddedAuthMarker, AnyValueOfTheMemberCounts) {
