@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/read_faults.h"
+
 namespace mivora {
 
 namespace {
@@ -76,15 +78,16 @@ Expected<std::string, ReadError> read_open_file(int fd, std::size_t size, std::u
 Expected<FileDescriptor, ReadError> open_regular_file(const std::filesystem::path& path, std::uint64_t& size) {
   // Non-blocking, so that opening a FIFO does not wait for a writer; reads of a regular file
   // are not affected by it.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const std::error_code injected = injected_look_failure(FileLook::Read, path);
+  FileDescriptor fd(injected ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    const int error = errno;
+    const int error = injected ? injected.value() : errno;
     const auto kind = error == ENOENT || error == ENOTDIR ? ReadError::Kind::NotFound : ReadError::Kind::System;
     return unexpected(ReadError{os_error_text(error), kind});
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return unexpected(ReadError{os_error_text(errno)});
-  if (S_ISDIR(info.st_mode)) return unexpected(ReadError{os_error_text(EISDIR)});
+  if (S_ISDIR(info.st_mode)) return unexpected(ReadError{os_error_text(EISDIR), ReadError::Kind::Folder});
   if (!S_ISREG(info.st_mode)) return unexpected(ReadError{"not a regular file", ReadError::Kind::NotRegularFile});
   size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
   return fd;
@@ -110,7 +113,9 @@ Expected<std::string, ReadError> read_regular_file(const std::filesystem::path& 
 
 Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
   auto text = read_regular(path, max_bytes, BeyondBound::Refuse);
-  if (text && !is_valid_utf8(*text)) return unexpected(ReadError{"stream did not contain valid UTF-8"});
+  if (text && !is_valid_utf8(*text)) {
+    return unexpected(ReadError{"stream did not contain valid UTF-8", ReadError::Kind::NotUtf8});
+  }
   return text;
 }
 

@@ -19,10 +19,11 @@
 namespace mivora {
 
 // The operating system's wording of why a read failed ("Is a directory", "Permission
-// denied"), or "stream did not contain valid UTF-8". `kind` tells a missing file and the
-// reader's own refusals apart from the system's other failures.
+// denied"), or "stream did not contain valid UTF-8". `kind` tells a missing file, a folder,
+// bytes that are not UTF-8 text and the reader's own refusals apart from the system's other
+// failures (System: the file may be there, but could not be read).
 struct ReadError {
-  enum class Kind { System, NotFound, NotRegularFile, TooLarge };
+  enum class Kind { System, NotFound, Folder, NotUtf8, NotRegularFile, TooLarge };
   std::string message;
   Kind kind = Kind::System;
 
@@ -33,14 +34,14 @@ struct ReadError {
 
 // The whole file as it is, whatever its bytes, read only when it is a regular file (links
 // followed) of at most `max_bytes`. A missing file (or a missing folder on its way) fails as
-// NotFound; a folder as "Is a directory"; a device, FIFO or socket as NotRegularFile ("not a
+// NotFound; a folder as Folder ("Is a directory"); a device, FIFO or socket as NotRegularFile ("not a
 // regular file") without a byte read and without waiting for a writer (/dev/zero would never
 // end, a FIFO would block); a bigger file as TooLarge ("larger than {max_bytes} bytes"), also
 // when it grows while being read. The kind is checked on the opened file, so a regular file
 // swapped for a FIFO after a look at its name is refused all the same.
 Expected<std::string, ReadError> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes);
 
-// The same, as UTF-8 text.
+// The same, as UTF-8 text; bytes that are not fail as NotUtf8.
 Expected<std::string, ReadError> read_regular_utf8_file(const std::filesystem::path& path, std::uint64_t max_bytes);
 
 // At most the first `max_bytes` of a regular file, however long it is; the same refusals

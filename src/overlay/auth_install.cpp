@@ -17,6 +17,7 @@
 #include "overlay/google_client_id.h"
 #include "overlay/overlay_theme.h"
 #include "overlay/page_guarding.h"
+#include "overlay/plugin_login.h"
 #include "template/template_env.h"
 
 namespace mivora::overlay {
@@ -73,6 +74,73 @@ Expected<std::array<std::string, 3>, std::string> render_overlay_files(OverlayTh
   return files;
 }
 
+// Both end up in app-config.json and in the pages: bytes that are not UTF-8 would leave a
+// marker file that no later run (nor any JSON reader) can read.
+Expected<Unit, std::string> refuse_text_that_is_not_utf8(const AuthCreateOptions& options, std::string_view project) {
+  if (!is_valid_utf8(project)) {
+    return unexpected(fmt::format("--project '{}' is not valid UTF-8 text", lossy_utf8(project)));
+  }
+  if (options.api_base_url && !is_valid_utf8(*options.api_base_url)) {
+    return unexpected(fmt::format("--api-base-url '{}' is not valid UTF-8 text", lossy_utf8(*options.api_base_url)));
+  }
+  return Unit{};
+}
+
+// What an install goes by, read from the project under its locks.
+struct InstallInputs {
+  AppConfigFile config;  // the app-config.json that gives the URL and takes the marker
+  std::string api_base_url;
+  std::string google_client_id;  // "" for none
+  OverlayTheme theme = OverlayTheme::Basic;
+  std::string_view global_css_href;
+};
+
+// The app-config.json the install marks, read once under the locks: the URL baked into the
+// guard script and the marker come from this one reading. One that cannot be read would fail
+// the marker step at the very end; it fails here instead, before anything is rendered or
+// written, so the project is never left half installed. A project that signs in through its
+// plugin's own login is refused here too, before any WARNING line.
+Expected<AppConfigFile, std::string> read_marked_app_config(const AuthCreateOptions& options, std::string_view project,
+                                                            const fs::path& target) {
+  auto path = marked_app_config(options.frontend_path, project);
+  if (!path) return unexpected(std::move(path).error());
+  auto config = load_app_config(*path);
+  if (!config) return unexpected(std::move(config.error()));
+  if (auto refused = refuse_plugin_login(*config, target, project); !refused) return unexpected(refused.error());
+  if (!options.api_base_url && config->exists && !config->root) {
+    console::print_warning_line(
+        fmt::format("WARNING: '{}' is not valid JSON ({}); apiBaseUrl falls back to the default value.",
+                    config->path.string(), config->parse_error));
+  }
+  return config;
+}
+
+// What the install goes by, read from the project under the locks before anything is
+// rendered or written; the WARNING lines of these steps are printed here.
+Expected<InstallInputs, std::string> read_install_inputs(const AuthCreateOptions& options, std::string_view project,
+                                                         const fs::path& target, bool target_was_there) {
+  auto config = read_marked_app_config(options, project, target);
+  if (!config) return unexpected(std::move(config).error());
+  if (!target_was_there) {
+    console::print_warning_line(
+        fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
+                    display_path(target)));
+  }
+  InstallInputs inputs;
+  inputs.api_base_url = resolve_api_base_url(options.api_base_url, *config, project);
+  inputs.config = std::move(*config);
+  auto client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));
+  if (!client_id) return unexpected(std::move(client_id.error()));
+  inputs.google_client_id = std::move(*client_id);
+  auto theme = choose_overlay_theme(target);
+  if (!theme) return unexpected(std::move(theme).error());
+  inputs.theme = *theme;
+  auto css_href = global_css_href(target);
+  if (!css_href) return unexpected(std::move(css_href).error());
+  inputs.global_css_href = *css_href;
+  return inputs;
+}
+
 // The changes of an install beyond the overlay's files, worked out before the first of them.
 struct InstallPlan {
   std::optional<GuardPlan> guard;        // nothing when no page was examined
@@ -84,8 +152,7 @@ struct InstallPlan {
 // at under the locks before anything changes, so that a refusal (a link at a name, a page
 // that cannot be read) leaves everything untouched. The WARNING lines of these steps are
 // printed here.
-Expected<InstallPlan, std::string> plan_install(const fs::path& target, const std::string& target_text,
-                                                const AppConfigFile& config, std::string_view api_base_url) {
+Expected<InstallPlan, std::string> plan_install(const fs::path& target, const InstallInputs& inputs) {
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     auto kind = output_entry_kind(target, name);
     if (!kind) return unexpected(kind.error().message());
@@ -100,12 +167,12 @@ Expected<InstallPlan, std::string> plan_install(const fs::path& target, const st
     console::print_warning_line(fmt::format(
         "WARNING: no app HTML pages (other than login.html/signup.html) found in '{}' to inject the guard into. "
         "The guard is injected automatically when `generate` creates new pages.",
-        target_text));
+        display_path(target)));
   }
-  auto marker = plan_auth_marker(config, api_base_url);
+  auto marker = plan_auth_marker(inputs.config, inputs.api_base_url);
   if (!marker) return unexpected(std::move(marker.error()));
   plan.marker = std::move(*marker);
-  plan.marker_path = config.path;
+  plan.marker_path = inputs.config.path;
   return plan;
 }
 
@@ -131,58 +198,44 @@ Expected<Unit, std::string> carry_out_install(FileChanges& changes, const fs::pa
   return Unit{};
 }
 
+void report_install(std::string_view project, const fs::path& target, const InstallInputs& inputs, InstallPlan plan,
+                    AuthInstallReport report) {
+  print_install_summary({
+      .project = std::string(project),
+      .target = display_path(target),
+      .theme = std::string(theme_label(inputs.theme)),
+      .api_base_url = inputs.api_base_url,
+      .google_sign_in = !inputs.google_client_id.empty(),
+      .files = std::move(report),
+      .guard = plan.guard ? std::optional<GuardReport>(std::move(plan.guard->report)) : std::nullopt,
+      .marker = plan.marker ? std::optional<std::string>(display_path(plan.marker_path)) : std::nullopt,
+  });
+}
+
 }  // namespace
 
 Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& options, std::string_view project) {
-  // Both end up in app-config.json and in the pages: bytes that are not UTF-8 would leave a
-  // marker file that no later run (nor any JSON reader) can read.
-  if (!is_valid_utf8(project)) {
-    return unexpected(fmt::format("--project '{}' is not valid UTF-8 text", lossy_utf8(project)));
-  }
-  if (options.api_base_url && !is_valid_utf8(*options.api_base_url)) {
-    return unexpected(fmt::format("--api-base-url '{}' is not valid UTF-8 text", lossy_utf8(*options.api_base_url)));
-  }
+  if (auto checked = refuse_text_that_is_not_utf8(options, project); !checked) return checked;
   const fs::path target = auth_target_dir(options.frontend_path, project);
-  const std::string target_text = display_path(target);
   // Looked at before the lock, which makes the folder.
-  const bool target_was_there = folder_exists(target);
+  auto target_was_there = folder_exists(target);
+  if (!target_was_there) return unexpected(std::move(target_was_there).error());
 
   // Everything the run changes stands or falls together: should one change fail, what was
   // done is taken back and the project is as it was found. The folders it changes are locked
   // until then, and every file it acts on is read under their locks: what another run
   // changed before is seen, and nothing changes until this run is done.
-  auto locked = lock_auth_folders(options.frontend_path, project, AbsentFolders::Make);
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::Make);
   if (!locked) return unexpected(std::move(locked.error()));
   FileChanges& changes = **locked;
 
-  // An app-config.json that cannot be read would fail the marker step at the very end; it
-  // fails here instead, before any overlay file is written or any page guarded, so the
-  // project is never left half installed. The URL baked into the guard script and the
-  // marker come from this one reading.
-  auto config = load_app_config(marked_app_config(options.frontend_path, project));
-  if (!config) return unexpected(std::move(config.error()));
-  if (!options.api_base_url && config->exists && !config->root) {
-    console::print_warning_line(
-        fmt::format("WARNING: '{}' is not valid JSON ({}); apiBaseUrl falls back to the default value.",
-                    config->path.string(), config->parse_error));
-  }
-  const std::string api_base_url = resolve_api_base_url(options.api_base_url, *config, project);
-
-  if (!target_was_there) {
-    console::print_warning_line(
-        fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
-                    target_text));
-  }
-
-  auto client_id = read_google_client_id(fs::path(GOOGLE_ENV_FILE));
-  if (!client_id) return unexpected(std::move(client_id.error()));
-  const std::string google_client_id = std::move(*client_id);
-  const OverlayTheme theme = choose_overlay_theme(target);
-  const JsonValue context = overlay_template_context(project, api_base_url, google_client_id, global_css_href(target));
-  auto files = render_overlay_files(theme, context);
+  auto inputs = read_install_inputs(options, project, target, *target_was_there);
+  if (!inputs) return unexpected(std::move(inputs).error());
+  const JsonValue context =
+      overlay_template_context(project, inputs->api_base_url, inputs->google_client_id, inputs->global_css_href);
+  auto files = render_overlay_files(inputs->theme, context);
   if (!files) return unexpected(std::move(files.error()));
-
-  auto plan = plan_install(target, target_text, *config, api_base_url);
+  auto plan = plan_install(target, *inputs);
   if (!plan) return unexpected(std::move(plan.error()));
 
   AuthInstallReport report;
@@ -190,16 +243,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   if (!carried_out) return unexpected(carried_out.error() + changes.undo_for_message());
   changes.keep();
 
-  print_install_summary({
-      .project = std::string(project),
-      .target = target_text,
-      .theme = std::string(theme_label(theme)),
-      .api_base_url = api_base_url,
-      .google_sign_in = !google_client_id.empty(),
-      .files = std::move(report),
-      .guard = plan->guard ? std::optional<GuardReport>(std::move(plan->guard->report)) : std::nullopt,
-      .marker = plan->marker ? std::optional<std::string>(display_path(plan->marker_path)) : std::nullopt,
-  });
+  report_install(project, target, *inputs, std::move(*plan), std::move(report));
   return Unit{};
 }
 

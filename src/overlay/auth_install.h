@@ -8,7 +8,9 @@
 // run will change is worked out before the first change; the first error ends the run and
 // takes back every change made before it, so a failed run leaves the project as it found it.
 // One run at a time per project folder and per folder of an app-config.json (their locks,
-// held from before the first file is read until the changes are kept or taken back).
+// held from before the first file is read until the changes are kept or taken back). A file
+// that cannot be looked at or read, and a project that signs in through its plugin's own
+// login (plugin_login.h), stop the run before anything is written.
 
 #include <filesystem>
 #include <optional>

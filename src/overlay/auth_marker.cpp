@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "console/stderr_line.h"
+#include "core/path_kind.h"
 #include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
@@ -34,10 +35,11 @@ std::optional<std::string> writer_refusal(const fs::path& folder, std::string_vi
 // refusal an install gives for it. A dangling link counts as nothing, and a link to a regular
 // file as that file: a reader reads through it, and a removal rewrites it only when it holds
 // a marker (app_config_write refuses it then).
+// A status that cannot be read tells nothing: it is the refusal.
 std::optional<std::string> unreadable_entry_refusal(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_type type = fs::status(path, ec).type();
-  if (type == fs::file_type::regular || type == fs::file_type::not_found) return std::nullopt;
+  auto kind = path_kind(path);
+  if (!kind) return OutputError::io(path, kind.error()).message();
+  if (*kind == PathKind::RegularFile || *kind == PathKind::Absent) return std::nullopt;
   return writer_refusal(path.parent_path(), path.filename().string(), path);
 }
 
@@ -46,7 +48,9 @@ std::optional<std::string> unreadable_entry_refusal(const fs::path& path) {
 Expected<AppConfigFile, std::string> load_app_config(const fs::path& path) {
   AppConfigFile config;
   config.path = path;
-  config.exists = regular_file_exists(path);
+  auto exists = regular_file_exists(path);
+  if (!exists) return unexpected(std::move(exists).error());
+  config.exists = *exists;
   if (!config.exists) return config;
   auto text = read_regular_utf8_file(config.path, kMaxJsonDocumentBytes);
   if (!text) return unexpected(fmt::format("failed to read '{}': {}", config.path.string(), text.error().message));
@@ -63,9 +67,11 @@ Expected<bool, std::string> read_embedded_auth_marker(const fs::path& path) {
   if (auto refusal = unreadable_entry_refusal(path)) return unexpected(std::move(*refusal));
   auto text = read_regular_utf8_file(path, kMaxJsonDocumentBytes);
   if (!text) {
-    if (text.error().is_refusal())
-      return unexpected(fmt::format("failed to read '{}': {}", path.string(), text.error().message));
-    return false;
+    // Gone since its status was read, or not text: nothing a marker could be read from. Any
+    // other failure leaves a file that may carry the marker.
+    const ReadError::Kind kind = text.error().kind;
+    if (kind == ReadError::Kind::NotFound || kind == ReadError::Kind::NotUtf8) return false;
+    return unexpected(fmt::format("failed to read '{}': {}", path.string(), text.error().message));
   }
   auto doc = parse_json(*text);
   return doc && doc->is_object() && doc->as_object().contains(EMBEDDED_AUTH_KEY);

@@ -29,15 +29,17 @@ struct AppConfigFile {
 };
 
 // Reads the app-config.json at `path`, when a regular file stands there. Fails with
-// "failed to read '{path}': {reason}" when the file exists but is not readable UTF-8 text.
+// "failed to read '{path}': {reason}" when the file exists but is not readable UTF-8 text,
+// and with "I/O error at '{path}': {reason}" when its status cannot be read.
 Expected<AppConfigFile, std::string> load_app_config(const std::filesystem::path& path);
 
 // Whether the app-config.json at `path` is a JSON object with an `embeddedAuth` member (any
-// value). No file, an unreadable one or one that is not JSON answers false. Something that
-// is there but no file to read (a folder, a FIFO, a device, a link to one of them) cannot be
-// told marked or not: it fails with the refusal an install gives for it, "I/O error at
-// '{path}': {reason}", without being opened. A file too big to be a project's JSON fails as
-// "failed to read '{path}': {reason}".
+// value). No file, one that is not UTF-8 text or one that is not JSON answers false.
+// Something that is there but no file to read (a folder, a FIFO, a device, a link to one of
+// them) cannot be told marked or not: it fails with the refusal an install gives for it,
+// "I/O error at '{path}': {reason}", without being opened; so does a status that cannot be
+// read. A file that is there but cannot be read (no permission, a failing disk) or is too big
+// to be a project's JSON fails as "failed to read '{path}': {reason}".
 Expected<bool, std::string> read_embedded_auth_marker(const std::filesystem::path& path);
 
 // "http://127.0.0.1:3000/api/{project}": the back end's address on a developer's machine.

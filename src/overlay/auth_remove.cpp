@@ -9,6 +9,7 @@
 
 #include "console/stderr_line.h"
 #include "console/style.h"
+#include "core/path_kind.h"
 #include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/file_changes.h"
@@ -27,14 +28,48 @@ namespace {
 
 constexpr std::string_view OVERLAY_ROUTES = "/kvq_auth/";
 
+// What stands at one of the overlay's names in the project folder.
+enum class ArtifactState { Absent, Own, NotOwn };
+
+struct Artifact {
+  std::string_view name;
+  ArtifactState state;
+};
+
 // Whether the overlay file `name` stands in `target` as the overlay wrote it. A page of that
-// name that is not the overlay's own (or cannot be read to tell) is not.
-bool is_own_artifact(const fs::path& target, std::string_view name) {
+// name that cannot be read to tell whose it is ends the run: taken for someone else's it
+// would leave the overlay half removed, taken for the overlay's it would be deleted.
+Expected<ArtifactState, std::string> artifact_state(const fs::path& target, std::string_view name) {
   const fs::path path = target / name;
-  if (!regular_file_exists(path)) return false;
-  if (!is_overlay_page_name(name)) return true;
+  auto kind = path_kind(path);
+  if (!kind) return unexpected(fmt::format("failed to read '{}': {}", name, kind.error().message()));
+  if (*kind != PathKind::RegularFile) return ArtifactState::Absent;
+  if (!is_overlay_page_name(name)) return ArtifactState::Own;
   auto text = read_regular_file(path, kMaxProjectPageBytes);
-  return text && written_by_overlay(*text);
+  if (!text) {
+    if (text.error().kind == ReadError::Kind::NotFound) return ArtifactState::Absent;
+    return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
+  }
+  return written_by_overlay(*text) ? ArtifactState::Own : ArtifactState::NotOwn;
+}
+
+// The overlay's names in `target`, in the order of AUTH_ARTIFACT_FILES, with what stands there.
+Expected<std::vector<Artifact>, std::string> overlay_artifacts(const fs::path& target) {
+  std::vector<Artifact> artifacts;
+  for (std::string_view name : AUTH_ARTIFACT_FILES) {
+    auto state = artifact_state(target, name);
+    if (!state) return unexpected(std::move(state).error());
+    artifacts.push_back({name, *state});
+  }
+  return artifacts;
+}
+
+std::vector<std::string> own_names(const std::vector<Artifact>& artifacts) {
+  std::vector<std::string> names;
+  for (const Artifact& artifact : artifacts) {
+    if (artifact.state == ArtifactState::Own) names.emplace_back(artifact.name);
+  }
+  return names;
 }
 
 bool contains(const std::vector<std::string>& names, std::string_view name) {
@@ -42,18 +77,22 @@ bool contains(const std::vector<std::string>& names, std::string_view name) {
 }
 
 // What is of the overlay in `target` and its app-config.json, looked at before the question:
-// the question shows it. Fails with the first page that cannot be read, or an app-config.json
-// that cannot be told marked or not.
+// the question shows it. Fails with the first file that cannot be looked at or read, or an
+// app-config.json that cannot be told marked or not.
 Expected<RemovalPlan, std::string> plan_removal(const AuthRemoveOptions& options, std::string_view project,
                                                 const fs::path& target) {
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
-  auto marker_present = read_embedded_auth_marker(marked_app_config(options.frontend_path, project));
+  auto app_config = marked_app_config(options.frontend_path, project);
+  if (!app_config) return unexpected(std::move(app_config).error());
+  auto marker_present = read_embedded_auth_marker(*app_config);
   if (!marker_present) return unexpected(std::move(marker_present.error()));
+  auto will_remove = existing_auth_artifacts(target);
+  if (!will_remove) return unexpected(std::move(will_remove).error());
   return RemovalPlan{
       .project = std::string(project),
       .target = display_path(target),
-      .will_remove = existing_auth_artifacts(target),
+      .will_remove = std::move(*will_remove),
       .will_unguard = std::move(*guarded),
       .marker_present = *marker_present,
   };
@@ -103,27 +142,26 @@ Expected<Unit, std::string> refuse_links(const fs::path& target, std::string_vie
 
 // The overlay's own files go; a login or signup page of someone else stays, with a warning.
 // The guarded pages that stay are read and their guard taken out; app-config.json loses its
-// marker. Read under the locks of the folders. Fails with the first file that cannot be read
-// or is a link. Nothing, and no warning, when nothing of the overlay is there.
+// marker. Read under the locks of the folders. Fails with the first file that cannot be looked
+// at or read, or is a link. Nothing, and no warning, when nothing of the overlay is there.
 Expected<RemovalWork, std::string> plan_removal_work(const fs::path& target, const fs::path& app_config) {
   RemovalWork work;
   auto guarded = list_guarded_pages(target);
   if (!guarded) return unexpected(std::move(guarded.error()));
-  const std::vector<std::string> own = existing_auth_artifacts(target);
+  auto artifacts = overlay_artifacts(target);
+  if (!artifacts) return unexpected(std::move(artifacts).error());
   auto marked = read_embedded_auth_marker(app_config);
   if (!marked) return unexpected(std::move(marked.error()));
-  if (own.empty() && guarded->empty() && !*marked) return work;
+  if (own_names(*artifacts).empty() && guarded->empty() && !*marked) return work;
 
-  for (std::string_view name : AUTH_ARTIFACT_FILES) {
-    if (!contains(own, name)) {
-      if (regular_file_exists(target / name)) {
-        console::print_warning_line(
-            fmt::format("WARNING: '{}' was not written by the login overlay; left in place.", name));
-      }
-      continue;
+  for (const Artifact& artifact : *artifacts) {
+    if (artifact.state == ArtifactState::NotOwn) {
+      console::print_warning_line(
+          fmt::format("WARNING: '{}' was not written by the login overlay; left in place.", artifact.name));
     }
-    if (auto checked = refuse_links(target, name); !checked) return unexpected(std::move(checked.error()));
-    work.removed.emplace_back(name);
+    if (artifact.state != ArtifactState::Own) continue;
+    if (auto checked = refuse_links(target, artifact.name); !checked) return unexpected(std::move(checked.error()));
+    work.removed.emplace_back(artifact.name);
   }
   for (const std::string& name : *guarded) {
     if (contains(work.removed, name)) continue;
@@ -174,10 +212,12 @@ enum class Consent { Given, NotAsked };
 Expected<std::optional<RemovalOutcome>, std::string> remove_under_locks(const AuthRemoveOptions& options,
                                                                         std::string_view project,
                                                                         const fs::path& target, Consent consent) {
-  auto locked = lock_auth_folders(options.frontend_path, project, AbsentFolders::LeaveOut);
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::LeaveOut);
   if (!locked) return unexpected(std::move(locked.error()));
   FileChanges& changes = **locked;
-  auto work = plan_removal_work(target, marked_app_config(options.frontend_path, project));
+  auto app_config = marked_app_config(options.frontend_path, project);
+  if (!app_config) return unexpected(std::move(app_config).error());
+  auto work = plan_removal_work(target, *app_config);
   if (!work) return unexpected(std::move(work.error()));
   if (work->empty()) {
     changes.keep();
@@ -228,12 +268,10 @@ bool written_by_overlay(std::string_view page_text) {
   return is_guarded(page_text) && page_text.find(OVERLAY_ROUTES) != std::string_view::npos;
 }
 
-std::vector<std::string> existing_auth_artifacts(const fs::path& target) {
-  std::vector<std::string> names;
-  for (std::string_view name : AUTH_ARTIFACT_FILES) {
-    if (is_own_artifact(target, name)) names.emplace_back(name);
-  }
-  return names;
+Expected<std::vector<std::string>, std::string> existing_auth_artifacts(const fs::path& target) {
+  auto artifacts = overlay_artifacts(target);
+  if (!artifacts) return unexpected(std::move(artifacts).error());
+  return own_names(*artifacts);
 }
 
 Expected<RemovalOutcome, std::string> remove_auth_overlay(const AuthRemoveOptions& options, std::string_view project,

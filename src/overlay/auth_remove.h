@@ -45,7 +45,9 @@ bool written_by_overlay(std::string_view page_text);
 
 // The overlay files present in `target`, in the order of AUTH_ARTIFACT_FILES: js/kvq_auth.js
 // when it is a regular file, login.html and signup.html only when they are the overlay's own.
-std::vector<std::string> existing_auth_artifacts(const std::filesystem::path& target);
+// A file whose status cannot be read, or a page that cannot be read to tell whose it is,
+// fails with "failed to read '{name}': {reason}": it might be the overlay's.
+Expected<std::vector<std::string>, std::string> existing_auth_artifacts(const std::filesystem::path& target);
 
 // Removes the overlay of `project` (trimmed and checked by the caller). The error is the
 // message to show after "ERROR: ".

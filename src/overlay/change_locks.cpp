@@ -33,28 +33,48 @@ bool is_locked(const LockedFolders& locked, const FolderIdentity& identity) {
   return std::find(locked.begin(), locked.end(), identity) != locked.end();
 }
 
-// Whether every folder of `folders` is among `locked`; one that is not there needs no lock
-// when the run leaves missing folders out.
-bool all_locked(const std::vector<fs::path>& folders, const LockedFolders& locked, AbsentFolders missing) {
-  return std::all_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
-    if (missing == AbsentFolders::LeaveOut && !folder_exists(folder)) return true;
+// Whether `folder` is one the run leaves out: missing, when the run leaves missing folders
+// out. A status that cannot be read leaves nothing out.
+Expected<bool, std::string> left_out(const fs::path& folder, MissingFolders missing) {
+  if (missing != MissingFolders::LeaveOut) return false;
+  auto there = folder_exists(folder);
+  if (!there) return unexpected(std::move(there).error());
+  return !*there;
+}
+
+// Whether every folder of `folders` is among `locked`; one that is left out needs no lock.
+Expected<bool, std::string> all_locked(const std::vector<fs::path>& folders, const LockedFolders& locked,
+                                       MissingFolders missing) {
+  for (const fs::path& folder : folders) {
+    auto skipped = left_out(folder, missing);
+    if (!skipped) return unexpected(std::move(skipped).error());
+    if (*skipped) continue;
     auto identity = identity_of_folder(folder);
-    return identity && is_locked(locked, *identity);
-  });
+    if (!identity || !is_locked(locked, *identity)) return false;
+  }
+  return true;
 }
 
 // One try of lock_looked_at_folders: nothing when the second look finds a folder not locked.
-Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look, AbsentFolders missing) {
+Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look, MissingFolders missing) {
   auto changes = std::make_unique<FileChanges>();
-  auto locked = lock_in_identity_order(*changes, look(), missing);
+  auto folders = look();
+  if (!folders) return unexpected(std::move(folders).error());
+  auto locked = lock_in_identity_order(*changes, *folders, missing);
   if (!locked) return unexpected(std::move(locked.error()));
   // Dropping the change set takes back the folders it made and lets the locks go.
-  if (!all_locked(look(), *locked, missing)) return std::unique_ptr<FileChanges>();
+  auto folders_now = look();
+  if (!folders_now) return unexpected(std::move(folders_now).error());
+  auto held = all_locked(*folders_now, *locked, missing);
+  if (!held) return unexpected(std::move(held).error());
+  if (!*held) return std::unique_ptr<FileChanges>();
   return changes;
 }
 
-std::vector<fs::path> auth_folders(std::string_view frontend_path, std::string_view project) {
-  return {auth_target_dir(frontend_path, project), marked_app_config(frontend_path, project).parent_path()};
+Expected<std::vector<fs::path>, std::string> auth_folders(std::string_view frontend_path, std::string_view project) {
+  auto app_config = marked_app_config(frontend_path, project);
+  if (!app_config) return unexpected(std::move(app_config).error());
+  return std::vector<fs::path>{auth_target_dir(frontend_path, project), app_config->parent_path()};
 }
 
 }  // namespace
@@ -67,14 +87,16 @@ Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const fs::
 }
 
 Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes, const std::vector<fs::path>& folders,
-                                                            AbsentFolders missing) {
+                                                            MissingFolders missing) {
   // A folder has an identity only once it is there: all are made before the first is locked.
   std::vector<std::pair<FolderIdentity, fs::path>> ordered;
   for (const fs::path& folder : folders) {
-    if (missing == AbsentFolders::Make) {
+    if (missing == MissingFolders::Make) {
       if (auto made = changes.make_folders(folder); !made) return unexpected(made.error().message());
-    } else if (!folder_exists(folder)) {
-      continue;
+    } else {
+      auto skipped = left_out(folder, missing);
+      if (!skipped) return unexpected(std::move(skipped).error());
+      if (*skipped) continue;
     }
     auto identity = identity_of_folder(folder);
     if (!identity) return unexpected(OutputError::io(folder, identity.error()).message());
@@ -93,14 +115,15 @@ Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes
 }
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
-                                                                           AbsentFolders missing) {
+                                                                           MissingFolders missing) {
   auto changes = lock_if_unchanged(look, missing);
   if (changes && !*changes) changes = lock_if_unchanged(look, missing);
   return changes;
 }
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
-                                                                      std::string_view project, AbsentFolders missing) {
+                                                                      std::string_view project,
+                                                                      MissingFolders missing) {
   auto changes = lock_looked_at_folders([&] { return auth_folders(frontend_path, project); }, missing);
   if (changes && !*changes) {
     return unexpected(fmt::format("the folders to lock for '{}' keep changing; try again",

@@ -16,6 +16,7 @@
 
 #include "core/expected.h"
 #include "output/file_changes.h"
+#include "output/folder_tree.h"
 
 namespace mivora::overlay {
 
@@ -24,35 +25,34 @@ namespace mivora::overlay {
 // other and goes on. Fails with the writer's message.
 Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const std::filesystem::path& folder);
 
-// What a run does with a folder to lock that is not there: an install makes it (it writes
-// there), a removal leaves it out (nothing there to remove).
-enum class AbsentFolders { Make, LeaveOut };
-
 // The identities of the folders locked by lock_in_identity_order.
 using LockedFolders = std::vector<FolderIdentity>;
 
-// Makes `folders` or leaves out those that are missing, then locks them as lock_changed_folder
-// does, in identity order, each folder once however many of the paths lead to it.
+// Locks `folders` as lock_changed_folder does, in identity order, each folder once however
+// many of the paths lead to it. Those that are missing an install makes (Make: it writes
+// there), a removal leaves out (LeaveOut: nothing there to remove); with Fail a missing one
+// fails the run. A folder whose status cannot be read fails it too ("I/O error at '{}': {}").
 Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes,
                                                             const std::vector<std::filesystem::path>& folders,
-                                                            AbsentFolders missing);
+                                                            MissingFolders missing);
 
-// Which folders a run changes, as the files there now decide it.
-using FolderLook = std::function<std::vector<std::filesystem::path>()>;
+// Which folders a run changes, as the files there now decide it; fails when a file that
+// decides it cannot be looked at.
+using FolderLook = std::function<Expected<std::vector<std::filesystem::path>, std::string>()>;
 
 // A fresh change set holding the locks of the folders `look` finds. Which folders those are
 // can change until the locks are held (another run makes or removes a file that decides it),
 // so `look` is asked again under the locks: when it finds a folder that is not locked, the
 // locks are let go and the whole is done once more. Nothing (a null pointer) when the second
-// look, too, finds a folder not locked.
+// look, too, finds a folder not locked. Fails with the first failure of `look`.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
-                                                                           AbsentFolders missing);
+                                                                           MissingFolders missing);
 
 // The folders an `auth` run for `project` changes, locked by lock_looked_at_folders: the
 // project folder and the folder of the app-config.json that carries the marker
 // (marked_app_config). Fails with "the folders to lock for '{project folder}' keep changing;
-// try again" when they keep changing.
+// try again" when they keep changing, and as marked_app_config does.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
-                                                                      std::string_view project, AbsentFolders missing);
+                                                                      std::string_view project, MissingFolders missing);
 
 }  // namespace mivora::overlay

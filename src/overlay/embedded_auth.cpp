@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "core/path_kind.h"
 #include "core/unicode_text.h"
+#include "output/output_error.h"
 
 namespace mivora::overlay {
 
@@ -42,25 +44,42 @@ std::vector<fs::path> app_config_candidates(std::string_view frontend_path, std:
   return candidates;
 }
 
-bool regular_file_exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
+namespace {
+
+Expected<PathKind, std::string> kind_at(const fs::path& path) {
+  auto kind = path_kind(path);
+  if (!kind) return unexpected(OutputError::io(path, kind.error()).message());
+  return *kind;
 }
 
-bool folder_exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
+}  // namespace
+
+Expected<bool, std::string> regular_file_exists(const fs::path& path) {
+  auto kind = kind_at(path);
+  if (!kind) return unexpected(std::move(kind).error());
+  return *kind == PathKind::RegularFile;
 }
 
-std::optional<fs::path> find_app_config(std::string_view frontend_path, std::string_view project) {
+Expected<bool, std::string> folder_exists(const fs::path& path) {
+  auto kind = kind_at(path);
+  if (!kind) return unexpected(std::move(kind).error());
+  return *kind == PathKind::Folder;
+}
+
+Expected<std::optional<fs::path>, std::string> find_app_config(std::string_view frontend_path,
+                                                               std::string_view project) {
   for (const fs::path& candidate : app_config_candidates(frontend_path, project)) {
-    if (regular_file_exists(candidate)) return candidate;
+    auto found = regular_file_exists(candidate);
+    if (!found) return unexpected(std::move(found).error());
+    if (*found) return std::optional(candidate);
   }
-  return std::nullopt;
+  return std::optional<fs::path>();
 }
 
-fs::path marked_app_config(std::string_view frontend_path, std::string_view project) {
-  if (auto found = find_app_config(frontend_path, project)) return *found;
+Expected<fs::path, std::string> marked_app_config(std::string_view frontend_path, std::string_view project) {
+  auto found = find_app_config(frontend_path, project);
+  if (!found) return unexpected(std::move(found).error());
+  if (*found) return **found;
   return app_config_candidates(frontend_path, project).front();
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
+
 namespace mivora::overlay {
 
 // The overlay's own files, relative to the target folder, in the order they are installed
@@ -42,17 +44,23 @@ std::string display_path(const std::filesystem::path& path);
 // "apps" has the empty parent, which gives payload/app-config.json in the working folder.
 std::vector<std::filesystem::path> app_config_candidates(std::string_view frontend_path, std::string_view project);
 
-// The first candidate that is a regular file (links followed); a candidate whose status
-// cannot be read counts as absent.
-std::optional<std::filesystem::path> find_app_config(std::string_view frontend_path, std::string_view project);
+// The first candidate that is a regular file (links followed); a folder of that name is
+// passed over. Nothing when no candidate holds one. A candidate whose status cannot be read
+// for another reason than its absence might be the file: that fails as regular_file_exists
+// does, rather than another candidate, or none, being taken in its place.
+Expected<std::optional<std::filesystem::path>, std::string> find_app_config(std::string_view frontend_path,
+                                                                            std::string_view project);
 
 // The app-config.json that carries the marker: the one found, else the first candidate (an
 // install makes it). An install marks it and a removal looks at it, so both commands always
-// mean the same file.
-std::filesystem::path marked_app_config(std::string_view frontend_path, std::string_view project);
+// mean the same file. Fails as find_app_config does.
+Expected<std::filesystem::path, std::string> marked_app_config(std::string_view frontend_path,
+                                                               std::string_view project);
 
-// A regular file, or a folder (links followed); false when the status cannot be read.
-bool regular_file_exists(const std::filesystem::path& path);
-bool folder_exists(const std::filesystem::path& path);
+// Whether a regular file, or a folder, stands at `path` (links followed). Nothing there
+// (path_kind.h) is false; a status that cannot be read is no answer: it fails with
+// "I/O error at '{path}': {reason}".
+Expected<bool, std::string> regular_file_exists(const std::filesystem::path& path);
+Expected<bool, std::string> folder_exists(const std::filesystem::path& path);
 
 }  // namespace mivora::overlay

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/path_kind.h"
 #include "core/read_bounds.h"
 #include "core/text_case.h"
 #include "core/text_file.h"
@@ -68,12 +69,13 @@ Expected<std::vector<std::string>, std::string> list_guarded_pages(const fs::pat
   if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return pages;
   for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const fs::directory_entry& entry = *it;
-    std::error_code status_ec;
-    if (!entry.is_regular_file(status_ec)) continue;
     const std::string name = entry.path().filename().string();
     if (!is_valid_utf8(name) || !has_html_extension(name)) continue;
-    // A page that cannot be read may be guarded: a removal that passed it over would leave
-    // it loading a guard script that is gone.
+    // A page whose status or text cannot be read may be guarded: a removal that passed it
+    // over would leave it loading a guard script that is gone.
+    auto kind = path_kind(entry.path());
+    if (!kind) return unexpected(fmt::format("failed to read '{}': {}", name, kind.error().message()));
+    if (*kind != PathKind::RegularFile) continue;
     auto text = read_regular_utf8_file(entry.path(), kMaxProjectPageBytes);
     if (!text) return unexpected(fmt::format("failed to read '{}': {}", name, text.error().message));
     if (is_guarded(*text)) pages.push_back(name);

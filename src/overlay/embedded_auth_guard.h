@@ -42,7 +42,7 @@ bool has_html_extension(std::string_view file_name);
 // The names of the regular files directly in `target` with an html extension whose text
 // mentions the guard script, sorted by byte order; none when there is no such folder. Fails
 // with "failed to read '{}': {}" (the file name) for a page that is not readable UTF-8 text
-// (a FIFO, a device or a page past the page bound included),
+// (a FIFO, a device or a page past the page bound included) or whose status cannot be read,
 // and "failed to read directory '{}': {}" when the folder cannot be listed: a page that
 // cannot be told guarded or not stops the removal before it changes anything.
 Expected<std::vector<std::string>, std::string> list_guarded_pages(const std::filesystem::path& target);

@@ -39,9 +39,13 @@ std::string google_client_id_from_env(std::string_view text) {
 Expected<std::string, std::string> read_google_client_id(const std::filesystem::path& env_file) {
   auto text = read_regular_utf8_file(env_file, kMaxSettingsFileBytes);
   if (text) return google_client_id_from_env(*text);
-  if (text.error().is_refusal())
-    return unexpected(fmt::format("failed to read '{}': {}", env_file.string(), text.error().message));
-  return std::string();
+  // No settings file there, or none that holds text: Google sign-in stays off. A file that
+  // is there but cannot be read might switch it on: the run stops rather than guess.
+  const ReadError::Kind kind = text.error().kind;
+  if (kind == ReadError::Kind::NotFound || kind == ReadError::Kind::Folder || kind == ReadError::Kind::NotUtf8) {
+    return std::string();
+  }
+  return unexpected(fmt::format("failed to read '{}': {}", env_file.string(), text.error().message));
 }
 
 }  // namespace mivora::overlay

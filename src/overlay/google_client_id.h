@@ -21,10 +21,11 @@ inline constexpr std::string_view GOOGLE_ENV_FILE = "config/db-connection.env";
 // switch sign-in back on.
 std::string google_client_id_from_env(std::string_view text);
 
-// The same for a file; "" when it is missing (the normal case) or cannot be read as UTF-8
-// text. A device, a FIFO or a file far too big for settings is no such file left out by
-// mistake: it fails as "failed to read '{path}': {reason}" rather than being read (a FIFO
-// would wait for a writer forever, /dev/zero would never end).
+// The same for a file; "" when it is missing (the normal case), a folder, or not UTF-8
+// text. A file that is there but cannot be read (no permission, a failing disk) might hold
+// the id: it fails as "failed to read '{path}': {reason}". So does a device, a FIFO or a file
+// far too big for settings, which is no such file left out by mistake, rather than being read
+// (a FIFO would wait for a writer forever, /dev/zero would never end).
 Expected<std::string, std::string> read_google_client_id(const std::filesystem::path& env_file);
 
 }  // namespace mivora::overlay

@@ -4,9 +4,10 @@
 
 namespace mivora::overlay {
 
-OverlayTheme choose_overlay_theme(const std::filesystem::path& target) {
-  return regular_file_exists(target / "assets" / "css" / "style.bundle.css") ? OverlayTheme::Metronic
-                                                                             : OverlayTheme::Basic;
+Expected<OverlayTheme, std::string> choose_overlay_theme(const std::filesystem::path& target) {
+  auto metronic = regular_file_exists(target / "assets" / "css" / "style.bundle.css");
+  if (!metronic) return unexpected(std::move(metronic).error());
+  return *metronic ? OverlayTheme::Metronic : OverlayTheme::Basic;
 }
 
 std::string_view theme_label(OverlayTheme theme) {
@@ -20,9 +21,10 @@ OverlayTemplateNames overlay_template_names(OverlayTheme theme) {
   return {"login.html.j2", "signup.html.j2", "js/kvq_auth.js.j2"};
 }
 
-std::string_view global_css_href(const std::filesystem::path& target) {
-  return regular_file_exists(target / "assets" / "css" / "global-list.css") ? "assets/css/global-list.css"
-                                                                            : "css/global-list.css";
+Expected<std::string_view, std::string> global_css_href(const std::filesystem::path& target) {
+  auto custom = regular_file_exists(target / "assets" / "css" / "global-list.css");
+  if (!custom) return unexpected(std::move(custom).error());
+  return *custom ? std::string_view("assets/css/global-list.css") : std::string_view("css/global-list.css");
 }
 
 }  // namespace mivora::overlay

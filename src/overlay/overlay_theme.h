@@ -5,15 +5,19 @@
 // told apart by the files each plugin leaves in the project.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "core/expected.h"
 
 namespace mivora::overlay {
 
 enum class OverlayTheme { Basic, Metronic };
 
 // Metronic when the target holds assets/css/style.bundle.css (part of the theme tree that
-// vanilla-js-auth copies), else Basic.
-OverlayTheme choose_overlay_theme(const std::filesystem::path& target);
+// vanilla-js-auth copies), else Basic. A status of that file that cannot be read chooses
+// nothing: it fails as regular_file_exists does (embedded_auth.h).
+Expected<OverlayTheme, std::string> choose_overlay_theme(const std::filesystem::path& target);
 
 // "basic (design-system)" or "metronic (vanilla-js-auth)".
 std::string_view theme_label(OverlayTheme theme);
@@ -28,7 +32,7 @@ OverlayTemplateNames overlay_template_names(OverlayTheme theme);
 
 // The application stylesheet the plain pages link: "assets/css/global-list.css" where
 // vanilla-js-custom puts it (when the target holds that file), else "css/global-list.css"
-// (vanilla-js-basic).
-std::string_view global_css_href(const std::filesystem::path& target);
+// (vanilla-js-basic). Fails as choose_overlay_theme does.
+Expected<std::string_view, std::string> global_css_href(const std::filesystem::path& target);
 
 }  // namespace mivora::overlay

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/path_kind.h"
 #include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "output/output_error.h"
@@ -25,31 +26,32 @@ struct PageFile {
 
 // The pages to examine, in byte order of their names.
 Expected<std::vector<PageFile>, std::string> list_app_pages(const fs::path& target) {
-  std::vector<PageFile> files;
+  std::vector<PageFile> pages;
   std::error_code ec;
   for (fs::directory_iterator it(target, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code status_ec;
+    const std::string name = it->path().filename().string();
+    if (!is_valid_utf8(name) || !has_html_extension(name) || is_overlay_page_name(name)) continue;
     // With links followed, as a reader of the folder sees it; a named pipe or a dangling link
-    // is passed over.
-    if (!it->is_regular_file(status_ec)) continue;
-    files.push_back({it->path(), it->is_symlink(status_ec)});
+    // is passed over. A page whose status cannot be read is not: it might need the guard.
+    auto kind = path_kind(it->path());
+    if (!kind) return unexpected(fmt::format("failed to read '{}': {}", name, kind.error().message()));
+    if (*kind != PathKind::RegularFile) continue;
+    std::error_code link_ec;
+    const bool is_link = it->is_symlink(link_ec);
+    if (link_ec) return unexpected(fmt::format("failed to read '{}': {}", name, link_ec.message()));
+    pages.push_back({it->path(), is_link});
   }
   if (ec) return unexpected(fmt::format("failed to read directory '{}': {}", target.string(), ec.message()));
-  std::sort(files.begin(), files.end(), [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
-
-  std::vector<PageFile> pages;
-  for (PageFile& file : files) {
-    const std::string name = file.path.filename().string();
-    if (!is_valid_utf8(name) || !has_html_extension(name) || is_overlay_page_name(name)) continue;
-    pages.push_back(std::move(file));
-  }
+  std::sort(pages.begin(), pages.end(), [](const PageFile& a, const PageFile& b) { return a.path < b.path; });
   return pages;
 }
 
 }  // namespace
 
 Expected<std::optional<GuardPlan>, std::string> plan_page_guards(const fs::path& target) {
-  if (!folder_exists(target)) return std::optional<GuardPlan>();
+  auto listed = folder_exists(target);
+  if (!listed) return unexpected(std::move(listed).error());
+  if (!*listed) return std::optional<GuardPlan>();
   auto pages = list_app_pages(target);
   if (!pages) return unexpected(std::move(pages.error()));
   if (pages->empty()) return std::optional<GuardPlan>();

@@ -28,8 +28,9 @@ struct GuardPlan {
 // read, and one without the guard gets the guard line in its new text.
 //
 // Nothing when no page was examined (no such folder, or no page in it). Fails with
-// "failed to read directory '{}': {}" when the folder cannot be listed, "failed to read '{}':
-// {}" (the file name) when a page is not readable UTF-8 text, and the writer's refusal naming
+// "I/O error at '{}': {}" when the folder's status cannot be read, "failed to read directory
+// '{}': {}" when it cannot be listed, "failed to read '{}': {}" (the file name) when a page's
+// status cannot be read or it is not readable UTF-8 text, and the writer's refusal naming
 // the page when a page is a symbolic link to a file (the guard would be written wherever it
 // points).
 Expected<std::optional<GuardPlan>, std::string> plan_page_guards(const std::filesystem::path& target);

@@ -2,12 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
+#include <string>
 
-#include "core/read_bounds.h"
-#include "core/text_file.h"
 #include "core/unicode_text.h"
-#include "json/json_reader.h"
 #include "overlay/embedded_auth.h"
 
 namespace mivora::overlay {
@@ -17,30 +14,29 @@ namespace {
 namespace fs = std::filesystem;
 
 // What shows that the project signs in by itself, as the message names it; "" for nothing.
-std::string plugin_login_evidence(std::string_view frontend_path, std::string_view project) {
-  if (auto config = find_app_config(frontend_path, project)) {
-    // A file that cannot be read is reported by the marker step, which reads it again.
-    if (auto text = read_regular_utf8_file(*config, kMaxJsonDocumentBytes)) {
-      auto parsed = parse_json(*text);
-      if (parsed && parsed->get("auth") != nullptr) {
-        return fmt::format("{} has a top-level 'auth'", display_path(*config));
-      }
-    }
+Expected<std::string, std::string> plugin_login_evidence(const AppConfigFile& config, const fs::path& target) {
+  // An app-config.json that is not JSON says nothing here; the install warns about it.
+  if (config.root && config.root->get("auth") != nullptr) {
+    return fmt::format("{} has a top-level 'auth'", display_path(config.path));
   }
-  const fs::path script = auth_target_dir(frontend_path, project) / "js" / "auth.js";
-  if (regular_file_exists(script)) return fmt::format("{} exists", display_path(script));
-  return "";
+  const fs::path script = target / "js" / "auth.js";
+  auto found = regular_file_exists(script);
+  if (!found) return unexpected(std::move(found).error());
+  if (*found) return fmt::format("{} exists", display_path(script));
+  return std::string();
 }
 
 }  // namespace
 
-std::optional<std::string> plugin_login_refusal(std::string_view frontend_path, std::string_view project) {
-  const std::string evidence = plugin_login_evidence(frontend_path, project);
-  if (evidence.empty()) return std::nullopt;
-  return fmt::format(
+Expected<Unit, std::string> refuse_plugin_login(const AppConfigFile& config, const fs::path& target,
+                                                std::string_view project) {
+  auto evidence = plugin_login_evidence(config, target);
+  if (!evidence) return unexpected(std::move(evidence).error());
+  if (evidence->empty()) return Unit{};
+  return unexpected(fmt::format(
       "project '{}' already signs in through the plugin's own login ({}); the login overlay is not installed, as the "
       "two login pages would send visitors back and forth between them",
-      lossy_utf8(project), evidence);
+      lossy_utf8(project), *evidence));
 }
 
 }  // namespace mivora::overlay

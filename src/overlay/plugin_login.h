@@ -6,16 +6,19 @@
 // and sends the visitor to its own login page, so the two login pages would hand the visitor
 // back and forth for ever.
 
-#include <optional>
-#include <string>
+#include <filesystem>
 #include <string_view>
+
+#include "core/expected.h"
+#include "overlay/auth_marker.h"
 
 namespace mivora::overlay {
 
-// The refusal of `auth --create` for `project` under `frontend_path` when the app-config.json
-// the install would consult has a top-level `auth`, or the project holds the plugin's
-// js/auth.js; nothing otherwise. An app-config.json that cannot be read or parsed counts as
-// saying nothing here (the install itself reports it).
-std::optional<std::string> plugin_login_refusal(std::string_view frontend_path, std::string_view project);
+// Fails with the refusal of `auth --create` for `project` when `config` (the app-config.json
+// the install reads, as read under its locks) has a top-level `auth`, or `target` holds the
+// plugin's js/auth.js. A file that cannot be looked at decides nothing: a status of
+// js/auth.js that cannot be read fails with "I/O error at '{path}': {reason}".
+Expected<Unit, std::string> refuse_plugin_login(const AppConfigFile& config, const std::filesystem::path& target,
+                                                std::string_view project);
 
 }  // namespace mivora::overlay

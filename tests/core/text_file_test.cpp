@@ -62,11 +62,11 @@ TEST_F(TextFileTest, RegularFilesOnlyWithinTheirBound) {
       {fifo, 100, "not a regular file", Kind::NotRegularFile},
       {"/dev/zero", 100, "not a regular file", Kind::NotRegularFile},
       {"/dev/null", 100, "not a regular file", Kind::NotRegularFile},
-      {dir_, 100, "Is a directory", Kind::System},
+      {dir_, 100, "Is a directory", Kind::Folder},
       {dir_ / "missing.json", 100, "No such file or directory", Kind::NotFound},
       {ten / "below", 100, "Not a directory", Kind::NotFound},
       {loop, 100, "Too many levels of symbolic links", Kind::System},
-      {write("utf16.json", std::string("\xFF\xFE{\0}\0", 6)), 100, "stream did not contain valid UTF-8", Kind::System},
+      {write("utf16.json", std::string("\xFF\xFE{\0}\0", 6)), 100, "stream did not contain valid UTF-8", Kind::NotUtf8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string() + " within " + std::to_string(c.max_bytes));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -279,6 +282,62 @@ TEST(AuthRemove, RefusesAnAppConfigThatIsNoFile) {
     EXPECT_FALSE(contains(session.transcript(), "Proceed?"));
     EXPECT_FALSE(contains(session.transcript(), "Auth Removal Summary"));
     EXPECT_EQ(entry_tree(dir.path()), before);
+  }
+}
+
+// strace from the search path, when it is installed and may trace here; empty otherwise.
+fs::path usable_strace() {
+  const char* search = std::getenv("PATH");
+  std::string folders = search != nullptr ? search : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    const fs::path candidate = fs::path(folders.substr(start, end - start)) / "strace";
+    start = end + 1;
+    if (::access(candidate.c_str(), X_OK) != 0) continue;
+    if (run_program({"-qq", "-o", "/dev/null", "/bin/true"}, {.binary = candidate}).exit_code != 0) return {};
+    return candidate;
+  }
+  return {};
+}
+
+// `err` without the notes strace itself writes there (lines beginning with its own name).
+std::string without_strace_notes(const std::string& err, const fs::path& strace) {
+  const std::string note = strace.string() + ": ";
+  std::string kept;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
+    if (err.compare(start, note.size(), note) != 0) kept += err.substr(start, end - start);
+    start = end;
+  }
+  return kept;
+}
+
+// A page of the overlay's names that cannot be read to tell whose it is stops the removal,
+// forced or not, with the ERROR of an unreadable page, before it asks and with nothing
+// changed: taken for someone else's page, it would leave the overlay half removed. strace
+// fails the second open of the page (the first is the look for guarded pages) as a failing
+// disk would.
+TEST(AuthRemove, AnOverlayPageThatCannotBeReadStopsIt) {
+  const fs::path strace = usable_strace();
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  for (const std::string page : {"login.html", "signup.html"}) {
+    for (const char* force : {"--force", ""}) {
+      SCOPED_TRACE(page + " " + force);
+      TempDir dir;
+      make_auth_project(dir);
+      ASSERT_EQ(auth(dir, "--create").exit_code, 0);
+      const auto installed = entry_tree(dir.path());
+      // Only the opens of the page are traced, and the second of them fails.
+      std::vector<std::string> args = {"-qq", "-f", "-o", "/dev/null", "-P", "fe/shop/" + page, "-e", "trace=openat"};
+      args.insert(args.end(), {"-e", "inject=openat:error=EIO:when=2", MD_BINARY});
+      args.insert(args.end(), {"auth", "--remove", "--project", "shop", "--frontend-path", "fe"});
+      if (*force != '\0') args.emplace_back(force);
+      RunResult r = run_program(args, {.cwd = dir.path(), .binary = strace});
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(without_strace_notes(r.err, strace), "ERROR: failed to read '" + page + "': Input/output error\n");
+      EXPECT_EQ(entry_tree(dir.path()), installed);
+    }
   }
 }
 

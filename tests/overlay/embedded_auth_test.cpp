@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/failing_look.h"
 #include "../support/files.h"
 #include "overlay/auth_marker.h"
 #include "overlay/embedded_auth.h"
@@ -44,15 +45,39 @@ TEST(AppConfigCandidates, FromTheFrontendPath) {
 TEST(FindAppConfig, FirstRegularFilePassingOverFolders) {
   TempDir dir;
   const std::string fe = (dir.path() / "root" / "fe").string();
-  EXPECT_EQ(find_app_config(fe, "p"), std::nullopt);
+  EXPECT_EQ(find_app_config(fe, "p").value(), std::nullopt);
   // Nothing found: the first candidate is the one to mark, folder or not.
-  EXPECT_EQ(marked_app_config(fe, "p"), dir.path() / "root/payload/app-config.json");
+  EXPECT_EQ(marked_app_config(fe, "p").value(), dir.path() / "root/payload/app-config.json");
   dir.write("root/fe/p/payload/app-config.json", "{}");
-  EXPECT_EQ(find_app_config(fe, "p"), dir.path() / "root/fe/p/payload/app-config.json");
+  EXPECT_EQ(find_app_config(fe, "p").value(), dir.path() / "root/fe/p/payload/app-config.json");
   fs::create_directories(dir.path() / "root/payload/app-config.json");  // a folder of that name
   dir.write("root/fe/payload/app-config.json", "{}");
-  EXPECT_EQ(find_app_config(fe, "p"), dir.path() / "root/fe/payload/app-config.json");
-  EXPECT_EQ(marked_app_config(fe, "p"), dir.path() / "root/fe/payload/app-config.json");
+  EXPECT_EQ(find_app_config(fe, "p").value(), dir.path() / "root/fe/payload/app-config.json");
+  EXPECT_EQ(marked_app_config(fe, "p").value(), dir.path() / "root/fe/payload/app-config.json");
+}
+
+// A candidate whose status cannot be read might be the file: it is no answer, and the next
+// candidate is not taken in its place. Only a missing one is passed over.
+TEST(FindAppConfig, AStatusThatCannotBeReadIsNoAnswer) {
+  TempDir dir;
+  const std::string fe = (dir.path() / "root" / "fe").string();
+  const fs::path first = dir.path() / "root/payload/app-config.json";
+  dir.write("root/fe/payload/app-config.json", "{}");
+  struct Case {
+    std::errc error;
+    std::string found;  // or the failure
+  };
+  const Case cases[] = {
+      {std::errc::io_error, "I/O error at '" + first.string() + "': Input/output error"},
+      {std::errc::permission_denied, "I/O error at '" + first.string() + "': Permission denied"},
+      {std::errc::no_such_file_or_directory, (dir.path() / "root/fe/payload/app-config.json").string()},
+  };
+  for (const Case& c : cases) {
+    test_support::FailingLook fault(FileLook::Status, first.string(), 0, std::make_error_code(c.error));
+    auto found = find_app_config(fe, "p");
+    ASSERT_TRUE(fault.fired());
+    EXPECT_EQ(found ? found->value().string() : found.error(), c.found);
+  }
 }
 
 TEST(ReadEmbeddedAuthMarker, AnyValueOfTheMemberCounts) {
