@@ -37,7 +37,9 @@ OverlayLook kept_files_of(const fs::path& output_dir) {
 
 // Whether the app-config.json `auth` marks for the project at `place` says it is protected.
 Expected<bool, ProjectError> marked_protected(const ProjectPlace& place) {
-  auto config = overlay::load_app_config(overlay::marked_app_config(place.frontend_path, place.project));
+  auto path = overlay::marked_app_config(place.frontend_path, place.project);
+  if (!path) return unexpected(ProjectError(ProjectError::Refused{std::move(path).error()}));
+  auto config = overlay::load_app_config(*path);
   if (!config) return unexpected(ProjectError(ProjectError::Refused{std::move(config).error()}));
   return config->root && overlay::embedded_auth_enabled(*config->root);
 }

@@ -121,7 +121,9 @@ TEST(AuthReads, RemovalStopsAtAFileItCannotLookAt) {
           dir, c, [&] { return remove(consent, questions); },
           [&](int n) {
             // Each of these files is looked at before the question, which is not asked then.
-            if (n == 0) EXPECT_EQ(questions, 0);
+            if (n == 0) {
+              EXPECT_EQ(questions, 0);
+            }
             questions = 0;
           });
       EXPECT_FALSE(fs::exists(dir.path() / "fe/shop/login.html"));
