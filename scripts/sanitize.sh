@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer (in
 # build-asan/) and runs every test but the browser ones there; the end-to-end tests run the
-# sanitized program. A sanitizer's report ends the process that made it, so its test fails,
-# and it is kept in build-asan/sanitizer-reports/, which must be empty at the end: a report
-# from a program whose failure a test does not look at counts too. Not part of `make test`
-# (it takes about three times as long).
+# sanitized program. A report ends the process that made it with SIGABRT, so its test fails.
+# AddressSanitizer's reports (leaks too, which end a program with exit code 1 only) are also
+# kept in build-asan/sanitizer-reports/, which must be empty at the end: one from a program
+# whose failure a test does not look at counts as well. GCC's runtime writes those of
+# UndefinedBehaviorSanitizer to standard error whatever log_path says: the abort tells, and
+# the script looks for them in what the tests printed.
+# Not part of `make test` (it takes about three times as long).
 #   bash scripts/sanitize.sh [more ctest arguments, e.g. -R OutputRun]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +21,7 @@ reports="$PWD/$build/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=$reports/asan"
-export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 
 # The out-of-memory runs cap the program's address space (ulimit -v), which AddressSanitizer
 # reserves terabytes of as the program starts: such a program cannot start at all.
@@ -27,6 +30,10 @@ status=0
 if compgen -G "$reports/*" >/dev/null; then
   echo "sanitizer reports:"
   cat "$reports"/*
+  status=1
+fi
+# What the tests printed, a report that reached standard error among it.
+if grep -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$build/Testing/Temporary/LastTest.log"; then
   status=1
 fi
 exit "$status"
