@@ -14,7 +14,6 @@ namespace {
 // The fields of a getdents64 record (struct dirent64), read by offset: a record is aligned
 // for them only as far as the caller's buffer is.
 constexpr std::size_t RECLEN_AT = offsetof(struct dirent64, d_reclen);
-constexpr std::size_t TYPE_AT = offsetof(struct dirent64, d_type);
 constexpr std::size_t NAME_AT = offsetof(struct dirent64, d_name);
 
 bool is_dot_or_dot_dot(const char* name) {
@@ -54,8 +53,7 @@ bool FolderReader::next(Entry& entry) noexcept {
     at_ += length;
     const char* name = record + NAME_AT;
     if (is_dot_or_dot_dot(name)) continue;
-    const auto type = static_cast<unsigned char>(record[TYPE_AT]);
-    entry = {name, type == DT_DIR || type == DT_UNKNOWN};
+    entry = {name};
     return true;
   }
   return false;

@@ -25,7 +25,6 @@ class FolderReader {
 
   struct Entry {
     const char* name = nullptr;  // NUL-terminated; valid until the next call of next()
-    bool may_be_folder = false;  // a folder, or a file system that does not say
   };
 
   // The next entry but "." and ".."; false at the end or when the folder cannot be read
