@@ -7,7 +7,7 @@
 # whose failure a test does not look at counts as well. GCC's runtime writes those of
 # UndefinedBehaviorSanitizer to standard error whatever log_path says: the abort tells, and
 # the script looks for them in what the tests printed.
-# Not part of `make test` (it takes about three times as long).
+# Not part of `make test` (it takes two to three times as long).
 #   bash scripts/sanitize.sh [more ctest arguments, e.g. -R OutputRun]
 set -euo pipefail
 cd "$(dirname "$0")/.."
