@@ -103,10 +103,8 @@ HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
   const project::ScaffoldNames names = project::scaffold_names(scaffold.id);
   const std::string manifest = to_json_pretty(project::scaffold_plugin_json(scaffold.id, names), 2);
   ec = [&]() -> std::error_code {
-    for (const fs::path& sub : {out / "templates", out / "assets"}) {
-      std::error_code made;
-      fs::create_directory(sub, made);
-      if (made) return made;
+    for (const char* sub : {"templates", "assets"}) {
+      if (std::error_code made = folder->make_subfolder(sub)) return made;
     }
     if (std::error_code written = write_whole_file(out / "plugin.json", manifest)) return written;
     return project::write_sample_template(out / "templates" / "page.html.j2");

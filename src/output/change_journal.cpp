@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "output/change_faults.h"
+#include "output/folder_clearing.h"
+#include "output/leftovers.h"
+#include "output/lock_file.h"
 
 namespace mivora {
 
@@ -22,15 +25,15 @@ constexpr std::size_t BLOCK_BYTES = 64 * 1024;
 // digits) or a temporary name (33 bytes).
 constexpr std::size_t KEPT_NAME_EXTRA = 48;
 
+}  // namespace
+
 // A path that could not be put back, noted without letting a failed allocation end the way
-// back half done.
-void note(std::vector<fs::path>& paths, const fs::path& path) noexcept {
+// back half done: short of memory, the path goes unnamed.
+void ChangeJournal::note(std::vector<fs::path>& paths, const Step& step) noexcept {
   try {
-    paths.push_back(path);
+    paths.push_back(step.shown());
   } catch (...) {}
 }
-
-}  // namespace
 
 fs::path ChangeJournal::Step::shown() const {
   if (base == nullptr) return fs::path(relative);
@@ -89,7 +92,8 @@ void ChangeJournal::let_go(std::size_t bytes) {
 const char* ChangeJournal::store_locked(std::string_view text) {
   Block& block = blocks_.back();
   char* at = block.bytes.get() + block.used;
-  std::memcpy(at, text.data(), text.size());
+  // An empty text may have no bytes at all to copy from.
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
   at[text.size()] = '\0';
   block.used += text.size() + 1;
   return at;
@@ -132,20 +136,20 @@ void ChangeJournal::keep() {
   steps_.clear();
 }
 
-std::vector<fs::path> ChangeJournal::undo_files() {
+std::vector<fs::path> ChangeJournal::undo_files(UnknownFiles unknown) noexcept {
   const std::lock_guard lock(mutex_);
   std::vector<fs::path> not_restored;
   for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
     const Step& step = *it;
     if (step.kind == Kind::MadeFolder) continue;
     if (injected_change_failure(FileChange::Restore)) {
-      note(not_restored, step.shown());
+      note(not_restored, step);
       continue;
     }
     int failed = 0;
     switch (step.kind) {
       case Kind::MadeFolder: break;
-      case Kind::MadeSubfolder: failed = ::unlinkat(step.folder, step.name, AT_REMOVEDIR); break;
+      case Kind::MadeSubfolder: failed = remove_made_subfolder(step, unknown); break;
       case Kind::Created: failed = ::unlinkat(step.folder, step.name, 0); break;
       case Kind::Replaced:
       case Kind::Archived:
@@ -154,21 +158,36 @@ std::vector<fs::path> ChangeJournal::undo_files() {
         failed = ::renameat(step.folder, step.kept_as, step.folder, step.name);
         break;
     }
-    if (failed != 0) note(not_restored, step.shown());
+    if (failed != 0) note(not_restored, step);
   }
   // The user's folders stay listed for remove_made_folders.
   std::erase_if(steps_, [](const Step& step) { return step.kind != Kind::MadeFolder; });
   return not_restored;
 }
 
-std::vector<fs::path> ChangeJournal::remove_made_folders() {
+int ChangeJournal::remove_made_subfolder(const Step& step, UnknownFiles unknown) noexcept {
+  // Made after its folder, a file the run recorded there is gone by now.
+  if (::unlinkat(step.folder, step.name, AT_REMOVEDIR) == 0) return 0;
+  if (unknown == UnknownFiles::Kept || (errno != ENOTEMPTY && errno != EEXIST)) return -1;
+  const int folder = ::openat(step.folder, step.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return -1;
+  // Another run that holds the folder, or one above it, may be writing there (its own output
+  // folder, made inside this run's): what is in it is that run's.
+  if (!inside_another_runs_folder(folder)) {
+    if (auto held = BriefFolderLock::try_take(folder)) remove_files_in(folder);
+  }
+  ::close(folder);
+  return ::unlinkat(step.folder, step.name, AT_REMOVEDIR);
+}
+
+std::vector<fs::path> ChangeJournal::remove_made_folders() noexcept {
   const std::lock_guard lock(mutex_);
   std::vector<fs::path> not_removed;
   // Made outermost first: removed innermost first.
   for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
     const Step& step = *it;
     if (step.kind != Kind::MadeFolder) continue;
-    if (::rmdir(step.relative.data()) != 0 && errno != ENOTEMPTY && errno != EEXIST) note(not_removed, step.shown());
+    if (::rmdir(step.relative.data()) != 0 && errno != ENOTEMPTY && errno != EEXIST) note(not_removed, step);
   }
   steps_.clear();
   return not_removed;

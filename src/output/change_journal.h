@@ -8,7 +8,8 @@
 // with none: a failure half way (a full disk, no memory left) takes back everything done so
 // far. Each change is made so that it can be taken back without writing anything new: a
 // replaced or removed file keeps a second name in its folder until the changes are kept, a
-// made folder is removed again. Taking back needs no disk space and no memory worth the name.
+// made folder is removed again. Taking back needs no disk space, and no memory but to name a
+// file it could not put back.
 //
 // Writers record their changes from any thread (pages are written beside the generation).
 // The names are kept in the journal's own blocks of memory: a writer thread that asked the
@@ -28,6 +29,10 @@ enum class PreviousFile {
   Dropped,  // kept only for the way back, under a temporary name
   Archived  // kept for good, under its archive name
 };
+
+// What taking changes back does with a file the journal does not know of in a folder the run
+// made (a temporary file of a write cut short, a file that could not be taken back).
+enum class UnknownFiles { Kept, Removed };
 
 class ChangeJournal {
  public:
@@ -57,11 +62,14 @@ class ChangeJournal {
   // The changes stay: the previous files kept only for the way back go.
   void keep();
   // Takes every change to a file and to a folder below an output folder back, the latest
-  // first. Returns the paths that could not be put back as they were.
-  std::vector<std::filesystem::path> undo_files();
+  // first; a folder the run made goes once it is empty. With UnknownFiles::Removed (for a new
+  // project's folder, all of it the run's) the files still left in a made folder then go
+  // first, unless another run holds it or a folder above it. Returns the paths that could not
+  // be put back as they were. Needs no memory but for naming those paths.
+  std::vector<std::filesystem::path> undo_files(UnknownFiles unknown = UnknownFiles::Kept) noexcept;
   // Removes the made folders of the user's path, innermost first, those that are empty (one
   // that is not is another run's by now). Returns those that could not be removed.
-  std::vector<std::filesystem::path> remove_made_folders();
+  std::vector<std::filesystem::path> remove_made_folders() noexcept;
 
  private:
   enum class Kind { MadeFolder, MadeSubfolder, Created, Replaced, Archived, Removed };
@@ -81,6 +89,8 @@ class ChangeJournal {
     std::size_t used = 0;
   };
 
+  static void note(std::vector<std::filesystem::path>& paths, const Step& step) noexcept;
+  static int remove_made_subfolder(const Step& step, UnknownFiles unknown) noexcept;
   void let_go(std::size_t bytes);
   void record(Entry& entry, Kind kind, std::string_view kept_as);
   const char* store_locked(std::string_view text);

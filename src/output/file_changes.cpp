@@ -16,6 +16,13 @@ namespace mivora {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Tries at a folder to lock that keeps going before its lock is had.
+constexpr int LOCK_ATTEMPTS = 3;
+
+}  // namespace
+
 FileChanges::FileChanges() = default;
 
 FileChanges::~FileChanges() { undo(); }
@@ -51,18 +58,32 @@ Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
 }
 
 Expected<bool, OutputError> FileChanges::lock_folder(const fs::path& folder) {
-  if (auto made = make_folders(folder); !made) return unexpected(std::move(made).error());
   const fs::path shown = folder.empty() ? fs::path(".") : folder;
-  for (const OutputFolderLock& held : locks_) {
-    // A second lock on a folder held here would wait for this very run.
-    std::error_code ec;
-    if (fs::equivalent(held.folder(), shown, ec)) return held.guarded();
+  for (int attempt = 1;; ++attempt) {
+    // A folder found there may go before it is locked: the run that made it failed and took
+    // it back. It is made again, as had this run come after that one.
+    auto gone = [&](const OutputError& error) {
+      const std::error_code* cause = error.cause();
+      return attempt < LOCK_ATTEMPTS && cause != nullptr && *cause == std::errc::no_such_file_or_directory;
+    };
+    if (auto made = make_folders(folder); !made) {
+      if (gone(made.error())) continue;
+      return unexpected(std::move(made).error());
+    }
+    for (const OutputFolderLock& held : locks_) {
+      // A second lock on a folder held here would wait for this very run.
+      std::error_code ec;
+      if (fs::equivalent(held.folder(), shown, ec)) return held.guarded();
+    }
+    auto lock = OutputFolderLock::acquire(shown);
+    if (!lock) {
+      if (gone(lock.error())) continue;
+      return unexpected(std::move(lock).error());
+    }
+    const bool guarded = lock->guarded();
+    locks_.push_back(std::move(*lock));
+    return guarded;
   }
-  auto lock = OutputFolderLock::acquire(shown);
-  if (!lock) return unexpected(std::move(lock).error());
-  const bool guarded = lock->guarded();
-  locks_.push_back(std::move(*lock));
-  return guarded;
 }
 
 Expected<Unit, OutputError> FileChanges::put(const fs::path& base, std::string_view relative, std::string_view bytes,
@@ -132,20 +153,25 @@ void FileChanges::keep() {
   release_locks();
 }
 
-void FileChanges::release_locks() {
+void FileChanges::release_locks() noexcept {
   while (!locks_.empty()) {
     locks_.back().release();
     locks_.pop_back();
   }
 }
 
-std::vector<fs::path> FileChanges::undo() {
+std::vector<fs::path> FileChanges::undo() noexcept {
   std::vector<fs::path> not_restored = journal_.undo_files();
   // Everything in the locked folders is as it was: the locks go, and with them the lock
   // files, so that the folders this run made are empty again and go too. One that is not
   // empty by now is another run's, which came in after the lock was let go.
   release_locks();
-  for (fs::path& path : journal_.remove_made_folders()) not_restored.push_back(std::move(path));
+  std::vector<fs::path> not_removed = journal_.remove_made_folders();
+  try {
+    not_restored.insert(not_restored.end(), not_removed.begin(), not_removed.end());
+  } catch (...) {
+    // Short of memory: the folders go unnamed.
+  }
   return not_restored;
 }
 

@@ -66,8 +66,9 @@ class FileChanges {
 
   // Takes every change back, the latest first, and lets the locks go before it removes the
   // folders it made of the user's path (a locked folder holds its lock file until then).
-  // Returns the paths that could not be put back as they were (empty when all were).
-  std::vector<std::filesystem::path> undo();
+  // Returns the paths that could not be put back as they were (empty when all were). Needs
+  // no memory but to name those paths.
+  std::vector<std::filesystem::path> undo() noexcept;
 
   // undo(), worded for the end of the failure's message: "; could not put back '{path}'" for
   // each path that could not be put back, or nothing.
@@ -75,7 +76,7 @@ class FileChanges {
 
  private:
   FolderTree& tree_for(const std::filesystem::path& base);
-  void release_locks();
+  void release_locks() noexcept;
   Expected<Unit, OutputError> put(const std::filesystem::path& base, std::string_view relative, std::string_view bytes,
                                   PreviousFile previous, std::optional<std::string>* archived);
 

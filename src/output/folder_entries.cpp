@@ -236,17 +236,24 @@ Expected<Placed, PlaceFailure> place_file(int dir, const std::string& name, std:
 
   bool moved_aside = false;
   if (placed.replaced && options.keep_previous_as) {
-    auto linked = link_to_free_name(dir, name, options.keep_previous_as);
-    if (!linked) return fail(linked.error(), true);
-    if (*linked) {
-      placed.previous_as = std::move(**linked);
-    } else {
-      // No hard links here: the previous file moves aside and the name stands empty for a
-      // moment; it is still kept.
-      auto moved = move_to_free_name(dir, name, options.keep_previous_as);
-      if (!moved) return fail(moved.error(), true);
-      placed.previous_as = std::move(*moved);
-      moved_aside = true;
+    // The names tried for the previous file are made as they are tried: should memory run
+    // out for one, the temporary file goes, and nothing else has changed yet.
+    try {
+      auto linked = link_to_free_name(dir, name, options.keep_previous_as);
+      if (!linked) return fail(linked.error(), true);
+      if (*linked) {
+        placed.previous_as = std::move(**linked);
+      } else {
+        // No hard links here: the previous file moves aside and the name stands empty for a
+        // moment; it is still kept.
+        auto moved = move_to_free_name(dir, name, options.keep_previous_as);
+        if (!moved) return fail(moved.error(), true);
+        placed.previous_as = std::move(*moved);
+        moved_aside = true;
+      }
+    } catch (...) {
+      ::unlinkat(dir, temp->c_str(), 0);
+      throw;
     }
   }
 

@@ -88,8 +88,8 @@ struct PlaceFailure {
 
 // Puts `bytes` at `name` in `dir`: written to a temporary file first, then renamed to the
 // name. A regular file there is replaced (its permission bits carry over to the new file);
-// a link or a special file is refused, a folder fails as "Is a directory". On failure the
-// folder is as it was.
+// a link or a special file is refused, a folder fails as "Is a directory". On failure, also
+// one for want of memory (std::bad_alloc goes on up), the folder is as it was.
 Expected<Placed, PlaceFailure> place_file(int dir, const std::string& name, std::string_view bytes,
                                           const PlaceOptions& options = {});
 

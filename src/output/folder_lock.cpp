@@ -1,15 +1,15 @@
 #include "output/folder_lock.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
-#include <string_view>
 #include <thread>
-#include <vector>
 
+#include "output/folder_clearing.h"
+#include "output/folder_reader.h"
 #include "output/refusals.h"
 
 namespace mivora {
@@ -21,48 +21,6 @@ namespace {
 std::error_code last_error() { return {errno, std::system_category()}; }
 
 constexpr std::chrono::milliseconds POLL{25};
-
-// The names in the open folder `folder` but "." and "..".
-std::vector<std::string> names_in(int folder) {
-  std::vector<std::string> names;
-  const int listed = ::dup(folder);
-  if (listed < 0) return names;
-  DIR* entries = ::fdopendir(listed);
-  if (entries == nullptr) {
-    ::close(listed);
-    return names;
-  }
-  ::rewinddir(entries);
-  while (const dirent* entry = ::readdir(entries)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(entries);
-  return names;
-}
-
-// Removes what is in the open folder `folder`, depth first, but `keep`; a link is removed,
-// never followed. A folder inside is emptied only under its own lock: one that another run
-// holds (its own output folder, made inside this one) stays, with everything in it.
-bool remove_contents(int folder, std::string_view keep) {
-  bool all = true;
-  for (const std::string& name : names_in(folder)) {
-    if (name == keep) continue;
-    if (::unlinkat(folder, name.c_str(), 0) == 0) continue;
-    const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (sub < 0) {
-      all = false;
-      continue;
-    }
-    {
-      auto lock = BriefFolderLock::try_take(sub);
-      all = lock && remove_contents(sub, OUTPUT_LOCK_FILE_NAME) && all;
-    }
-    ::close(sub);
-    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) all = false;
-  }
-  return all;
-}
 
 }  // namespace
 
@@ -102,7 +60,9 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
         // A file system without advisory locks (some network and user-space ones): the run
         // goes ahead unguarded rather than not at all, and says so.
         return OutputFolderLock(shown, folder_fd, attempt.fd, false);
-      case LockAttempt::Outcome::Failed: return fail(lock_path, attempt.error);
+      case LockAttempt::Outcome::Failed:
+        // A folder removed since it was opened is named itself.
+        return fail(attempt.error == std::errc::no_such_file_or_directory ? shown : lock_path, attempt.error);
       case LockAttempt::Outcome::Busy: break;
     }
     if (std::chrono::steady_clock::now() >= deadline) return fail(shown, OutputRefusal::FolderInUse);
@@ -124,18 +84,21 @@ OutputFolderLock::~OutputFolderLock() { release(); }
 
 bool OutputFolderLock::folder_is_empty() const {
   if (folder_fd_ < 0) return false;
-  for (const std::string& name : names_in(folder_fd_)) {
-    if (name != OUTPUT_LOCK_FILE_NAME) return false;
+  alignas(8) char buffer[FolderReader::BUFFER_BYTES];
+  FolderReader reader(folder_fd_, buffer);
+  FolderReader::Entry entry;
+  while (reader.next(entry)) {
+    if (std::strcmp(entry.name, OUTPUT_LOCK_FILE_NAME) != 0) return false;
   }
-  return true;
+  return !reader.failed();
 }
 
-bool OutputFolderLock::empty_folder() const {
+bool OutputFolderLock::remove_files() const noexcept {
   if (folder_fd_ < 0) return false;
-  return remove_contents(folder_fd_, OUTPUT_LOCK_FILE_NAME);
+  return remove_files_in(folder_fd_);
 }
 
-void OutputFolderLock::release() {
+void OutputFolderLock::release() noexcept {
   if (lock_fd_ >= 0) {
     if (guarded_) note_let_go(identity_);
     // Removed while still held: a run that opens the name from now on makes a new file.

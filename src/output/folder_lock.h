@@ -59,13 +59,14 @@ class OutputFolderLock {
   // Whether the folder holds nothing but the lock file.
   bool folder_is_empty() const;
 
-  // Removes everything in the folder but the lock file, links not followed: for a run that
-  // made the folder itself and failed, so that nothing of it refuses the next run. False
-  // when something could not be removed.
-  bool empty_folder() const;
+  // Removes every entry of the folder but its folders and the lock file, links not followed
+  // (folder_clearing.h): for a run that made the folder itself and failed, so that once it
+  // has removed the folders it made, nothing of it refuses the next run. Needs no memory.
+  // False when something could not be removed.
+  bool remove_files() const noexcept;
 
-  // Removes the lock file and lets go; the destructor does it otherwise.
-  void release();
+  // Removes the lock file and lets go; the destructor does it otherwise. Needs no memory.
+  void release() noexcept;
 
  private:
   OutputFolderLock(std::filesystem::path shown, int folder_fd, int lock_fd, bool guarded);

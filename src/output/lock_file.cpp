@@ -27,6 +27,11 @@ bool is_unsupported(std::error_code failed) {
 
 LockAttempt failed_with(std::error_code error) { return {LockAttempt::Outcome::Failed, -1, false, error}; }
 
+bool folder_removed(int folder) {
+  struct stat info {};
+  return ::fstat(folder, &info) == 0 && info.st_nlink == 0;
+}
+
 }  // namespace
 
 LockAttempt try_lock_file(int folder) {
@@ -38,7 +43,12 @@ LockAttempt try_lock_file(int folder) {
     const bool created = fd >= 0;
     if (fd < 0 && errno == EEXIST) fd = ::openat(folder, OUTPUT_LOCK_FILE_NAME, FLAGS);
     if (fd < 0) {
-      if (errno == ENOENT) continue;  // its holder let go between the two opens
+      if (errno == ENOENT) {
+        // The folder itself is gone (the run that made it failed and removed it): no lock
+        // will ever be had there, and the caller is told at once.
+        if (folder_removed(folder)) return failed_with(std::make_error_code(std::errc::no_such_file_or_directory));
+        continue;  // its holder let go between the two opens
+      }
       std::error_code failed = last_error();
       if (failed == std::errc::too_many_symbolic_link_levels) failed = OutputRefusal::SymbolicLink;
       return failed_with(failed);

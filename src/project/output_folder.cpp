@@ -1,8 +1,13 @@
 #include "project/output_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+
+#include "output/change_faults.h"
+#include "output/folder_clearing.h"
 
 namespace mivora::project {
 
@@ -10,11 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folders of `path` that do not exist yet, innermost first. "." and ".." name folders
-// that exist by the time their parent does, so they are not among them.
-std::vector<fs::path> missing_folders(const fs::path& path) {
+// As the standard library's file functions report it.
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+// The parent folders of `path` that do not exist yet, innermost first. "." and ".." name
+// folders that exist by the time their parent does, so they are not among them.
+std::vector<fs::path> missing_parents(const fs::path& path) {
   std::vector<fs::path> missing;
-  for (fs::path p = path; !p.empty(); p = p.parent_path()) {
+  for (fs::path p = path.parent_path(); !p.empty(); p = p.parent_path()) {
     std::error_code ec;
     if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) break;
     const fs::path name = p.filename();
@@ -24,22 +32,9 @@ std::vector<fs::path> missing_folders(const fs::path& path) {
   return missing;
 }
 
-// Removes `folder` when it holds only empty folders, bottom up; true when it is gone. Only
-// real folders are descended into and only empty ones removed, so a file or a link anywhere
-// below keeps everything above it.
-bool remove_empty_tree(const fs::path& folder) {
-  std::vector<fs::path> subfolders;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->symlink_status(ec).type() != fs::file_type::directory) return false;
-    subfolders.push_back(it->path());
-  }
-  if (ec) return false;
-  bool empty = true;
-  for (const fs::path& sub : subfolders) empty = remove_empty_tree(sub) && empty;
-  // remove() of a folder removes it only when it is empty.
-  return empty && fs::remove(folder, ec) && !ec;
-}
+// Removes the folder at `path` when it is empty; true when it is gone (also when another
+// run removed it first).
+bool remove_if_empty(const fs::path& path) noexcept { return ::rmdir(path.c_str()) == 0 || errno == ENOENT; }
 
 }  // namespace
 
@@ -50,18 +45,15 @@ Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& pat
   // "out/" and "out/." make the folder "out".
   fs::path own = path.lexically_normal();
   if (!own.has_filename() && own.has_parent_path()) own = own.parent_path();
-  folder.created_ = missing_folders(own);
   folder.path_ = own;
-  std::error_code ec;
-  const fs::path parent = own.parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
+  std::error_code ec = folder.make_parents();
+  if (!ec) ec = injected_change_failure(FileChange::MakeFolder);
   if (!ec && ::mkdir(own.c_str(), 0777) == 0) {
     folder.made_ = true;
     return folder;
   }
   if (!ec && errno == EEXIST) {
-    // Not this run's: another run may have made it since the missing folders were noted.
-    if (!folder.created_.empty() && folder.created_.front() == own) folder.created_.erase(folder.created_.begin());
+    // Not this run's: it was there, or another run made it a moment ago.
     if (fs::is_directory(own, ec)) {
       if (!fresh) return folder;
       ec = std::make_error_code(std::errc::file_exists);
@@ -70,10 +62,27 @@ Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& pat
       fs::create_directories(path, ec);
     }
   } else if (!ec) {
-    ec = std::error_code(errno, std::system_category());
+    ec = last_error();
   }
   folder.remove_if_unused();
   return unexpected(ec);
+}
+
+std::error_code OutputFolder::make_parents() {
+  const std::vector<fs::path> missing = missing_parents(path_);
+  created_.reserve(missing.size());
+  // Outermost first, one mkdir each: a folder counts as made by this run only when its own
+  // mkdir made it. Another run that starts a project beside this one may make the same
+  // folders at the same moment, and each run may remove only those it made.
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (std::error_code injected = injected_change_failure(FileChange::MakeFolder)) return injected;
+    if (::mkdir(it->c_str(), 0777) == 0) {
+      created_.insert(created_.begin(), *it);
+    } else if (errno != EEXIST) {
+      return last_error();
+    }
+  }
+  return {};
 }
 
 bool OutputFolder::claim(const OutputFolderLock& lock) {
@@ -83,22 +92,46 @@ bool OutputFolder::claim(const OutputFolderLock& lock) {
   return own_ || !fresh_;
 }
 
-void OutputFolder::clear_own(const OutputFolderLock& lock) const {
-  if (own_) lock.empty_folder();
+void OutputFolder::clear_own(const OutputFolderLock& lock) const noexcept {
+  if (own_) lock.remove_files();
+}
+
+std::error_code OutputFolder::make_subfolder(const fs::path& name) {
+  const fs::path sub = path_ / name;
+  if (::mkdir(sub.c_str(), 0777) != 0) {
+    std::error_code failed = last_error();
+    std::error_code ec;
+    if (failed == std::errc::file_exists && fs::is_directory(sub, ec)) return {};
+    return failed;
+  }
+  made_subfolders_.push_back(name);
+  return {};
 }
 
 void OutputFolder::remove_made() const {
-  std::error_code ec;
-  if (made_) fs::remove_all(path_, ec);
+  if (made_) {
+    const int folder = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      for (auto it = made_subfolders_.rbegin(); it != made_subfolders_.rend(); ++it) {
+        const int sub = ::openat(folder, it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        remove_files_in(sub);
+        ::close(sub);
+        ::unlinkat(folder, it->c_str(), AT_REMOVEDIR);
+      }
+      remove_files_in(folder);
+      ::close(folder);
+    }
+  }
   remove_if_unused();
 }
 
-void OutputFolder::remove_if_unused() const {
+void OutputFolder::remove_if_unused() const noexcept {
+  // Innermost first: a folder that holds anything (another run's project, or an empty
+  // folder of another run's) keeps itself and every folder above it.
+  if (made_ && !remove_if_empty(path_)) return;
   for (const fs::path& folder : created_) {
-    std::error_code ec;
-    // Not there: a failed creation stopped above it.
-    if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) continue;
-    if (!remove_empty_tree(folder)) return;
+    if (!remove_if_empty(folder)) return;
   }
 }
 

@@ -4,27 +4,45 @@ namespace mivora::project {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Tries at a folder that keeps going before its lock is had.
+constexpr int OPEN_ATTEMPTS = 3;
+
+// Whether the lock failed because the folder is gone: the run that made it failed and
+// removed it again, after this run found it there.
+bool folder_gone(const OutputError& error) {
+  const std::error_code* cause = error.cause();
+  return cause != nullptr && *cause == std::errc::no_such_file_or_directory;
+}
+
+}  // namespace
+
 Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::path& output, FolderMode mode) {
-  auto folder = OutputFolder::create(output, mode);
-  if (!folder) {
-    if (mode == FolderMode::MustBeNew && folder.error() == std::errc::file_exists)
+  for (int attempt = 1;; ++attempt) {
+    auto folder = OutputFolder::create(output, mode);
+    if (!folder) {
+      if (mode == FolderMode::MustBeNew && folder.error() == std::errc::file_exists)
+        return unexpected(ProjectError(ProjectError::OutputExists{output}));
+      return unexpected(ProjectError(OutputError::io(output, folder.error())));
+    }
+    auto lock = OutputFolderLock::acquire(output);
+    if (!lock) {
+      folder->remove_if_unused();
+      // Made again, as had this run come after that one.
+      if (attempt < OPEN_ATTEMPTS && folder_gone(lock.error())) continue;
+      return unexpected(ProjectError(std::move(lock).error()));
+    }
+    if (!folder->claim(*lock)) {
+      // Another run's new project, made between this run's mkdir and its lock.
+      lock->release();
+      folder->remove_if_unused();
       return unexpected(ProjectError(ProjectError::OutputExists{output}));
-    return unexpected(ProjectError(OutputError::io(output, folder.error())));
+    }
+    std::unique_ptr<OutputRun> run(new OutputRun(std::move(*folder), std::move(*lock)));
+    run->open_.emplace(output, &run->journal_);
+    return run;
   }
-  auto lock = OutputFolderLock::acquire(output);
-  if (!lock) {
-    folder->remove_if_unused();
-    return unexpected(ProjectError(std::move(lock).error()));
-  }
-  if (!folder->claim(*lock)) {
-    // Another run's new project, made between this run's mkdir and its lock.
-    lock->release();
-    folder->remove_if_unused();
-    return unexpected(ProjectError(ProjectError::OutputExists{output}));
-  }
-  std::unique_ptr<OutputRun> run(new OutputRun(std::move(*folder), std::move(*lock)));
-  run->open_.emplace(output, &run->journal_);
-  return run;
 }
 
 OutputRun::OutputRun(OutputFolder folder, OutputFolderLock lock) : folder_(std::move(folder)), lock_(std::move(lock)) {}
@@ -40,13 +58,13 @@ void OutputRun::keep() {
   lock_.release();
 }
 
-std::vector<fs::path> OutputRun::take_back() {
+std::vector<fs::path> OutputRun::take_back() noexcept {
   settled_ = true;
-  std::vector<fs::path> not_restored = journal_.undo_files();
+  std::vector<fs::path> not_restored = journal_.undo_files(folder_.unknown_files());
   open_.reset();
-  // Still under the lock: a new project's folder is emptied of whatever is left in it, then
-  // the lock goes, and with it the lock file, so that the folders this run made are empty
-  // and go too.
+  // Still under the lock: a new project's folder is cleared of the files left in it, then
+  // the lock goes, and with it the lock file, so that the folder is empty and goes too, with
+  // the parents this run made.
   folder_.clear_own(lock_);
   lock_.release();
   folder_.remove_if_unused();

@@ -46,8 +46,9 @@ class OutputRun {
 
   // The run failed: every change is taken back, the latest first, and the lock let go; a
   // folder the run made is removed. Returns the paths that could not be put back as they
-  // were (empty when all were).
-  std::vector<std::filesystem::path> take_back();
+  // were (empty when all were). The run may be failing for want of memory: taking back
+  // needs none but to name those paths, and throws nothing.
+  std::vector<std::filesystem::path> take_back() noexcept;
 
  private:
   OutputRun(OutputFolder folder, OutputFolderLock lock);

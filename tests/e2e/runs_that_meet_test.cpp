@@ -23,10 +23,13 @@
 #include "../support/run_program.h"
 #include "../support/small_file_system.h"
 #include "../support/text.h"
+#include "cli/generate_command.h"
+#include "cli/init_project.h"
 #include "output/change_faults.h"
 #include "output/folder_lock.h"
 #include "overlay/auth_install.h"
 #include "overlay/auth_remove.h"
+#include "plugins/registry/plugin_registry.h"
 
 namespace mivora::test_support {
 namespace {
@@ -477,6 +480,188 @@ TEST(NoAdvisoryLocks, TheRunGoesOnWithAWarning) {
                        "it are not guarded against each other\n"))
       << err;
   EXPECT_FALSE(fs::exists(dir.path() / "fe/shop" / OUTPUT_LOCK_FILE_NAME));
+}
+
+// The project of a new front end: `generate` or `init` starts it in the project folder, `auth
+// --create` installs the overlay there, both under the default front-end path, of which
+// nothing is on disk yet. `auth` makes the project folder and the folder of its
+// app-config.json before it locks them.
+const std::string SHOP = "./frontend/apps/shop";
+const std::vector<std::string> AUTH_SHOP = {"auth", "--create", "--project", "shop"};
+const std::vector<std::string> GENERATE_SHOP = {"generate", "-p", "app.json", "--project", "shop"};
+const std::vector<std::string> INIT_SHOP = {"init", "--plugin", "vanilla-js-custom", "--output", SHOP};
+
+// A fresh run, in this process: true when it succeeded, false when it was refused because
+// the folder exists; any other failure fails the test.
+using FreshRun = std::function<bool()>;
+
+bool generate_shop() {
+  cli::GenerateArgs args;
+  args.payload = "app.json";
+  args.project = "shop";
+  const PluginRegistry registry = build_plugin_registry(std::nullopt);
+  testing::internal::CaptureStderr();
+  const cli::HandlerResult result = cli::run_generation(args, cli::GenerateTarget{SHOP, "app.json"}, registry);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(result.is_error());
+  if (result.code() == 0) return true;
+  EXPECT_EQ(err, "Output directory already exists: " + SHOP + "\nUse --overwrite to replace existing files.\n");
+  return false;
+}
+
+bool init_shop() {
+  const PluginRegistry registry = build_plugin_registry(std::nullopt);
+  testing::internal::CaptureStderr();
+  auto result = cli::init_project(registry, "app.json", SHOP, "vanilla-js-custom", project::FolderMode::MustBeNew);
+  testing::internal::GetCapturedStderr();
+  if (result) {
+    EXPECT_TRUE(result->success);
+    return true;
+  }
+  EXPECT_TRUE(result.error().as<CommandError::OutputExists>()) << command_error_message(result.error());
+  return false;
+}
+
+// What the project folder holds once `auth --create` has gone through: the overlay, and
+// only the fresh run's pages when that run came first.
+void expect_installed(const fs::path& root, bool fresh_run_first) {
+  const fs::path shop = root / SHOP;
+  EXPECT_TRUE(fs::is_regular_file(shop / "js/kvq_auth.js"));
+  EXPECT_TRUE(contains(read_file(root / "frontend/payload/app-config.json"), "\"embeddedAuth\""));
+  EXPECT_EQ(fs::exists(shop / "index.html"), fresh_run_first);
+  EXPECT_FALSE(fs::exists(shop / OUTPUT_LOCK_FILE_NAME));
+}
+
+// The moments at which a fresh run and `auth --create` meet on a project that is not on disk
+// yet, each made to happen every time. Whatever the moment, the two end as they would one
+// after the other: the one that gets the project folder first goes through, and a fresh run
+// that comes second is told the folder exists. Neither removes a folder the other made.
+TEST(NewProjectAndAuthCreate, EndAsOneAfterTheOther) {
+  struct Run {
+    const char* name;
+    FreshRun run;
+  };
+  const Run fresh_runs[] = {{"generate", generate_shop}, {"init", init_shop}};
+  for (const Run& fresh : fresh_runs) {
+    // `auth` makes its folders while the fresh run makes the project's: before the fresh run's
+    // first mkdir, or between its parents and the project folder. Its folders, made but not
+    // locked yet, are `auth`'s, empty as they are: the fresh run is refused and removes none of
+    // them, and `auth` goes through after it.
+    for (int made_before : {0, 2}) {
+      SCOPED_TRACE(std::string(fresh.name) + ", auth's folders made before mkdir " + std::to_string(made_before));
+      TempDir dir;
+      CurrentFolder in_dir(dir.path());
+      dir.write("app.json", payload_of("orders"));
+      int mkdirs = 0;
+      set_file_change_hook([&](FileChange change) {
+        if (change == FileChange::MakeFolder && mkdirs++ == made_before) {
+          fs::create_directories(dir.path() / SHOP);
+          fs::create_directories(dir.path() / "frontend/payload");
+        }
+        return std::error_code();
+      });
+      const bool went_through = fresh.run();
+      set_file_change_hook({});
+      ASSERT_GT(mkdirs, made_before);
+      EXPECT_FALSE(went_through);
+      EXPECT_TRUE(fs::is_directory(dir.path() / SHOP));
+      EXPECT_TRUE(fs::is_directory(dir.path() / "frontend/payload"));
+      RunResult authed = run_program(AUTH_SHOP, {.cwd = dir.path()});
+      EXPECT_EQ(authed.exit_code, 0) << authed.err;
+      expect_installed(dir.path(), false);
+    }
+
+    // The fresh run made the project folder, and `auth` locks it first: `auth` goes through,
+    // and the fresh run finds the folder no longer empty, not its own.
+    {
+      SCOPED_TRACE(std::string(fresh.name) + ", auth locks first");
+      TempDir dir;
+      CurrentFolder in_dir(dir.path());
+      dir.write("app.json", payload_of("orders"));
+      RunResult authed;
+      bool ran = false;
+      set_lock_hook([&] {
+        if (!ran) {
+          ran = true;
+          authed = run_program(AUTH_SHOP, {.cwd = dir.path()});
+        }
+        return std::error_code();
+      });
+      const bool went_through = fresh.run();
+      set_lock_hook({});
+      ASSERT_TRUE(ran);
+      EXPECT_EQ(authed.exit_code, 0) << authed.err;
+      EXPECT_FALSE(went_through);
+      expect_installed(dir.path(), false);
+    }
+  }
+
+  // `auth` has made its folders and is about to lock them when the fresh run starts: that run
+  // is refused, `auth` goes through.
+  for (const auto& fresh : {GENERATE_SHOP, INIT_SHOP}) {
+    SCOPED_TRACE(fresh.front() + ", started at auth's lock");
+    TempDir dir;
+    CurrentFolder in_dir(dir.path());
+    dir.write("app.json", payload_of("orders"));
+    RunResult fresh_result;
+    bool ran = false;
+    set_lock_hook([&] {
+      if (!ran) {
+        ran = true;
+        fresh_result = run_program(fresh, {.cwd = dir.path()});
+      }
+      return std::error_code();
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto installed = overlay::install_auth_overlay(
+        {.frontend_path = "./frontend/apps", .api_base_url = {}, .overwrite = false}, "shop");
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    set_lock_hook({});
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(installed) << installed.error();
+    EXPECT_EQ(fresh_result.exit_code, 1);
+    EXPECT_TRUE(contains(fresh_result.err, "Output directory already exists")) << fresh_result.err;
+    expect_installed(dir.path(), false);
+  }
+}
+
+// The same runs started together as they come, a general check: neither removes the other's
+// folder, so they never both fail. The fresh run is refused only when `auth` went through
+// first. After `generate`, `auth` goes through and guards its pages; after `init`, whose
+// project signs in through the plugin's own login, `auth` is refused when it sees that login.
+TEST(NewProjectAndAuthCreate, StartedTogetherNeverBothFail) {
+  struct Fresh {
+    std::vector<std::string> args;
+    bool auth_goes_through_after_it;
+  };
+  for (const Fresh& fresh : {Fresh{GENERATE_SHOP, true}, Fresh{INIT_SHOP, false}}) {
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(fresh.args.front() + ", round " + std::to_string(round));
+      TempDir dir;
+      dir.write("app.json", payload_of("orders"));
+      // Which one starts first changes from round to round.
+      const bool fresh_started_first = round % 2 == 0;
+      const auto results = fresh_started_first ? run_together({fresh.args, AUTH_SHOP}, dir.path())
+                                               : run_together({AUTH_SHOP, fresh.args}, dir.path());
+      const RunResult& fresh_result = results[fresh_started_first ? 0 : 1];
+      const RunResult& authed = results[fresh_started_first ? 1 : 0];
+      const bool fresh_went_through = fresh_result.exit_code == 0;
+      if (!fresh_went_through) {
+        EXPECT_EQ(fresh_result.exit_code, 1);
+        EXPECT_TRUE(contains(fresh_result.err, "Output directory already exists")) << fresh_result.err;
+        ASSERT_EQ(authed.exit_code, 0) << authed.err;
+        expect_installed(dir.path(), false);
+      } else if (authed.exit_code != 0) {
+        EXPECT_FALSE(fresh.auth_goes_through_after_it) << authed.err;
+        EXPECT_TRUE(contains(authed.err, "already signs in through the plugin's own login")) << authed.err;
+      } else if (fresh.auth_goes_through_after_it) {
+        expect_installed(dir.path(), true);
+        EXPECT_EQ(count_of(read_file(dir.path() / SHOP / "orders.html"), "js/kvq_auth.js"), 1u);
+      }
+    }
+  }
 }
 
 }  // namespace

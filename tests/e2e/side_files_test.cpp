@@ -14,6 +14,7 @@
 #include <map>
 
 #include "../support/run_program.h"
+#include "../support/sanitized_build.h"
 
 namespace mivora::test_support {
 namespace {
@@ -59,6 +60,7 @@ void put(Hostile h, const fs::path& path) {
 }
 
 TEST(SideFiles, SpecialAndOversizedFilesEndTheRunByName) {
+  if (!ADDRESS_SPACE_CAP_WORKS) GTEST_SKIP() << NO_ADDRESS_SPACE_CAP;
   const std::string shop = "frontend/apps/shop/";
   struct Case {
     Hostile hostile;

@@ -14,8 +14,9 @@ using test_support::TempDir;
 using test_support::write_file;
 
 // What a failed run finds and leaves: `before` prepares the temporary folder, the run claims
-// `output`, `during` stands for what it wrote before failing; afterwards `kept` (when given)
-// still exists and `gone` (when given) does not.
+// `output`, `during` stands for what others made meanwhile (what the run writes itself it
+// takes back before); afterwards `kept` (when given) still exists and `gone` (when given) does
+// not.
 TEST(OutputFolder, AFailedRunRemovesOnlyWhatItCreatedAndLeftEmpty) {
   const auto nothing = [](const fs::path&) {};
   struct Case {
@@ -29,8 +30,10 @@ TEST(OutputFolder, AFailedRunRemovesOnlyWhatItCreatedAndLeftEmpty) {
       {"new folder", nothing, "out", nothing, "", "out"},
       {"new folder and parents", nothing, "a/b/out", nothing, "", "a"},
       {"trailing dot", nothing, "out/.", nothing, "", "out"},
-      {"only empty folders inside", nothing, "out", [](const fs::path& o) { fs::create_directories(o / "js/x"); }, "",
-       "out"},
+      {"an empty folder it did not make keeps it", nothing, "out",
+       [](const fs::path& o) { fs::create_directories(o / "js/x"); }, "out/js/x", ""},
+      {"another's empty folder beside it keeps the parents", nothing, "a/b/out",
+       [](const fs::path& o) { fs::create_directories(o.parent_path() / "other"); }, "a/b/other", "a/b/out"},
       {"a file inside keeps it and its parents", nothing, "a/out",
        [](const fs::path& o) { write_file(o / "js/common.js", "x"); }, "a/out/js/common.js", ""},
       {"an existing folder is never touched", [](const fs::path& t) { fs::create_directories(t / "out"); }, "out",

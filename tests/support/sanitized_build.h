@@ -1,0 +1,18 @@
+#pragma once
+
+// What a test must know of a build made with the sanitizers (scripts/sanitize.sh).
+
+namespace mivora::test_support {
+
+// AddressSanitizer reserves terabytes of address space as a program starts: a program run
+// with its address space capped (ulimit -v) cannot even start in such a build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool ADDRESS_SPACE_CAP_WORKS = false;
+#else
+inline constexpr bool ADDRESS_SPACE_CAP_WORKS = true;
+#endif
+
+inline constexpr const char* NO_ADDRESS_SPACE_CAP =
+    "AddressSanitizer's build cannot start under a capped address space (ulimit -v)";
+
+}  // namespace mivora::test_support
