@@ -23,10 +23,10 @@ mkdir -p "$reports"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 
-# The out-of-memory runs cap the program's address space (ulimit -v), which AddressSanitizer
-# reserves terabytes of as the program starts: such a program cannot start at all.
+# The tests that cap the program's address space (ulimit -v) skip themselves here: the
+# sanitizer reserves terabytes of it as the program starts.
 status=0
-(cd "$build" && ctest -LE browser -E '^OutOfMemory\.' -j "${JOBS:-6}" --output-on-failure "$@") || status=$?
+(cd "$build" && ctest -LE browser -j "${JOBS:-6}" --output-on-failure "$@") || status=$?
 if compgen -G "$reports/*" >/dev/null; then
   echo "sanitizer reports:"
   cat "$reports"/*

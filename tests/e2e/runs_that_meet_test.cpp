@@ -97,7 +97,9 @@ TEST(ConcurrentNewProjects, ExactlyOneRunGetsTheFolder) {
       // No mix: the winner's mark and no other in any file.
       for (const auto& [path, bytes] : file_tree(dir.path() / "out")) {
         for (int i = 0; i < c.runs; ++i) {
-          if (i != winner) EXPECT_FALSE(contains(bytes, "mark" + std::to_string(i))) << path;
+          if (i != winner) {
+            EXPECT_FALSE(contains(bytes, "mark" + std::to_string(i))) << path;
+          }
         }
       }
       const fs::path marked = std::string(c.command) == "generate"
@@ -231,7 +233,9 @@ TEST(LockHeldUntilTakenBack, AWaitingRunFindsTheProjectAsItWas) {
     TempDir dir;
     CurrentFolder in_dir(dir.path());
     make_project(dir);
-    if (c.installed_first) ASSERT_EQ(run_program(with({"auth", "--create"}), {.cwd = dir.path()}).exit_code, 0);
+    if (c.installed_first) {
+      ASSERT_EQ(run_program(with({"auth", "--create"}), {.cwd = dir.path()}).exit_code, 0);
+    }
     const auto before = project_of(dir.path());
     for (int n : {0, 3, 6, 9}) {
       SCOPED_TRACE(std::string(c.name) + " failing at change " + std::to_string(n));

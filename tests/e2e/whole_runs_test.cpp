@@ -16,6 +16,7 @@
 #include "../support/files.h"
 #include "../support/guard_line.h"
 #include "../support/run_program.h"
+#include "../support/sanitized_build.h"
 #include "../support/small_file_system.h"
 #include "../support/text.h"
 #include "cli/generate_command.h"
@@ -142,6 +143,7 @@ std::vector<std::string> generate_with_little_memory(const std::string& payload,
 // the run ends with one ERROR line and exit code 1, a new project's folder is gone and an
 // existing project is as it was.
 TEST(OutOfMemory, IsAnErrorLineAndChangesNothing) {
+  if (!ADDRESS_SPACE_CAP_WORKS) GTEST_SKIP() << NO_ADDRESS_SPACE_CAP;
   const std::string big_label(10 * 1024 * 1024, '\'');
   struct Case {
     const char* plugin;

@@ -174,7 +174,9 @@ TEST(OutputFolderLock, AFolderBelowIsClearedOnlyUnderItsOwnLock) {
       EXPECT_EQ(fs::exists(dir.path() / folder / OUTPUT_LOCK_FILE_NAME), c.held != nullptr && folder == c.held)
           << folder;
     }
-    if (c.held != nullptr) EXPECT_FALSE(OutputFolderLock::acquire(dir.path() / c.held, 0ms)) << "still held";
+    if (c.held != nullptr) {
+      EXPECT_FALSE(OutputFolderLock::acquire(dir.path() / c.held, 0ms)) << "still held";
+    }
   }
 }
 
