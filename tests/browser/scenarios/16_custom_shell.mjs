@@ -16,6 +16,7 @@ import {
   watchSidebarLoaded,
 } from '../lib/shell_helpers.mjs';
 import { assertAbout, transitionsSettled } from '../lib/layout_checks.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 // A scenario on the generated shell of fixture/custom_shell.json.
 function onShell(name, run) {
@@ -196,8 +197,7 @@ export const tests = [
     const { page } = t;
     await signIn(t);
     await page.click('#btn-logout');
-    await page.locator('.swal2-popup').waitFor();
-    await page.waitForTimeout(400);
+    await finishedOpening(page, '.swal2-popup');
     await t.shot('custom-logout');
     await page.locator('.swal2-popup .btn.btn-secondary').click();
     await page.locator('.swal2-popup').waitFor({ state: 'detached' });

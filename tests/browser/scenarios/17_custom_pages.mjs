@@ -19,6 +19,7 @@ import {
   waitForNotification,
 } from '../lib/app_helpers.mjs';
 import { pickDate } from '../lib/admin_page_helpers.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 const FIXTURE = 'custom.json';
 const ORDER_LOCK = { resource: 'orders', lock_keys: [{ key: 'order_id', value: '1' }] };
@@ -95,6 +96,7 @@ export const tests = [
       assert.ok(await page.locator('#filter-dropdown-panel').isHidden());
       await page.click('#btn-filter-toggle');
       assert.ok(await page.locator('#filter-dropdown-panel').isVisible());
+      await finishedOpening(page, '#filter-dropdown-panel');
       before = mock.requests.length;
       await chooseSelect2(page, 'filter-customer', 'Acme Ltd');
       assert.deepEqual(await nextWhere(t, before), [
@@ -148,6 +150,7 @@ export const tests = [
 
       // The day and the month wait behind "More Filters"; picking in the calendar keeps it open.
       await page.click('#btn-filter-toggle');
+      await finishedOpening(page, '#filter-dropdown-panel');
       before = mock.requests.length;
       await pickDate(page, 'filter-ordered-on', '2026-03-05');
       const day = { key: 'order_date', value: '2026-03-05' };
@@ -172,6 +175,7 @@ export const tests = [
 
       // Deleting the day's text clears that filter.
       await page.click('#btn-filter-toggle');
+      await finishedOpening(page, '#filter-dropdown-panel');
       before = mock.requests.length;
       const shownDay = page.locator('#filter-ordered-on + input');
       await shownDay.fill('');
@@ -380,7 +384,6 @@ export const tests = [
 
       await page.click('#btn-new');
       await panelIsOpen(page, 'orders');
-      await page.waitForTimeout(400);
       await t.shot('custom-panel');
     },
   },

@@ -10,6 +10,7 @@ import assert from 'node:assert/strict';
 
 import { chooseSelect2, openList, panelIsClosed, panelIsOpen, rowAction, select2Text } from '../lib/app_helpers.mjs';
 import { dialogGone, dialogShown, editorIsClosed, editorIsOpen, openAdminList, rowMenuAction } from '../lib/admin_page_helpers.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 const PAYMENT_1 = {
   payment_id: 'p1',
@@ -94,11 +95,11 @@ async function calendarOpen(page) {
 async function openPicker(t, inputId, shot) {
   const shown = t.page.locator(`#${inputId} + input`);
   await shown.click();
-  await t.page.locator('.flatpickr-calendar.open').waitFor();
+  await finishedOpening(t.page, '.flatpickr-calendar.open');
   if (!shot) return;
   await t.shot(shot);
   await shown.click();
-  await t.page.locator('.flatpickr-calendar.open').waitFor();
+  await finishedOpening(t.page, '.flatpickr-calendar.open');
 }
 
 // Opens the first record of `pageId` for editing and waits until `filledId` holds its value.
