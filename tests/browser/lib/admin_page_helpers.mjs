@@ -34,7 +34,8 @@ export async function openRowMenu(page, pageId, rowIndex) {
   const row = page.locator(`#${pageId}-table tbody tr`).nth(rowIndex);
   await row.locator('[data-kt-menu-trigger]').click();
   const menu = row.locator('.menu-sub-dropdown.show');
-  await finishedOpening(page, menu);
+  // It only fades in: its items take clicks at once.
+  await menu.waitFor({ state: 'visible' });
   return menu;
 }
 

@@ -66,8 +66,8 @@ export async function panelIsClosed(page, pageId) {
 // Opens the actions menu of the row `rowIndex` (0-based) and clicks its item `label`.
 export async function rowAction(page, pageId, rowIndex, label) {
   const row = page.locator(`#${pageId}-table tbody tr`).nth(rowIndex);
+  // The menu opens at once, without a deferred step or a slide: its item can be clicked at once.
   await row.locator('.actions-toggle').click();
-  await finishedOpening(page, row.locator('.actions-menu.open'));
   await row.locator('.actions-menu.open .actions-menu-item', { hasText: label }).click();
 }
 
