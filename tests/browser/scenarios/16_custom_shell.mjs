@@ -139,6 +139,11 @@ export const tests = [
       document.body.insertAdjacentHTML('beforeend', '<div id="notification-container" class="notification-container"></div>');
       showNotification('odd', '<b>Saved</b>', '');
       showNotification('success', 'Done', 'All good');
+      // Counted by the page's own clock: on a busy machine the test's steps come late, and a
+      // count taken from here could fall after the five seconds.
+      setTimeout(() => {
+        window.shownAfter4500ms = document.querySelectorAll('#notification-container .notification').length;
+      }, 4500);
     });
     const toasts = await page.locator('#notification-container .notification').evaluateAll((els) =>
       els.map((el) => ({
@@ -152,8 +157,8 @@ export const tests = [
       { classes: 'notification notification-odd', icon: 'bi bi-info-circle', title: '<b>Saved</b>', message: null },
       { classes: 'notification notification-success', icon: 'bi bi-check-circle', title: 'Done', message: 'All good' },
     ]);
-    await page.waitForTimeout(4500);
-    assert.equal(await page.locator('.notification').count(), 2);
+    await page.waitForFunction(() => window.shownAfter4500ms !== undefined);
+    assert.equal(await page.evaluate(() => window.shownAfter4500ms), 2);
     await page.locator('.notification.fade-out').first().waitFor({ timeout: 2000 });
     await page.locator('.notification').first().waitFor({ state: 'detached', timeout: 2000 });
     assert.equal(await page.locator('.notification').count(), 0);
