@@ -15,7 +15,8 @@
 // scripts run; only timers of up to DEFERRED_STEP_MS count, so a notification that hides itself
 // after seconds, an idle timeout or a lock's expiry hold nothing up. A deferred step that
 // finds nothing to do (a field that cannot take the focus) still ends the wait: what is waited
-// for is that it has run, whatever it did.
+// for is that it has run, whatever it did. (A scenario that installs Playwright's clock hands
+// the page's timers to it, out of this count.)
 
 const DEFERRED_STEP_MS = 1000;
 

@@ -73,7 +73,10 @@ export const tests = [
       assert.deepEqual(lookup.body, { select: ['customer_id', 'customer_name'] });
 
       let before = mock.requests.length;
-      await page.locator('#search-input').pressSequentially('ORD');
+      // One key ends the word: keys typed one by one could come slower on a busy machine than
+      // the pause after which the page sends what is typed so far.
+      await page.fill('#search-input', 'OR');
+      await page.locator('#search-input').press('D');
       let req = await nextListRequest(t, 'orders', before);
       assert.deepEqual(req.body.search, { value: 'ORD' });
       assert.equal(req.body.start, 0);
