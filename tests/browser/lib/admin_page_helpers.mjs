@@ -5,6 +5,7 @@
 // page's own controls.
 
 import { nextListRequest, openList, waitForDraw } from './app_helpers.mjs';
+import { finishedOpening } from './opening.mjs';
 
 export { nextListRequest, waitForDraw };
 
@@ -33,6 +34,7 @@ export async function openRowMenu(page, pageId, rowIndex) {
   const row = page.locator(`#${pageId}-table tbody tr`).nth(rowIndex);
   await row.locator('[data-kt-menu-trigger]').click();
   const menu = row.locator('.menu-sub-dropdown.show');
+  // It only fades in: its items take clicks at once.
   await menu.waitFor({ state: 'visible' });
   return menu;
 }
@@ -47,7 +49,7 @@ export async function rowMenuAction(page, pageId, rowIndex, label) {
 export async function openFilterMenu(page) {
   await page.click('#btn-filter');
   const menu = page.locator('.menu-sub-dropdown.show', { hasText: 'Filter Options' });
-  await menu.waitFor({ state: 'visible' });
+  await finishedOpening(page, menu);
   return menu;
 }
 
@@ -58,7 +60,7 @@ export async function pickDate(page, inputId, isoDate) {
   const [year, month, day] = isoDate.split('-').map(Number);
   await page.locator(`#${inputId} + input`).click();
   const calendar = page.locator('.flatpickr-calendar.open');
-  await calendar.waitFor();
+  await finishedOpening(page, calendar);
   await calendar.locator('.flatpickr-monthDropdown-months').selectOption(String(month - 1));
   const yearInput = calendar.locator('input.cur-year');
   await yearInput.fill(String(year));
@@ -69,15 +71,17 @@ export async function pickDate(page, inputId, isoDate) {
   await calendar.waitFor({ state: 'hidden' });
 }
 
-// The editor of a page is a drawer or, with kind 'modal', a modal dialog.
+// The editor of a page is a drawer or, with kind 'modal', a modal dialog. Open, slid or faded
+// in, and with the focus where the page puts it: what a scenario does next in the editor is
+// not undone by the rest of its opening.
 export async function editorIsOpen(page, pageId, kind) {
   if (kind === 'modal') {
-    await page.locator(`#kt_${pageId}_modal.show .modal-dialog`).waitFor({ state: 'visible' });
+    await finishedOpening(page, `#kt_${pageId}_modal.show .modal-dialog`);
     // Bootstrap takes the focus into the dialog once it has faded in; until then it ignores
     // Escape and hide().
     await page.waitForFunction((id) => document.getElementById(id).contains(document.activeElement), `kt_${pageId}_modal`);
   } else {
-    await page.locator(`#kt_${pageId}_drawer.drawer-on`).waitFor();
+    await finishedOpening(page, `#kt_${pageId}_drawer.drawer-on`);
   }
 }
 

@@ -3,6 +3,7 @@
 // none calls the page's functions behind its back.
 
 import assert from 'node:assert/strict';
+import { finishedOpening } from './opening.mjs';
 
 // Opens "{pageId}.html" and waits until the list has drawn the back end's first answer.
 export async function openList(t, pageId) {
@@ -52,8 +53,10 @@ export async function typeDate(page, inputId, shown) {
   await page.locator('#panel-title').click();
 }
 
+// Open, slid in, and with the focus where the page puts it: what a scenario does next in the
+// panel is not undone by the rest of its opening.
 export async function panelIsOpen(page, pageId) {
-  await page.locator(`#${pageId}-modal.visible`).waitFor();
+  await finishedOpening(page, `#${pageId}-modal.visible`);
 }
 
 export async function panelIsClosed(page, pageId) {
@@ -63,6 +66,7 @@ export async function panelIsClosed(page, pageId) {
 // Opens the actions menu of the row `rowIndex` (0-based) and clicks its item `label`.
 export async function rowAction(page, pageId, rowIndex, label) {
   const row = page.locator(`#${pageId}-table tbody tr`).nth(rowIndex);
+  // The menu opens at once, without a deferred step or a slide: its item can be clicked at once.
   await row.locator('.actions-toggle').click();
   await row.locator('.actions-menu.open .actions-menu-item', { hasText: label }).click();
 }

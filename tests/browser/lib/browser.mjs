@@ -2,10 +2,11 @@
 // with the network closed: CDN libraries come from the pinned copies under node_modules, web
 // fonts get an empty stylesheet, Google's sign-in client an empty script, 127.0.0.1 passes,
 // and every other address is refused and counted as a fault. Uncaught page errors and console errors are faults too; a test fails
-// when its page collected any.
+// when its page collected any. Every page counts its pending short timers (opening.mjs).
 
 import fs from 'node:fs';
 import path from 'node:path';
+import { watchDeferredStepsIn } from './opening.mjs';
 import { contentTypeOf } from './static_server.mjs';
 
 export const CHROMIUM_ARGS = [
@@ -118,6 +119,8 @@ export async function openPage(browser, { nodeModules }) {
     },
   );
 
+  // Lets a scenario wait until something it opened has finished opening (opening.mjs).
+  await watchDeferredStepsIn(context);
   const page = await context.newPage();
   // Generous: these only bound how long a failing step waits, and a loaded machine is slow
   // to start pages.

@@ -170,7 +170,7 @@ export class MockBackend {
     this.dashboards = dashboards;
     this.requests = [];
     this.overrides = new Map();
-    this.delays = new Map();
+    this.holds = new Map();
     this.server = null;
     this.port = 0;
     this.reset();
@@ -190,7 +190,9 @@ export class MockBackend {
     this.tokenSeq = 0;
     this.requests = [];
     this.overrides.clear();
-    this.delays.clear();
+    // A request still held from the test before is answered now, not left hanging.
+    for (const { release } of this.holds.values()) release();
+    this.holds.clear();
     this.nextId = 1000;
     this.lockSeq = 0;
     this.reserveSeq = 0;
@@ -212,10 +214,19 @@ export class MockBackend {
     this.overrides.set(path, handler);
   }
 
-  // Answers requests to one path (below /api) only after `ms` milliseconds, as a busy back end
-  // does: what a page shows meanwhile can be looked at.
-  delay(path, ms) {
-    this.delays.set(path, ms);
+  // Holds the answers to one path (below /api) until the returned release() is called, as a
+  // busy back end does: what a page shows meanwhile can be looked at for as long as the test
+  // takes, however slow the machine.
+  hold(path) {
+    const hold = {};
+    hold.gate = new Promise((resolve) => {
+      hold.release = resolve;
+    });
+    this.holds.set(path, hold);
+    return () => {
+      if (this.holds.get(path) === hold) this.holds.delete(path);
+      hold.release();
+    };
   }
 
   // Recorded requests whose path (below /api) equals `path` or matches it when it is a RegExp.
@@ -290,8 +301,8 @@ export class MockBackend {
       body,
     };
     this.requests.push(record);
-    const delay = this.delays.get(path);
-    if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
+    const hold = this.holds.get(path);
+    if (hold) await hold.gate;
 
     const override = this.overrides.get(path);
     const answer = override ? override(body, record) : this.answer(req.method, path, url, body, record);

@@ -2,6 +2,7 @@
 // mock back end answers and records, and every kind of page fault is caught.
 
 import assert from 'node:assert/strict';
+import { finishedOpening } from '../lib/opening.mjs';
 
 export const tests = [
   {
@@ -38,6 +39,22 @@ export const tests = [
       const created = await mock.waitForRequest('/orders/create');
       assert.deepEqual(created.body, { order_no: 'X-1' });
       await page.locator('.swal2-title', { hasText: 'Saved' }).waitFor();
+    },
+  },
+  {
+    name: 'what a page opens has finished opening once it has slid in and its deferred focus has run, and not later',
+    needs: 'harness',
+    async run({ page, harness }) {
+      await page.goto(`${harness}/opening.html`);
+      await page.click('#open');
+      await finishedOpening(page, '#panel.open');
+      const state = await page.evaluate(() => ({
+        focused: document.activeElement.id,
+        sliding: document.getAnimations().filter((a) => a.playState === 'running' && a.effect.getTiming().iterations !== Infinity).length,
+        cleared: window.clearedStepRan ?? false,
+        late: window.lateStepRan ?? false,
+      }));
+      assert.deepEqual(state, { focused: 'first', sliding: 0, cleared: false, late: false });
     },
   },
   {

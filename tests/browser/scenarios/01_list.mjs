@@ -56,16 +56,23 @@ export const tests = [
     name: 'searching sends the typed text from the first page',
     needs: 'generated',
     async run(t) {
+      const { clock } = t.page;
+      await clock.install();
       await openList(t, 'orders');
+      // The page's time stands still while the word is typed: however slowly a busy machine
+      // delivers the keys, they come within the pause the page waits for after a key, as a
+      // user's do.
+      await clock.pauseAt((await t.page.evaluate(() => Date.now())) + 1000);
       const before = t.mock.requests.length;
       await t.page.locator('#search-input').pressSequentially('ORD-7');
+      await clock.runFor(1000);
       const req = await nextListRequest(t, 'orders', before);
       assert.deepEqual(req.body.search, { value: 'ORD-7' });
       assert.equal(req.body.start, 0);
       // Typing is debounced: one request for the whole word, not one per key.
-      await t.page.waitForTimeout(400);
       assert.equal(t.mock.requestsTo('/orders/datatables').slice(1).length, 1);
       assert.ok(await t.page.locator('.search-box.has-value').isVisible());
+      await clock.resume();
 
       const beforeClear = t.mock.requests.length;
       await t.page.click('#btn-search-clear');

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { header, openList, panelIsClosed, panelIsOpen } from '../lib/app_helpers.mjs';
-import { transitionsSettled } from '../lib/layout_checks.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 const OVERLAY = { payload: 'app.json', overlay: true };
 const GOOGLE_CLIENT_ID = '123.apps.googleusercontent.com';
@@ -75,7 +75,7 @@ export const tests = [
       const { page, mock } = t;
       await page.goto(`${t.app}/login.html`);
       await page.click('#forgot-link');
-      await page.locator('#forgot-modal.visible').waitFor();
+      await finishedOpening(page, '#forgot-modal.visible');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'forgot-email');
       await page.fill('#forgot-email', 'ann@example.com');
       await page.fill('#forgot-password', '12345');
@@ -100,7 +100,7 @@ export const tests = [
 
       // Escape closes the dialog too.
       await page.click('#forgot-link');
-      await page.locator('#forgot-modal.visible').waitFor();
+      await finishedOpening(page, '#forgot-modal.visible');
       await page.keyboard.press('Escape');
       await page.locator('#forgot-modal:not(.visible)').waitFor({ state: 'attached' });
     },
@@ -234,9 +234,8 @@ for (const payload of ['app.json', 'custom.json']) {
         await openList(t, 'orders');
         await page.locator('#auth-userbar').waitFor();
         await page.click('#btn-new');
+        // The panel slides in; panelIsOpen waits until it has come to rest.
         await panelIsOpen(page, 'orders');
-        // The panel slides in; measure where it comes to rest.
-        await transitionsSettled(page);
         await t.shot(`overlay-panel-${payload.replace('.json', '')}-${width}`);
         const close = page.locator('#btn-close-panel');
         const onTop = await close.evaluate((button) => {

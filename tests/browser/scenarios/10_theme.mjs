@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 
 import { chooseSelect2 } from '../lib/app_helpers.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 async function openOrders(t, { width = 1280, height = 900 } = {}) {
   await t.page.setViewportSize({ width, height });
@@ -176,6 +177,7 @@ export const tests = [
       await t.page.click('#btn-filter');
       const menu = t.page.locator('#menu-filter');
       assert.ok(await isShown(menu));
+      await finishedOpening(t.page, menu);
       await chooseSelect2(t.page, 'filter-customer', 'Globex');
       assert.ok(await isShown(menu), 'picking in the Select2 list does not close the menu');
       assert.equal(await t.page.inputValue('#filter-customer'), 'C2');
@@ -232,7 +234,7 @@ export const tests = [
       const body = await t.page.evaluate(() => [document.body.getAttribute('data-kt-drawer'), document.body.getAttribute('data-kt-drawer-orders')]);
       assert.deepEqual(body, ['on', 'on']);
       assert.equal(await t.page.locator('.drawer-overlay').count(), 1);
-      await t.page.waitForTimeout(350);
+      await finishedOpening(t.page, drawer);
       await t.shot('theme-drawer');
 
       // Select2 inside the drawer opens above it.
@@ -271,7 +273,7 @@ export const tests = [
       const body = await t.page.evaluate(() => [document.body.getAttribute('data-kt-drawer'), document.body.getAttribute('data-kt-drawer-app-sidebar')]);
       assert.deepEqual(body, ['on', 'on']);
       assert.equal(await t.page.locator('.drawer-overlay').count(), 1);
-      await t.page.waitForTimeout(350);
+      await finishedOpening(t.page, sidebar);
       await t.shot('theme-narrow-sidebar');
 
       await t.page.mouse.click(700, 450);
@@ -292,7 +294,8 @@ export const tests = [
       await openOrders(t);
       await t.page.evaluate(() => bootstrap.Modal.getOrCreateInstance(document.getElementById('kt_orders_workflow_modal')).show());
       const dialog = t.page.locator('#kt_orders_workflow_modal .modal-dialog');
-      await dialog.waitFor({ state: 'visible' });
+      // Until it has faded in, Bootstrap ignores its dismiss button.
+      await finishedOpening(t.page, dialog);
       assert.ok((await box(dialog)).width <= 500);
       await t.page.click('#kt_orders_workflow_modal [data-bs-dismiss="modal"]');
       await dialog.waitFor({ state: 'hidden' });

@@ -23,7 +23,7 @@ import {
   waitForRows,
   waitForToast,
 } from '../lib/admin_page_helpers.mjs';
-import { assertAbout, beyondViewport, colourDistance, shownBackground, transitionsSettled } from '../lib/layout_checks.mjs';
+import { assertAbout, beyondViewport, colourDistance, shownBackground } from '../lib/layout_checks.mjs';
 
 const FIXTURE = 'auth_crud.json';
 const ORDER_LOCK = { resource: 'orders', lock_keys: [{ key: 'order_id', value: '1' }] };
@@ -395,7 +395,6 @@ export const tests = [
         const editor = kind === 'drawer' ? `#kt_${pageId}_drawer` : `#kt_${pageId}_modal`;
         if (kind === 'drawer') {
           // The drawer takes the whole width, and a line's lookup keeps room for a product name.
-          await transitionsSettled(page);
           assertAbout((await page.locator(editor).boundingBox()).width, 390, 'the drawer\'s width');
           await page.click('#btn-add-order-items');
           const product = page.locator('#order-items-body tr').first().locator('select, .select2-container').first();

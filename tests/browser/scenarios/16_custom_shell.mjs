@@ -16,6 +16,7 @@ import {
   watchSidebarLoaded,
 } from '../lib/shell_helpers.mjs';
 import { assertAbout, transitionsSettled } from '../lib/layout_checks.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 // A scenario on the generated shell of fixture/custom_shell.json.
 function onShell(name, run) {
@@ -138,6 +139,11 @@ export const tests = [
       document.body.insertAdjacentHTML('beforeend', '<div id="notification-container" class="notification-container"></div>');
       showNotification('odd', '<b>Saved</b>', '');
       showNotification('success', 'Done', 'All good');
+      // Counted by the page's own clock: on a busy machine the test's steps come late, and a
+      // count taken from here could fall after the five seconds.
+      setTimeout(() => {
+        window.shownAfter4500ms = document.querySelectorAll('#notification-container .notification').length;
+      }, 4500);
     });
     const toasts = await page.locator('#notification-container .notification').evaluateAll((els) =>
       els.map((el) => ({
@@ -151,8 +157,8 @@ export const tests = [
       { classes: 'notification notification-odd', icon: 'bi bi-info-circle', title: '<b>Saved</b>', message: null },
       { classes: 'notification notification-success', icon: 'bi bi-check-circle', title: 'Done', message: 'All good' },
     ]);
-    await page.waitForTimeout(4500);
-    assert.equal(await page.locator('.notification').count(), 2);
+    await page.waitForFunction(() => window.shownAfter4500ms !== undefined);
+    assert.equal(await page.evaluate(() => window.shownAfter4500ms), 2);
     await page.locator('.notification.fade-out').first().waitFor({ timeout: 2000 });
     await page.locator('.notification').first().waitFor({ state: 'detached', timeout: 2000 });
     assert.equal(await page.locator('.notification').count(), 0);
@@ -196,8 +202,7 @@ export const tests = [
     const { page } = t;
     await signIn(t);
     await page.click('#btn-logout');
-    await page.locator('.swal2-popup').waitFor();
-    await page.waitForTimeout(400);
+    await finishedOpening(page, '.swal2-popup');
     await t.shot('custom-logout');
     await page.locator('.swal2-popup .btn.btn-secondary').click();
     await page.locator('.swal2-popup').waitFor({ state: 'detached' });

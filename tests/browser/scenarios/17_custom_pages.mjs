@@ -19,6 +19,7 @@ import {
   waitForNotification,
 } from '../lib/app_helpers.mjs';
 import { pickDate } from '../lib/admin_page_helpers.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 const FIXTURE = 'custom.json';
 const ORDER_LOCK = { resource: 'orders', lock_keys: [{ key: 'order_id', value: '1' }] };
@@ -72,7 +73,10 @@ export const tests = [
       assert.deepEqual(lookup.body, { select: ['customer_id', 'customer_name'] });
 
       let before = mock.requests.length;
-      await page.locator('#search-input').pressSequentially('ORD');
+      // One key ends the word: keys typed one by one could come slower on a busy machine than
+      // the pause after which the page sends what is typed so far.
+      await page.fill('#search-input', 'OR');
+      await page.locator('#search-input').press('D');
       let req = await nextListRequest(t, 'orders', before);
       assert.deepEqual(req.body.search, { value: 'ORD' });
       assert.equal(req.body.start, 0);
@@ -95,6 +99,7 @@ export const tests = [
       assert.ok(await page.locator('#filter-dropdown-panel').isHidden());
       await page.click('#btn-filter-toggle');
       assert.ok(await page.locator('#filter-dropdown-panel').isVisible());
+      await finishedOpening(page, '#filter-dropdown-panel');
       before = mock.requests.length;
       await chooseSelect2(page, 'filter-customer', 'Acme Ltd');
       assert.deepEqual(await nextWhere(t, before), [
@@ -148,6 +153,7 @@ export const tests = [
 
       // The day and the month wait behind "More Filters"; picking in the calendar keeps it open.
       await page.click('#btn-filter-toggle');
+      await finishedOpening(page, '#filter-dropdown-panel');
       before = mock.requests.length;
       await pickDate(page, 'filter-ordered-on', '2026-03-05');
       const day = { key: 'order_date', value: '2026-03-05' };
@@ -172,6 +178,7 @@ export const tests = [
 
       // Deleting the day's text clears that filter.
       await page.click('#btn-filter-toggle');
+      await finishedOpening(page, '#filter-dropdown-panel');
       before = mock.requests.length;
       const shownDay = page.locator('#filter-ordered-on + input');
       await shownDay.fill('');
@@ -380,7 +387,6 @@ export const tests = [
 
       await page.click('#btn-new');
       await panelIsOpen(page, 'orders');
-      await page.waitForTimeout(400);
       await t.shot('custom-panel');
     },
   },

@@ -16,6 +16,7 @@ import {
   select2Text,
 } from '../lib/app_helpers.mjs';
 import { editorIsClosed, editorIsOpen, openAdminList, rowMenuAction } from '../lib/admin_page_helpers.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 
 const PAGE = 'invoices';
 
@@ -154,13 +155,14 @@ for (const p of PLUGINS) {
       assert.deepEqual(cancelled.body, { token: 'rsv-1' });
 
       // A slow reservation: until it answers, the form must not hold the original's number.
-      mock.delay('/idgen/reserve', 1500);
+      const answerReservation = mock.hold('/idgen/reserve');
       const start = mock.requests.length;
       await p.action(t, 0, 'Duplicate');
       const reserve = await mock.waitForRequest('/idgen/reserve', { fromIndex: start });
       assert.equal(reserve.body.resource, 'invoices');
       await p.opened(t);
       assert.equal(await page.inputValue('#invoice-no'), '', 'the original number is not copied');
+      answerReservation();
       await reservedNumber(t, 'INV-000002');
       // The rest of the record is copied, its lines included.
       assert.equal(await page.inputValue('#customer-id'), 'C1');
@@ -259,7 +261,7 @@ for (const p of PLUGINS) {
       await p.open(t);
       await mock.waitForRequest('/customers/lookup');
       await page.click('#btn-export');
-      await page.locator(p.exportDialog).waitFor();
+      await finishedOpening(page, p.exportDialog);
       const customers = await page.locator('#export-filter-customer-id option').allTextContents();
       assert.deepEqual(customers, ['', 'Acme Ltd', `O'Brien "Bros" <b>`]);
       // The status starts at "All": exporting without choosing adds no status condition.

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { openList, panelIsOpen } from '../lib/app_helpers.mjs';
 import { editorIsOpen, openAdminList, openFilterMenu, rowMenuAction } from '../lib/admin_page_helpers.mjs';
-import { transitionsSettled } from '../lib/layout_checks.mjs';
+import { finishedOpening } from '../lib/opening.mjs';
 import { SALES_ORDER_1 } from '../fixture/backend_data.mjs';
 
 const PHONE = { width: 390, height: 844 };
@@ -123,12 +123,13 @@ async function markDatePickers(page, scope) {
 }
 
 // Opens each marked picker in turn and waits for its calendar; a page error on the way fails
-// the test through the harness. `closeAt` is clicked to put each calendar away again.
+// the test through the harness. `closeAt` is clicked to put each calendar away again, beside
+// the calendar where it has come to rest (it slides in).
 async function openEachPicker(page, count, closeAt) {
   for (let i = 0; i < count; i++) {
     const input = page.locator(`[data-phone-picker="${i}"]`);
     await input.click();
-    await page.locator('.flatpickr-calendar.open').waitFor();
+    await finishedOpening(page, '.flatpickr-calendar.open');
     await clickUncovered(page, page.locator(closeAt).first(), closeAt);
     await page.locator('.flatpickr-calendar.open').waitFor({ state: 'detached' }).catch(() => {});
     await page.waitForFunction(() => !document.querySelector('.flatpickr-calendar.open'));
@@ -142,7 +143,7 @@ async function openFirstRowMenuOnPhone(page) {
   await wheelUntilShown(page, page.locator('#sales-orders-table'), toggle, 'the row actions');
   await clickOnScreen(page, toggle, 'the Actions button');
   const menu = row.locator('.actions-menu.open');
-  await menu.waitFor();
+  await finishedOpening(page, menu);
   return menu;
 }
 
@@ -187,9 +188,8 @@ export const tests = [
         await clickOnScreen(page, menu.locator('.actions-menu-item', { hasText: 'Change Status' }), 'Change Status');
       }
       const back = page.locator('#workflow-buttons-container button', { hasText: 'Back to Draft' });
-      await back.waitFor();
       // The dialog slides in; its buttons take clicks where it comes to rest.
-      await transitionsSettled(page);
+      await finishedOpening(page, back);
       const before = mock.requests.length;
       await clickOnScreen(page, back, 'Back to Draft');
       const req = await mock.waitForRequest('/sales-orders/reopen', { fromIndex: before });
@@ -212,7 +212,6 @@ export const tests = [
           await page.click('#btn-new');
           await panelIsOpen(page, 'products');
         }
-        await transitionsSettled(page);
       };
       // The example's second row holds category, price and stock.
       const ROW = ['category', 'price', 'stock'];
@@ -256,14 +255,13 @@ export const tests = [
       // A click on the menu beside its controls puts a calendar away and keeps the menu open.
       await openEachPicker(page, inMenu, '.menu-sub-dropdown.show');
       await page.locator('[data-phone-picker="1"]').click();
-      await page.locator('.flatpickr-calendar.open').waitFor();
+      await finishedOpening(page, '.flatpickr-calendar.open');
       await t.shot('20-vanilla-js-auth-filter-picker-390');
       await page.keyboard.press('Escape');
 
       await openAdminList(t, 'sales-orders');
       await page.click('#btn-new');
       await editorIsOpen(page, 'sales-orders', 'drawer');
-      await transitionsSettled(page);
       const inForm = await markDatePickers(page, '#kt_sales-orders_drawer');
       assert.ok(inForm >= 1, `the editor holds the order date's picker (${inForm})`);
       await openEachPicker(page, inForm, '#kt_sales-orders_drawer .card-header');
@@ -281,12 +279,14 @@ export const tests = [
       // controls of their panel keeps it open.
       const more = page.locator('#btn-filter-toggle');
       const inPanel = await more.isVisible();
-      if (inPanel) await more.click();
+      if (inPanel) {
+        await more.click();
+        await finishedOpening(page, '#filter-dropdown-panel');
+      }
       const inFilters = await markDatePickers(page, '.toolbar');
       await openEachPicker(page, inFilters, inPanel ? '#filter-dropdown-panel' : '.page-header');
       await page.click('#btn-new');
       await panelIsOpen(page, 'sales-orders');
-      await transitionsSettled(page);
       await page.evaluate(() => document.querySelectorAll('[data-phone-picker]').forEach((el) => el.removeAttribute('data-phone-picker')));
       const inForm = await markDatePickers(page, '#sales-orders-form');
       assert.ok(inForm >= 1, `the form holds the order date's picker (${inForm})`);
