@@ -10,7 +10,8 @@ compact; payloads of few pages where one text is megabytes long (a detail id, th
 that a list column and two filters use, a page title, a field label that is also a list
 column, the app name that every page shows), made of `a` or of `'` (which HTML escapes to six
 bytes), on one page or spread over several; and payloads of nothing but tiny JSON values
-(10 MB of bare zeros, or of nested arrays), the densest trees a payload can ask for.
+(10 MB of bare zeros, or of nested arrays), the densest trees a payload can ask for, and
+bench pages (compact) inside appConfig, which the run also converts for the templates.
 
 For each run it measures:
 
@@ -24,7 +25,7 @@ For each run it measures:
 - peak: the child's maximum resident set, as /usr/bin/time reports it.
 
 and sets the peak against A MB + B x payload + C x page (--bound, default 16,6,5; the payloads
-of tiny values use --dense-b for B, default 150). It prints one row per run, then one row per
+with an `extra` array use --dense-b for B, default 150). It prints one row per run, then one row per
 payload with the three plugins side by side, and exits non-zero when a run fails or a peak
 passes its bound. MB are 10^6 bytes.
 
@@ -118,6 +119,8 @@ CASES = [
     case("10 MB of zeros in appConfig", 1, "appConfig", megabytes=10, item="0"),
     case("10 MB of nested arrays in appConfig", 1, "appConfig", megabytes=10,
          item="[" * 100 + "]" * 100),
+    case("5 MB of bench pages in appConfig", 1, "appConfig", megabytes=5,
+         item=json.dumps(make_payload.page(0, 1), separators=(",", ":"))),
 ]
 
 
@@ -195,6 +198,12 @@ def measure_tree(out, plugin, page_ids, homepage):
     return page, shared, written
 
 
+def mb(n):
+    """Megabytes to three significant digits or so."""
+    n /= MB
+    return f"{n:.0f}" if n >= 100 else f"{n:.1f}" if n >= 10 else f"{n:.2f}"
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program")
@@ -203,7 +212,7 @@ def main(argv):
     parser.add_argument("--cases", default="", help="only the payloads whose name matches this regex")
     parser.add_argument("--bound", default="16,6,5", help="A,B,C of A MB + B x payload + C x page")
     parser.add_argument("--dense-b", type=float, default=150.0,
-                        help="B for the payloads of nothing but tiny values")
+                        help="B for the payloads with an `extra` array (tiny values; bench pages in appConfig)")
     parser.add_argument("--max-gb", type=float, default=7.0)
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args(argv)
@@ -216,7 +225,7 @@ def main(argv):
     out = os.path.join(args.work, "out")
 
     print(f"bound: {a_mb:g} MB + B x payload + {c_page:g} x page; B = {b_plain:g}, "
-          f"{args.dense_b:g} for the payloads of tiny values")
+          f"{args.dense_b:g} for the payloads with an `extra` array")
     print("| payload | plugin | payload MB | page MB | biggest page's own MB | biggest shared "
           "file MB | written MB | peak MB | bound MB | peak / bound |")
     print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
@@ -262,9 +271,9 @@ def main(argv):
         cells = []
         for plugin in plugins:
             page, peak, _ = row["runs"][plugin]
-            cells.append(f"{page / MB:.4g} / {peak / MB:.4g}")
+            cells.append(f"{mb(page)} / {mb(peak)}")
         highest = max(share for _, _, share in row["runs"].values())
-        print(f"| {row['case']['name']} | {row['payload'] / MB:.3g} | " + " | ".join(cells)
+        print(f"| {row['case']['name']} | {mb(row['payload'])} | " + " | ".join(cells)
               + f" | {highest:.2f} |")
     print(f"highest peak / bound: {worst:.2f}" + (f"; {failures} run(s) failed" if failures else ""))
     return 1 if worst > 1 or failures else 0
