@@ -69,7 +69,7 @@ std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {
     print_output_exists(output->string());
     return std::nullopt;
   }
-  return GenerateTarget{std::move(*output), std::move(*payload_file)};
+  return GenerateTarget{.output = std::move(*output), .payload_file = std::move(*payload_file)};
 }
 
 }  // namespace mivora::cli

@@ -505,7 +505,7 @@ bool generate_shop() {
   args.project = "shop";
   const PluginRegistry registry = build_plugin_registry(std::nullopt);
   testing::internal::CaptureStderr();
-  const cli::HandlerResult result = cli::run_generation(args, cli::GenerateTarget{SHOP, "app.json"}, registry);
+  const cli::HandlerResult result = cli::run_generation(args, cli::GenerateTarget{.output = SHOP, .payload_file = "app.json"}, registry);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(result.is_error());
   if (result.code() == 0) return true;
@@ -632,10 +632,11 @@ TEST(NewProjectAndAuthCreate, EndAsOneAfterTheOther) {
 }
 
 // The same runs started together as they come, a general check: neither removes the other's
-// folder, so they never both fail. The fresh run is refused only when `auth` went through
-// first. After `generate`, `auth` goes through and guards its pages; after `init`, whose
-// project signs in through the plugin's own login, `auth` is refused when it sees that login.
-TEST(NewProjectAndAuthCreate, StartedTogetherNeverBothFail) {
+// folder, so they never both fail, and they end as one after the other. The fresh run is
+// refused only when `auth` went through first. After `generate`, `auth` goes through and
+// guards its pages; after `init`, whose project signs in through the plugin's own login,
+// `auth` is refused, as it looks for that login under its locks.
+TEST(NewProjectAndAuthCreate, StartedTogetherEndAsOneAfterTheOther) {
   struct Fresh {
     std::vector<std::string> args;
     bool auth_goes_through_after_it;
@@ -660,7 +661,10 @@ TEST(NewProjectAndAuthCreate, StartedTogetherNeverBothFail) {
       } else if (authed.exit_code != 0) {
         EXPECT_FALSE(fresh.auth_goes_through_after_it) << authed.err;
         EXPECT_TRUE(contains(authed.err, "already signs in through the plugin's own login")) << authed.err;
-      } else if (fresh.auth_goes_through_after_it) {
+      } else {
+        // Both went through: `auth` came second, and only a project without a login of its
+        // own lets it in.
+        ASSERT_TRUE(fresh.auth_goes_through_after_it) << "auth went through beside init's own login";
         expect_installed(dir.path(), true);
         EXPECT_EQ(count_of(read_file(dir.path() / SHOP / "orders.html"), "js/kvq_auth.js"), 1u);
       }
