@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/at_first_lock.h"
 #include "../support/current_folder.h"
 #include "../support/files.h"
 #include "../support/run_program.h"
@@ -583,17 +584,9 @@ TEST(NewProjectAndAuthCreate, EndAsOneAfterTheOther) {
       CurrentFolder in_dir(dir.path());
       dir.write("app.json", payload_of("orders"));
       RunResult authed;
-      bool ran = false;
-      set_lock_hook([&] {
-        if (!ran) {
-          ran = true;
-          authed = run_program(AUTH_SHOP, {.cwd = dir.path()});
-        }
-        return std::error_code();
-      });
+      AtFirstLock at_lock([&] { authed = run_program(AUTH_SHOP, {.cwd = dir.path()}); });
       const bool went_through = fresh.run();
-      set_lock_hook({});
-      ASSERT_TRUE(ran);
+      ASSERT_TRUE(at_lock.done());
       EXPECT_EQ(authed.exit_code, 0) << authed.err;
       EXPECT_FALSE(went_through);
       expect_installed(dir.path(), false);
@@ -608,22 +601,14 @@ TEST(NewProjectAndAuthCreate, EndAsOneAfterTheOther) {
     CurrentFolder in_dir(dir.path());
     dir.write("app.json", payload_of("orders"));
     RunResult fresh_result;
-    bool ran = false;
-    set_lock_hook([&] {
-      if (!ran) {
-        ran = true;
-        fresh_result = run_program(fresh, {.cwd = dir.path()});
-      }
-      return std::error_code();
-    });
+    AtFirstLock at_lock([&] { fresh_result = run_program(fresh, {.cwd = dir.path()}); });
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto installed = overlay::install_auth_overlay(
         {.frontend_path = "./frontend/apps", .api_base_url = {}, .overwrite = false}, "shop");
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    set_lock_hook({});
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(at_lock.done());
     EXPECT_TRUE(installed) << installed.error();
     EXPECT_EQ(fresh_result.exit_code, 1);
     EXPECT_TRUE(contains(fresh_result.err, "Output directory already exists")) << fresh_result.err;

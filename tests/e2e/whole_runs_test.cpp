@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/at_first_lock.h"
 #include "../support/files.h"
 #include "../support/guard_line.h"
 #include "../support/run_program.h"
@@ -282,20 +283,12 @@ TEST(RacingRuns, AChangeJustBeforeTheLockIsSeenByTheGeneration) {
     make_project(dir, c.installed_before);
 
     RunResult authed;
-    bool ran = false;
-    set_lock_hook([&] {
-      if (!ran) {
-        ran = true;
-        authed = run_program(c.auth, {.cwd = dir.path()});
-      }
-      return std::error_code();
-    });
+    AtFirstLock at_lock([&] { authed = run_program(c.auth, {.cwd = dir.path()}); });
     const PluginRegistry registry = build_plugin_registry(std::nullopt);
     const auto [generated, err] =
         generate_in_process(dir.path() / "fe/payload/app-config.json", dir.path() / "fe/shop", registry);
-    set_lock_hook({});
 
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(at_lock.done());
     EXPECT_EQ(authed.exit_code, 0) << authed.err;
     ASSERT_FALSE(generated.is_error());
     EXPECT_EQ(generated.code(), 0) << err;

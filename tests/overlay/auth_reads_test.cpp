@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "../support/at_first_lock.h"
 #include "../support/current_folder.h"
 #include "../support/failing_look.h"
 #include "../support/files.h"
@@ -21,6 +22,7 @@ namespace mivora::overlay {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::AtFirstLock;
 using test_support::entry_tree;
 using test_support::FailingLook;
 using test_support::read_file;
@@ -182,15 +184,9 @@ TEST(AuthReads, ThePluginLoginIsDecidedUnderTheLocks) {
     test_support::CurrentFolder in_dir(dir.path());
     make_project(dir);
     dir.write("fe/payload/app-config.json", c.before);
-    bool changed = false;
-    set_lock_hook([&]() -> std::error_code {
-      if (!changed) dir.write("fe/payload/app-config.json", c.locked);
-      changed = true;
-      return {};
-    });
+    AtFirstLock at_lock([&] { dir.write("fe/payload/app-config.json", c.locked); });
     auto installed = create();
-    set_lock_hook({});
-    ASSERT_TRUE(changed);
+    ASSERT_TRUE(at_lock.done());
     EXPECT_EQ(bool(installed), c.installs);
     EXPECT_EQ(fs::exists(dir.path() / "fe/shop/login.html"), c.installs);
     EXPECT_EQ(read_file(dir.path() / "fe/shop/index.html") == PAGE, !c.installs);
