@@ -15,6 +15,7 @@ against RapidJSON's DOM parser in the same run.
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -26,6 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_payload  # noqa: E402
+import memory_bound  # noqa: E402
 
 
 class Run:
@@ -130,6 +132,11 @@ def bench_plugin(args, plugin, sizes):
 
             row["generate"] = best_of(args.runs, generate)
             row["files"], row["bytes"] = tree_size(out)
+            with open(payload, encoding="utf-8") as f:
+                data = json.load(f)
+            own, shared, _ = memory_bound.measure_tree(
+                out, plugin, [p["pageId"] for p in data["pages"]], data.get("homepage"))
+            row["page_files"] = max(own, shared)
             row["cp"] = best_of(args.runs, cp)
             fresh(copy)
             if args.instructions:
@@ -192,9 +199,9 @@ def report(args, plugin, rows):
         if before is not None:
             checks.append((f"peak memory at {r['n']} pages no higher than before the rework "
                            f"({before:.2f} MB)", peak <= before, f"{peak:.2f} MB"))
-        limit_mb = 64 + 8 * mb(r["payload"])
-        checks.append((f"peak memory at {r['n']} pages <= 64 MB + 8 x payload ({limit_mb:.0f} MB)",
-                       peak <= limit_mb, f"{peak:.1f} MB"))
+        limit_mb = 16 + 6 * mb(r["payload"]) + 5 * mb(r["page_files"])
+        checks.append((f"peak memory at {r['n']} pages <= 16 MB + 6 x payload + 5 x the biggest page's files "
+                       f"({limit_mb:.0f} MB)", peak <= limit_mb, f"{peak:.1f} MB"))
     share = big["validate"].seconds / g.seconds
     checks.append((f"validate of {big['n']} pages < 1/10 of generate", share < 0.1,
                    f"{share:.3f} of generate"))
