@@ -71,7 +71,8 @@ Expected<InitSettings, std::string> ask_settings(console::Prompter& prompter,
   s.no_auth = !*use_auth;
 
   if (is_existing_folder(s.output)) {
-    auto overwrite = prompter.confirm(fmt::format("Output `{}` already exists. Overwrite?", s.output.string()), console::EnterMeans::No);
+    auto overwrite = prompter.confirm(fmt::format("Output `{}` already exists. Overwrite?", s.output.string()),
+                                      console::EnterMeans::No);
     if (!overwrite) return unexpected(overwrite.error());
     s.overwrite = *overwrite;
   }

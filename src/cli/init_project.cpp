@@ -89,7 +89,8 @@ Expected<GenerateResult, CommandError> init_project(const PluginRegistry& regist
   if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
   spinner->finish_and_clear();
   if (!run.guarded) print_warning_line(unguarded_folder_warning(output));
-  if (!run.missing_overlay_files.empty()) print_warning_line(missing_overlay_warning(output, run.missing_overlay_files));
+  if (!run.missing_overlay_files.empty())
+    print_warning_line(missing_overlay_warning(output, run.missing_overlay_files));
   return std::move(run.outcome);
 }
 

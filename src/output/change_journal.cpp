@@ -42,7 +42,7 @@ fs::path ChangeJournal::Step::shown() const {
   return joined;
 }
 
-ChangeJournal::Entry::Entry(Entry&& other) noexcept
+ChangeJournal::Reservation::Reservation(Reservation&& other) noexcept
     : journal_(std::exchange(other.journal_, nullptr)),
       room_(other.room_),
       folder_(other.folder_),
@@ -50,21 +50,21 @@ ChangeJournal::Entry::Entry(Entry&& other) noexcept
       base_(other.base_),
       relative_(other.relative_) {}
 
-ChangeJournal::Entry::~Entry() {
+ChangeJournal::Reservation::~Reservation() {
   if (journal_ != nullptr) journal_->let_go(room_);
 }
 
-ChangeJournal::Entry ChangeJournal::entry(int folder, std::string_view name, const fs::path* base,
-                                          std::string_view relative) {
-  Entry entry;
-  entry.folder_ = folder;
-  entry.name_ = name;
-  entry.base_ = base;
-  entry.relative_ = relative;
+ChangeJournal::Reservation ChangeJournal::reserve(int folder, std::string_view name, const fs::path* base,
+                                                  std::string_view relative) {
+  Reservation reserved;
+  reserved.folder_ = folder;
+  reserved.name_ = name;
+  reserved.base_ = base;
+  reserved.relative_ = relative;
   // Each text with its terminating zero.
-  entry.room_ = 2 * name.size() + relative.size() + KEPT_NAME_EXTRA + 3;
+  reserved.room_ = 2 * name.size() + relative.size() + KEPT_NAME_EXTRA + 3;
   const std::lock_guard lock(mutex_);
-  const std::size_t bytes = promised_bytes_ + entry.room_;
+  const std::size_t bytes = promised_bytes_ + reserved.room_;
   // Everything promised fits in the last block, so that what is recorded never asks the heap.
   if (blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes) {
     Block block;
@@ -77,11 +77,13 @@ ChangeJournal::Entry ChangeJournal::entry(int folder, std::string_view name, con
   if (steps_.capacity() < steps) steps_.reserve(2 * steps);
   promised_bytes_ = bytes;
   ++promised_steps_;
-  entry.journal_ = this;
-  return entry;
+  reserved.journal_ = this;
+  return reserved;
 }
 
-ChangeJournal::Entry ChangeJournal::entry(const fs::path& folder) { return entry(-1, {}, nullptr, folder.native()); }
+ChangeJournal::Reservation ChangeJournal::reserve(const fs::path& folder) {
+  return reserve(-1, {}, nullptr, folder.native());
+}
 
 void ChangeJournal::let_go(std::size_t bytes) {
   const std::lock_guard lock(mutex_);
@@ -99,34 +101,36 @@ const char* ChangeJournal::store_locked(std::string_view text) {
   return at;
 }
 
-void ChangeJournal::record(Entry& entry, Kind kind, std::string_view kept_as) {
+void ChangeJournal::record(Reservation& reserved, Kind kind, std::string_view kept_as) {
   const std::lock_guard lock(mutex_);
   Step step;
   step.kind = kind;
-  step.folder = entry.folder_;
-  step.name = store_locked(entry.name_);
+  step.folder = reserved.folder_;
+  step.name = store_locked(reserved.name_);
   step.kept_as = store_locked(kept_as);
-  step.base = entry.base_;
-  const char* relative = store_locked(entry.relative_);
-  step.relative = std::string_view(relative, entry.relative_.size());
+  step.base = reserved.base_;
+  const char* relative = store_locked(reserved.relative_);
+  step.relative = std::string_view(relative, reserved.relative_.size());
   steps_.push_back(step);
-  promised_bytes_ -= std::min(entry.room_, promised_bytes_);
+  promised_bytes_ -= std::min(reserved.room_, promised_bytes_);
   if (promised_steps_ > 0) --promised_steps_;
-  entry.journal_ = nullptr;
+  reserved.journal_ = nullptr;
 }
 
-void ChangeJournal::made_folder(Entry entry) { record(entry, Kind::MadeFolder, {}); }
+void ChangeJournal::made_folder(Reservation reserved) { record(reserved, Kind::MadeFolder, {}); }
 
-void ChangeJournal::made_subfolder(Entry entry) { record(entry, Kind::MadeSubfolder, {}); }
+void ChangeJournal::made_subfolder(Reservation reserved) { record(reserved, Kind::MadeSubfolder, {}); }
 
-void ChangeJournal::put_file(Entry entry, std::string_view previous_as, PreviousFile previous) {
+void ChangeJournal::put_file(Reservation reserved, std::string_view previous_as, PreviousFile previous) {
   const Kind kind = previous_as.empty()                  ? Kind::Created
                     : previous == PreviousFile::Archived ? Kind::Archived
                                                          : Kind::Replaced;
-  record(entry, kind, previous_as);
+  record(reserved, kind, previous_as);
 }
 
-void ChangeJournal::removed_file(Entry entry, std::string_view kept_as) { record(entry, Kind::Removed, kept_as); }
+void ChangeJournal::removed_file(Reservation reserved, std::string_view kept_as) {
+  record(reserved, Kind::Removed, kept_as);
+}
 
 void ChangeJournal::keep() {
   const std::lock_guard lock(mutex_);

@@ -41,23 +41,25 @@ class ChangeJournal {
   ChangeJournal& operator=(const ChangeJournal&) = delete;
 
   // Room for the record of one change, taken before the change is made, so that recording it
-  // afterwards cannot fail. A change that is not made lets its room go with the entry.
-  class Entry;
-  // `name` in the open folder `folder`, shown in reports as `base` / `relative`. The texts
-  // must stay valid until the entry is recorded or dropped.
-  Entry entry(int folder, std::string_view name, const std::filesystem::path* base, std::string_view relative);
-  // A folder of the user's path (made or to be made by the run), shown as it is.
-  Entry entry(const std::filesystem::path& folder);
+  // afterwards cannot fail. A change that is not made lets its room go with the reservation.
+  class Reservation;
+  // Reserves the record of a change at `name` in the open folder `folder`, shown in reports
+  // as `base` / `relative`. The texts must stay valid until the change is recorded or the
+  // reservation dropped.
+  Reservation reserve(int folder, std::string_view name, const std::filesystem::path* base, std::string_view relative);
+  // Reserves the record of a folder of the user's path (made or to be made by the run), shown
+  // as it is.
+  Reservation reserve(const std::filesystem::path& folder);
 
   // A folder of the user's path made by the run, removed on the way back while it is empty.
-  void made_folder(Entry entry);
-  // A folder made inside the open folder of the entry (below an output folder).
-  void made_subfolder(Entry entry);
-  // A file put at the entry's name: `previous_as` is where the previous file is kept (empty
+  void made_folder(Reservation reserved);
+  // A folder made inside the reservation's open folder (below an output folder).
+  void made_subfolder(Reservation reserved);
+  // A file put at the reservation's name: `previous_as` is where the previous file is kept (empty
   // when there was none).
-  void put_file(Entry entry, std::string_view previous_as, PreviousFile previous);
-  // A file moved from the entry's name to `kept_as`, a temporary name.
-  void removed_file(Entry entry, std::string_view kept_as);
+  void put_file(Reservation reserved, std::string_view previous_as, PreviousFile previous);
+  // A file moved from the reservation's name to `kept_as`, a temporary name.
+  void removed_file(Reservation reserved, std::string_view kept_as);
 
   // The changes stay: the previous files kept only for the way back go.
   void keep();
@@ -92,27 +94,27 @@ class ChangeJournal {
   static void note(std::vector<std::filesystem::path>& paths, const Step& step) noexcept;
   static int remove_made_subfolder(const Step& step, UnknownFiles unknown) noexcept;
   void let_go(std::size_t bytes);
-  void record(Entry& entry, Kind kind, std::string_view kept_as);
+  void record(Reservation& reserved, Kind kind, std::string_view kept_as);
   const char* store_locked(std::string_view text);
 
   std::mutex mutex_;
   std::vector<Step> steps_;
   std::vector<Block> blocks_;       // names are stored in the last one
-  std::size_t promised_bytes_ = 0;  // room held by entries not yet recorded
+  std::size_t promised_bytes_ = 0;  // room held by reservations not yet recorded
   std::size_t promised_steps_ = 0;
 
  public:
-  class Entry {
+  class Reservation {
    public:
-    Entry(Entry&& other) noexcept;
-    Entry& operator=(Entry&&) = delete;
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-    ~Entry();
+    Reservation(Reservation&& other) noexcept;
+    Reservation& operator=(Reservation&&) = delete;
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    ~Reservation();
 
    private:
     friend class ChangeJournal;
-    Entry() = default;
+    Reservation() = default;
     ChangeJournal* journal_ = nullptr;  // nullptr once recorded
     std::size_t room_ = 0;
     int folder_ = -1;

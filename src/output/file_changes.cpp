@@ -46,13 +46,13 @@ Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     const fs::path& p = *it;
-    ChangeJournal::Entry entry = journal_.entry(p);
+    ChangeJournal::Reservation reserved = journal_.reserve(p);
     if (::mkdir(p.c_str(), 0777) != 0) {
       if (errno == EEXIST) continue;
       return unexpected(OutputError::io(p, std::error_code(errno, std::system_category())));
     }
     const fs::path name = p.filename();
-    if (!name.empty() && name != "." && name != "..") journal_.made_folder(std::move(entry));
+    if (!name.empty() && name != "." && name != "..") journal_.made_folder(std::move(reserved));
   }
   return Unit{};
 }
@@ -141,7 +141,7 @@ Expected<Unit, OutputError> FileChanges::remove(const fs::path& base, std::strin
         OutputError::io(path, refused ? refused : std::make_error_code(std::errc::no_such_file_or_directory)));
   }
   // Moved to a temporary name rather than deleted, so that the way back needs no disk space.
-  ChangeJournal::Entry recorded = journal_.entry(place->folder, place->name, &tree.base(), relative);
+  ChangeJournal::Reservation recorded = journal_.reserve(place->folder, place->name, &tree.base(), relative);
   auto moved = move_to_free_name(place->folder, place->name, [](std::uint32_t) { return temporary_name(); });
   if (!moved) return unexpected(OutputError::io(path, moved.error()));
   journal_.removed_file(std::move(recorded), *moved);

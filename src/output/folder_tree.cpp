@@ -88,10 +88,10 @@ Expected<FolderTree::Place, OutputError> FolderTree::place_of(std::string_view r
     const std::string name(parts[i]);
     int opened = open_folder_at(folder, name);
     if (opened < 0 && errno == ENOENT && missing == MissingFolders::Make) {
-      std::optional<ChangeJournal::Entry> entry;
-      if (journal_ != nullptr) entry.emplace(journal_->entry(folder, name, &base_, key));
+      std::optional<ChangeJournal::Reservation> reserved;
+      if (journal_ != nullptr) reserved.emplace(journal_->reserve(folder, name, &base_, key));
       std::error_code failed = make_folder_entry(folder, name);
-      if (!failed && entry) journal_->made_subfolder(std::move(*entry));
+      if (!failed && reserved) journal_->made_subfolder(std::move(*reserved));
       if (failed && failed != std::errc::file_exists) return unexpected(OutputError::io(path_of(key), failed));
       opened = open_folder_at(folder, name);
     }
@@ -115,9 +115,9 @@ Expected<Placed, PlaceFailure> FolderTree::put_file(const Place& place, std::str
   if (journal_ == nullptr) return place_file(place.folder, place.name, bytes, options);
   const PreviousFile previous = options.keep_previous_as ? PreviousFile::Archived : PreviousFile::Dropped;
   if (!options.keep_previous_as) options.keep_previous_as = [](std::uint32_t) { return temporary_name(); };
-  ChangeJournal::Entry entry = journal_->entry(place.folder, place.name, &base_, relative);
+  ChangeJournal::Reservation reserved = journal_->reserve(place.folder, place.name, &base_, relative);
   auto placed = place_file(place.folder, place.name, bytes, options);
-  if (placed) journal_->put_file(std::move(entry), placed->previous_as, previous);
+  if (placed) journal_->put_file(std::move(reserved), placed->previous_as, previous);
   return placed;
 }
 

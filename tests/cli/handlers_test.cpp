@@ -46,7 +46,8 @@ class Handlers : public testing::Test {
     args.output = out_;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    HandlerResult result = run_generation(args, GenerateTarget{.output = out_, .payload_file = payload_file_}, registry_);
+    HandlerResult result =
+        run_generation(args, GenerateTarget{.output = out_, .payload_file = payload_file_}, registry_);
     Printed printed{result.is_error() ? -1 : result.code(), testing::internal::GetCapturedStdout(),
                     testing::internal::GetCapturedStderr()};
     return printed;

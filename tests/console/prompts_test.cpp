@@ -110,7 +110,7 @@ TEST(ConfirmPrompt, OneKeyOrEnterForTheDefault) {
   constexpr EnterMeans YES = EnterMeans::Yes;
   constexpr EnterMeans NO = EnterMeans::No;
   const Case cases[] = {
-      {"y", NO, true},   {"Y", NO, true},   {"n", YES, false},     {"N", YES, false},
+      {"y", NO, true},   {"Y", NO, true},   {"n", YES, false},    {"N", YES, false},
       {"\r", YES, true}, {"\r", NO, false}, {"qx\ry", NO, false},  // other keys ignored
   };
   for (const auto& c : cases) {

@@ -254,11 +254,12 @@ TEST(InitOverAnInstalledOverlay, KeepsItWithNoAuthAndIsRefusedWithAPluginLogin) 
     EXPECT_EQ(overlay_files(dir), overlay);
     if (!c.no_auth) {
       EXPECT_EQ(r.exit_code, 1);
-      EXPECT_EQ(r.err,
-                "ERROR: 'fe/shop' is protected by the login overlay; a starting application with the plugin's own login "
-                "would send visitors back and forth between the two login pages. Run init with --no-auth to keep the "
-                "overlay, or remove the overlay first with `mivora-dedadiza auth --remove --project shop "
-                "--frontend-path fe`\n");
+      EXPECT_EQ(
+          r.err,
+          "ERROR: 'fe/shop' is protected by the login overlay; a starting application with the plugin's own login "
+          "would send visitors back and forth between the two login pages. Run init with --no-auth to keep the "
+          "overlay, or remove the overlay first with `mivora-dedadiza auth --remove --project shop "
+          "--frontend-path fe`\n");
       EXPECT_EQ(file_tree(dir.path()), before);
       continue;
     }
@@ -289,10 +290,7 @@ TEST(ProtectedProjectWithoutTheOverlay, IsGuardedAndWarnedAbout) {
        {"generate", "-p", "app-config.json", "--project", "other", "--frontend-path", "fe"},
        "other",
        missing_all},
-      {"a fresh init",
-       {"init", "--plugin", "vanilla-js-custom", "-o", "fe/third", "--no-auth"},
-       "third",
-       missing_all},
+      {"a fresh init", {"init", "--plugin", "vanilla-js-custom", "-o", "fe/third", "--no-auth"}, "third", missing_all},
       {"the signup page deleted",
        {"generate", "-p", "app-config.json", "--project", "shop", "--frontend-path", "fe", "--overwrite"},
        "shop",

@@ -506,7 +506,8 @@ bool generate_shop() {
   args.project = "shop";
   const PluginRegistry registry = build_plugin_registry(std::nullopt);
   testing::internal::CaptureStderr();
-  const cli::HandlerResult result = cli::run_generation(args, cli::GenerateTarget{.output = SHOP, .payload_file = "app.json"}, registry);
+  const cli::HandlerResult result =
+      cli::run_generation(args, cli::GenerateTarget{.output = SHOP, .payload_file = "app.json"}, registry);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(result.is_error());
   if (result.code() == 0) return true;

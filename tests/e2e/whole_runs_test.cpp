@@ -134,8 +134,10 @@ TEST(FullDisk, AFailedRunChangesNothingAndASuccessfulOneIsComplete) {
 }
 
 // `generate -p {payload} {options}` run through the shell with its memory limited to 150 MB.
-std::vector<std::string> generate_with_little_memory(const std::string& payload, const std::vector<std::string>& options) {
-  std::vector<std::string> args = {"-c", "ulimit -v 150000 && exec \"$0\" \"$@\"", MD_BINARY, "generate", "-p", payload};
+std::vector<std::string> generate_with_little_memory(const std::string& payload,
+                                                     const std::vector<std::string>& options) {
+  std::vector<std::string> args = {"-c",   "ulimit -v 150000 && exec \"$0\" \"$@\"", MD_BINARY, "generate", "-p",
+                                   payload};
   args.insert(args.end(), options.begin(), options.end());
   return args;
 }
@@ -166,7 +168,8 @@ TEST(OutOfMemory, IsAnErrorLineAndChangesNothing) {
       dir.write("out/orders.html", "the user's edit\n");
     }
     const auto before = entry_tree(dir.path());
-    RunResult r = run_program(generate_with_little_memory("big.json", c.options), {.cwd = dir.path(), .binary = "/bin/sh"});
+    RunResult r =
+        run_program(generate_with_little_memory("big.json", c.options), {.cwd = dir.path(), .binary = "/bin/sh"});
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_EQ(r.err, "ERROR: out of memory\n");
     EXPECT_EQ(entry_tree(dir.path()), before);
