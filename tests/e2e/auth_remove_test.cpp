@@ -312,6 +312,13 @@ std::string without_strace_notes(const std::string& err, const fs::path& strace)
   return kept;
 }
 
+// The sanitizer build's options for a traced program: its leak check cannot run under a
+// tracer and would end the program with its own error.
+std::string untraced_leaks() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
 // A page of the overlay's names that cannot be read to tell whose it is stops the removal,
 // forced or not, with the ERROR of an unreadable page, before it asks and with nothing
 // changed: taken for someone else's page, it would leave the overlay half removed. strace
@@ -332,7 +339,8 @@ TEST(AuthRemove, AnOverlayPageThatCannotBeReadStopsIt) {
       args.insert(args.end(), {"-e", "inject=openat:error=EIO:when=2", MD_BINARY});
       args.insert(args.end(), {"auth", "--remove", "--project", "shop", "--frontend-path", "fe"});
       if (*force != '\0') args.emplace_back(force);
-      RunResult r = run_program(args, {.cwd = dir.path(), .binary = strace});
+      RunResult r =
+          run_program(args, {.cwd = dir.path(), .env = {{"ASAN_OPTIONS", untraced_leaks()}}, .binary = strace});
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(without_strace_notes(r.err, strace), "ERROR: failed to read '" + page + "': Input/output error\n");
