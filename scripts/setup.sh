@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build make pkg-config libfmt-dev libicu-dev libre2-dev libgtest-dev nodejs
   # The browser tests drive Debian's own Chromium; no browser is ever downloaded.
-  chromium)
+  chromium
+  # A test makes a read fail on the real binary with strace's fault injection.
+  strace)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -24,8 +24,6 @@ using Clock = std::chrono::steady_clock;
 // command error.
 using RunOutcome = Expected<Generated, CommandError>;
 
-bool succeeded(const RunOutcome& outcome) { return outcome && outcome->result.success; }
-
 // A run from its output folder's lock to its kept or taken-back changes.
 struct GenerationRun {
   RunOutcome outcome;
@@ -76,16 +74,7 @@ GenerationRun generate_under_lock(const GenerateArgs& args, const GenerateTarget
   auto folder = project::OutputRun::open(target.output, folder_mode_of(args));
   if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
   GenerationRun run{.outcome = generate_in_held_folder(args, target, registry), .guarded = (*folder)->guarded()};
-  if (succeeded(run.outcome)) {
-    (*folder)->keep();
-    return run;
-  }
-  const std::vector<std::filesystem::path> not_put_back = (*folder)->take_back();
-  if (run.outcome) {
-    add_not_put_back(run.outcome->result.errors, not_put_back);
-  } else {
-    run.outcome = unexpected(with_not_put_back(std::move(run.outcome).error(), not_put_back));
-  }
+  keep_or_take_back(**folder, run.outcome, [](Generated& generated) -> GenerateResult& { return generated.result; });
   return run;
 }
 

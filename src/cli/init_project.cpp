@@ -63,17 +63,9 @@ InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::p
 
   InitRun run = start_keeping_overlay(*payload, **plugin, output, plugin_id);
   run.guarded = (*folder)->guarded();
-  if (run.outcome && run.outcome->success) {
-    (*folder)->keep();
-    return run;
-  }
-  const std::vector<std::filesystem::path> not_put_back = (*folder)->take_back();
-  if (run.outcome) {
-    add_not_put_back(run.outcome->errors, not_put_back);
-  } else {
-    run.outcome = unexpected(with_not_put_back(std::move(run.outcome).error(), not_put_back));
-  }
-  run.missing_overlay_files.clear();
+  const bool kept =
+      keep_or_take_back(**folder, run.outcome, [](GenerateResult& result) -> GenerateResult& { return result; });
+  if (!kept) run.missing_overlay_files.clear();
   return run;
 }
 

@@ -1,14 +1,8 @@
 #include "cli/taken_back.h"
 
+#include "output/change_journal.h"
+
 namespace mivora::cli {
-
-namespace {
-
-std::string could_not_put_back(const std::filesystem::path& path) {
-  return "could not put back '" + path.string() + "'";
-}
-
-}  // namespace
 
 CommandError with_not_put_back(CommandError error, const std::vector<std::filesystem::path>& not_put_back) {
   if (not_put_back.empty()) return error;

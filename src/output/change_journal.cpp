@@ -35,6 +35,8 @@ void ChangeJournal::note(std::vector<fs::path>& paths, const Step& step) noexcep
   } catch (...) {}
 }
 
+std::string could_not_put_back(const fs::path& path) { return "could not put back '" + path.string() + "'"; }
+
 fs::path ChangeJournal::Step::shown() const {
   if (base == nullptr) return fs::path(relative);
   fs::path joined = *base;

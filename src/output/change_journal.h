@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ enum class PreviousFile {
 // What taking changes back does with a file the journal does not know of in a folder the run
 // made (a temporary file of a write cut short, a file that could not be taken back).
 enum class UnknownFiles { Kept, Removed };
+
+// "could not put back '{path}'": how a failed run names a change it could not take back.
+std::string could_not_put_back(const std::filesystem::path& path);
 
 class ChangeJournal {
  public:

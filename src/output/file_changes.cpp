@@ -16,13 +16,6 @@ namespace mivora {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Tries at a folder to lock that keeps going before its lock is had.
-constexpr int LOCK_ATTEMPTS = 3;
-
-}  // namespace
-
 FileChanges::FileChanges() = default;
 
 FileChanges::~FileChanges() { undo(); }
@@ -62,10 +55,7 @@ Expected<bool, OutputError> FileChanges::lock_folder(const fs::path& folder) {
   for (int attempt = 1;; ++attempt) {
     // A folder found there may go before it is locked: the run that made it failed and took
     // it back. It is made again, as had this run come after that one.
-    auto gone = [&](const OutputError& error) {
-      const std::error_code* cause = error.cause();
-      return attempt < LOCK_ATTEMPTS && cause != nullptr && *cause == std::errc::no_such_file_or_directory;
-    };
+    auto gone = [&](const OutputError& error) { return attempt < FOLDER_GONE_ATTEMPTS && folder_went_away(error); };
     if (auto made = make_folders(folder); !made) {
       if (gone(made.error())) continue;
       return unexpected(std::move(made).error());
@@ -177,7 +167,7 @@ std::vector<fs::path> FileChanges::undo() noexcept {
 
 std::string FileChanges::undo_for_message() {
   std::string note;
-  for (const fs::path& path : undo()) note += "; could not put back '" + path.string() + "'";
+  for (const fs::path& path : undo()) note += "; " + could_not_put_back(path);
   return note;
 }
 

@@ -24,6 +24,11 @@ constexpr std::chrono::milliseconds POLL{25};
 
 }  // namespace
 
+bool folder_went_away(const OutputError& error) {
+  const std::error_code* cause = error.cause();
+  return cause != nullptr && *cause == std::errc::no_such_file_or_directory;
+}
+
 std::string unguarded_folder_warning(const fs::path& folder) {
   return "WARNING: the file system of '" + folder.string() +
          "' has no advisory locks; runs of mivora-dedadiza in it are not guarded against each other";

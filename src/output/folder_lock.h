@@ -78,6 +78,12 @@ class OutputFolderLock {
   FolderIdentity identity_;
 };
 
+// Whether making or locking a folder failed because the folder, or one above it, went away
+// meanwhile: the run that made it failed and removed it again. A run that finds it so makes
+// the folder again, as had it come after that run, up to FOLDER_GONE_ATTEMPTS tries in all.
+bool folder_went_away(const OutputError& error);
+inline constexpr int FOLDER_GONE_ATTEMPTS = 3;
+
 // The WARNING line for a folder whose file system has no advisory locks.
 std::string unguarded_folder_warning(const std::filesystem::path& folder);
 

@@ -4,20 +4,6 @@ namespace mivora::project {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Tries at a folder that keeps going before its lock is had.
-constexpr int OPEN_ATTEMPTS = 3;
-
-// Whether the lock failed because the folder is gone: the run that made it failed and
-// removed it again, after this run found it there.
-bool folder_gone(const OutputError& error) {
-  const std::error_code* cause = error.cause();
-  return cause != nullptr && *cause == std::errc::no_such_file_or_directory;
-}
-
-}  // namespace
-
 Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::path& output, FolderMode mode) {
   for (int attempt = 1;; ++attempt) {
     auto folder = OutputFolder::create(output, mode);
@@ -29,8 +15,8 @@ Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::pat
     auto lock = OutputFolderLock::acquire(output);
     if (!lock) {
       folder->remove_if_unused();
-      // Made again, as had this run come after that one.
-      if (attempt < OPEN_ATTEMPTS && folder_gone(lock.error())) continue;
+      // Gone before its lock was had: made again, as had this run come after that one.
+      if (attempt < FOLDER_GONE_ATTEMPTS && folder_went_away(lock.error())) continue;
       return unexpected(ProjectError(std::move(lock).error()));
     }
     if (!folder->claim(*lock)) {
