@@ -14,6 +14,7 @@
 #include "payload/payload_loader.h"
 #include "plugins/registry/plugin_registry.h"
 #include "project/output_run.h"
+#include "project/overlay_keeping.h"
 
 namespace mivora::cli {
 namespace {
@@ -27,7 +28,8 @@ using RunOutcome = Expected<Generated, CommandError>;
 // A run from its output folder's lock to its kept or taken-back changes.
 struct GenerationRun {
   RunOutcome outcome;
-  bool guarded = true;  // false on a file system without advisory locks
+  // The folders a file system without advisory locks left unguarded.
+  std::vector<std::filesystem::path> unguarded = {};
 };
 
 Generated refused(std::vector<std::string> errors) {
@@ -43,19 +45,22 @@ project::FolderMode folder_mode_of(const GenerateArgs& args) {
   return args.scope == "app" && !args.overwrite ? project::FolderMode::MustBeNew : project::FolderMode::MayExist;
 }
 
-// The work of a run that holds its output folder. The payload is read only now, under the
-// lock: a run that marks or unmarks the project's app-config.json (auth) has either finished
-// or not begun, so the pages written match the payload read.
+// The work of a run that holds its output folder. The payload and the project's marker are
+// read only now, under the locks: a run that marks or unmarks the project's app-config.json
+// (auth) has either finished or not begun, so the pages written match what was read.
 RunOutcome generate_in_held_folder(const GenerateArgs& args, const GenerateTarget& target,
-                                   const PluginRegistry& registry) {
+                                   const PluginRegistry& registry, project::OutputRun& folder) {
   auto payload = load_payload(target.payload_file);
   if (!payload) return unexpected(CommandError(std::move(payload).error()));
+  auto marker = project::read_project_marker(target.output);
+  folder.done_reading_marker();
+  if (!marker) return unexpected(CommandError(marker.error()));
   const GenerationRequest request = GenerationRequest::of(args);
   auto checked = check_payload(*payload, request, registry);
   if (!checked) return unexpected(std::move(checked).error());
   if (!checked->passed()) return refused(checked->errors_for_generate());
 
-  RunOutcome generated = generate_checked(*payload, *checked, target.output, request);
+  RunOutcome generated = generate_checked(*payload, *checked, target.output, request, *marker);
   // The command ends after its report: the payload goes with the process.
   keep_until_exit(std::move(*payload));
   if (generated) {
@@ -73,7 +78,8 @@ GenerationRun generate_under_lock(const GenerateArgs& args, const GenerateTarget
                                   const PluginRegistry& registry) {
   auto folder = project::OutputRun::open(target.output, folder_mode_of(args));
   if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
-  GenerationRun run{.outcome = generate_in_held_folder(args, target, registry), .guarded = (*folder)->guarded()};
+  GenerationRun run{.outcome = generate_in_held_folder(args, target, registry, **folder),
+                    .unguarded = (*folder)->unguarded_folders()};
   keep_or_take_back(**folder, run.outcome, [](Generated& generated) -> GenerateResult& { return generated.result; });
   return run;
 }
@@ -124,7 +130,7 @@ HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& tar
   GenerationRun run = generate_under_lock(args, target, registry);
   if (run.outcome) run.outcome->result.duration_ms = elapsed_ms(start);
   spinner->finish_and_clear();
-  if (!run.guarded) print_warning_line(unguarded_folder_warning(target.output));
+  for (const std::filesystem::path& folder : run.unguarded) print_warning_line(unguarded_folder_warning(folder));
   return report(run, target);
 }
 

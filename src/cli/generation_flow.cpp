@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/overlay_notices.h"
 #include "project/form_scope.h"
 #include "project/overlay_keeping.h"
 #include "project/page_file_check.h"
@@ -77,11 +78,16 @@ Expected<CheckedPayload, CommandError> check_payload(const JsonValue& payload, c
 
 Expected<Generated, CommandError> generate_checked(const JsonValue& payload, const CheckedPayload& checked,
                                                    const std::filesystem::path& output,
-                                                   const GenerationRequest& request) {
+                                                   const GenerationRequest& request,
+                                                   const project::ProjectMarker& marker) {
   using Outcome = Expected<GenerateResult, CommandError>;
-  auto overlay = project::overlay_marked_by(payload, output);
-  if (!overlay) return unexpected(CommandError(overlay.error()));
-  auto result = project::generate_keeping_overlay<CommandError>(*overlay, output, [&]() -> Outcome {
+  auto found = project::overlay_for_generation(payload, output, marker);
+  if (!found) return unexpected(CommandError(found.error()));
+  if (found->own_login_over_overlay) {
+    return unexpected(CommandError(CommandError::Refused{payload_login_over_overlay_refusal(output, marker)}));
+  }
+  const std::optional<project::KeptOverlay>& overlay = found->kept;
+  auto result = project::generate_keeping_overlay<CommandError>(overlay, output, [&]() -> Outcome {
     if (request.scope == "form") {
       auto page = project::generate_form_scope(payload, output, checked.plugin_id, *checked.plugin, request.page,
                                                request.skip_shared);
@@ -94,7 +100,7 @@ Expected<Generated, CommandError> generate_checked(const JsonValue& payload, con
   });
   if (!result) return unexpected(std::move(result).error());
   return Generated{.result = std::move(*result),
-                   .missing_overlay_files = *overlay ? (*overlay)->missing_files() : std::vector<std::string>()};
+                   .missing_overlay_files = overlay ? overlay->missing_files() : std::vector<std::string>()};
 }
 
 }  // namespace mivora::cli

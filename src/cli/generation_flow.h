@@ -23,6 +23,7 @@
 #include "plugins/generate_types.h"
 #include "plugins/plugin.h"
 #include "plugins/registry/plugin_registry.h"
+#include "project/overlay_keeping.h"
 #include "validator/validation_result.h"
 
 namespace mivora::cli {
@@ -74,10 +75,13 @@ struct Generated {
 
 // Generates a payload that passed its checks into `output`: the whole application, or the
 // one page with the project manifest's bookkeeping. An installed login overlay is kept (its
-// files stay, every page written carries its guard); an overlay file that cannot be read
-// fails the run before anything is written.
+// files stay, every page written carries its guard) when the payload, the folder or the
+// project's `marker` says it is installed (project::overlay_for_generation); an overlay file
+// that cannot be read fails the run before anything is written, and so does a payload with
+// a login of its own over a folder that holds the overlay's.
 Expected<Generated, CommandError> generate_checked(const JsonValue& payload, const CheckedPayload& checked,
                                                    const std::filesystem::path& output,
-                                                   const GenerationRequest& request);
+                                                   const GenerationRequest& request,
+                                                   const project::ProjectMarker& marker);
 
 }  // namespace mivora::cli

@@ -26,7 +26,8 @@ std::uint64_t elapsed_ms(Clock::time_point start) {
 // An init from its output folder's lock to its kept or taken-back changes.
 struct InitRun {
   InitOutcome outcome;
-  bool guarded = true;  // false on a file system without advisory locks
+  // The folders a file system without advisory locks left unguarded.
+  std::vector<std::filesystem::path> unguarded = {};
   // The overlay files a protected project lacks after a run that kept its overlay.
   std::vector<std::string> missing_overlay_files = {};
 };
@@ -35,15 +36,20 @@ struct InitRun {
 // the overlay's files stay and every page written carries the guard. A starter payload with
 // `auth` would have the plugin write a login of its own beside the overlay's, whose two
 // guards send visitors from one login page to the other: refused before anything is written.
+// A folder that is another plugin's project is refused first: no choice about its login
+// would let the init go through.
 InitRun start_keeping_overlay(const JsonValue& payload, const Plugin& plugin, const std::filesystem::path& output,
-                              const std::string& plugin_id) {
-  auto overlay = project::overlay_installed_in(output);
+                              const std::string& plugin_id, const project::ProjectMarker& marker) {
+  auto manifest = project::manifest_for_init(output, plugin_id);
+  if (!manifest) return {.outcome = unexpected(CommandError(manifest.error()))};
+  auto overlay = project::overlay_installed_in(output, marker);
   if (!overlay) return {.outcome = unexpected(CommandError(overlay.error()))};
   if (*overlay && payload.get("auth") != nullptr) {
-    return {.outcome = unexpected(CommandError(CommandError::Refused{own_login_over_overlay_refusal(output)}))};
+    return {.outcome = unexpected(CommandError(CommandError::Refused{own_login_over_overlay_refusal(output, marker)}))};
   }
-  auto started = project::generate_keeping_overlay<project::ProjectError>(
-      *overlay, output, [&] { return project::init_in_folder(payload, plugin, output, plugin_id); });
+  auto started = project::generate_keeping_overlay<project::ProjectError>(*overlay, output, [&] {
+    return project::init_in_folder(payload, plugin, output, plugin_id, std::move(*manifest));
+  });
   if (!started) return {.outcome = unexpected(CommandError(started.error()))};
   return {.outcome = std::move(*started),
           .missing_overlay_files = *overlay ? (*overlay)->missing_files() : std::vector<std::string>()};
@@ -61,8 +67,11 @@ InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::p
   auto folder = project::OutputRun::open(output, mode);
   if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
 
-  InitRun run = start_keeping_overlay(*payload, **plugin, output, plugin_id);
-  run.guarded = (*folder)->guarded();
+  auto marker = project::read_project_marker(output);
+  (*folder)->done_reading_marker();
+  InitRun run = marker ? start_keeping_overlay(*payload, **plugin, output, plugin_id, *marker)
+                       : InitRun{.outcome = unexpected(CommandError(marker.error()))};
+  run.unguarded = (*folder)->unguarded_folders();
   const bool kept =
       keep_or_take_back(**folder, run.outcome, [](GenerateResult& result) -> GenerateResult& { return result; });
   if (!kept) run.missing_overlay_files.clear();
@@ -80,7 +89,7 @@ Expected<GenerateResult, CommandError> init_project(const PluginRegistry& regist
   InitRun run = init_under_lock(registry, payload_file, output, plugin_id, mode);
   if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
   spinner->finish_and_clear();
-  if (!run.guarded) print_warning_line(unguarded_folder_warning(output));
+  for (const std::filesystem::path& folder : run.unguarded) print_warning_line(unguarded_folder_warning(folder));
   if (!run.missing_overlay_files.empty())
     print_warning_line(missing_overlay_warning(output, run.missing_overlay_files));
   return std::move(run.outcome);

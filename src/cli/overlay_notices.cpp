@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
 
 #include "cli/defaults.h"
 #include "project/overlay_keeping.h"
@@ -54,12 +55,38 @@ std::string missing_overlay_warning(const fs::path& output, const std::vector<st
       auth_command_for(output, "--create"));
 }
 
-std::string own_login_over_overlay_refusal(const fs::path& output) {
-  return fmt::format(
-      "'{}' is protected by the login overlay; a starting application with the plugin's own login would send visitors "
-      "back and forth between the two login pages. Run init with --no-auth to keep the overlay, or remove the "
-      "overlay first with `{}`",
-      output.string(), auth_command_for(output, "--remove"));
+namespace {
+
+// The refusal of a run that would put a login of the plugin's own (`what`) beside the
+// overlay of `output`, with the way that keeps the overlay (`keeping`) and, when it opens no
+// other project, the one that removes it.
+std::string login_over_overlay_refusal(const fs::path& output, const project::ProjectMarker& marker,
+                                       std::string_view what, std::string_view keeping) {
+  std::string refusal = fmt::format(
+      "'{}' is protected by the login overlay; {} would send visitors back and forth between the two login pages. {} "
+      "to keep the overlay",
+      output.string(), what, keeping);
+  if (marker.protects_other_projects()) {
+    // `auth --remove` drops the one marker the front end's projects share: their next
+    // generation would write their pages open.
+    return refusal + fmt::format(
+                         "; removing the overlay would also drop the marker in '{}', which protects the other projects "
+                         "of the front end",
+                         marker.app_config.string());
+  }
+  return refusal + fmt::format(", or remove the overlay first with `{}`", auth_command_for(output, "--remove"));
+}
+
+}  // namespace
+
+std::string own_login_over_overlay_refusal(const fs::path& output, const project::ProjectMarker& marker) {
+  return login_over_overlay_refusal(output, marker, "a starting application with the plugin's own login",
+                                    "Run init with --no-auth");
+}
+
+std::string payload_login_over_overlay_refusal(const fs::path& output, const project::ProjectMarker& marker) {
+  return login_over_overlay_refusal(output, marker, "the payload's own login ('auth')",
+                                    "Generate from a payload without 'auth'");
 }
 
 }  // namespace mivora::cli

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "project/overlay_keeping.h"
+
 namespace mivora::cli {
 
 // The `auth` command (`action`: "--create" or "--remove") for the project in `output`, as
@@ -23,7 +25,14 @@ std::string auth_command_for(const std::filesystem::path& output, const char* ac
 std::string missing_overlay_warning(const std::filesystem::path& output, const std::vector<std::string>& missing);
 
 // The refusal (after "ERROR: ") of an init that would write the plugin's own login into
-// `output`, which has the overlay installed.
-std::string own_login_over_overlay_refusal(const std::filesystem::path& output);
+// `output`, which has the overlay installed. It offers --no-auth, and removing the overlay
+// only when that does not open other projects: a `marker` shared with the front end's other
+// projects protects them too.
+std::string own_login_over_overlay_refusal(const std::filesystem::path& output, const project::ProjectMarker& marker);
+
+// The same for a generation from a payload with its own login (`auth`) into `output`, which
+// holds the overlay's files.
+std::string payload_login_over_overlay_refusal(const std::filesystem::path& output,
+                                               const project::ProjectMarker& marker);
 
 }  // namespace mivora::cli

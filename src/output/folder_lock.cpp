@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "output/folder_clearing.h"
 #include "output/folder_reader.h"
@@ -27,6 +28,19 @@ constexpr std::chrono::milliseconds POLL{25};
 bool folder_went_away(const OutputError& error) {
   const std::error_code* cause = error.cause();
   return cause != nullptr && *cause == std::errc::no_such_file_or_directory;
+}
+
+Expected<FolderIdentity, std::error_code> folder_identity(const fs::path& folder) {
+  const fs::path shown = folder.empty() ? fs::path(".") : folder;
+  const int fd = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return unexpected(last_error());
+  const FolderIdentity identity = identity_of(fd);
+  ::close(fd);
+  return identity;
+}
+
+bool locks_before(const FolderIdentity& a, const FolderIdentity& b) {
+  return std::pair(a.device, a.inode) < std::pair(b.device, b.inode);
 }
 
 std::string unguarded_folder_warning(const fs::path& folder) {

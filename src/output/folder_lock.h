@@ -78,6 +78,14 @@ class OutputFolderLock {
   FolderIdentity identity_;
 };
 
+// The identity of the folder `folder` leads to (links followed, as acquire follows them), for
+// taking the locks of several folders in one order: that of their identities. Fails with the
+// system's error when the folder cannot be opened.
+Expected<FolderIdentity, std::error_code> folder_identity(const std::filesystem::path& folder);
+
+// Whether `a` comes before `b` in that order.
+bool locks_before(const FolderIdentity& a, const FolderIdentity& b);
+
 // Whether making or locking a folder failed because the folder, or one above it, went away
 // meanwhile: the run that made it failed and removed it again. A run that finds it so makes
 // the folder again, as had it come after that run, up to FOLDER_GONE_ATTEMPTS tries in all.

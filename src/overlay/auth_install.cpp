@@ -118,14 +118,9 @@ Expected<AppConfigFile, std::string> read_marked_app_config(const AuthCreateOpti
 // What the install goes by, read from the project under the locks before anything is
 // rendered or written; the WARNING lines of these steps are printed here.
 Expected<InstallInputs, std::string> read_install_inputs(const AuthCreateOptions& options, std::string_view project,
-                                                         const fs::path& target, bool target_was_there) {
+                                                         const fs::path& target) {
   auto config = read_marked_app_config(options, project, target);
   if (!config) return unexpected(std::move(config).error());
-  if (!target_was_there) {
-    console::print_warning_line(
-        fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
-                    display_path(target)));
-  }
   InstallInputs inputs;
   inputs.api_base_url = resolve_api_base_url(options.api_base_url, *config, project);
   inputs.config = std::move(*config);
@@ -151,8 +146,11 @@ struct InstallPlan {
 // What is at the overlay's names, which pages get the guard and the marker's new text, looked
 // at under the locks before anything changes, so that a refusal (a link at a name, a page
 // that cannot be read) leaves everything untouched. The WARNING lines of these steps are
-// printed here.
-Expected<InstallPlan, std::string> plan_install(const fs::path& target, const InstallInputs& inputs) {
+// printed here, from what the locked run finds: a project folder that was not there when the
+// command started may hold pages by now, made by a run that held it meanwhile, and then they
+// are guarded and nothing is said to be skipped.
+Expected<InstallPlan, std::string> plan_install(const fs::path& target, const InstallInputs& inputs,
+                                                bool target_was_there) {
   for (std::string_view name : AUTH_ARTIFACT_FILES) {
     auto kind = output_entry_kind(target, name);
     if (!kind) return unexpected(kind.error().message());
@@ -163,6 +161,11 @@ Expected<InstallPlan, std::string> plan_install(const fs::path& target, const In
   auto guard = plan_page_guards(target);
   if (!guard) return unexpected(std::move(guard.error()));
   plan.guard = std::move(*guard);
+  if (!plan.guard && !target_was_there) {
+    console::print_warning_line(
+        fmt::format("WARNING: target dir does not exist yet: {}. Guard injection is skipped until `generate` is run.",
+                    display_path(target)));
+  }
   if (!plan.guard) {
     console::print_warning_line(fmt::format(
         "WARNING: no app HTML pages (other than login.html/signup.html) found in '{}' to inject the guard into. "
@@ -229,13 +232,13 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   if (!locked) return unexpected(std::move(locked.error()));
   FileChanges& changes = **locked;
 
-  auto inputs = read_install_inputs(options, project, target, *target_was_there);
+  auto inputs = read_install_inputs(options, project, target);
   if (!inputs) return unexpected(std::move(inputs).error());
   const JsonValue context =
       overlay_template_context(project, inputs->api_base_url, inputs->google_client_id, inputs->global_css_href);
   auto files = render_overlay_files(inputs->theme, context);
   if (!files) return unexpected(std::move(files.error()));
-  auto plan = plan_install(target, *inputs);
+  auto plan = plan_install(target, *inputs, *target_was_there);
   if (!plan) return unexpected(std::move(plan.error()));
 
   AuthInstallReport report;

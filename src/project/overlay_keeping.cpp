@@ -35,33 +35,73 @@ OverlayLook kept_files_of(const fs::path& output_dir) {
   return std::optional(KeptOverlay{std::move(*files)});
 }
 
-// Whether the app-config.json `auth` marks for the project at `place` says it is protected.
-Expected<bool, ProjectError> marked_protected(const ProjectPlace& place) {
+ProjectError refused(std::string message) { return ProjectError(ProjectError::Refused{std::move(message)}); }
+
+bool holds_overlays_own_files(const KeptOverlay& overlay) {
+  return std::any_of(overlay.files.begin(), overlay.files.end(), is_the_overlays_own);
+}
+
+// The app-config.json `auth` marks for the project at `place`.
+Expected<fs::path, ProjectError> marked_app_config_of(const ProjectPlace& place) {
   auto path = overlay::marked_app_config(place.frontend_path, place.project);
-  if (!path) return unexpected(ProjectError(ProjectError::Refused{std::move(path).error()}));
-  auto config = overlay::load_app_config(*path);
-  if (!config) return unexpected(ProjectError(ProjectError::Refused{std::move(config).error()}));
-  return config->root && overlay::embedded_auth_enabled(*config->root);
+  if (!path) return unexpected(refused(std::move(path).error()));
+  return std::move(*path);
 }
 
 }  // namespace
+
+Expected<std::optional<fs::path>, ProjectError> marker_folder_of(const fs::path& output_dir) {
+  const std::optional<ProjectPlace> place = project_place_of(output_dir);
+  if (!place) return std::optional<fs::path>();
+  auto app_config = marked_app_config_of(*place);
+  if (!app_config) return unexpected(std::move(app_config).error());
+  fs::path folder = app_config->parent_path();
+  auto there = overlay::folder_exists(folder);
+  if (!there) return unexpected(refused(std::move(there).error()));
+  if (!*there) return std::optional<fs::path>();
+  return std::optional(std::move(folder));
+}
+
+Expected<ProjectMarker, ProjectError> read_project_marker(const fs::path& output_dir) {
+  const std::optional<ProjectPlace> place = project_place_of(output_dir);
+  if (!place) return ProjectMarker{};
+  auto app_config = marked_app_config_of(*place);
+  if (!app_config) return unexpected(std::move(app_config).error());
+  auto config = overlay::load_app_config(*app_config);
+  if (!config) return unexpected(refused(std::move(config).error()));
+  // The last place is inside the project folder: that file is the project's alone.
+  const fs::path own = overlay::app_config_candidates(place->frontend_path, place->project).back();
+  return ProjectMarker{
+      .app_config = std::move(*app_config),
+      .protects = config->root && overlay::embedded_auth_enabled(*config->root),
+      .shared = config->path != own,
+  };
+}
 
 OverlayLook overlay_marked_by(const JsonValue& payload, const fs::path& output_dir) {
   if (!overlay::embedded_auth_enabled(payload)) return std::optional<KeptOverlay>();
   return kept_files_of(output_dir);
 }
 
-OverlayLook overlay_installed_in(const fs::path& output_dir) {
+OverlayLook overlay_installed_in(const fs::path& output_dir, const ProjectMarker& marker) {
   auto kept = kept_files_of(output_dir);
   if (!kept) return kept;
-  const std::vector<overlay::AuthArtifactSnapshot>& files = (*kept)->files;
-  if (std::any_of(files.begin(), files.end(), is_the_overlays_own)) return kept;
-  const std::optional<ProjectPlace> place = project_place_of(output_dir);
-  if (!place) return std::optional<KeptOverlay>();
-  auto marked = marked_protected(*place);
-  if (!marked) return unexpected(std::move(marked).error());
-  if (!*marked) return std::optional<KeptOverlay>();
-  return kept;
+  if (marker.protects || holds_overlays_own_files(**kept)) return kept;
+  return std::optional<KeptOverlay>();
+}
+
+Expected<GenerationOverlay, ProjectError> overlay_for_generation(const JsonValue& payload, const fs::path& output_dir,
+                                                                 const ProjectMarker& marker) {
+  if (payload.get("auth") == nullptr) {
+    auto kept =
+        overlay::embedded_auth_enabled(payload) ? kept_files_of(output_dir) : overlay_installed_in(output_dir, marker);
+    if (!kept) return unexpected(std::move(kept).error());
+    return GenerationOverlay{.kept = std::move(*kept)};
+  }
+  // A payload with both its own login and the marker is refused by its checks before this.
+  auto found = kept_files_of(output_dir);
+  if (!found) return unexpected(std::move(found).error());
+  return GenerationOverlay{.own_login_over_overlay = holds_overlays_own_files(**found)};
 }
 
 std::optional<ProjectPlace> project_place_of(const fs::path& output_dir) {

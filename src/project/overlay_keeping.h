@@ -5,10 +5,12 @@
 // not lose, and every page the run writes must carry the overlay's guard tag from the moment
 // it is on disk.
 //
-// Whether a project has the overlay is read under the run's lock, before the run writes:
-// `generate` takes its payload's word (embeddedAuth.enabled, which auth --create puts into
-// the project's app-config.json), `init`, whose starter payload knows nothing of an overlay,
-// looks at the folder and at the app-config.json `auth` marks for it.
+// Whether a project has the overlay is read under the run's locks, before the run writes. The
+// user protected a project by installing the overlay into its folder (auth --create), which
+// also marks the app-config.json `auth` keeps for the folder: a run keeps the overlay when its
+// payload says so (embeddedAuth.enabled, the marked app-config.json used as the payload) and
+// also when the folder or that app-config.json does, whichever payload regenerates it. Only
+// a payload with a login of the plugin's own is not given the overlay's guard as well.
 
 #include <filesystem>
 #include <functional>
@@ -38,15 +40,55 @@ struct KeptOverlay {
 // What a run keeps of the overlay in `output_dir`, nothing for an unprotected project.
 using OverlayLook = Expected<std::optional<KeptOverlay>, ProjectError>;
 
-// For `generate`: the payload marks the project protected (its embeddedAuth.enabled is the
+// What the app-config.json that `auth` marks for a project folder (the folder read as
+// <frontend path>/<project>) says of the overlay. It is read under the lock of its folder
+// (OutputRun), as `auth` changes it under that lock.
+struct ProjectMarker {
+  std::filesystem::path app_config;  // the marked file; empty for a folder no project can have
+  bool protects = false;             // its embeddedAuth.enabled is the boolean true
+  // It lies above the project folder, where every project of the front end finds it.
+  bool shared = false;
+
+  // `auth --remove` for this project would drop a marker that protects the other projects of
+  // the front end as well, and their next generation would write their pages open.
+  bool protects_other_projects() const { return protects && shared; }
+};
+
+// The folder of the app-config.json `auth` marks for the project at `output_dir`, when it is
+// there: a run reads the marker only while it holds that folder's lock. Nothing for a folder
+// no project can have, or a marker folder not there (no marker to read, and an install that
+// makes it locks the project folder too). Fails when a status on the way cannot be read.
+Expected<std::optional<std::filesystem::path>, ProjectError> marker_folder_of(const std::filesystem::path& output_dir);
+
+// Reads the marker of the project at `output_dir`. Fails when the app-config.json, or the
+// status of a place it may stand, cannot be read; one that is not JSON marks nothing.
+Expected<ProjectMarker, ProjectError> read_project_marker(const std::filesystem::path& output_dir);
+
+// For a payload alone: it marks the project protected (its embeddedAuth.enabled is the
 // boolean true). Fails when an overlay file is there but cannot be read.
 OverlayLook overlay_marked_by(const JsonValue& payload, const std::filesystem::path& output_dir);
 
-// For `init`: the folder holds the overlay's script or a page the overlay wrote (a login page
-// of the plugin's own is none), or the app-config.json that `auth` marks for it (the folder
-// read as <frontend path>/<project>) has embeddedAuth.enabled true. Fails when one of them is
-// there but cannot be read.
-OverlayLook overlay_installed_in(const std::filesystem::path& output_dir);
+// The folder holds the overlay's script or a page the overlay wrote (a login page of the
+// plugin's own is none), or `marker` protects it. Fails when an overlay file is there but
+// cannot be read.
+OverlayLook overlay_installed_in(const std::filesystem::path& output_dir, const ProjectMarker& marker);
+
+// How a generation treats the overlay of its output folder.
+struct GenerationOverlay {
+  std::optional<KeptOverlay> kept;  // the overlay to keep; nothing for an unprotected project
+  // The payload signs in through the plugin's own login (`auth`) while the folder holds the
+  // overlay's own files: the two guards would send visitors from one login page to the other.
+  bool own_login_over_overlay = false;
+};
+
+// For `generate`: the overlay is kept when the payload marks the project protected, or, for a
+// payload without a login of its own, when it is installed in the folder (overlay_installed_in).
+// A payload with `auth` keeps nothing: over the overlay's own files it is a clash for the
+// caller to refuse; with the marker alone its own login protects the project. Fails when an
+// overlay file is there but cannot be read.
+Expected<GenerationOverlay, ProjectError> overlay_for_generation(const JsonValue& payload,
+                                                                 const std::filesystem::path& output_dir,
+                                                                 const ProjectMarker& marker);
 
 // A generation whose failures are of the caller's own error type.
 template <class Error>

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "manifest/project_manifest.h"
-
 namespace mivora::project {
 namespace {
 
@@ -16,9 +14,8 @@ bool is_init_refusal(const PluginError& error) {
 
 }  // namespace
 
-Expected<GenerateResult, ProjectError> init_in_folder(const JsonValue& payload, const Plugin& plugin,
-                                                      const std::filesystem::path& output,
-                                                      const std::string& plugin_id) {
+Expected<std::optional<ProjectManifest>, ProjectError> manifest_for_init(const std::filesystem::path& output,
+                                                                         const std::string& plugin_id) {
   auto existing = load_manifest(output);
   if (!existing) return unexpected(ProjectError(std::move(existing).error()));
   if (*existing) {
@@ -26,7 +23,12 @@ Expected<GenerateResult, ProjectError> init_in_folder(const JsonValue& payload, 
       return unexpected(ProjectError(std::move(same).error()));
     }
   }
+  return std::move(*existing);
+}
 
+Expected<GenerateResult, ProjectError> init_in_folder(const JsonValue& payload, const Plugin& plugin,
+                                                      const std::filesystem::path& output, const std::string& plugin_id,
+                                                      std::optional<ProjectManifest> existing) {
   auto result = plugin.init(payload, output);
   if (!result) {
     if (!is_init_refusal(result.error())) return unexpected(ProjectError(std::move(result).error()));
@@ -39,8 +41,8 @@ Expected<GenerateResult, ProjectError> init_in_folder(const JsonValue& payload, 
   }
 
   ProjectManifest manifest;
-  if (*existing) {
-    manifest = std::move(**existing);
+  if (existing) {
+    manifest = std::move(*existing);
   } else {
     const JsonValue* app_config = payload.get("appConfig");
     manifest = new_manifest(plugin_id, app_config != nullptr ? *app_config : JsonValue(JsonObject{}));

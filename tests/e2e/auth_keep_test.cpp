@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,14 +32,26 @@ std::string page(const char* id) {
          R"(","primaryKey":"id","displayField":"code","fields":[{"name":"code","type":"text","label":"Code"}]})";
 }
 
+// The application, without the overlay's marker; `extra` adds top-level members.
+std::string payload_text(const std::string& extra = "") {
+  return R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
+         R"("pages":[)" +
+         page("customers") + "," + page("orders") + "]" + extra + "}";
+}
+
 // The payload lives where `auth --create` looks for app-config.json, so the install marks
 // the very file that `generate` reads.
-void make_payload(const TempDir& dir) {
-  dir.write(
-      "payload/app-config.json",
-      R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":"vanilla-js-basic","apiBaseUrl":"http://x/api"},)"
-      R"("pages":[)" +
-          page("customers") + "," + page("orders") + "]}");
+void make_payload(const TempDir& dir) { dir.write("payload/app-config.json", payload_text()); }
+
+// The tail of the WARNING about a protected project without the overlay's files, for the
+// project `{}`.
+const std::string MISSING_ALL =
+    "login.html, signup.html, js/kvq_auth.js are not there: its pages load a guard script that is missing and stay "
+    "open to everyone. Install the overlay with `mivora-dedadiza auth --create --project {} --frontend-path fe`\n";
+
+std::string with_project(std::string text, const std::string& project) {
+  text.replace(text.find("{}"), 2, project);
+  return text;
 }
 
 RunResult generate(const TempDir& dir, std::vector<std::string> extra = {}) {
@@ -133,13 +146,15 @@ TEST_F(InstalledProject, RegenerationKeepsTheOverlayAndGuardsEveryPageOnce) {
   }
 }
 
-// Only the JSON boolean true says the overlay is installed.
+// Only the JSON boolean true says the overlay is installed. The overlay's own files, which
+// say so too, are gone here, so the marker alone decides.
 TEST_F(InstalledProject, AMarkerThatIsNotTheBooleanTrueKeepsNothing) {
   std::string payload = test_support::read_file(dir_.path() / "payload/app-config.json");
   const std::string enabled = "\"enabled\": true";
   ASSERT_TRUE(contains(payload, enabled));
   payload.replace(payload.find(enabled), enabled.size(), "\"enabled\": \"true\"");
   dir_.write("payload/app-config.json", payload);
+  for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"}) fs::remove(dir_.path() / "fe/shop" / name);
 
   RunResult r = generate(dir_, {"--overwrite"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -231,6 +246,82 @@ TEST_F(InstalledProject, AnOverlayFileThatCannotBeReadStopsTheRun) {
   EXPECT_EQ(file_tree(dir_.path() / "fe"), before);
 }
 
+// The project regenerated from a payload that does not carry the marker (one written before
+// the install, or another example): the user protected the project, and it stays protected.
+// The overlay counts as installed when the folder holds its files or the app-config.json that
+// `auth` marks says so; each alone is enough. Whole application and single page alike.
+TEST(ProtectedProjectFromAnotherPayload, KeepsTheOverlay) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> leave;  // what of the installed overlay is left
+    std::string err;
+  };
+  const Case cases[] = {
+      {"the overlay's files and the marker", [](const TempDir&) {}, ""},
+      {"the overlay's files alone", [](const TempDir& dir) { make_payload(dir); }, ""},
+      {"the marker alone",
+       [](const TempDir& dir) {
+         for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"})
+           fs::remove(dir.path() / "fe/shop" / name);
+       },
+       "WARNING: 'fe/shop' is a project protected by the login overlay, but " + with_project(MISSING_ALL, "shop")},
+  };
+  const std::vector<std::string> whole = {"generate",        "-p", "plain.json", "--project", "shop",
+                                          "--frontend-path", "fe", "--overwrite"};
+  std::vector<std::string> one_page = whole;
+  one_page.insert(one_page.end(), {"--scope", "form", "--page", "orders"});
+  for (const Case& c : cases) {
+    TempDir dir;
+    make_installed_project(dir);
+    dir.write("plain.json", payload_text());
+    c.leave(dir);
+    const auto overlay_before = file_tree(dir.path() / "fe/shop");
+    for (const auto& args : {whole, one_page}) {
+      SCOPED_TRACE(std::string(c.name) + (args.size() > whole.size() ? ", one page" : ", whole application"));
+      RunResult r = run_program(args, {.cwd = dir.path()});
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(r.err, c.err);
+      for (const char* name : {"login.html", "signup.html", "js/kvq_auth.js"}) {
+        const auto before = overlay_before.find(name);
+        const fs::path now = dir.path() / "fe/shop" / name;
+        if (before == overlay_before.end()) {
+          EXPECT_FALSE(fs::exists(now)) << name;
+        } else {
+          EXPECT_EQ(test_support::read_file(now), before->second) << name;
+        }
+      }
+      for (const auto& [page, guards] : guards_per_page(dir.path() / "fe/shop")) EXPECT_EQ(guards, 1u) << page;
+    }
+  }
+}
+
+// A payload with a login of the plugin's own (`auth`) over the overlay's files: keeping the
+// overlay's guard beside the plugin's would send visitors from one login page to the other,
+// dropping it would leave the overlay half there. Refused, and nothing changes; the way out it
+// names keeps the other projects of the front end protected (the marker is theirs too). A
+// project that only shares the front end's marker is protected by its own login: generated
+// as its payload says.
+TEST_F(InstalledProject, APayloadWithItsOwnLoginOverTheOverlayIsRefused) {
+  dir_.write("own-login.json", payload_text(R"(,"auth":{"appCode":"SHOP","authApiUrl":"http://x/auth"})"));
+  const auto before = file_tree(dir_.path());
+  RunResult r =
+      run_program({"generate", "-p", "own-login.json", "--project", "shop", "--frontend-path", "fe", "--overwrite"},
+                  {.cwd = dir_.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "ERROR: 'fe/shop' is protected by the login overlay; the payload's own login ('auth') would send visitors "
+            "back and forth between the two login pages. Generate from a payload without 'auth' to keep the overlay; "
+            "removing the overlay would also drop the marker in 'payload/app-config.json', which protects the other "
+            "projects of the front end\n");
+  EXPECT_EQ(file_tree(dir_.path()), before);
+
+  RunResult other = run_program({"generate", "-p", "own-login.json", "--project", "other", "--frontend-path", "fe"},
+                                {.cwd = dir_.path()});
+  ASSERT_EQ(other.exit_code, 0) << other.err;
+  EXPECT_EQ(other.err, "");
+  for (const auto& [page, guards] : guards_per_page(dir_.path() / "fe/other")) EXPECT_EQ(guards, 0u) << page;
+}
+
 // `init --overwrite` over the installed overlay keeps it as a generation does: its files stay
 // and every page the plugin writes carries the guard once. A starter payload with the
 // plugin's own login (no --no-auth) would put a second login and guard beside the overlay's:
@@ -254,12 +345,11 @@ TEST(InitOverAnInstalledOverlay, KeepsItWithNoAuthAndIsRefusedWithAPluginLogin) 
     EXPECT_EQ(overlay_files(dir), overlay);
     if (!c.no_auth) {
       EXPECT_EQ(r.exit_code, 1);
-      EXPECT_EQ(
-          r.err,
-          "ERROR: 'fe/shop' is protected by the login overlay; a starting application with the plugin's own login "
-          "would send visitors back and forth between the two login pages. Run init with --no-auth to keep the "
-          "overlay, or remove the overlay first with `mivora-dedadiza auth --remove --project shop "
-          "--frontend-path fe`\n");
+      EXPECT_EQ(r.err,
+                "ERROR: 'fe/shop' is protected by the login overlay; a starting application with the plugin's own "
+                "login would send visitors back and forth between the two login pages. Run init with --no-auth to "
+                "keep the overlay; removing the overlay would also drop the marker in 'payload/app-config.json', "
+                "which protects the other projects of the front end\n");
       EXPECT_EQ(file_tree(dir.path()), before);
       continue;
     }
@@ -271,14 +361,99 @@ TEST(InitOverAnInstalledOverlay, KeepsItWithNoAuthAndIsRefusedWithAPluginLogin) 
   }
 }
 
+// The way out an init with the plugin's own login is told never opens another project: a
+// marker the front end's projects share protects them all, and `auth --remove` for one of
+// them would drop it, so only --no-auth is offered, for a new project of the front end too.
+// A marker of the project's own may go: then removing the overlay is offered, and works.
+TEST(InitWithAPluginLoginUnderTheOverlay, IsOfferedNoWayOutThatOpensAnotherProject) {
+  const std::string refusal =
+      "ERROR: '{}' is protected by the login overlay; a starting application with the plugin's own login would send "
+      "visitors back and forth between the two login pages. Run init with --no-auth to keep the overlay";
+  struct Case {
+    const char* name;
+    const char* output;
+    bool own_marker;  // the project's app-config.json is inside its folder, its alone
+    std::string way_out;
+  };
+  const Case cases[] = {
+      {"a new project of the front end", "fe/newp2", false,
+       "; removing the overlay would also drop the marker in 'payload/app-config.json', which protects the other "
+       "projects of the front end\n"},
+      {"a project with a marker of its own", "fe/shop", true,
+       ", or remove the overlay first with `mivora-dedadiza auth --remove --project shop --frontend-path fe`\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.own_marker) {
+      dir.write("fe/shop/payload/app-config.json", payload_text());
+      ASSERT_EQ(run_program({"generate", "-p", "fe/shop/payload/app-config.json", "--project", "shop",
+                             "--frontend-path", "fe", "--overwrite"},
+                            {.cwd = dir.path()})
+                    .exit_code,
+                0);
+      RunResult installed = install(dir);
+      ASSERT_EQ(installed.exit_code, 0) << installed.err;
+      ASSERT_EQ(box_row(installed.out, "Marker"), "fe/shop/payload/app-config.json");
+    } else {
+      make_installed_project(dir);
+    }
+    const auto before = file_tree(dir.path());
+    const std::vector<std::string> init = {"init", "--plugin", "vanilla-js-auth", "-o", c.output, "--overwrite"};
+    RunResult r = run_program(init, {.cwd = dir.path()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, with_project(refusal, c.output) + c.way_out);
+    EXPECT_EQ(file_tree(dir.path()), before);
+    if (!c.own_marker) continue;
+
+    // The offered command, then the init again.
+    ASSERT_EQ(
+        run_program({"auth", "--remove", "--project", "shop", "--frontend-path", "fe", "--force"}, {.cwd = dir.path()})
+            .exit_code,
+        0);
+    RunResult again = run_program(init, {.cwd = dir.path()});
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+  }
+}
+
+// An init with another plugin over a protected project: the folder is that plugin's project,
+// which no choice about the login changes, so that is what the init is told, not how to
+// keep the overlay. Nothing changes.
+TEST(InitOverAnotherPluginsProtectedProject, IsToldOfThePluginFirst) {
+  struct Case {
+    const char* plugin;  // the project's
+    std::vector<std::string> start;
+  };
+  const Case cases[] = {
+      {"vanilla-js-custom", {"init", "--plugin", "vanilla-js-custom", "-o", "fe/shop", "--no-auth"}},
+      {"vanilla-js-basic",
+       {"generate", "-p", "app-config.json", "--project", "shop", "--frontend-path", "fe", "--scope", "form", "--page",
+        "orders"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plugin);
+    TempDir dir;
+    make_payload(dir);
+    ASSERT_EQ(run_program(c.start, {.cwd = dir.path()}).exit_code, 0);
+    RunResult installed = install(dir);
+    ASSERT_EQ(installed.exit_code, 0) << installed.err;
+    const auto before = file_tree(dir.path());
+    RunResult r =
+        run_program({"init", "--plugin", "vanilla-js-auth", "-o", "fe/shop", "--overwrite"}, {.cwd = dir.path()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, std::string("ERROR: Plugin 'vanilla-js-auth' does not match the project manifest which is using "
+                                 "plugin '") +
+                         c.plugin + "'. All generate operations within a single project must use the same plugin.\n");
+    EXPECT_EQ(file_tree(dir.path()), before);
+  }
+}
+
 // A payload that marks its project protected, generated or started where the overlay's files
 // are not (another project of the same front end, or files deleted by hand): every page still
 // carries the guard, and a WARNING names the missing files and the command that installs
 // them. That command puts things right: the next run says nothing.
 TEST(ProtectedProjectWithoutTheOverlay, IsGuardedAndWarnedAbout) {
-  const std::string missing_all =
-      "login.html, signup.html, js/kvq_auth.js are not there: its pages load a guard script that is missing and stay "
-      "open to everyone. Install the overlay with `mivora-dedadiza auth --create --project {} --frontend-path fe`\n";
+  const std::string& missing_all = MISSING_ALL;
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -305,9 +480,8 @@ TEST(ProtectedProjectWithoutTheOverlay, IsGuardedAndWarnedAbout) {
     RunResult r = run_program(c.args, {.cwd = dir.path()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string folder = std::string("fe/") + c.project;
-    std::string end = c.warning_end;
-    end.replace(end.find("{}"), 2, c.project);
-    EXPECT_EQ(r.err, "WARNING: '" + folder + "' is a project protected by the login overlay, but " + end);
+    EXPECT_EQ(r.err, "WARNING: '" + folder + "' is a project protected by the login overlay, but " +
+                         with_project(c.warning_end, c.project));
     for (const auto& [page, guards] : guards_per_page(dir.path() / folder)) EXPECT_EQ(guards, 1u) << page;
 
     // The command between the backquotes, run as the user would run it.

@@ -16,9 +16,11 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../support/at_first_lock.h"
+#include "../support/box_rows.h"
 #include "../support/current_folder.h"
 #include "../support/files.h"
 #include "../support/run_program.h"
@@ -500,17 +502,25 @@ const std::vector<std::string> INIT_SHOP = {"init", "--plugin", "vanilla-js-cust
 // the folder exists; any other failure fails the test.
 using FreshRun = std::function<bool()>;
 
-bool generate_shop() {
+// `generate -p <payload> --project shop`, in this process: its exit code and standard error.
+std::pair<int, std::string> generate_shop_from(const std::string& payload) {
   cli::GenerateArgs args;
-  args.payload = "app.json";
+  args.payload = payload;
   args.project = "shop";
   const PluginRegistry registry = build_plugin_registry(std::nullopt);
+  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const cli::HandlerResult result =
-      cli::run_generation(args, cli::GenerateTarget{.output = SHOP, .payload_file = "app.json"}, registry);
-  const std::string err = testing::internal::GetCapturedStderr();
+      cli::run_generation(args, cli::GenerateTarget{.output = SHOP, .payload_file = payload}, registry);
+  testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(result.is_error());
-  if (result.code() == 0) return true;
+  return {result.code(), std::move(err)};
+}
+
+bool generate_shop() {
+  const auto [code, err] = generate_shop_from("app.json");
+  if (code == 0) return true;
   EXPECT_EQ(err, "Output directory already exists: " + SHOP + "\nUse --overwrite to replace existing files.\n");
   return false;
 }
@@ -656,6 +666,150 @@ TEST(NewProjectAndAuthCreate, StartedTogetherEndAsOneAfterTheOther) {
       }
     }
   }
+}
+
+// A front end whose app-config.json marks its projects protected, with no project folder
+// yet: `generate` from that file starts the project `shop` guarded, `auth --remove` for it
+// drops the marker. Whatever the moment they meet, they end as one after the other would:
+// the marker gone and the pages open (a fresh project after the removal, or the removal of
+// the guards after the generation), or the generation refused with nothing of it left.
+const std::string MARKED_APP_CONFIG = "frontend/payload/app-config.json";
+const std::vector<std::string> GENERATE_MARKED_SHOP = {"generate", "-p", MARKED_APP_CONFIG, "--project", "shop"};
+const std::vector<std::string> REMOVE_SHOP = {"auth", "--remove", "--force", "--project", "shop"};
+
+void make_marked_front_end(const TempDir& dir) {
+  std::string config = payload_of("orders");
+  config.insert(config.rfind('}'),
+                R"(,"embeddedAuth":{"enabled":true,"apiBaseUrl":"http://x/api","prefix":"kvq_auth"})");
+  dir.write(MARKED_APP_CONFIG, config);
+}
+
+overlay::RemovalOutcome remove_shop() {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  auto removed = overlay::remove_auth_overlay({.frontend_path = "./frontend/apps", .force = true}, "shop", NO_QUESTION);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(removed) << removed.error();
+  return removed ? *removed : overlay::RemovalOutcome::Refused;
+}
+
+// The end of every meeting: the marker gone, and the project, when the generation went
+// through, open: no page loads the guard script, which is not there.
+void expect_marker_gone_and_pages_open(const fs::path& root, bool generated) {
+  EXPECT_FALSE(contains(read_file(root / MARKED_APP_CONFIG), "embeddedAuth"));
+  const fs::path shop = root / SHOP;
+  ASSERT_EQ(fs::exists(shop), generated);
+  if (!generated) return;
+  EXPECT_TRUE(fs::is_regular_file(shop / "orders.html"));
+  EXPECT_FALSE(fs::exists(shop / "js/kvq_auth.js"));
+  for (const auto& [path, bytes] : file_tree(shop)) {
+    if (path.ends_with(".html")) EXPECT_FALSE(contains(bytes, "js/kvq_auth.js")) << path;
+  }
+  for (const fs::path& folder : {shop, root / "frontend/payload"})
+    EXPECT_FALSE(fs::exists(folder / OUTPUT_LOCK_FILE_NAME)) << folder;
+}
+
+TEST(NewProjectAndAuthRemove, EndAsOneAfterTheOther) {
+  // The generation goes through at the removal's first lock: the removal finds the project
+  // there under its locks and takes the guards out of its pages.
+  {
+    SCOPED_TRACE("generate at remove's first lock");
+    TempDir dir;
+    CurrentFolder in_dir(dir.path());
+    make_marked_front_end(dir);
+    RunResult generated;
+    AtFirstLock at_lock([&] { generated = run_program(GENERATE_MARKED_SHOP, {.cwd = dir.path()}); });
+    const overlay::RemovalOutcome removed = remove_shop();
+    ASSERT_TRUE(at_lock.done());
+    EXPECT_EQ(generated.exit_code, 0) << generated.err;
+    EXPECT_EQ(removed, overlay::RemovalOutcome::Removed);
+    expect_marker_gone_and_pages_open(dir.path(), true);
+  }
+  // The removal goes through at the generation's first lock: the generation reads the
+  // payload without the marker and writes its pages open, with no word of a missing overlay.
+  {
+    SCOPED_TRACE("remove at generate's first lock");
+    TempDir dir;
+    CurrentFolder in_dir(dir.path());
+    make_marked_front_end(dir);
+    RunResult removed;
+    AtFirstLock at_lock([&] { removed = run_program(REMOVE_SHOP, {.cwd = dir.path()}); });
+    const auto [code, err] = generate_shop_from(MARKED_APP_CONFIG);
+    ASSERT_TRUE(at_lock.done());
+    EXPECT_EQ(removed.exit_code, 0) << removed.err;
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(err, "");
+    expect_marker_gone_and_pages_open(dir.path(), true);
+  }
+}
+
+// The removal holds its locks and is about to drop the marker of a project not on disk when
+// the generation starts: the generation must not read the marker until the removal has ended.
+// Here the removal is kept from going on until the generation has ended, so the generation
+// waits its while for the folder of app-config.json and gives up, leaving nothing.
+TEST(NewProjectAndAuthRemove, AFreshRunStartedWhileTheRemovalHoldsItsLocksWaitsForIt) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  make_marked_front_end(dir);
+  RunResult generated;
+  bool started = false;
+  set_file_change_hook([&](FileChange) {
+    if (!started) {
+      started = true;
+      generated = run_program(GENERATE_MARKED_SHOP, {.cwd = dir.path()});
+    }
+    return std::error_code();
+  });
+  const overlay::RemovalOutcome removed = remove_shop();
+  set_file_change_hook({});
+  ASSERT_TRUE(started);
+  EXPECT_EQ(removed, overlay::RemovalOutcome::Removed);
+  EXPECT_EQ(generated.exit_code, 1);
+  EXPECT_TRUE(contains(generated.err, "frontend/payload'; try again when it has finished")) << generated.err;
+  expect_marker_gone_and_pages_open(dir.path(), false);
+}
+
+// The two started together as they come, a general check.
+TEST(NewProjectAndAuthRemove, StartedTogetherEndAsOneAfterTheOther) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempDir dir;
+    make_marked_front_end(dir);
+    const bool generate_started_first = round % 2 == 0;
+    const auto results = generate_started_first ? run_together({GENERATE_MARKED_SHOP, REMOVE_SHOP}, dir.path())
+                                                : run_together({REMOVE_SHOP, GENERATE_MARKED_SHOP}, dir.path());
+    const RunResult& generated = results[generate_started_first ? 0 : 1];
+    const RunResult& removed = results[generate_started_first ? 1 : 0];
+    EXPECT_EQ(generated.exit_code, 0) << generated.err;
+    EXPECT_EQ(removed.exit_code, 0) << removed.err;
+    expect_marker_gone_and_pages_open(dir.path(), true);
+  }
+}
+
+// `auth --create` on a project folder that was not there when it started, filled by a
+// generation between its first look and its locks: its summary and its lines tell what the
+// locked run found, the pages guarded, and no WARNING says that guarding them was skipped.
+TEST(AuthCreateOnAProjectMadeMeanwhile, TellsWhatItsLockedRunFound) {
+  TempDir dir;
+  CurrentFolder in_dir(dir.path());
+  dir.write("app.json", payload_of("orders"));
+  RunResult generated;
+  AtFirstLock at_lock([&] {
+    generated = run_program({"generate", "-p", "app.json", "--project", "shop", "--overwrite"}, {.cwd = dir.path()});
+  });
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  auto installed = overlay::install_auth_overlay(
+      {.frontend_path = "./frontend/apps", .api_base_url = {}, .overwrite = false}, "shop");
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(at_lock.done());
+  ASSERT_EQ(generated.exit_code, 0) << generated.err;
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(box_row(out, "Guard injected"), "index.html, orders.html") << out;
+  EXPECT_EQ(count_of(read_file(dir.path() / SHOP / "orders.html"), "js/kvq_auth.js"), 1u);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ std::string generate_failure(const JsonValue& payload, const PluginRegistry& reg
   if (!checked) return command_error_message(checked.error());
   if (!checked->passed()) return "refused by its checks: " + checked->errors_for_generate().front();
   try {
-    auto result = cli::generate_checked(payload, *checked, output, request);
+    auto result = cli::generate_checked(payload, *checked, output, request, project::ProjectMarker{});
     if (!result) return command_error_message(result.error());
     const GenerateResult& generated = result->result;
     if (!generated.success) return generated.errors.empty() ? "generation failed" : generated.errors.front();
