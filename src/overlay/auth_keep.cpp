@@ -28,6 +28,11 @@ std::string normalised(std::string_view relative) {
   return out;
 }
 
+bool is_file_on_the_way(const OutputError& error) {
+  const std::error_code* cause = error.cause();
+  return cause != nullptr && *cause == std::errc::not_a_directory;
+}
+
 }  // namespace
 
 bool embedded_auth_enabled(const JsonValue& payload) {
@@ -43,8 +48,10 @@ Expected<std::vector<AuthArtifactSnapshot>, std::string> snapshot_auth_artifacts
     // Only regular files: reading a named pipe would wait forever, and a link is not the
     // project's own file.
     auto kind = output_entry_kind(output_dir, name);
-    if (!kind) return unexpected(kind.error().message());
-    if (*kind != EntryKind::Regular) continue;
+    // A file where its folder goes (a file "js") leaves no room for the overlay file: it is
+    // not there, and what the run then writes there fails on its own.
+    if (!kind && !is_file_on_the_way(kind.error())) return unexpected(kind.error().message());
+    if (!kind || *kind != EntryKind::Regular) continue;
     fs::path path = output_dir / name;
     auto bytes = read_regular_file(path, kMaxProjectPageBytes);
     if (!bytes) return unexpected(fmt::format("failed to read '{}': {}", display_path(path), bytes.error().message));

@@ -33,11 +33,10 @@ struct AuthArtifactSnapshot {
 bool embedded_auth_enabled(const JsonValue& payload);
 
 // The overlay files present in `output_dir` as regular files, in the order of
-// AUTH_ARTIFACT_FILES. Anything else at a name (nothing, a folder, a link, a named pipe) is
-// no overlay file and is left out. A file that is there but cannot be read (or is bigger
-// than any page) fails the snapshot with "failed to read '{path}': {reason}", and so does a
-// name whose status cannot be read: taken for absent, the file would lose its protection
-// from the run's writes.
+// AUTH_ARTIFACT_FILES. Anything else at a name (nothing, a folder, a link, a named pipe), or
+// a file where a folder on its way goes, is no overlay file and is left out. A file that is there but cannot be read
+// (or is bigger than any page) fails the snapshot with "failed to read '{path}': {reason}", and so does a name whose
+// status cannot be read: taken for absent, the file would lose its protection from the run's writes.
 Expected<std::vector<AuthArtifactSnapshot>, std::string> snapshot_auth_artifacts(
     const std::filesystem::path& output_dir);
 

@@ -63,7 +63,8 @@ TEST(IsGeneratedPage, ByExtensionAndName) {
 }
 
 // Only regular files are saved: a folder, a link or a named pipe at a name is not the
-// project's overlay file (and reading a pipe would wait for ever).
+// project's overlay file (and reading a pipe would wait for ever), nor is anything behind a
+// file where a folder goes.
 TEST(SnapshotAuthArtifacts, SavesTheRegularFilesOnly) {
   TempDir dir;
   const std::string login = "<html>\xff overlay login</html>";  // bytes, not necessarily text
@@ -88,6 +89,13 @@ TEST(SnapshotAuthArtifacts, SavesTheRegularFilesOnly) {
   EXPECT_EQ(snapshot[0].name, "js/kvq_auth.js");
 
   EXPECT_TRUE(snapshot_auth_artifacts(dir.path() / "missing")->empty());
+
+  // A file where the script's folder goes leaves no room for the script.
+  fs::remove_all(dir.path() / "js");
+  dir.write("js", "not a folder");
+  auto without_folder = snapshot_auth_artifacts(dir.path());
+  ASSERT_TRUE(without_folder) << without_folder.error();
+  EXPECT_TRUE(without_folder->empty());
 }
 
 // What the rule of a generation over a project with the overlay makes of each write.
