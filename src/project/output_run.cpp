@@ -19,10 +19,12 @@ Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::pat
       if (attempt < FOLDER_GONE_ATTEMPTS && folder_went_away(lock.error())) continue;
       return unexpected(ProjectError(std::move(lock).error()));
     }
-    if (!folder->claim(*lock)) {
-      // Another run's new project, made between this run's mkdir and its lock.
+    auto claimed = folder->claim(*lock);
+    if (!claimed || !*claimed) {
       lock->release();
       folder->remove_if_unused();
+      if (!claimed) return unexpected(ProjectError(OutputError::io(output, claimed.error())));
+      // Another run's new project, made between this run's mkdir and its lock.
       return unexpected(ProjectError(ProjectError::OutputExists{output}));
     }
     std::unique_ptr<OutputRun> run(new OutputRun(std::move(*folder), std::move(*lock)));
