@@ -44,9 +44,9 @@ Expected<PathKind, std::error_code> path_kind(const std::filesystem::path& path,
   return status->kind;
 }
 
-Expected<PathStatus, std::error_code> entry_status(int folder, const std::string& name) {
+Expected<PathStatus, std::error_code> entry_status(int folder, const char* name) {
   struct stat info {};
-  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
     // Inside a folder held open, a file on the way cannot stand: only ENOENT says "absent".
     if (errno == ENOENT) return PathStatus{};
     return unexpected(std::error_code(errno, std::system_category()));

@@ -14,7 +14,6 @@
 #include <sys/types.h>
 
 #include <filesystem>
-#include <string>
 #include <system_error>
 
 #include "core/expected.h"
@@ -51,8 +50,9 @@ Expected<PathKind, std::error_code> path_kind(const std::filesystem::path& path,
 Expected<PathStatus, std::error_code> path_status(const std::filesystem::path& path, Links links = Links::Followed);
 
 // The entry `name` of the open folder `folder`, links not followed: for the writers, which
-// work on names inside folders they hold open.
-Expected<PathStatus, std::error_code> entry_status(int folder, const std::string& name);
+// work on names inside folders they hold open. Neither this nor open_file_status asks for
+// memory: a run that failed for want of it takes its changes back with them.
+Expected<PathStatus, std::error_code> entry_status(int folder, const char* name);
 
 // An open file or folder's own status; it is there, so it is never Absent.
 Expected<PathStatus, std::error_code> open_file_status(int fd);

@@ -52,7 +52,7 @@ std::error_code write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 Expected<FolderEntry, std::error_code> entry_at(int dir, const std::string& name) {
-  auto status = entry_status(dir, name);
+  auto status = entry_status(dir, name.c_str());
   if (!status) return unexpected(status.error());
   FolderEntry entry;
   entry.mode = status->permissions;

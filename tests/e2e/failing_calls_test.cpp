@@ -226,6 +226,10 @@ TEST_P(FailingCalls, EachStatusListingAndLockCallOfTheRunFailsCleanly) {
     RunResult r = run_program(step, {.cwd = base.project(), .env = {{"TMPDIR", base.tmp().string()}}});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   }
+  // The landing page is the user's own once changed: a run keeps it, a run that took a failed
+  // look at it for "no index.html" would replace it.
+  const fs::path index = base.project() / "frontend" / "apps" / "shop" / "index.html";
+  if (fs::exists(index)) write_file(index, read_file(index) + "<!-- the user's own line -->\n");
   const auto before = entry_tree(base.root());
 
   // The run without a fault: its calls, and the project it makes.
