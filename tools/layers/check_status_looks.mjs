@@ -21,6 +21,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { sourceFiles } from './check_layers.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 // The places that may ask the file system for a status, relative to the source root, each with
@@ -97,19 +99,6 @@ export function withoutCommentsAndStrings(text) {
     }
   }
   return out;
-}
-
-function sourceFiles(root) {
-  const files = [];
-  const visit = (dir) => {
-    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-      const full = path.join(dir, entry.name);
-      if (entry.isDirectory()) visit(full);
-      else if (/\.(h|hpp|cpp|cc)$/.test(entry.name)) files.push(path.relative(root, full).split(path.sep).join('/'));
-    }
-  };
-  visit(root);
-  return files.sort();
 }
 
 // Every place outside ALLOWED that asks the file system for a status, as
