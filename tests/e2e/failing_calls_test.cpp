@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -85,6 +86,9 @@ const Scenario SCENARIOS[] = {
      with(GENERATE, {"--overwrite"})},
     {"FreshGenerate", "a fresh generate", {}, GENERATE},
 };
+
+// The command as the test's parameter is shown.
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.shown; }
 
 const char* const CALLS[] = {"newfstatat", "getdents64", "flock"};
 
