@@ -1,7 +1,5 @@
 #include "cli/generate_options.h"
 
-#include <system_error>
-
 #include "cli/payload_report.h"
 #include "cli/report.h"
 #include "core/unicode_text.h"
@@ -27,7 +25,7 @@ std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& ar
       print_error_line(*refusal);
       return std::nullopt;
     }
-    return project::without_detours(*args.output);
+    return without_detours_or_report(*args.output);
   }
 
   std::string name = std::string(trim_unicode_space(*args.project));
@@ -43,7 +41,7 @@ std::optional<std::filesystem::path> choose_output_folder(const GenerateArgs& ar
     print_error_line(*refusal);
     return std::nullopt;
   }
-  return project::without_detours(std::filesystem::path(args.frontend_path) / name);
+  return without_detours_or_report(std::filesystem::path(args.frontend_path) / name);
 }
 
 std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {
@@ -62,12 +60,15 @@ std::optional<GenerateTarget> check_generate_options(const GenerateArgs& args) {
   }
 
   // Only a whole-application run replaces a project; a single page goes into an existing one.
-  std::error_code ignored;
   // A folder that is there already is refused at once; one that another run makes from now
   // on is refused when this run makes its own (the run's output folder).
-  if (args.scope == "app" && std::filesystem::is_directory(*output, ignored) && !args.overwrite) {
-    print_output_exists(output->string());
-    return std::nullopt;
+  if (args.scope == "app" && !args.overwrite) {
+    auto there = folder_there_or_report(*output);
+    if (!there) return std::nullopt;
+    if (*there) {
+      print_output_exists(output->string());
+      return std::nullopt;
+    }
   }
   return GenerateTarget{.output = std::move(*output), .payload_file = std::move(*payload_file)};
 }

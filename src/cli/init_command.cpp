@@ -146,12 +146,17 @@ HandlerResult run_init(const InitArgs& args, std::optional<std::filesystem::path
     print_error_line(*refusal);
     return HandlerResult::reported_failure();
   }
-  settings.output = project::without_detours(settings.output);
+  auto taken = without_detours_or_report(settings.output);
+  if (!taken) return HandlerResult::reported_failure();
+  settings.output = std::move(*taken);
 
-  std::error_code ignored;
-  if (std::filesystem::is_directory(settings.output, ignored) && !settings.overwrite) {
-    print_output_exists(settings.output.string());
-    return HandlerResult::reported_failure();
+  if (!settings.overwrite) {
+    auto there = folder_there_or_report(settings.output);
+    if (!there) return HandlerResult::reported_failure();
+    if (*there) {
+      print_output_exists(settings.output.string());
+      return HandlerResult::reported_failure();
+    }
   }
 
   // Gone from the temporary folder already; closed when this function returns.

@@ -3,12 +3,13 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <system_error>
 
 #include "cli/defaults.h"
 #include "console/box.h"
 #include "console/prompts.h"
 #include "console/style.h"
+#include "core/path_kind.h"
+#include "output/output_error.h"
 #include "plugins/registry/plugin_registry.h"
 #include "project/app_code.h"
 
@@ -20,9 +21,11 @@ constexpr const char* PREFERRED_PLUGIN = "vanilla-js-auth";
 
 InteractiveError io_error(const std::string& text) { return InteractiveError{"IO error: " + text}; }
 
-bool is_existing_folder(const std::filesystem::path& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
+// A status that cannot be read ends the dialogue: the question it decides cannot be asked.
+Expected<bool, std::string> is_existing_folder(const std::filesystem::path& path) {
+  auto kind = path_kind(path);
+  if (!kind) return unexpected(OutputError::io(path, kind.error()).message());
+  return *kind == PathKind::Folder;
 }
 
 std::string review_body(const InitSettings& s) {
@@ -70,7 +73,9 @@ Expected<InitSettings, std::string> ask_settings(console::Prompter& prompter,
   if (!use_auth) return unexpected(use_auth.error());
   s.no_auth = !*use_auth;
 
-  if (is_existing_folder(s.output)) {
+  auto existing = is_existing_folder(s.output);
+  if (!existing) return unexpected(std::move(existing).error());
+  if (*existing) {
     auto overwrite = prompter.confirm(fmt::format("Output `{}` already exists. Overwrite?", s.output.string()),
                                       console::EnterMeans::No);
     if (!overwrite) return unexpected(overwrite.error());

@@ -86,13 +86,17 @@ HandlerResult scaffold_action(const PluginsScaffold& scaffold) {
       return HandlerResult::reported_failure();
     }
   }
-  const fs::path out = project::without_detours(scaffold.output);
+  auto taken = without_detours_or_report(scaffold.output);
+  if (!taken) return HandlerResult::reported_failure();
+  const fs::path out = std::move(*taken);
   std::error_code ec;
   auto already_there = [&] {
     print_error_styled_line(fmt::format("Directory already exists: {}", out.string()));
     return HandlerResult::reported_failure();
   };
-  if (fs::is_directory(out, ec)) return already_there();
+  auto there = folder_there_or_report(out);
+  if (!there) return HandlerResult::reported_failure();
+  if (*there) return already_there();
   // Made with one mkdir: of two runs at once only one gets the folder. A run that fails
   // after that removes it again, so that nothing of it refuses the next run.
   auto folder = project::OutputFolder::create(out, project::FolderMode::MustBeNew);

@@ -7,6 +7,9 @@
 
 #include "console/stderr_line.h"
 #include "console/style.h"
+#include "core/path_kind.h"
+#include "output/output_error.h"
+#include "project/command_line_paths.h"
 
 namespace mivora::cli {
 
@@ -17,6 +20,24 @@ void print_error_line(std::string_view message) {
 void print_warning_line(std::string_view text) { console::print_warning_line(text); }
 
 void print_error_styled_line(std::string_view text) { console::write_stderr_line(console::style_error(text)); }
+
+std::optional<bool> folder_there_or_report(const std::filesystem::path& path) {
+  auto kind = path_kind(path);
+  if (!kind) {
+    print_error_line(OutputError::io(path, kind.error()).message());
+    return std::nullopt;
+  }
+  return *kind == PathKind::Folder;
+}
+
+std::optional<std::filesystem::path> without_detours_or_report(const std::filesystem::path& path) {
+  auto taken = project::without_detours(path);
+  if (!taken) {
+    print_error_line(taken.error());
+    return std::nullopt;
+  }
+  return std::move(*taken);
+}
 
 void print_output_exists(std::string_view folder) {
   print_warning_line("Output directory already exists: " + std::string(folder));

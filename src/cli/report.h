@@ -3,6 +3,7 @@
 // Lines a run writes on standard error for its own refusals: the whole line styled. And the
 // check that what a run printed on standard output got there.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@ void print_error_styled_line(std::string_view text);
 // The refusal of a run that starts a new project in a folder that exists: "Output directory
 // already exists: {folder}" and "Use --overwrite to replace existing files.", warning style.
 void print_output_exists(std::string_view folder);
+
+// Whether a folder stands at `path` (links followed), for a run that refuses to start a new
+// project over one. When its status cannot be read, prints "ERROR: I/O error at '{path}':
+// {error}" and gives nothing: the run ends there, before anything is changed.
+std::optional<bool> folder_there_or_report(const std::filesystem::path& path);
+
+// The path as project::without_detours takes it, or nothing after printing its ERROR line.
+std::optional<std::filesystem::path> without_detours_or_report(const std::filesystem::path& path);
 
 // Flushes standard output; the system's reason when anything written to it so far was lost
 // (a full disk, a pipe whose reader has gone when SIGPIPE is ignored), else nothing. A report

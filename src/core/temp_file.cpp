@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/path_kind.h"
+
 namespace mivora {
 
 std::string with_path(std::string_view message, const std::filesystem::path& path) {
@@ -48,10 +50,9 @@ bool TempFile::unlink_name() {
   // The descriptor's entry must lead to this very file before the name may go: without
   // /proc (or with another file system mounted there) the name is the only way back.
   const std::string through = "/proc/self/fd/" + std::to_string(fd_);
-  struct stat mine {};
-  struct stat reached {};
-  if (::fstat(fd_, &mine) != 0 || ::stat(through.c_str(), &reached) != 0) return false;
-  if (mine.st_dev != reached.st_dev || mine.st_ino != reached.st_ino) return false;
+  auto mine = open_file_status(fd_);
+  auto reached = path_status(through);
+  if (!mine || !reached || reached->kind == PathKind::Absent || mine->identity != reached->identity) return false;
   if (::unlink(name_.c_str()) != 0) return false;
   named_ = false;
   path_ = through;

@@ -1,7 +1,6 @@
 #include "core/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/path_kind.h"
 #include "core/read_faults.h"
 
 namespace mivora {
@@ -85,11 +85,13 @@ Expected<FileDescriptor, ReadError> open_regular_file(const std::filesystem::pat
     const auto kind = error == ENOENT || error == ENOTDIR ? ReadError::Kind::NotFound : ReadError::Kind::System;
     return unexpected(ReadError{os_error_text(error), kind});
   }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return unexpected(ReadError{os_error_text(errno)});
-  if (S_ISDIR(info.st_mode)) return unexpected(ReadError{os_error_text(EISDIR), ReadError::Kind::Folder});
-  if (!S_ISREG(info.st_mode)) return unexpected(ReadError{"not a regular file", ReadError::Kind::NotRegularFile});
-  size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+  auto status = open_file_status(fd.get());
+  if (!status) return unexpected(ReadError{os_error_text(status.error().value())});
+  if (status->kind == PathKind::Folder) return unexpected(ReadError{os_error_text(EISDIR), ReadError::Kind::Folder});
+  if (status->kind != PathKind::RegularFile) {
+    return unexpected(ReadError{"not a regular file", ReadError::Kind::NotRegularFile});
+  }
+  size = static_cast<std::uint64_t>(status->size > 0 ? status->size : 0);
   return fd;
 }
 

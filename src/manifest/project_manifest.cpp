@@ -1,14 +1,14 @@
 #include "manifest/project_manifest.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 
+#include "core/path_kind.h"
 #include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "core/utc_time.h"
 #include "json/json_record.h"
 #include "json/json_writer.h"
+#include "output/file_io.h"
 #include "output/folder_entries.h"
 #include "output/folder_tree.h"
 #include "output/refusals.h"
@@ -65,14 +65,16 @@ Expected<std::optional<ProjectManifest>, ManifestError> load_manifest(const fs::
   const fs::path path = output_dir / kManifestFileName;
   // A manifest reached through a link could never be saved again (nothing is written through
   // links): the run stops here, before it has changed anything.
-  struct stat named {};
-  if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+  // A status that cannot be read is no answer: taken for "no manifest", the run would write
+  // a new one over the project's record of its pages.
+  auto kind = path_kind(path, Links::NotFollowed);
+  if (!kind) return unexpected(ManifestError(ManifestError::Io{path, kind.error().message()}));
+  if (*kind == PathKind::Link) {
     return unexpected(ManifestError(ManifestError::Io{path, make_error_code(OutputRefusal::SymbolicLink).message()}));
   }
   // A folder at the name is no manifest; a FIFO or a device is refused by the reader before
   // the run changes anything (the save at its end could not replace it either).
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::optional<ProjectManifest>();
+  if (*kind == PathKind::Absent || *kind == PathKind::Folder) return std::optional<ProjectManifest>();
 
   auto text = read_regular_utf8_file(path, kMaxJsonDocumentBytes);
   if (!text) return unexpected(ManifestError(ManifestError::Io{path, std::move(text.error().message)}));
@@ -126,9 +128,9 @@ std::string manifest_to_json(const ProjectManifest& m) {
 }
 
 Expected<Unit, ManifestError> save_manifest(const fs::path& output_dir, ProjectManifest& manifest) {
-  std::error_code ec;
-  fs::create_directories(output_dir, ec);
-  if (ec) return unexpected(ManifestError(ManifestError::Io{output_dir, ec.message()}));
+  if (std::error_code ec = make_folder_path(output_dir)) {
+    return unexpected(ManifestError(ManifestError::Io{output_dir, ec.message()}));
+  }
 
   const fs::path path = output_dir / kManifestFileName;
   manifest.updated_at = current_utc_rfc3339();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/path_kind.h"
 #include "output/archive.h"
 #include "output/change_faults.h"
 #include "output/folder_entries.h"
@@ -32,8 +33,10 @@ FolderTree& FileChanges::tree_for(const fs::path& base) {
 Expected<Unit, OutputError> FileChanges::make_folders(const fs::path& folder) {
   std::vector<fs::path> missing;  // innermost first
   for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
-    std::error_code ec;
-    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) break;
+    // A folder whose status cannot be read is neither made nor passed: the run stops.
+    auto kind = path_kind(p, Links::NotFollowed);
+    if (!kind) return unexpected(OutputError::io(p, kind.error()));
+    if (*kind != PathKind::Absent) break;
     missing.push_back(p);
     if (p == p.parent_path()) break;
   }
@@ -60,10 +63,13 @@ Expected<bool, OutputError> FileChanges::lock_folder(const fs::path& folder) {
       if (gone(made.error())) continue;
       return unexpected(std::move(made).error());
     }
-    for (const OutputFolderLock& held : locks_) {
+    if (!locks_.empty()) {
       // A second lock on a folder held here would wait for this very run.
-      std::error_code ec;
-      if (fs::equivalent(held.folder(), shown, ec)) return held.guarded();
+      auto status = path_status(shown);
+      if (!status) return unexpected(OutputError::io(shown, status.error()));
+      for (const OutputFolderLock& held : locks_) {
+        if (status->kind != PathKind::Absent && held.identity() == status->identity) return held.guarded();
+      }
     }
     auto lock = OutputFolderLock::acquire(shown);
     if (!lock) {

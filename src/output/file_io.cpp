@@ -1,6 +1,7 @@
 #include "output/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,16 @@ std::error_code write_whole_file(const std::filesystem::path& target, std::strin
   auto placed = place_file(folder, target.filename().string(), bytes);
   ::close(folder);
   if (!placed) return placed.error().error;
+  return {};
+}
+
+std::error_code make_folder_path(const std::filesystem::path& path) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& component : path) {
+    made /= component;
+    if (component.empty()) continue;  // a trailing separator
+    if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return std::error_code(errno, std::system_category());
+  }
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "core/path_kind.h"
 #include "output/change_faults.h"
 #include "output/refusals.h"
 
@@ -28,8 +29,8 @@ std::atomic<int> g_new_file_mode{-1};
 
 void learn_new_file_mode(int fd) {
   if (g_new_file_mode.load(std::memory_order_relaxed) >= 0) return;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0) g_new_file_mode.store(static_cast<int>(info.st_mode & 07777), std::memory_order_relaxed);
+  if (auto status = open_file_status(fd))
+    g_new_file_mode.store(static_cast<int>(status->permissions), std::memory_order_relaxed);
 }
 
 std::error_code write_all(int fd, std::string_view bytes) {
@@ -51,17 +52,17 @@ std::error_code write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 Expected<FolderEntry, std::error_code> entry_at(int dir, const std::string& name) {
-  struct stat info {};
-  if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return FolderEntry{};
-    return unexpected(last_error());
-  }
+  auto status = entry_status(dir, name.c_str());
+  if (!status) return unexpected(status.error());
   FolderEntry entry;
-  entry.mode = info.st_mode & 07777;
-  entry.kind = S_ISREG(info.st_mode)   ? EntryKind::Regular
-               : S_ISDIR(info.st_mode) ? EntryKind::Folder
-               : S_ISLNK(info.st_mode) ? EntryKind::Link
-                                       : EntryKind::Other;
+  entry.mode = status->permissions;
+  switch (status->kind) {
+    case PathKind::Absent: entry.kind = EntryKind::Absent; break;
+    case PathKind::RegularFile: entry.kind = EntryKind::Regular; break;
+    case PathKind::Folder: entry.kind = EntryKind::Folder; break;
+    case PathKind::Link: entry.kind = EntryKind::Link; break;
+    case PathKind::Other: entry.kind = EntryKind::Other; break;
+  }
   return entry;
 }
 

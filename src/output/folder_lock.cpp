@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/path_kind.h"
 #include "output/folder_clearing.h"
 #include "output/folder_reader.h"
 #include "output/refusals.h"
@@ -31,12 +32,10 @@ bool folder_went_away(const OutputError& error) {
 }
 
 Expected<FolderIdentity, std::error_code> folder_identity(const fs::path& folder) {
-  const fs::path shown = folder.empty() ? fs::path(".") : folder;
-  const int fd = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return unexpected(last_error());
-  const FolderIdentity identity = identity_of(fd);
-  ::close(fd);
-  return identity;
+  auto status = path_status(folder.empty() ? fs::path(".") : folder);
+  if (!status) return unexpected(status.error());
+  if (status->kind == PathKind::Absent) return unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
+  return status->identity;
 }
 
 bool locks_before(const FolderIdentity& a, const FolderIdentity& b) {
@@ -48,9 +47,8 @@ std::string unguarded_folder_warning(const fs::path& folder) {
          "' has no advisory locks; runs of mivora-dedadiza in it are not guarded against each other";
 }
 
-OutputFolderLock::OutputFolderLock(fs::path shown, int folder_fd, int lock_fd, bool guarded)
-    : shown_(std::move(shown)), folder_fd_(folder_fd), lock_fd_(lock_fd), guarded_(guarded) {
-  identity_ = identity_of(folder_fd_);
+OutputFolderLock::OutputFolderLock(fs::path shown, int folder_fd, int lock_fd, bool guarded, FolderIdentity identity)
+    : shown_(std::move(shown)), folder_fd_(folder_fd), lock_fd_(lock_fd), guarded_(guarded), identity_(identity) {
   if (!guarded_) return;
   // The folder's temporary files are leftovers only when no run holds a folder above it:
   // such a run writes here too.
@@ -69,16 +67,20 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
     ::close(folder_fd);
     return unexpected(OutputError::io(path, error));
   };
+  // The folder's identity tells the run's own locks apart; without it no lock is taken.
+  auto folder_status = open_file_status(folder_fd);
+  if (!folder_status) return fail(shown, folder_status.error());
+  const FolderIdentity identity = folder_status->identity;
 
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const LockAttempt attempt = try_lock_file(folder_fd);
     switch (attempt.outcome) {
-      case LockAttempt::Outcome::Taken: return OutputFolderLock(shown, folder_fd, attempt.fd, true);
+      case LockAttempt::Outcome::Taken: return OutputFolderLock(shown, folder_fd, attempt.fd, true, identity);
       case LockAttempt::Outcome::Unsupported:
         // A file system without advisory locks (some network and user-space ones): the run
         // goes ahead unguarded rather than not at all, and says so.
-        return OutputFolderLock(shown, folder_fd, attempt.fd, false);
+        return OutputFolderLock(shown, folder_fd, attempt.fd, false, identity);
       case LockAttempt::Outcome::Failed:
         // A folder removed since it was opened is named itself.
         return fail(attempt.error == std::errc::no_such_file_or_directory ? shown : lock_path, attempt.error);
@@ -101,7 +103,7 @@ OutputFolderLock::OutputFolderLock(OutputFolderLock&& other) noexcept
 
 OutputFolderLock::~OutputFolderLock() { release(); }
 
-bool OutputFolderLock::folder_is_empty() const {
+Expected<bool, std::error_code> OutputFolderLock::folder_is_empty() const {
   if (folder_fd_ < 0) return false;
   alignas(8) char buffer[FolderReader::BUFFER_BYTES];
   FolderReader reader(folder_fd_, buffer);
@@ -109,7 +111,8 @@ bool OutputFolderLock::folder_is_empty() const {
   while (reader.next(entry)) {
     if (std::strcmp(entry.name, OUTPUT_LOCK_FILE_NAME) != 0) return false;
   }
-  return !reader.failed();
+  if (reader.failed()) return unexpected(reader.error());
+  return true;
 }
 
 bool OutputFolderLock::remove_files() const noexcept {

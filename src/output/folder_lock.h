@@ -56,8 +56,8 @@ class OutputFolderLock {
   // The folder's identity, for telling whether two paths lead to one folder.
   FolderIdentity identity() const { return identity_; }
 
-  // Whether the folder holds nothing but the lock file.
-  bool folder_is_empty() const;
+  // Whether the folder holds nothing but the lock file; fails when it cannot be listed.
+  Expected<bool, std::error_code> folder_is_empty() const;
 
   // Removes every entry of the folder but its folders and the lock file, links not followed
   // (folder_clearing.h): for a run that made the folder itself and failed, so that once it
@@ -69,7 +69,7 @@ class OutputFolderLock {
   void release() noexcept;
 
  private:
-  OutputFolderLock(std::filesystem::path shown, int folder_fd, int lock_fd, bool guarded);
+  OutputFolderLock(std::filesystem::path shown, int folder_fd, int lock_fd, bool guarded, FolderIdentity identity);
 
   std::filesystem::path shown_;
   int folder_fd_ = -1;
@@ -80,7 +80,8 @@ class OutputFolderLock {
 
 // The identity of the folder `folder` leads to (links followed, as acquire follows them), for
 // taking the locks of several folders in one order: that of their identities. Fails with the
-// system's error when the folder cannot be opened.
+// system's error when its status cannot be read; a folder gone meanwhile fails as "No such
+// file or directory".
 Expected<FolderIdentity, std::error_code> folder_identity(const std::filesystem::path& folder);
 
 // Whether `a` comes before `b` in that order.

@@ -24,7 +24,13 @@ bool is_dot_or_dot_dot(const char* name) {
 
 FolderReader::FolderReader(int folder, std::span<char> buffer) noexcept : folder_(folder), buffer_(buffer) {
   constexpr std::size_t SMALLEST = 1024;  // more than the longest record
-  if (buffer_.size() < SMALLEST || ::lseek(folder_, 0, SEEK_SET) != 0) failed_ = true;
+  if (buffer_.size() < SMALLEST) {
+    failed_ = true;
+    error_ = std::make_error_code(std::errc::no_buffer_space);
+  } else if (::lseek(folder_, 0, SEEK_SET) != 0) {
+    failed_ = true;
+    error_ = std::error_code(errno, std::system_category());
+  }
 }
 
 bool FolderReader::next(Entry& entry) noexcept {
@@ -34,6 +40,7 @@ bool FolderReader::next(Entry& entry) noexcept {
       if (read < 0) {
         if (errno == EINTR) continue;
         failed_ = true;
+        error_ = std::error_code(errno, std::system_category());
         return false;
       }
       if (read == 0) {
@@ -48,6 +55,7 @@ bool FolderReader::next(Entry& entry) noexcept {
     std::memcpy(&length, record + RECLEN_AT, sizeof length);
     if (length == 0 || at_ + length > filled_) {
       failed_ = true;
+      error_ = std::make_error_code(std::errc::io_error);
       return false;
     }
     at_ += length;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <span>
+#include <system_error>
 
 namespace mivora {
 
@@ -31,6 +32,8 @@ class FolderReader {
   // (failed() tells which). Entries removed meanwhile may or may not be seen.
   bool next(Entry& entry) noexcept;
   bool failed() const { return failed_; }
+  // Why, when failed(): the system's error.
+  std::error_code error() const { return error_; }
 
  private:
   int folder_;
@@ -38,6 +41,7 @@ class FolderReader {
   std::size_t filled_ = 0;
   std::size_t at_ = 0;
   bool failed_ = false;
+  std::error_code error_;
   bool ended_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <optional>
 
+#include "core/path_kind.h"
+#include "output/file_io.h"
 #include "output/folder_entries.h"
 #include "output/refusals.h"
 
@@ -59,13 +61,19 @@ Expected<int, OutputError> FolderTree::open_base(MissingFolders missing) {
   base_fd_ = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (base_fd_ < 0 && errno == ENOENT && missing == MissingFolders::Make) {
     // The output folder and its parents are the user's path: made as named, links and all.
-    std::error_code made;
-    fs::create_directories(shown, made);
-    if (made) return unexpected(OutputError::io(shown, made));
+    if (std::error_code made = make_folder_path(shown)) return unexpected(OutputError::io(shown, made));
     base_fd_ = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (base_fd_ < 0) return unexpected(OutputError::io(shown, last_error()));
-  base_identity_ = identity_of(base_fd_);
+  // Which held folder this is decides where killed runs' files are cleared: not known, the
+  // tree is not used.
+  auto status = open_file_status(base_fd_);
+  if (!status) {
+    ::close(base_fd_);
+    base_fd_ = -1;
+    return unexpected(OutputError::io(shown, status.error()));
+  }
+  base_identity_ = status->identity;
   return base_fd_;
 }
 

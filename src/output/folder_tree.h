@@ -27,11 +27,9 @@
 
 namespace mivora {
 
-// What a step does with folders it needs that are not there: fail, make them, or leave them
-// out of its work (a step that only removes or reads has nothing to do in a folder that is
-// not there). Finding a file's place (FolderTree::place_of) cannot leave out a folder on the
-// file's way: it takes LeaveOut as Fail.
-enum class MissingFolders { Fail, Make, LeaveOut };
+// What finding a file's place does with folders on its way that are not there: fail (a step
+// that moves or reads a file that must be there), or make them (a step that writes one).
+enum class MissingFolders { Fail, Make };
 
 class FolderTree {
  public:
@@ -56,7 +54,7 @@ class FolderTree {
 
   // Where `relative` (already accepted by check_relative_path) lives: the open folder that
   // holds its last component, and that component. With Make, missing folders are made (the
-  // output folder itself included); with Fail (or LeaveOut) a missing one fails with "No
+  // output folder itself included); with Fail a missing one fails with "No
   // such file or directory". A folder on the way that is a link is refused, one
   // that is a file fails with "Not a directory", each error naming that folder's path. Under
   // the lock of the output folder, each folder is cleared of killed runs' temporary files when

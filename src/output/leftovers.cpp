@@ -107,9 +107,8 @@ bool lock_way_up(int folder, FolderIdentity base, std::vector<BriefFolderLock>& 
 }  // namespace
 
 FolderIdentity identity_of(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return {};
-  return {info.st_dev, info.st_ino};
+  auto status = open_file_status(fd);
+  return status ? status->identity : FolderIdentity{};
 }
 
 void remove_leftovers(int folder, int depth) {
@@ -148,9 +147,8 @@ bool held_here(FolderIdentity folder) {
 bool lock_file_held(int folder) {
   const int fd = ::openat(folder, OUTPUT_LOCK_FILE_NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat info {};
   bool held = false;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (auto status = open_file_status(fd); status && status->kind == PathKind::RegularFile) {
     if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
       ::flock(fd, LOCK_UN);
     } else {

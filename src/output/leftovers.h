@@ -17,15 +17,11 @@
 // clears it), and so is one on a file system without advisory locks. A folder with nothing to
 // clear is only read: no lock file is made and removed in it.
 
-#include <sys/types.h>
+#include "core/path_kind.h"
 
 namespace mivora {
 
-struct FolderIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
-};
+using FolderIdentity = FileIdentity;
 
 // The identity of the open folder `fd`; nothing (all zero) when it cannot be had.
 FolderIdentity identity_of(int fd);

@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "core/path_kind.h"
 #include "output/change_faults.h"
 #include "output/refusals.h"
 
@@ -27,9 +27,19 @@ bool is_unsupported(std::error_code failed) {
 
 LockAttempt failed_with(std::error_code error) { return {LockAttempt::Outcome::Failed, -1, false, error}; }
 
-bool folder_removed(int folder) {
-  struct stat info {};
-  return ::fstat(folder, &info) == 0 && info.st_nlink == 0;
+// Whether the open folder has been removed; fails when its status cannot be read.
+Expected<bool, std::error_code> folder_removed(int folder) {
+  auto status = open_file_status(folder);
+  if (!status) return unexpected(status.error());
+  return status->link_count == 0;
+}
+
+// Whether the file at the lock file's name is the open file `held`; fails when the name's
+// status cannot be read.
+Expected<bool, std::error_code> still_named(int folder, const PathStatus& held) {
+  auto named = entry_status(folder, OUTPUT_LOCK_FILE_NAME);
+  if (!named) return unexpected(named.error());
+  return named->kind != PathKind::Absent && named->identity == held.identity;
 }
 
 }  // namespace
@@ -46,35 +56,41 @@ LockAttempt try_lock_file(int folder) {
       if (errno == ENOENT) {
         // The folder itself is gone (the run that made it failed and removed it): no lock
         // will ever be had there, and the caller is told at once.
-        if (folder_removed(folder)) return failed_with(std::make_error_code(std::errc::no_such_file_or_directory));
+        auto removed = folder_removed(folder);
+        if (!removed) return failed_with(removed.error());
+        if (*removed) return failed_with(std::make_error_code(std::errc::no_such_file_or_directory));
         continue;  // its holder let go between the two opens
       }
       std::error_code failed = last_error();
       if (failed == std::errc::too_many_symbolic_link_levels) failed = OutputRefusal::SymbolicLink;
       return failed_with(failed);
     }
-    struct stat held {};
-    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    // A lock file this attempt made goes again when the attempt fails: a failed run leaves
+    // nothing, and a new project's folder that kept it would refuse the same command next.
+    auto fail = [&](std::error_code error) {
+      if (created) ::unlinkat(folder, OUTPUT_LOCK_FILE_NAME, 0);
       ::close(fd);
-      return failed_with(OutputRefusal::NotRegularFile);
-    }
+      return failed_with(error);
+    };
+    auto held = open_file_status(fd);
+    if (!held) return fail(held.error());
+    if (held->kind != PathKind::RegularFile) return fail(OutputRefusal::NotRegularFile);
     std::error_code failed = injected_lock_failure();
     if (!failed && ::flock(fd, LOCK_EX | LOCK_NB) != 0) failed = last_error();
     if (!failed) {
-      struct stat named {};
-      if (::fstatat(folder, OUTPUT_LOCK_FILE_NAME, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-          named.st_ino == held.st_ino) {
-        return {LockAttempt::Outcome::Taken, fd, created, {}};
-      }
+      auto named = still_named(folder, *held);
+      if (!named) return fail(named.error());
+      if (*named) return {LockAttempt::Outcome::Taken, fd, created, {}};
       ::close(fd);
       continue;
     }
     if (is_unsupported(failed)) return {LockAttempt::Outcome::Unsupported, fd, created, failed};
-    ::close(fd);
     if (failed == std::errc::operation_would_block || failed == std::errc::interrupted) {
+      // Another run opened the file this attempt made and holds it now: it is that run's.
+      ::close(fd);
       return {LockAttempt::Outcome::Busy, -1, false, failed};
     }
-    return failed_with(failed);
+    return fail(failed);
   }
   return {LockAttempt::Outcome::Busy, -1, false, std::make_error_code(std::errc::operation_would_block)};
 }

@@ -228,7 +228,7 @@ Expected<Unit, std::string> install_auth_overlay(const AuthCreateOptions& option
   // done is taken back and the project is as it was found. The folders it changes are locked
   // until then, and every file it acts on is read under their locks: what another run
   // changed before is seen, and nothing changes until this run is done.
-  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::Make);
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingChangedFolders::Make);
   if (!locked) return unexpected(std::move(locked.error()));
   FileChanges& changes = **locked;
 

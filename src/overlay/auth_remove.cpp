@@ -212,7 +212,7 @@ enum class Consent { Given, NotAsked };
 Expected<std::optional<RemovalOutcome>, std::string> remove_under_locks(const AuthRemoveOptions& options,
                                                                         std::string_view project,
                                                                         const fs::path& target, Consent consent) {
-  auto locked = lock_auth_folders(options.frontend_path, project, MissingFolders::LeaveOut);
+  auto locked = lock_auth_folders(options.frontend_path, project, MissingChangedFolders::LeaveOut);
   if (!locked) return unexpected(std::move(locked.error()));
   FileChanges& changes = **locked;
   auto app_config = marked_app_config(options.frontend_path, project);

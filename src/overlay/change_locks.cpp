@@ -1,7 +1,6 @@
 #include "overlay/change_locks.h"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +8,8 @@
 #include <utility>
 
 #include "console/stderr_line.h"
+#include "core/path_kind.h"
+#include "output/folder_lock.h"
 #include "overlay/embedded_auth.h"
 
 namespace mivora::overlay {
@@ -17,26 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The identity of the folder `folder` leads to, links followed as the lock follows them.
-Expected<FolderIdentity, std::error_code> identity_of_folder(const fs::path& folder) {
-  struct stat info {};
-  const fs::path shown = folder.empty() ? fs::path(".") : folder;
-  if (::stat(shown.c_str(), &info) != 0) return unexpected(std::error_code(errno, std::system_category()));
-  return FolderIdentity{.device = info.st_dev, .inode = info.st_ino};
-}
-
-bool comes_before(const FolderIdentity& a, const FolderIdentity& b) {
-  return std::pair(a.device, a.inode) < std::pair(b.device, b.inode);
-}
-
 bool is_locked(const LockedFolders& locked, const FolderIdentity& identity) {
   return std::find(locked.begin(), locked.end(), identity) != locked.end();
 }
 
 // Whether `folder` is one the run leaves out: missing, when the run leaves missing folders
 // out. A status that cannot be read leaves nothing out.
-Expected<bool, std::string> left_out(const fs::path& folder, MissingFolders missing) {
-  if (missing != MissingFolders::LeaveOut) return false;
+Expected<bool, std::string> left_out(const fs::path& folder, MissingChangedFolders missing) {
+  if (missing != MissingChangedFolders::LeaveOut) return false;
   auto there = folder_exists(folder);
   if (!there) return unexpected(std::move(there).error());
   return !*there;
@@ -44,19 +33,25 @@ Expected<bool, std::string> left_out(const fs::path& folder, MissingFolders miss
 
 // Whether every folder of `folders` is among `locked`; one that is left out needs no lock.
 Expected<bool, std::string> all_locked(const std::vector<fs::path>& folders, const LockedFolders& locked,
-                                       MissingFolders missing) {
+                                       MissingChangedFolders missing) {
   for (const fs::path& folder : folders) {
     auto skipped = left_out(folder, missing);
     if (!skipped) return unexpected(std::move(skipped).error());
     if (*skipped) continue;
-    auto identity = identity_of_folder(folder);
-    if (!identity || !is_locked(locked, *identity)) return false;
+    auto identity = folder_identity(folder);
+    if (!identity) {
+      // Gone since it was locked: the look finds other folders now.
+      if (identity.error() == std::errc::no_such_file_or_directory) return false;
+      return unexpected(OutputError::io(folder, identity.error()).message());
+    }
+    if (!is_locked(locked, *identity)) return false;
   }
   return true;
 }
 
 // One try of lock_looked_at_folders: nothing when the second look finds a folder not locked.
-Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look, MissingFolders missing) {
+Expected<std::unique_ptr<FileChanges>, std::string> lock_if_unchanged(const FolderLook& look,
+                                                                      MissingChangedFolders missing) {
   auto changes = std::make_unique<FileChanges>();
   auto folders = look();
   if (!folders) return unexpected(std::move(folders).error());
@@ -87,23 +82,23 @@ Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const fs::
 }
 
 Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes, const std::vector<fs::path>& folders,
-                                                            MissingFolders missing) {
+                                                            MissingChangedFolders missing) {
   // A folder has an identity only once it is there: all are made before the first is locked.
   std::vector<std::pair<FolderIdentity, fs::path>> ordered;
   for (const fs::path& folder : folders) {
-    if (missing == MissingFolders::Make) {
+    if (missing == MissingChangedFolders::Make) {
       if (auto made = changes.make_folders(folder); !made) return unexpected(made.error().message());
     } else {
       auto skipped = left_out(folder, missing);
       if (!skipped) return unexpected(std::move(skipped).error());
       if (*skipped) continue;
     }
-    auto identity = identity_of_folder(folder);
+    auto identity = folder_identity(folder);
     if (!identity) return unexpected(OutputError::io(folder, identity.error()).message());
     ordered.emplace_back(*identity, folder);
   }
   std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto& a, const auto& b) { return comes_before(a.first, b.first); });
+                   [](const auto& a, const auto& b) { return locks_before(a.first, b.first); });
 
   LockedFolders locked;
   for (const auto& [identity, folder] : ordered) {
@@ -115,7 +110,7 @@ Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes
 }
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
-                                                                           MissingFolders missing) {
+                                                                           MissingChangedFolders missing) {
   auto changes = lock_if_unchanged(look, missing);
   if (changes && !*changes) changes = lock_if_unchanged(look, missing);
   return changes;
@@ -123,7 +118,7 @@ Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const
 
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
                                                                       std::string_view project,
-                                                                      MissingFolders missing) {
+                                                                      MissingChangedFolders missing) {
   auto changes = lock_looked_at_folders([&] { return auth_folders(frontend_path, project); }, missing);
   if (changes && !*changes) {
     return unexpected(fmt::format("the folders to lock for '{}' keep changing; try again",

@@ -28,13 +28,16 @@ Expected<Unit, std::string> lock_changed_folder(FileChanges& changes, const std:
 // The identities of the folders locked by lock_in_identity_order.
 using LockedFolders = std::vector<FolderIdentity>;
 
+// What a run does with a folder it is to lock that is not there: an install makes it (Make:
+// it writes there), a removal leaves it out (LeaveOut: nothing there to remove).
+enum class MissingChangedFolders { Make, LeaveOut };
+
 // Locks `folders` as lock_changed_folder does, in identity order, each folder once however
-// many of the paths lead to it. Those that are missing an install makes (Make: it writes
-// there), a removal leaves out (LeaveOut: nothing there to remove); with Fail a missing one
-// fails the run. A folder whose status cannot be read fails it too ("I/O error at '{}': {}").
+// many of the paths lead to it, making or leaving out those that are missing as `missing`
+// says. A folder whose status cannot be read fails the run ("I/O error at '{}': {}").
 Expected<LockedFolders, std::string> lock_in_identity_order(FileChanges& changes,
                                                             const std::vector<std::filesystem::path>& folders,
-                                                            MissingFolders missing);
+                                                            MissingChangedFolders missing);
 
 // Which folders a run changes, as the files there now decide it; fails when a file that
 // decides it cannot be looked at.
@@ -46,13 +49,14 @@ using FolderLook = std::function<Expected<std::vector<std::filesystem::path>, st
 // locks are let go and the whole is done once more. Nothing (a null pointer) when the second
 // look, too, finds a folder not locked. Fails with the first failure of `look`.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_looked_at_folders(const FolderLook& look,
-                                                                           MissingFolders missing);
+                                                                           MissingChangedFolders missing);
 
 // The folders an `auth` run for `project` changes, locked by lock_looked_at_folders: the
 // project folder and the folder of the app-config.json that carries the marker
 // (marked_app_config). Fails with "the folders to lock for '{project folder}' keep changing;
 // try again" when they keep changing, and as marked_app_config does.
 Expected<std::unique_ptr<FileChanges>, std::string> lock_auth_folders(std::string_view frontend_path,
-                                                                      std::string_view project, MissingFolders missing);
+                                                                      std::string_view project,
+                                                                      MissingChangedFolders missing);
 
 }  // namespace mivora::overlay

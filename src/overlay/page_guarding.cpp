@@ -36,10 +36,9 @@ Expected<std::vector<PageFile>, std::string> list_app_pages(const fs::path& targ
     auto kind = path_kind(it->path());
     if (!kind) return unexpected(fmt::format("failed to read '{}': {}", name, kind.error().message()));
     if (*kind != PathKind::RegularFile) continue;
-    std::error_code link_ec;
-    const bool is_link = it->is_symlink(link_ec);
-    if (link_ec) return unexpected(fmt::format("failed to read '{}': {}", name, link_ec.message()));
-    pages.push_back({it->path(), is_link});
+    auto named = path_kind(it->path(), Links::NotFollowed);
+    if (!named) return unexpected(fmt::format("failed to read '{}': {}", name, named.error().message()));
+    pages.push_back({it->path(), *named == PathKind::Link});
   }
   if (ec) return unexpected(fmt::format("failed to read directory '{}': {}", target.string(), ec.message()));
   std::sort(pages.begin(), pages.end(), [](const PageFile& a, const PageFile& b) { return a.path < b.path; });

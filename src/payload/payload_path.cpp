@@ -1,10 +1,8 @@
 #include "payload/payload_path.h"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <system_error>
+#include "core/path_kind.h"
 
 namespace mivora {
 
@@ -12,29 +10,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Links are followed; a path whose information cannot be read is no file, and neither is a
-// folder. A device or a FIFO counts: the loader then refuses it as "not a regular file",
-// which tells the user more than "not found" about /dev/stdin or a named pipe.
-bool names_file(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(p, ec);
-  return !ec && fs::exists(status) && !fs::is_directory(status);
+// What the search makes of a path, links followed. A device or a FIFO counts as a file: the
+// loader then refuses it as "not a regular file", which tells the user more than "not found"
+// about /dev/stdin or a named pipe. A dangling link or a missing folder on the way is nothing.
+//
+// A name whose status cannot be read (a link loop, a folder on the way without search
+// permission, a failing disk) may be the payload: the search stops there and the loader says
+// why it cannot be read ("Too many levels of symbolic links", "Input/output error"), rather
+// than the search going on to another file. A folder is passed over for a file further on;
+// with none, the loader says "Is a directory", which tells the user more than "not found".
+enum class Found { File, Unreadable, Folder, Nothing };
+
+Found found_at(const fs::path& p) {
+  auto kind = path_kind(p);
+  if (!kind) return Found::Unreadable;
+  if (*kind == PathKind::Absent) return Found::Nothing;
+  return *kind == PathKind::Folder ? Found::Folder : Found::File;
 }
 
-// Something stands at the path that is no file: a folder, or a name that cannot be followed
-// (a link loop, a folder on the way without search permission). Given to the loader, it says
-// what it is ("Is a directory", "Too many levels of symbolic links"), which tells the user
-// more than "not found". A dangling link or a missing folder on the way is nothing.
-bool names_something_else(const fs::path& p) {
-  struct stat info {};
-  if (::stat(p.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  return errno != ENOENT && errno != ENOTDIR;
-}
+bool stops_search(Found found) { return found == Found::File || found == Found::Unreadable; }
 
 }  // namespace
 
 Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) {
-  if ((payload.is_absolute() || !payload.parent_path().empty()) && names_file(payload)) return payload;
+  const bool as_given = payload.is_absolute() || !payload.parent_path().empty();
+  const Found given = as_given ? found_at(payload) : Found::Nothing;
+  if (stops_search(given)) return payload;
 
   std::error_code ec;
   fs::path current = fs::current_path(ec);
@@ -44,11 +45,14 @@ Expected<fs::path, PayloadSearch> resolve_payload_path(const fs::path& payload) 
   search.searched.push_back(current / "payload" / payload);
   // An absolute path replaces both prefixes: the two candidates are one location then.
   if (fs::path plain = current / payload; plain != search.searched.front()) search.searched.push_back(plain);
-  for (const fs::path& candidate : search.searched)
-    if (names_file(candidate)) return candidate;
-  if ((payload.is_absolute() || !payload.parent_path().empty()) && names_something_else(payload)) return payload;
-  for (const fs::path& candidate : search.searched)
-    if (names_something_else(candidate)) return candidate;
+  std::vector<Found> found;
+  for (const fs::path& candidate : search.searched) {
+    found.push_back(found_at(candidate));
+    if (stops_search(found.back())) return candidate;
+  }
+  if (given == Found::Folder) return payload;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (found[i] == Found::Folder) return search.searched[i];
   return unexpected(std::move(search));
 }
 

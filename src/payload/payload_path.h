@@ -5,10 +5,11 @@
 // A path with a folder part (or an absolute one) that names a file (not a folder) is used as
 // given; the loader reads only regular files and refuses anything else by name. Anything
 // else is looked for as payload/<path> under the current folder, then as <path> under the
-// current folder (again a file, not a folder). When no file is found but a folder or a name
-// that cannot be followed (a link loop) stands at one of these places, that path is the
-// result, for the loader to say what it is. When nothing is there at all, the caller
-// reports the places searched.
+// current folder (again a file, not a folder). A place whose status cannot be read (a link
+// loop, a failing disk) may hold the payload: the search stops there and that path is the
+// result, for the loader to say why it cannot be read. When no file is found but a folder
+// stands at one of these places, that path is the result, for the loader to say what it is.
+// When nothing is there at all, the caller reports the places searched.
 
 #include <filesystem>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/path_kind.h"
 #include "core/read_bounds.h"
 #include "core/text_file.h"
 #include "json/json_reader.h"
@@ -15,17 +16,17 @@ namespace {
 
 constexpr const char* REQUIRED_KEYS[] = {"id", "name", "version", "capabilities", "entrypoint", "generatorClass"};
 
-// A file is there (links followed): a regular one, or a FIFO or device that the reader then
-// refuses by what it is rather than have it called missing.
-bool names_file_followed(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(p, ec);
-  return fs::exists(status) && !fs::is_directory(status);
-}
-
-bool is_directory_followed(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(fs::status(p, ec));
+// The problem of what stands at `p` (links followed) when it is not of the kind wanted:
+// "{missing}" when it is missing or of another kind, "{what}: cannot be read — {error}" when
+// its status cannot be read. A FIFO or a device counts as a file, for the reader to refuse by
+// what it is rather than have it called missing.
+std::optional<std::string> kind_problem(const fs::path& p, bool wants_folder, std::string_view what,
+                                        std::string_view missing) {
+  auto kind = path_kind(p);
+  if (!kind) return fmt::format("{}: cannot be read — {}", what, kind.error().message());
+  const bool found = wants_folder ? *kind == PathKind::Folder : *kind != PathKind::Absent && *kind != PathKind::Folder;
+  if (found) return std::nullopt;
+  return std::string(missing);
 }
 
 }  // namespace
@@ -39,9 +40,13 @@ std::string plugin_folder_name(const fs::path& folder) {
 ValidationResult check_plugin_folder(const fs::path& folder, const std::string& folder_name) {
   std::vector<std::string> errors;
   const fs::path manifest = folder / "plugin.json";
-  const bool has_manifest = names_file_followed(manifest);
-  if (!has_manifest) errors.push_back("Required file is not found: plugin.json");
-  if (!is_directory_followed(folder / "templates")) errors.push_back("Required directory is not found: templates/");
+  auto manifest_problem = kind_problem(manifest, false, "plugin.json", "Required file is not found: plugin.json");
+  const bool has_manifest = !manifest_problem;
+  if (manifest_problem) errors.push_back(std::move(*manifest_problem));
+  if (auto templates_problem =
+          kind_problem(folder / "templates", true, "templates/", "Required directory is not found: templates/")) {
+    errors.push_back(std::move(*templates_problem));
+  }
 
   if (has_manifest) {
     auto text = read_regular_utf8_file(manifest, kMaxSettingsFileBytes);

@@ -16,9 +16,9 @@ namespace mivora {
 std::string plugin_folder_name(const std::filesystem::path& folder);
 
 // The folder's problems, in check order (errors only): plugin.json must be a regular file,
-// templates a folder; plugin.json must read as UTF-8, parse as JSON, define the six
-// required keys, and carry an id equal to the folder name (an id that is not a non-empty
-// string is not compared). `folder_name` is what the messages and the comparison use.
+// templates a folder (one whose status cannot be read is named with the system's error); plugin.json must read as
+// UTF-8, parse as JSON, define the six required keys, and carry an id equal to the folder name (an id that is not a
+// non-empty string is not compared). `folder_name` is what the messages and the comparison use.
 ValidationResult check_plugin_folder(const std::filesystem::path& folder, const std::string& folder_name);
 
 // Reads plugin.json of a checked folder (again: what the check read is not trusted) into a

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/path_kind.h"
 #include "core/text_file.h"
 
 namespace mivora {
@@ -28,9 +29,11 @@ fs::path choose_plugins_dir(const std::optional<fs::path>& given, const PluginsD
   }
   if (sources.exe_dir) candidates.push_back(*sources.exe_dir / "plugins");
   if (sources.cwd) candidates.push_back(*sources.cwd / "plugins");
+  // A candidate whose status cannot be read may be the plugins folder: it is taken, and the
+  // discovery warns that it cannot be read, rather than plugins being looked for elsewhere.
   for (const fs::path& c : candidates) {
-    std::error_code ec;
-    if (fs::is_directory(fs::status(c, ec))) return c;
+    auto kind = path_kind(c);
+    if (!kind || *kind == PathKind::Folder) return c;
   }
   if (!candidates.empty()) return candidates.back();
   return "plugins";

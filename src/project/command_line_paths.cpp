@@ -4,6 +4,9 @@
 
 #include <system_error>
 
+#include "core/path_kind.h"
+#include "output/output_error.h"
+
 namespace mivora::project {
 
 namespace fs = std::filesystem;
@@ -61,13 +64,16 @@ std::optional<std::string> check_output_path(std::string_view option, const fs::
   return check_no_line_break(option, path.native());
 }
 
-fs::path without_detours(const fs::path& path) {
+Expected<fs::path, std::string> without_detours(const fs::path& path) {
   fs::path kept;
   bool kept_exists = true;  // the folder `kept` names is there already ("" is the current one)
   bool shortened = false;
-  auto exists = [](const fs::path& p) {
-    std::error_code ec;
-    return p.empty() || fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+  std::optional<OutputError> unreadable;
+  auto exists = [&](const fs::path& p) {
+    if (p.empty()) return true;
+    auto kind = path_kind(p, Links::NotFollowed);
+    if (!kind && !unreadable) unreadable = OutputError::io(p, kind.error());
+    return !kind || *kind != PathKind::Absent;
   };
   for (const fs::path& component : path) {
     if (component == "." && !kept.empty()) continue;  // no step at all
@@ -82,6 +88,7 @@ fs::path without_detours(const fs::path& path) {
     // Below a folder that is not there, nothing is.
     if (kept_exists) kept_exists = exists(kept);
   }
+  if (unreadable) return unexpected(unreadable->message());
   // A path without a detour stays exactly as typed; the messages show it so.
   if (!shortened) return path;
   return kept.empty() ? fs::path(".") : kept;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
+
 namespace mivora::project {
 
 // Nothing when `path`, given with `option` (as in "--output"), can be used; else the message
@@ -29,6 +31,8 @@ bool has_line_break(std::string_view text);
 // only to leave it again would leave it behind (-o a/../b made "a" as well as "b"). A name
 // that exists stays, since ".." after a link to a folder leads to the link target's parent,
 // not back here. Nothing is created; only the existence of the folders on the way is read.
-std::filesystem::path without_detours(const std::filesystem::path& path);
+// When that cannot be read, the message to show after "ERROR: " ("I/O error at '{}': {}"):
+// which way the path goes is not known then.
+Expected<std::filesystem::path, std::string> without_detours(const std::filesystem::path& path);
 
 }  // namespace mivora::project

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/path_kind.h"
 #include "output/change_faults.h"
 #include "output/folder_clearing.h"
 
@@ -19,12 +20,15 @@ namespace {
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 // The parent folders of `path` that do not exist yet, innermost first. "." and ".." name
-// folders that exist by the time their parent does, so they are not among them.
-std::vector<fs::path> missing_parents(const fs::path& path) {
+// folders that exist by the time their parent does, so they are not among them. A parent
+// whose status cannot be read fails: taken for missing it would be made and counted as the
+// run's, taken for there the run would go on in a place it has not seen.
+Expected<std::vector<fs::path>, std::error_code> missing_parents(const fs::path& path) {
   std::vector<fs::path> missing;
   for (fs::path p = path.parent_path(); !p.empty(); p = p.parent_path()) {
-    std::error_code ec;
-    if (fs::symlink_status(p, ec).type() != fs::file_type::not_found) break;
+    auto kind = path_kind(p, Links::NotFollowed);
+    if (!kind) return unexpected(kind.error());
+    if (*kind != PathKind::Absent) break;
     const fs::path name = p.filename();
     if (!name.empty() && name != "." && name != "..") missing.push_back(p);
     if (p == p.parent_path()) break;
@@ -54,12 +58,14 @@ Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& pat
   }
   if (!ec && errno == EEXIST) {
     // Not this run's: it was there, or another run made it a moment ago.
-    if (fs::is_directory(own, ec)) {
+    auto kind = path_kind(own);
+    if (!kind) {
+      ec = kind.error();
+    } else if (*kind == PathKind::Folder) {
       if (!fresh) return folder;
       ec = std::make_error_code(std::errc::file_exists);
     } else {
-      // What the system says of a file on the way: "Not a directory".
-      fs::create_directories(path, ec);
+      ec = std::make_error_code(std::errc::not_a_directory);
     }
   } else if (!ec) {
     ec = last_error();
@@ -69,7 +75,9 @@ Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& pat
 }
 
 std::error_code OutputFolder::make_parents() {
-  const std::vector<fs::path> missing = missing_parents(path_);
+  auto found = missing_parents(path_);
+  if (!found) return found.error();
+  const std::vector<fs::path>& missing = *found;
   created_.reserve(missing.size());
   // Outermost first, one mkdir each: a folder counts as made by this run only when its own
   // mkdir made it. Another run that starts a project beside this one may make the same
@@ -85,11 +93,15 @@ std::error_code OutputFolder::make_parents() {
   return {};
 }
 
-bool OutputFolder::claim(const OutputFolderLock& lock) {
+Expected<bool, std::error_code> OutputFolder::claim(const OutputFolderLock& lock) {
   // Only a new project's folder is removed whole: a failed run with --overwrite leaves its
   // files, as over a folder that was there.
-  own_ = fresh_ && made_ && lock.folder_is_empty();
-  return own_ || !fresh_;
+  if (!fresh_) return true;
+  if (!made_) return false;
+  auto empty = lock.folder_is_empty();
+  if (!empty) return unexpected(empty.error());
+  own_ = *empty;
+  return own_;
 }
 
 void OutputFolder::clear_own(const OutputFolderLock& lock) const noexcept {
@@ -100,9 +112,10 @@ std::error_code OutputFolder::make_subfolder(const fs::path& name) {
   const fs::path sub = path_ / name;
   if (::mkdir(sub.c_str(), 0777) != 0) {
     std::error_code failed = last_error();
-    std::error_code ec;
-    if (failed == std::errc::file_exists && fs::is_directory(sub, ec)) return {};
-    return failed;
+    if (failed != std::errc::file_exists) return failed;
+    auto kind = path_kind(sub);
+    if (!kind) return kind.error();
+    return *kind == PathKind::Folder ? std::error_code() : failed;
   }
   made_subfolders_.push_back(name);
   return {};

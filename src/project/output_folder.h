@@ -39,8 +39,9 @@ class OutputFolder {
   // Under the folder's lock, before anything is written: the folder is the run's own when the
   // run is fresh, made it and finds it still empty. False for a fresh run whose folder is not
   // its own any more (another run came in between the making and the lock): it exists, and is
-  // not to be written.
-  bool claim(const OutputFolderLock& lock);
+  // not to be written. Fails when a fresh run's folder cannot be listed: whether it is the
+  // run's own is not known then.
+  Expected<bool, std::error_code> claim(const OutputFolderLock& lock);
 
   // What taking the run's changes back does with files it did not record in the folders it
   // made: a new project's folder is all the run's, and goes whole.

@@ -118,9 +118,11 @@ Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::pat
       held->output.release();
       folder->remove_if_unused();
     };
-    if (!folder->claim(held->output)) {
-      // Another run's new project, made between this run's mkdir and its lock.
+    auto claimed = folder->claim(held->output);
+    if (!claimed || !*claimed) {
       release();
+      if (!claimed) return unexpected(ProjectError(OutputError::io(output, claimed.error())));
+      // Another run's new project, made between this run's mkdir and its lock.
       return unexpected(ProjectError(ProjectError::OutputExists{output}));
     }
     auto same_marker_folder = marker_folder_held(output, *held);

@@ -3,8 +3,10 @@
 
 #include "core/path_kind.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -31,17 +33,18 @@ TEST(PathKind, OnlyAMissingNameIsAbsent) {
   struct Case {
     fs::path path;
     PathKind kind;
-    std::string error;  // or the failure
+    std::string error;   // or the failure
+    PathKind link_kind;  // with links not followed, which never fails here
   };
   const Case cases[] = {
-      {file, PathKind::RegularFile, ""},
-      {dir.path() / "to-page", PathKind::RegularFile, ""},
-      {dir.path(), PathKind::Folder, ""},
-      {fifo, PathKind::Other, ""},
-      {dir.path() / "missing", PathKind::Absent, ""},
-      {dir.path() / "dangling", PathKind::Absent, ""},
-      {file / "below", PathKind::Absent, ""},
-      {dir.path() / "loop", PathKind::Other, "Too many levels of symbolic links"},
+      {file, PathKind::RegularFile, "", PathKind::RegularFile},
+      {dir.path() / "to-page", PathKind::RegularFile, "", PathKind::Link},
+      {dir.path(), PathKind::Folder, "", PathKind::Folder},
+      {fifo, PathKind::Other, "", PathKind::Other},
+      {dir.path() / "missing", PathKind::Absent, "", PathKind::Absent},
+      {dir.path() / "dangling", PathKind::Absent, "", PathKind::Link},
+      {file / "below", PathKind::Absent, "", PathKind::Absent},
+      {dir.path() / "loop", PathKind::Other, "Too many levels of symbolic links", PathKind::Link},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -53,7 +56,39 @@ TEST(PathKind, OnlyAMissingNameIsAbsent) {
       ASSERT_FALSE(kind);
       EXPECT_EQ(kind.error().message(), c.error);
     }
+    auto named = path_kind(c.path, Links::NotFollowed);
+    ASSERT_TRUE(named) << named.error().message();
+    EXPECT_EQ(*named, c.link_kind);
   }
+}
+
+// Two ways to one file have one identity; a name in an open folder and an open file are
+// looked at without a path, and a missing name is absent while any other failure is one.
+TEST(PathKind, IdentitiesAndLooksWithoutAPath) {
+  test_support::TempDir dir;
+  const fs::path file = dir.write("page.html", "12345");
+  fs::create_symlink("page.html", dir.path() / "to-page");
+  auto direct = path_status(file);
+  auto through = path_status(dir.path() / "to-page");
+  ASSERT_TRUE(direct && through);
+  EXPECT_EQ(direct->identity, through->identity);
+  EXPECT_EQ(direct->size, 5);
+  EXPECT_NE(path_status(dir.path())->identity, direct->identity);
+
+  const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  EXPECT_EQ(entry_status(folder, "page.html")->identity, direct->identity);
+  EXPECT_EQ(entry_status(folder, "to-page")->kind, PathKind::Link);
+  EXPECT_EQ(entry_status(folder, "missing")->kind, PathKind::Absent);
+  auto below = entry_status(folder, "page.html/below");
+  ASSERT_FALSE(below);
+  EXPECT_EQ(below.error(), std::errc::not_a_directory);
+  auto own = open_file_status(folder);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->kind, PathKind::Folder);
+  EXPECT_EQ(own->identity, path_status(dir.path())->identity);
+  ::close(folder);
+  EXPECT_EQ(open_file_status(folder).error(), std::errc::bad_file_descriptor);
 }
 
 // The chosen look at the named file fails, as often as asked and no other: the status or the

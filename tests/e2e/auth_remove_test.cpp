@@ -15,6 +15,7 @@
 
 #include "../support/box_rows.h"
 #include "../support/run_program.h"
+#include "../support/strace.h"
 #include "../support/text.h"
 #include "pty_session.h"
 
@@ -283,40 +284,6 @@ TEST(AuthRemove, RefusesAnAppConfigThatIsNoFile) {
     EXPECT_FALSE(contains(session.transcript(), "Auth Removal Summary"));
     EXPECT_EQ(entry_tree(dir.path()), before);
   }
-}
-
-// strace from the search path, when it is installed and may trace here; empty otherwise.
-fs::path usable_strace() {
-  const char* search = std::getenv("PATH");
-  std::string folders = search != nullptr ? search : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const fs::path candidate = fs::path(folders.substr(start, end - start)) / "strace";
-    start = end + 1;
-    if (::access(candidate.c_str(), X_OK) != 0) continue;
-    if (run_program({"-qq", "-o", "/dev/null", "/bin/true"}, {.binary = candidate}).exit_code != 0) return {};
-    return candidate;
-  }
-  return {};
-}
-
-// `err` without the notes strace itself writes there (lines beginning with its own name).
-std::string without_strace_notes(const std::string& err, const fs::path& strace) {
-  const std::string note = strace.string() + ": ";
-  std::string kept;
-  for (std::size_t start = 0; start < err.size();) {
-    const std::size_t end = std::min(err.find('\n', start), err.size() - 1) + 1;
-    if (err.compare(start, note.size(), note) != 0) kept += err.substr(start, end - start);
-    start = end;
-  }
-  return kept;
-}
-
-// The sanitizer build's options for a traced program: its leak check cannot run under a
-// tracer and would end the program with its own error.
-std::string untraced_leaks() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
 }
 
 // A page of the overlay's names that cannot be read to tell whose it is stops the removal,

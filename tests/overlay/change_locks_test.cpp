@@ -32,7 +32,7 @@ TEST(LockInIdentityOrder, EachFolderOnceHoweverItIsNamed) {
   FileChanges changes;
   auto locked = lock_in_identity_order(
       changes, {dir.path() / "c", dir.path() / "alias", dir.path() / "a", dir.path() / "missing"},
-      MissingFolders::LeaveOut);
+      MissingChangedFolders::LeaveOut);
   ASSERT_TRUE(locked) << locked.error();
   EXPECT_EQ(locked->size(), 2u);
   EXPECT_TRUE(locked_here(dir.path() / "a"));
@@ -65,7 +65,7 @@ TEST(LockLookedAtFolders, LooksAgainUnderTheLocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto changes = lock_looked_at_folders(scripted_look(c.answers), MissingFolders::Make);
+    auto changes = lock_looked_at_folders(scripted_look(c.answers), MissingChangedFolders::Make);
     ASSERT_TRUE(changes) << changes.error();
     ASSERT_EQ(*changes != nullptr, c.held.has_value());
     // A folder made for a lock that was let go is taken back with it.

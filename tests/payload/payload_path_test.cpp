@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "../support/failing_look.h"
 #include "payload_fixture.h"
 
 namespace mivora {
@@ -97,6 +98,32 @@ TEST_F(PayloadPath, FoldersAndLinkLoopsAreFoundWhenNoFileIs) {
       ASSERT_TRUE(r);
       EXPECT_EQ(*r, c.found);
     }
+  }
+}
+
+// A place whose status cannot be read (a failing disk) may hold the payload: the search stops
+// there, for the loader to say why it cannot be read, rather than going on to another file.
+TEST_F(PayloadPath, APlaceWhoseStatusCannotBeReadEndsTheSearch) {
+  write("payload/app.json", "{}");
+  write("app.json", "{}");
+  write("payload/sub/app.json", "{}");
+  write("sub/app.json", "{}");
+  struct Case {
+    fs::path given;
+    std::string failing;  // the place whose first status look fails
+    fs::path found;
+  };
+  const Case cases[] = {
+      {"app.json", "payload/app.json", root_ / "payload" / "app.json"},
+      {"sub/app.json", "sub/app.json", "sub/app.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.string());
+    test_support::FailingLook fault(FileLook::Status, c.failing, 0);
+    auto r = resolve_payload_path(c.given);
+    EXPECT_TRUE(fault.fired());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, c.found);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "../support/failing_look.h"
 #include "../support/files.h"
 #include "json/json_writer.h"
 #include "plugins/plugins_dir.h"
@@ -176,6 +177,39 @@ TEST(PluginRegistry, BrokenFoldersAreSkippedWithOneLineEach) {
   }
 }
 
+// A status or a listing that cannot be read (a failing disk) is never taken for a plugin or a
+// file that is not there: discovery goes on, and the warning says what could not be read.
+TEST(PluginRegistry, WhatCannotBeReadIsSkippedWithItsError) {
+  struct Case {
+    std::string failing;  // the path whose first status look fails
+    std::string warning;  // "{}" stands for the plugins folder
+    std::size_t plugins;
+  };
+  const std::string eio = "Input/output error";
+  const Case cases[] = {
+      {"plugins", "[WARN] Plugins directory was skipped — I/O error at '{}': " + eio + "\n", 3},
+      {"plugins/demo", "[WARN] Plugin 'demo' was skipped — I/O error at '{}/demo': " + eio + "\n", 3},
+      {"plugins/demo/plugin.json",
+       "[WARN] Plugin 'demo' was skipped — validation failed: plugin.json: cannot be read — " + eio + "\n", 3},
+      {"plugins/demo/templates",
+       "[WARN] Plugin 'demo' was skipped — validation failed: templates/: cannot be read — " + eio + "\n", 3},
+      {"plugins/other", "", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    TempDir tmp;
+    const fs::path plugins = tmp.path() / "plugins";
+    make_plugin(plugins / "demo", plugin_json("demo"));
+    test_support::FailingLook fault(FileLook::Status, c.failing, 0);
+    auto [registry, warnings] = build(plugins);
+    std::string warning = c.warning;
+    for (std::size_t at = warning.find("{}"); at != std::string::npos; at = warning.find("{}"))
+      warning.replace(at, 2, plugins.string());
+    EXPECT_EQ(warnings, warning);
+    EXPECT_EQ(registry.plugins().size(), c.plugins);
+  }
+}
+
 TEST(PluginRegistry, EmptyIdIsNotComparedAndRegisters) {
   TempDir tmp;
   make_plugin(tmp.path() / "demo", plugin_json(""));
@@ -214,6 +248,11 @@ TEST(ChoosePluginsDir, GivenFolderThenFirstExistingCandidateThenLast) {
             tmp.path() / "z" / "plugins");
   EXPECT_EQ(choose_plugins_dir(std::nullopt, {(tmp.path() / "x").string(), std::nullopt, std::nullopt}),
             tmp.path() / "x");
+  // A candidate whose status cannot be read may be the plugins folder: it is taken, for the
+  // discovery to warn that it cannot be read, rather than plugins being looked for elsewhere.
+  test_support::FailingLook fault(FileLook::Status, (tmp.path() / "x").string(), 0);
+  EXPECT_EQ(choose_plugins_dir(std::nullopt, {(tmp.path() / "x").string(), exe, cwd}), tmp.path() / "x");
+  EXPECT_TRUE(fault.fired());
 }
 
 }  // namespace mivora

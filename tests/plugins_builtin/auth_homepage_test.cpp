@@ -84,13 +84,13 @@ TEST(AuthHomepage, MarkerIsLookedForInTheFirstBytes) {
   for (const Case& c : cases) {
     ScratchDir out;
     out.write("index.html", c.content);
-    EXPECT_EQ(has_homepage_marker(out.path()), c.marked) << c.content.substr(0, 80);
+    EXPECT_EQ(has_homepage_marker(out.path()).value(), c.marked) << c.content.substr(0, 80);
   }
 
   ScratchDir none;
-  EXPECT_FALSE(has_homepage_marker(none.path()));
+  EXPECT_FALSE(has_homepage_marker(none.path()).value());
   std::filesystem::create_directory(none.path() / "index.html");
-  EXPECT_FALSE(has_homepage_marker(none.path()));
+  EXPECT_FALSE(has_homepage_marker(none.path()).value());
 }
 
 }  // namespace

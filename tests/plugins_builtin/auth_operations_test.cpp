@@ -98,7 +98,7 @@ TEST(AuthOperations, LandingPageRule) {
       EXPECT_EQ(out.read("index.html"), c.existing);
     }
     if (c.listed) {
-      EXPECT_FALSE(has_homepage_marker(out.path()));
+      EXPECT_FALSE(has_homepage_marker(out.path()).value());
     }
   }
 
@@ -130,7 +130,7 @@ TEST(AuthOperations, HomepagePageWritesAMarkedIndexEveryRun) {
   auto second = plugin.generate_scoped(payload, out.path(), page_only);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->archived, (Texts{"orders.html.archive.000", "js/orders.js.archive.000", "index.html.archive.001"}));
-  EXPECT_TRUE(has_homepage_marker(out.path()));
+  EXPECT_TRUE(has_homepage_marker(out.path()).value());
 }
 
 TEST(AuthOperations, AppFilesAndTheOrderOfAWholeRun) {

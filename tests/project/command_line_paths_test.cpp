@@ -58,9 +58,9 @@ TEST(CommandLinePaths, DetoursThroughMissingFoldersAreLeftOut) {
       {"out/.", "out/."},  // nothing left out: exactly as typed
       {"out", "out"},
   };
-  for (const auto& c : cases) EXPECT_EQ(without_detours(c.path).string(), c.taken) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(without_detours(c.path).value().string(), c.taken) << c.path;
   const fs::path absolute = tmp.path() / "a/../b";
-  EXPECT_EQ(without_detours(absolute), tmp.path() / "b");
+  EXPECT_EQ(without_detours(absolute).value(), tmp.path() / "b");
   EXPECT_FALSE(fs::exists("a"));
 }
 

@@ -1,26 +1,10 @@
 // tools/layers: which includes run against the modules' DEPS, on small source trees.
 
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
 
 import { checkLayers, moduleOf, readModules } from '../../tools/layers/check_layers.mjs';
-
-// A source tree of the given files (relative path -> text), removed after `body` ran on it.
-function withTree(files, body) {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'md-layers-'));
-  try {
-    for (const [relative, text] of Object.entries(files)) {
-      fs.mkdirSync(path.dirname(path.join(root, relative)), { recursive: true });
-      fs.writeFileSync(path.join(root, relative), text);
-    }
-    return body(root);
-  } finally {
-    fs.rmSync(root, { recursive: true, force: true });
-  }
-}
+import { withTree } from './source_tree.mjs';
 
 const LAYERS = {
   'core/CMakeLists.txt': 'md_module(core LIBS fmt::fmt)\n',

@@ -88,7 +88,8 @@ function reachable(name, modules, problems) {
   return seen;
 }
 
-function sourceFiles(root) {
+// The C++ sources under `root`, relative to it ("/" separated), in byte order.
+export function sourceFiles(root) {
   const files = [];
   const visit = (dir) => {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {

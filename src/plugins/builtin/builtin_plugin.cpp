@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/path_kind.h"
 #include "embedded/builtin_shared_templates.h"
 #include "output/output_writer.h"
 #include "output/page_files.h"
@@ -173,9 +174,11 @@ PluginResult<Unit> BuiltinPlugin::render_to_file(BuiltinRun& run, std::string_vi
   return write(run, relative, *text);
 }
 
-bool BuiltinPlugin::has_regular_file(const BuiltinRun& run, std::string_view relative) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(run.output_dir() / relative, ec);
+PluginResult<bool> BuiltinPlugin::has_regular_file(const BuiltinRun& run, std::string_view relative) const {
+  const std::filesystem::path path = run.output_dir() / relative;
+  auto kind = path_kind(path);
+  if (!kind) return unexpected(fail(fmt::format("I/O error at '{}': {}", path.string(), kind.error().message())));
+  return *kind == PathKind::RegularFile;
 }
 
 PluginResult<PathList> BuiltinPlugin::commit_page(BuiltinRun& run, std::string_view page_id,

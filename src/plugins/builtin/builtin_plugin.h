@@ -121,8 +121,9 @@ class BuiltinPlugin : public Plugin {
   PluginResult<PathList> write_login_and_start_script(BuiltinRun& run) const;
 
   // Whether `relative` under the run's output folder is a regular file (links followed); a
-  // folder or an unreadable path counts as absent.
-  static bool has_regular_file(const BuiltinRun& run, std::string_view relative);
+  // folder counts as absent. A status that cannot be read fails the run ("I/O error at
+  // '{}': {}"): taken for "no file", the user's own file would be replaced.
+  PluginResult<bool> has_regular_file(const BuiltinRun& run, std::string_view relative) const;
 
   // A page file rendered and ready to be written.
   struct RenderedFile {

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "core/path_kind.h"
+#include "output/output_error.h"
 #include "plugins/builtin/builtin_plugins.h"
 #include "plugins/plugin_folder.h"
 #include "plugins/plugins_dir.h"
@@ -46,18 +48,30 @@ void warn(std::ostream& warnings, const std::string& line) {
   warnings.flush();
 }
 
+// Discovery never stops a command, but what it cannot read it says: a plugins folder or a
+// plugin folder whose status or listing fails is skipped with a warning naming the error,
+// never taken for one that is not there.
 void scan_plugins_folder(PluginRegistry& registry, std::ostream& warnings) {
+  const fs::path& plugins_dir = registry.plugins_dir();
+  auto unreadable = [&](const fs::path& path, std::error_code error) {
+    warn(warnings, fmt::format("[WARN] Plugins directory was skipped — {}", OutputError::io(path, error).message()));
+  };
+  auto kind = path_kind(plugins_dir);
+  if (!kind) return unreadable(plugins_dir, kind.error());
+  if (*kind != PathKind::Folder) return;
   std::error_code ec;
-  if (!fs::is_directory(fs::status(registry.plugins_dir(), ec))) return;
-  fs::directory_iterator it(registry.plugins_dir(), ec);
-  if (ec) return;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) return;
+  fs::directory_iterator it(plugins_dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path folder = it->path();
-    std::error_code kind_ec;
-    if (!fs::is_directory(fs::status(folder, kind_ec)) || kind_ec) continue;
-
     const std::string name = plugin_folder_name(folder);
+    auto folder_kind = path_kind(folder);
+    if (!folder_kind) {
+      warn(warnings, fmt::format("[WARN] Plugin '{}' was skipped — {}", name,
+                                 OutputError::io(folder, folder_kind.error()).message()));
+      continue;
+    }
+    if (*folder_kind != PathKind::Folder) continue;
+
     ValidationResult checked = check_plugin_folder(folder, name);
     if (!checked.is_valid) {
       warn(warnings, fmt::format("[WARN] Plugin '{}' was skipped — validation failed: {}", name,
@@ -75,6 +89,7 @@ void scan_plugins_folder(PluginRegistry& registry, std::ostream& warnings) {
       warn(warnings, fmt::format("[WARN] Plugin '{}' was skipped — ID conflicts with built-in plugin", id));
     }
   }
+  if (ec) unreadable(plugins_dir, ec);
 }
 
 }  // namespace

@@ -51,7 +51,16 @@ PluginResult<PathList> VanillaJsAuthPlugin::write_landing_page(BuiltinRun& run) 
   // The page named by `homepage` writes index.html itself, when it is generated.
   if (member_or_null(run.payload(), "homepage").is_string()) return PathList{};
   // An index.html without the marker is the user's own.
-  if (has_regular_file(run, "index.html") && !has_homepage_marker(run.output_dir())) return PathList{};
+  auto has_index = has_regular_file(run, "index.html");
+  if (!has_index) return unexpected(std::move(has_index).error());
+  if (*has_index) {
+    auto marked = has_homepage_marker(run.output_dir());
+    if (!marked) {
+      const std::string path = (run.output_dir() / "index.html").string();
+      return unexpected(fail(fmt::format("I/O error at '{}': {}", path, marked.error().message)));
+    }
+    if (!*marked) return PathList{};
+  }
 
   auto text = render(run, "index.html.j2", shell_context(run, shell_contexts::index_context));
   if (!text) return unexpected(std::move(text).error());

@@ -38,10 +38,14 @@ std::optional<std::string> homepage_html(const JsonValue& payload, const JsonVal
   return out;
 }
 
-bool has_homepage_marker(const std::filesystem::path& output_dir) {
+Expected<bool, ReadError> has_homepage_marker(const std::filesystem::path& output_dir) {
   // One byte past the limit tells whether the limit cut the file.
   auto read = read_regular_file_head(output_dir / "index.html", HOMEPAGE_MARKER_SCAN_BYTES + 1);
-  if (!read) return false;
+  if (!read) {
+    const ReadError::Kind kind = read.error().kind;
+    if (kind == ReadError::Kind::NotFound || kind == ReadError::Kind::Folder) return false;
+    return unexpected(std::move(read).error());
+  }
   const std::string& head = *read;
 
   std::string_view examined = head;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/expected.h"
+#include "core/text_file.h"
 #include "json/json_value.h"
 
 namespace mivora {
@@ -29,8 +31,10 @@ std::optional<std::string> homepage_html(const JsonValue& payload, const JsonVal
 
 // Whether output_dir/index.html is a regular file whose first HOMEPAGE_MARKER_SCAN_BYTES bytes
 // hold a comment "<!--", optional white space, "Mivora-Dedadiza:HomepageGenerated", no ">"
-// and "-->". A character split by that limit is left out; a file that cannot be read or whose
-// examined bytes are not UTF-8 counts as unmarked.
-bool has_homepage_marker(const std::filesystem::path& output_dir);
+// and "-->". A character split by that limit is left out; a missing file, a folder, or a file
+// whose examined bytes are not UTF-8 counts as unmarked. A file that cannot be read fails with
+// the reader's error: taken for unmarked, a generated landing page would stay as it was, and
+// taken for marked, the user's own would be replaced.
+Expected<bool, ReadError> has_homepage_marker(const std::filesystem::path& output_dir);
 
 }  // namespace mivora

@@ -35,7 +35,9 @@ PluginResult<PathList> VanillaJsBasicPlugin::app_files(BuiltinRun& run) const {
   PathList written;
 
   // A landing page that exists is the user's: it is never replaced.
-  if (!has_regular_file(run, "index.html")) {
+  auto has_index = has_regular_file(run, "index.html");
+  if (!has_index) return unexpected(std::move(has_index).error());
+  if (!*has_index) {
     // appConfig and the pages as the run converted them: a copy of every page first would
     // double the work on the biggest value of the run.
     namespace te = template_engine;

@@ -30,7 +30,9 @@ PluginResult<PathList> VanillaJsCustomPlugin::shared_files(BuiltinRun& run) cons
       !w)
     return unexpected(std::move(w).error());
   // A landing page that exists is the user's: it is never replaced, moved aside or listed.
-  if (!has_regular_file(run, "index.html")) {
+  auto has_index = has_regular_file(run, "index.html");
+  if (!has_index) return unexpected(std::move(has_index).error());
+  if (!*has_index) {
     if (auto w =
             render_to(run, "index.html.j2", shell_context(run, shell_contexts::index_context), "index.html", written);
         !w)
