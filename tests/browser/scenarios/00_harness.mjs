@@ -66,8 +66,15 @@ export const tests = [
       /external request refused: https:\/\/example\.invalid\//,
     ],
     async run({ page, harness }) {
+      // The page raises them as it loads, some a moment later (a timer's error, the refused
+      // request's end): the test waits for each, as the harness's own listeners see them first.
+      const raised = Promise.all([
+        page.waitForEvent('pageerror'),
+        page.waitForEvent('console', (msg) => msg.type() === 'error'),
+        page.waitForEvent('requestfailed', (req) => req.url().startsWith('https://example.invalid/')),
+      ]);
       await page.goto(`${harness}/broken.html`);
-      await page.waitForTimeout(200);
+      await raised;
     },
   },
 ];
