@@ -14,10 +14,8 @@ build: setup
 run: build
 	./$(BUILD)/mivora-dedadiza $(ARGS)
 
-# A browser scenario that loses a race with a starved machine gets one more try; a test
-# that fails twice fails the run.
 test: build
-	cd $(BUILD) && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

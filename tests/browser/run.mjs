@@ -2,6 +2,7 @@
 // Browser tests of the generated front end.
 //
 //   node tests/browser/run.mjs --binary build/mivora-dedadiza [--theme-tree DIR] [--filter REGEX] [--keep]
+//                              [--budget-seconds N]
 //
 // Starts the mock back end, generates the applications the selected scenarios need (fixture
 // applications, the bundled example) with the real program (their apiBaseUrl pointed at the
@@ -10,6 +11,9 @@
 // the theme's own fixture pages are served with that tree under assets/ for the theme
 // scenarios. Exit code 0 when all ran and passed, 1 on a failure,
 // 77 when the run cannot happen on this machine (no Chromium or no playwright-core).
+// With --budget-seconds (ctest passes a little less than the TIMEOUT it kills a run at, which
+// would end it without a word) the run stops itself after that long and says which test was
+// under way and how far the run had come.
 
 import fs from 'node:fs';
 import os from 'node:os';
@@ -24,21 +28,20 @@ import { backendData } from './fixture/backend_data.mjs';
 import { fixtureKey, fixtureSpec, generateFixture } from './lib/fixture_app.mjs';
 
 const SKIP = 77;
-// The whole run, browser start and generation included, must end well inside ctest's limit.
-const RUN_BUDGET_MS = 240000;
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repoRoot = path.resolve(here, '..', '..');
 const nodeModules = path.join(repoRoot, 'node_modules');
 
 function parseArgs(argv) {
-  const out = { binary: null, themeTree: null, filter: null, keep: false };
+  const out = { binary: null, themeTree: null, filter: null, keep: false, budgetSeconds: null };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--binary') out.binary = argv[++i];
     else if (a === '--theme-tree') out.themeTree = argv[++i];
     else if (a === '--filter') out.filter = argv[++i];
     else if (a === '--keep') out.keep = true;
+    else if (a === '--budget-seconds') out.budgetSeconds = Number(argv[++i]);
     else {
       console.error(`unknown argument: ${a}`);
       process.exit(2);
@@ -75,6 +78,16 @@ function stageThemeFixture(themeTree, workDir) {
   return root;
 }
 
+// How far the run has come: the runner keeps the test under way and the counts up to date;
+// `step` names what the run does outside the tests.
+const progress = { step: 'starting', running: null, passed: 0, failed: 0 };
+
+function whereTheRunIs() {
+  const done = `${progress.passed} passed and ${progress.failed} failed before`;
+  if (progress.running) return `while "${progress.running}" was running (${done} it)`;
+  return `while ${progress.step} (${done})`;
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const chromiumPath = findChromium();
@@ -91,11 +104,18 @@ async function main() {
   }
   const binary = path.resolve(args.binary);
 
-  const watchdog = setTimeout(() => {
-    console.log(`browser tests: the run exceeded ${RUN_BUDGET_MS} ms and was stopped`);
-    console.log('0 passed, 1 failed');
-    process.exit(1);
-  }, RUN_BUDGET_MS);
+  if (args.budgetSeconds !== null && !(args.budgetSeconds > 0)) {
+    console.error(`--budget-seconds must be a positive number of seconds (got ${args.budgetSeconds})`);
+    process.exit(2);
+  }
+  const watchdog =
+    args.budgetSeconds &&
+    setTimeout(() => {
+      console.log(`browser tests: stopped after ${args.budgetSeconds} s, ${whereTheRunIs()}`);
+      // What was under way did not finish: it counts as failed.
+      console.log(`${progress.passed} passed, ${progress.failed + 1} failed`);
+      process.exit(1);
+    }, args.budgetSeconds * 1000);
 
   const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'md-browser-'));
   const mock = new MockBackend(backendData());
@@ -103,6 +123,7 @@ async function main() {
   let browser = null;
   let result;
   try {
+    progress.step = 'generating the applications';
     await mock.start();
     const tests = selectTests(await loadTests(), args.filter);
     // Only the fixtures the selected scenarios need are generated. A failed generation fails
@@ -130,17 +151,23 @@ async function main() {
       servers.push(themeServer);
       theme = themeServer.origin;
     }
+    progress.step = 'starting the browser';
     browser = await launchBrowser(playwright, chromiumPath);
-    result = await runTests(tests, {
-      browser,
-      mock,
-      nodeModules,
-      fixtures,
-      harness: harnessServer.origin,
-      theme,
-      shotsDir: process.env.BROWSER_TEST_SHOTS || null,
-    });
+    result = await runTests(
+      tests,
+      {
+        browser,
+        mock,
+        nodeModules,
+        fixtures,
+        harness: harnessServer.origin,
+        theme,
+        shotsDir: process.env.BROWSER_TEST_SHOTS || null,
+      },
+      progress,
+    );
   } finally {
+    progress.step = 'closing the browser and the servers';
     if (browser) await browser.close().catch(() => {});
     for (const s of servers) await s.stop();
     await mock.stop();
@@ -157,6 +184,7 @@ async function main() {
 
 main().catch((err) => {
   console.log(err.stack || String(err));
-  console.log('0 passed, 1 failed');
+  console.log(`browser tests: the run failed ${whereTheRunIs()}`);
+  console.log(`${progress.passed} passed, ${progress.failed + 1} failed`);
   process.exit(1);
 });

@@ -13,10 +13,8 @@ export function assertAbout(actual, expected, what) {
 // sidebar or drawer), so what is measured next is where things stop, however slow the machine.
 // Endless animations (a loading spinner) never come to rest and are not waited for.
 export async function transitionsSettled(page) {
-  await page.waitForFunction(
-    () => document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity),
-    null,
-    { timeout: 5000 },
+  await page.waitForFunction(() =>
+    document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity),
   );
 }
 

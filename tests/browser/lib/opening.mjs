@@ -15,8 +15,10 @@
 // scripts run; only timers of up to DEFERRED_STEP_MS count, so a notification that hides itself
 // after seconds, an idle timeout or a lock's expiry hold nothing up. A deferred step that
 // finds nothing to do (a field that cannot take the focus) still ends the wait: what is waited
-// for is that it has run, whatever it did. (A scenario that installs Playwright's clock hands
-// the page's timers to it, out of this count.)
+// for is that it has run, whatever it did. A scenario that installs Playwright's clock hands
+// the page's timers to that clock: then the clock's pending short timers are the page's
+// deferred steps, and the clock's own timer, which drives it, is none. While the test holds
+// the clock still, the page's steps wait for it, and so does a wait for rest.
 
 const DEFERRED_STEP_MS = 1000;
 
@@ -28,9 +30,12 @@ function watchDeferredSteps(limitMs) {
   const nativeSet = window.setTimeout;
   const nativeClearTimeout = window.clearTimeout;
   const nativeClearInterval = window.clearInterval;
+  // Playwright's clock (pinned with playwright-core), once installed, has replaced Date and the
+  // timer functions: the page's timers are its own, and what still comes here is the clock.
+  const playwrightClock = () => (window.Date.isFake ? globalThis.__pwClock?.controller : null);
   window.setTimeout = function setTimeout(handler, delay, ...args) {
     const ms = Number(delay) || 0;
-    if (typeof handler !== 'function' || ms > limitMs) return nativeSet.call(window, handler, delay, ...args);
+    if (typeof handler !== 'function' || ms > limitMs || window.Date.isFake) return nativeSet.call(window, handler, delay, ...args);
     const id = nativeSet.call(
       window,
       function () {
@@ -51,7 +56,13 @@ function watchDeferredSteps(limitMs) {
     pending.delete(id);
     return nativeClearInterval.call(window, id);
   };
-  Object.defineProperty(window, '__deferredSteps', { value: () => [...pending.values()] });
+  const clockSteps = (clock) => [...clock._timers.values()].filter((t) => t.type === 'Timeout' && t.delay <= limitMs).map((t) => t.delay);
+  Object.defineProperty(window, '__deferredSteps', {
+    value: () => {
+      const clock = playwrightClock();
+      return [...pending.values(), ...(clock ? clockSteps(clock) : [])];
+    },
+  });
 }
 
 // Gives every page of `context` its count of deferred steps.

@@ -30,9 +30,11 @@ export function selectTests(tests, filter) {
 // A test gets { context, page, faults, allowConsoleError, mock, app, harness, theme, shot };
 // shot(name) saves a screenshot of the window as <shotsDir>/<name>.png when shotsDir is set,
 // for a person to look at.
-export async function runTests(tests, env) {
-  const counts = { passed: 0, failed: 0 };
+// `counts` ({ running: the name of the test under way or null, passed, failed }) is kept up to
+// date as the tests run, so that whoever has to stop the run can say where it was.
+export async function runTests(tests, env, counts = { running: null, passed: 0, failed: 0 }) {
   for (const test of tests) {
+    counts.running = test.name;
     const spec = fixtureSpec(test);
     // Either way the application is served at t.app.
     const app = spec ? env.fixtures.get(fixtureKey(spec)) : null;
@@ -109,6 +111,7 @@ export async function runTests(tests, env) {
       console.log(`ok    ${test.name} (${ms} ms)`);
     }
   }
+  counts.running = null;
   return { counts };
 }
 

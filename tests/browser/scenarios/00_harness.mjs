@@ -45,16 +45,20 @@ export const tests = [
     name: 'what a page opens has finished opening once it has slid in and its deferred focus has run, and not later',
     needs: 'harness',
     async run({ page, harness }) {
-      await page.goto(`${harness}/opening.html`);
-      await page.click('#open');
-      await finishedOpening(page, '#panel.open');
-      const state = await page.evaluate(() => ({
-        focused: document.activeElement.id,
-        sliding: document.getAnimations().filter((a) => a.playState === 'running' && a.effect.getTiming().iterations !== Infinity).length,
-        cleared: window.clearedStepRan ?? false,
-        late: window.lateStepRan ?? false,
-      }));
-      assert.deepEqual(state, { focused: 'first', sliding: 0, cleared: false, late: false });
+      // With the browser's timers, and with Playwright's clock running them in their place.
+      for (const clock of ['native', 'Playwright']) {
+        if (clock === 'Playwright') await page.clock.install();
+        await page.goto(`${harness}/opening.html`);
+        await page.click('#open');
+        await finishedOpening(page, '#panel.open');
+        const state = await page.evaluate(() => ({
+          focused: document.activeElement.id,
+          sliding: document.getAnimations().filter((a) => a.playState === 'running' && a.effect.getTiming().iterations !== Infinity).length,
+          cleared: window.clearedStepRan ?? false,
+          late: window.lateStepRan ?? false,
+        }));
+        assert.deepEqual(state, { focused: 'first', sliding: 0, cleared: false, late: false }, `${clock} timers`);
+      }
     },
   },
   {
@@ -66,8 +70,15 @@ export const tests = [
       /external request refused: https:\/\/example\.invalid\//,
     ],
     async run({ page, harness }) {
+      // The page raises them as it loads, some a moment later (a timer's error, the refused
+      // request's end): the test waits for each, as the harness's own listeners see them first.
+      const raised = Promise.all([
+        page.waitForEvent('pageerror'),
+        page.waitForEvent('console', (msg) => msg.type() === 'error'),
+        page.waitForEvent('requestfailed', (req) => req.url().startsWith('https://example.invalid/')),
+      ]);
       await page.goto(`${harness}/broken.html`);
-      await page.waitForTimeout(200);
+      await raised;
     },
   },
 ];

@@ -12,6 +12,7 @@ import {
   openList,
   waitForDraw,
 } from '../lib/app_helpers.mjs';
+import { pauseClockAhead } from '../lib/page_clock.mjs';
 
 export const tests = [
   {
@@ -62,7 +63,7 @@ export const tests = [
       // The page's time stands still while the word is typed: however slowly a busy machine
       // delivers the keys, they come within the pause the page waits for after a key, as a
       // user's do.
-      await clock.pauseAt((await t.page.evaluate(() => Date.now())) + 1000);
+      await pauseClockAhead(t.page, 1000);
       const before = t.mock.requests.length;
       await t.page.locator('#search-input').pressSequentially('ORD-7');
       await clock.runFor(1000);

@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 
 import { chooseSelect2 } from '../lib/app_helpers.mjs';
+import { transitionsSettled } from '../lib/layout_checks.mjs';
 import { finishedOpening } from '../lib/opening.mjs';
 
 async function openOrders(t, { width = 1280, height = 900 } = {}) {
@@ -328,7 +329,7 @@ export const tests = [
       const dark = await tones();
       assert.ok(light.card > 200 && dark.card < 60, `card luminance ${light.card} -> ${dark.card}`);
       assert.ok(dark.body < 60, `page luminance ${dark.body}`);
-      await t.page.waitForTimeout(300); // colour transitions of the controls
+      await transitionsSettled(t.page); // colour transitions of the controls
       await t.shot('theme-dark');
 
       // The stored choice applies from the first paint of a blank page as well.

@@ -118,8 +118,14 @@ export const tests = [
     // An unknown page marks nothing.
     const warnings = [];
     page.on('console', (msg) => msg.type() === 'warning' && warnings.push(msg.text()));
-    await page.evaluate(() => setSidebarActiveState(document.getElementById('kt_app_sidebar'), 'nowhere.html'));
-    await page.waitForTimeout(50);
+    // The page's console reaches the test a moment after the page wrote it: a marker written
+    // after the call arrives after whatever the call wrote.
+    const marker = page.waitForEvent('console', (msg) => msg.text() === 'marker: the call has returned');
+    await page.evaluate(() => {
+      setSidebarActiveState(document.getElementById('kt_app_sidebar'), 'nowhere.html');
+      console.info('marker: the call has returned');
+    });
+    await marker;
     assert.deepEqual(warnings, ['[sidebar] Active link not found for page: nowhere.html']);
   }),
   onShell('a sidebar that cannot be fetched still fires sidebar:loaded', async (t) => {

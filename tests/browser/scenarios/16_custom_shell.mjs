@@ -17,6 +17,7 @@ import {
 } from '../lib/shell_helpers.mjs';
 import { assertAbout, transitionsSettled } from '../lib/layout_checks.mjs';
 import { finishedOpening } from '../lib/opening.mjs';
+import { pauseClockAhead } from '../lib/page_clock.mjs';
 
 // A scenario on the generated shell of fixture/custom_shell.json.
 function onShell(name, run) {
@@ -134,16 +135,15 @@ export const tests = [
   onShell('a toast of an unknown type shows the info icon and fades out after five seconds', async (t) => {
     const { page } = t;
     await signIn(t);
+    // Counted by the page's own clock, stopped while the test looks: on a busy machine the
+    // test's steps come late, and a look taken by the wall clock could fall anywhere.
+    await page.clock.install();
+    await pauseClockAhead(page);
     // The landing page has no toasts of its own; list pages bring this container.
     await page.evaluate(() => {
       document.body.insertAdjacentHTML('beforeend', '<div id="notification-container" class="notification-container"></div>');
       showNotification('odd', '<b>Saved</b>', '');
       showNotification('success', 'Done', 'All good');
-      // Counted by the page's own clock: on a busy machine the test's steps come late, and a
-      // count taken from here could fall after the five seconds.
-      setTimeout(() => {
-        window.shownAfter4500ms = document.querySelectorAll('#notification-container .notification').length;
-      }, 4500);
     });
     const toasts = await page.locator('#notification-container .notification').evaluateAll((els) =>
       els.map((el) => ({
@@ -157,11 +157,17 @@ export const tests = [
       { classes: 'notification notification-odd', icon: 'bi bi-info-circle', title: '<b>Saved</b>', message: null },
       { classes: 'notification notification-success', icon: 'bi bi-check-circle', title: 'Done', message: 'All good' },
     ]);
-    await page.waitForFunction(() => window.shownAfter4500ms !== undefined);
-    assert.equal(await page.evaluate(() => window.shownAfter4500ms), 2);
-    await page.locator('.notification.fade-out').first().waitFor({ timeout: 2000 });
-    await page.locator('.notification').first().waitFor({ state: 'detached', timeout: 2000 });
-    assert.equal(await page.locator('.notification').count(), 0);
+    const fadingOut = () =>
+      page.locator('#notification-container .notification').evaluateAll((els) => els.map((el) => el.classList.contains('fade-out')));
+    await page.clock.runFor(4999);
+    assert.deepEqual(await fadingOut(), [false, false], 'both toasts stand until the five seconds are up');
+    await page.clock.runFor(1);
+    assert.deepEqual(await fadingOut(), [true, true], 'both fade out at five seconds');
+    await page.clock.runFor(299);
+    assert.deepEqual(await fadingOut(), [true, true], 'while they fade');
+    await page.clock.runFor(1);
+    assert.deepEqual(await fadingOut(), [], 'gone once faded');
+    await page.clock.resume();
   }),
   onShell('at 1024px the sidebar stays hidden until it is "visible"; the menu button shows it with its backdrop', async (t) => {
     const { page } = t;

@@ -35,6 +35,21 @@ async function nextWhere(t, fromIndex) {
   return req.body.where;
 }
 
+// From now on notes every text the lock's countdown shows, with the page's own time of it
+// (window.__countdown): the countdown runs on whether or not the test looks, and on a busy
+// machine a look comes late, so what it showed is read afterwards instead.
+async function recordCountdown(page) {
+  await page.evaluate(() => {
+    const countdown = document.getElementById('lock-indicator-countdown');
+    window.__countdown = [];
+    new MutationObserver(() => window.__countdown.push({ text: countdown.textContent, at: performance.now() })).observe(countdown, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+    });
+  });
+}
+
 async function boxOf(locator) {
   const box = await locator.boundingBox();
   assert.ok(box, 'the element is shown');
@@ -285,6 +300,7 @@ export const tests = [
     async run(t) {
       const { page, mock } = t;
       await openList(t, 'orders');
+      await recordCountdown(page);
       await rowAction(page, 'orders', 0, 'Edit');
       const lock = await mock.waitForRequest('/lock/acquire');
       assert.deepEqual(lock.body, { ...ORDER_LOCK, ttl: 300, owner: 'orders-page' });
@@ -300,8 +316,16 @@ export const tests = [
       assert.ok(await indicator.isVisible());
       assert.match((await indicator.getAttribute('class')) ?? '', /lock-indicator--self/);
       assert.equal(await text(page.locator('#lock-indicator-owner')), 'Locked by orders-page');
-      assert.match(await text(page.locator('#lock-indicator-countdown')), /^\((300|299)s\)$/);
-      await page.waitForFunction(() => /^\(29[0-8]s\)$/.test(document.getElementById('lock-indicator-countdown').textContent));
+      // The count starts at the lock's time to live, as asked for, and loses a second per second of
+      // the page's clock: a timer may come late on a busy machine, but never early (the
+      // allowance is for the clock's grain).
+      await page.waitForFunction(() => window.__countdown.length >= 3);
+      const counted = await page.evaluate(() => window.__countdown.slice(0, 3));
+      assert.deepEqual(
+        counted.map((c) => c.text),
+        [`(${lock.body.ttl}s)`, `(${lock.body.ttl - 1}s)`, `(${lock.body.ttl - 2}s)`],
+      );
+      counted.forEach((c, i) => assert.ok(c.at - counted[0].at >= i * 1000 - 50, `${c.text} shown ${c.at - counted[0].at} ms after the first`));
       await t.shot('custom-edit-locked');
 
       await page.locator('#notes').fill('changed note');
@@ -462,8 +486,10 @@ export const tests = [
       const afterSave = mock.requests.length;
       await page.evaluate((id) => window.__sockets[0].deliver({ type: 'data_change', requestId: id }), requestId);
       await page.evaluate(() => window.__sockets[0].deliver({ type: 'ping' }));
-      await page.waitForTimeout(300);
-      assert.equal(mock.requestsTo('/notes/datatables').filter((r) => mock.requests.indexOf(r) >= afterSave).length, 0);
+      // Another user's change after them: the list reloads for it, and for nothing before it.
+      await page.evaluate(() => window.__sockets[0].deliver({ type: 'data_change', requestId: 'someone-else' }));
+      await nextListRequest(t, 'notes', afterSave);
+      assert.equal(mock.requestsTo('/notes/datatables').filter((r) => mock.requests.indexOf(r) >= afterSave).length, 1);
       assert.deepEqual(await page.evaluate(() => window.__sockets[0].sent.slice(1)), [{ type: 'pong' }]);
     },
   },
