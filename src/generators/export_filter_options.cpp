@@ -16,7 +16,7 @@ void add_row_member(TextBuilder& b, std::string_view variable, std::string_view 
   b.add(";\n");
 }
 
-void add_lookup_block(std::string& out, const JsonValue& filter) {
+void add_lookup_block(std::string& out, const JsonValue& filter, std::string_view dialog_id) {
   const JsonValue& source = member_or_null(filter, "dataSource");
   const JsonValue* select = member(source, "select");
   const JsonValue no_columns = JsonArray{};
@@ -48,12 +48,20 @@ void add_lookup_block(std::string& out, const JsonValue& filter) {
   add_row_member(b, "_value", ".id", value);
   add_row_member(b, "_text", ".text", text);
   // Lookup rows are data from the back end: escape them before they become markup.
-  b.add("                options += '<option value=\"' + escapeHtml(_value) + '\">' + escapeHtml(_text) + '</option>';\n");
+  b.add(
+      "                options += '<option value=\"' + escapeHtml(_value) + '\">' + escapeHtml(_text) + "
+      "'</option>';\n");
   b.add("            });\n");
   b.add("            $('#", export_filter_element_id(text_member(filter, "name")), "').html(options).select2({\n");
   out += R"JS(                width: '100%',
                 placeholder: '-- Select --',
-                allowClear: true
+                allowClear: true)JS";
+  if (!dialog_id.empty()) {
+    // Opened on the page body, the list's search box is outside the dialog, whose focus trap
+    // takes the focus back from it: what is typed would never filter the list.
+    b.add(",\n                dropdownParent: $('#", js_text(dialog_id), "')");
+  }
+  out += R"JS(
             });
         }
     });
@@ -71,17 +79,17 @@ std::vector<const JsonValue*> api_select_fields(std::span<const JsonValue> items
   return selected;
 }
 
-void generate_init_export_filters_js(std::string& out, std::span<const JsonValue> filters) {
+void generate_init_export_filters_js(std::string& out, std::span<const JsonValue> filters, std::string_view dialog_id) {
   const std::vector<const JsonValue*> api_filters = api_select_fields(filters);
   if (api_filters.empty()) return;
   out += "function _initExportFilters() {\n";
-  for (const JsonValue* filter : api_filters) add_lookup_block(out, *filter);
+  for (const JsonValue* filter : api_filters) add_lookup_block(out, *filter, dialog_id);
   out += "}\n";
 }
 
-std::string generate_init_export_filters_js(std::span<const JsonValue> filters) {
+std::string generate_init_export_filters_js(std::span<const JsonValue> filters, std::string_view dialog_id) {
   std::string out;
-  generate_init_export_filters_js(out, filters);
+  generate_init_export_filters_js(out, filters, dialog_id);
   return out;
 }
 

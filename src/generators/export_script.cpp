@@ -54,7 +54,9 @@ void add_export_script(std::string& out, const JsonValue& page, bool metronic) {
   if (metronic) add("var _exportModal = null;\nvar _exportCompleteModal = null;\n");
   add("var _exportPollInterval = null;\n\n");
   if (!api_select_fields(filters).empty()) {
-    generate_init_export_filters_js(out, filters);
+    // The metronic dialog is a Bootstrap modal, which keeps the focus inside itself.
+    const std::string dialog_id = metronic ? "kt_" + std::string(page_id) + "_export_modal" : std::string();
+    generate_init_export_filters_js(out, filters, dialog_id);
     out += '\n';
   }
 

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generators/markup_style.h"
@@ -18,9 +19,12 @@ namespace mivora {
 std::vector<const JsonValue*> api_select_fields(std::span<const JsonValue> items);
 
 // The function _initExportFilters, one lookup request per API select filter; "" when there is
-// none. Lookup items are HTML-escaped (the page's escapeHtml) where they become options.
-void generate_init_export_filters_js(std::string& out, std::span<const JsonValue> filters);
-std::string generate_init_export_filters_js(std::span<const JsonValue> filters);
+// none. Lookup items are HTML-escaped (the page's escapeHtml) where they become options. With
+// `dialog_id` (the export dialog when it is a modal dialog with a focus trap) the filters'
+// lists open inside that dialog.
+void generate_init_export_filters_js(std::string& out, std::span<const JsonValue> filters,
+                                     std::string_view dialog_id = {});
+std::string generate_init_export_filters_js(std::span<const JsonValue> filters, std::string_view dialog_id = {});
 
 // The export script; "" when the page's `exportFeatures` is not truthy.
 void generate_export_js(std::string& out, MarkupStyle style, const JsonValue& page);

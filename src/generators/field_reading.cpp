@@ -13,6 +13,10 @@ bool has_editor_mode(const JsonValue& field, std::string_view mode) {
   return text_member_is(field, "editorMode", mode);
 }
 
+bool draws_readonly(const JsonValue& field) {
+  return true_member(field, "readonly") || has_editor_mode(field, "readonly");
+}
+
 CheckboxCaptions checkbox_captions(const JsonValue& field) {
   const JsonValue& texts = member_or_null(field, "checkboxText");
   return {text_member(texts, "checked", "Active"), text_member(texts, "unchecked", "Inactive")};

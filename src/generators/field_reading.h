@@ -30,6 +30,10 @@ std::string_view field_type(const JsonValue& field);
 bool type_is(const JsonValue& field, std::string_view type);
 // `editorMode` equals the given mode exactly.
 bool has_editor_mode(const JsonValue& field, std::string_view mode);
+// The field's control is drawn read-only: its own `readonly` is true, or its `editorMode` is
+// "readonly". What shows the field beside its control (a date picker's visible input) must
+// be read-only too.
+bool draws_readonly(const JsonValue& field);
 
 // A field as its form control draws it: the element id (field_element_id) and whether it is
 // read-only (its own `readonly` is true, or its `editorMode` is "readonly").

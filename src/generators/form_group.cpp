@@ -99,8 +99,7 @@ void generate_field_html(std::string& out, MarkupStyle style, const JsonValue& f
   if (form_support::has_editor_mode(field, "hidden")) return hidden_input(b, field, id);
 
   // A read-only editor mode draws the control read-only; the payload itself stays untouched.
-  const ControlField control{field, id,
-                             true_member(field, "readonly") || form_support::has_editor_mode(field, "readonly")};
+  const ControlField control{field, id, form_support::draws_readonly(field)};
   const FieldParts parts{text_member(field, "label"), true_member(field, "required"), text_member(field, "helpText")};
   if (style == MarkupStyle::Basic) basic_group(b, control, parts, horizontal);
   else metronic_group(b, control, parts, horizontal);

@@ -403,6 +403,22 @@ var alert = function () { throw new Error('a filter flag ran as code'); };
                         "\n");
 }
 
+// The metronic export dialog is a Bootstrap modal, whose focus trap takes the focus from a
+// Select2 list opened on the page body: its API filters' lists open inside the dialog. The
+// basic dialog traps nothing.
+TEST(ExportScript, ApiFilterListsOpenInsideAModalDialog) {
+  const std::string in_dialog =
+      "                allowClear: true,\n"
+      "                dropdownParent: $('#kt_orders_export_modal')\n"
+      "            });\n";
+  EXPECT_NE(generate_export_js(MarkupStyle::Metronic, json(ORDERS_PAGE)).find(in_dialog), std::string::npos);
+  EXPECT_EQ(generate_export_js(MarkupStyle::Basic, json(ORDERS_PAGE)).find("dropdownParent"), std::string::npos);
+  const std::vector<JsonValue> filters =
+      json_list(R"([{"name": "c", "type": "select", "dataSource": {"type": "api"}}])");
+  const std::string hostile_id = generate_init_export_filters_js(filters, "kt_a'b</script>_modal");
+  EXPECT_NE(hostile_id.find(R"(dropdownParent: $('#kt_a\'b<\/script>_modal'))"), std::string::npos) << hostile_id;
+}
+
 // Lookup rows come from the back end: they must become option text, never markup.
 TEST(ExportScripts, LookupItemsAreEscapedInOptions) {
   SKIP_WITHOUT_NODE();

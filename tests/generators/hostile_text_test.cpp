@@ -92,6 +92,12 @@ PageOutput generate_everything(const JsonValue& page) {
   out.scripts.push_back({"checkbox handlers (metronic)", generate_checkbox_handlers_js(fields, "metronic")});
   out.scripts.push_back({"checkbox bindings", in_function(generate_checkbox_bindings_js(fields))});
   out.scripts.push_back({"select2", generate_select2_init_js(fields)});
+  // A dialog id holding the text, as an id a page builder splices into the setup.
+  const std::string dialog_id = std::string(text_member(page, "apiPath"));
+  out.scripts.push_back({"select2 in a dialog", generate_select2_init_js(fields, dialog_id)});
+  out.scripts.push_back(
+      {"export filters in a dialog",
+       generate_init_export_filters_js(array_member(member_or_null(page, "exportFeatures"), "filters"), dialog_id)});
   out.scripts.push_back({"flatpickr", generate_flatpickr_init_js(fields)});
   out.scripts.push_back({"text case", generate_text_case_init_js(fields)});
   out.scripts.push_back({"numeric", generate_numeric_init_js(fields)});

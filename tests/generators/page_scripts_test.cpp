@@ -280,6 +280,30 @@ TEST(Select2InitJs, StaticAndLookupBlocks) {
   EXPECT_EQ(generate_select2_init_js(A{O{{"type", "text"}}, O{{"type", "select"}, {"editorMode", "hidden"}}}), "");
 }
 
+// In a modal dialog every list opens inside the dialog, whose focus trap would take the focus
+// from a list opened on the page body; the dialog's id is written for its script string.
+TEST(Select2InitJs, ListsOpenInsideTheFormsDialog) {
+  const A fields{
+      O{{"name", "segment"}, {"type", "select"}},
+      O{{"name", "category_id"},
+        {"type", "select"},
+        {"required", true},
+        {"dataSource", O{{"type", "api"}, {"resource", "categories"}}}},
+  };
+  const std::string text = generate_select2_init_js(fields, "kt_products_modal");
+  EXPECT_NE(text.find("        placeholder: '-- Select --',\n        allowClear: true,\n"
+                      "        dropdownParent: $('#kt_products_modal')\n    });\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("                minimumResultsForSearch: 0,\n"
+                      "                dropdownParent: $('#kt_products_modal')\n            });\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(generate_select2_init_js(fields, "kt_o'k_modal").find(R"(dropdownParent: $('#kt_o\'k_modal'))"),
+            std::string::npos);
+  EXPECT_EQ(generate_select2_init_js(fields).find("dropdownParent"), std::string::npos);
+}
+
 TEST(FlatpickrInitJs, BlocksByType) {
   const A fields{
       O{{"name", "order_date"}, {"type", "date"}, {"dateFormat", "yyyy-mm-dd"}, {"editorMode", "hidden"}},
@@ -322,6 +346,56 @@ TEST(FlatpickrInitJs, BlocksByType) {
 
 })");
   EXPECT_EQ(generate_flatpickr_init_js(A{O{{"type", "datetime"}}}), "");
+}
+
+// A read-only field's picker shows its value and takes no change: no typing into its visible
+// input, no calendar on a click, on focus, on Enter or as a phone's own picker. Read-only is
+// what draws the control read-only: `readonly` true or `editorMode` "readonly".
+TEST(FlatpickrInitJs, ReadOnlyPickersTakeNoInput) {
+  const A fields{
+      O{{"name", "updated_at"}, {"type", "timestamp"}, {"editorMode", "readonly"}},
+      O{{"name", "opened_on"}, {"type", "date"}, {"readonly", true}},
+      O{{"name", "starts"}, {"type", "time"}, {"editorMode", "readonly"}},
+      O{{"name", "loose"}, {"type", "date"}, {"readonly", "true"}, {"editorMode", "Readonly"}},
+  };
+  const std::string read_only =
+      R"(        // Read-only: its visible input takes no typing and opens no calendar (nor a phone's
+        // own date picker in its place); what Enter in the input still opens closes at once.
+        allowInput: false,
+        clickOpens: false,
+        disableMobile: true,
+        onOpen: function (selectedDates, dateStr, picker) {
+            picker.close();
+        }
+    });
+)";
+  EXPECT_EQ(generate_flatpickr_init_js(fields), R"(function initFormFlatpickr() {
+    flatpickr('#updated-at', {
+        dateFormat: 'Y-m-d H:i',
+        altInput: true,
+        altFormat: 'd/m/Y H:i',
+        enableTime: true,
+        time_24hr: true,
+)" + read_only + R"(
+    flatpickr('#opened-on', {
+        dateFormat: 'Y-m-d',
+        altInput: true,
+        altFormat: 'd/m/Y',
+)" + read_only + R"(
+    flatpickr('#starts', {
+        enableTime: true,
+        noCalendar: true,
+        dateFormat: 'H:i',
+        time_24hr: true,
+)" + read_only + R"(
+    flatpickr('#loose', {
+        dateFormat: 'Y-m-d',
+        altInput: true,
+        altFormat: 'd/m/Y',
+        allowInput: true
+    });
+
+})");
 }
 
 TEST(TextCaseInitJs, ChosenExpressions) {

@@ -48,7 +48,7 @@ void add_form_fragments(PageContext& ctx, const JsonValue& page, std::span<const
   ctx.set_text("column_mapping_js", [&](std::string& out) { format_column_mapping(out, style, table_fields); });
   ctx.set_text("columns_js", write_columns);
   ctx.set_text("duplicate_fields_js", [&](std::string& out) { generate_duplicate_fields_js(out, fields); });
-  ctx.set_text("select2_init_js", [&](std::string& out) { generate_select2_init_js(out, fields); });
+  ctx.set_text("select2_init_js", [&](std::string& out) { generate_select2_init_js(out, fields, names.dialog_id); });
   ctx.set_text("flatpickr_init_js", [&](std::string& out) { generate_flatpickr_init_js(out, fields); });
   ctx.set_text("text_case_init_js", [&](std::string& out) { generate_text_case_init_js(out, fields); });
   ctx.set_text("numeric_init_js", [&](std::string& out) { generate_numeric_init_js(out, fields); });

@@ -24,6 +24,9 @@ struct FormScriptNames {
   std::string_view save_target;  // the object the save script fills ("payload", "requestData")
   std::size_t confirm_indent;    // indent level of the identifier confirmation
   std::string_view edit_flag;    // the page script's edit-mode flag ("isEdit", "isEditMode")
+  // The element id of the modal dialog the form is in, where the form's Select2 lists must
+  // open; "" when the form is not in a modal dialog.
+  std::string_view dialog_id;
 };
 
 // Writes a page's list columns (the plugin's own column generator).

@@ -44,6 +44,9 @@ PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
   ctx.set("permissions", run.permissions_value());
   ctx.set("page_permissions", page_permissions);
   ctx.set("has_auth", auth);
+  // The editor is a drawer unless the page asks for a modal dialog (page.html.j2 decides the same).
+  const std::string dialog_id =
+      text_member_is(page, "editorType", "modal") ? "kt_" + std::string(page_id) + "_modal" : std::string();
   page_features::add_form_fragments(ctx, page, table_fields,
                                     [&](std::string& out) {
                                       generate_columns_js(
@@ -51,7 +54,7 @@ PageContext build_crud_page_context(BuiltinRun& run, const RunPage& run_page) {
                                           auth ? &page_permissions : nullptr, true_member(features, "duplicateAllowed"),
                                           readonly ? &*readonly : nullptr);
                                     },
-                                    {metronic, "payload", 4, "isEdit"});
+                                    {metronic, "payload", 4, "isEdit", dialog_id});
   page_features::add_detail_fragments(ctx, metronic, page);
 
   ctx.set("has_live_sync", payload.get("liveSync") != nullptr && true_member(features, "enableLiveSync"));

@@ -63,7 +63,7 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
                                                                 text_member(page, "displayField"),
                                                                 true_member(features, "duplicateAllowed"), nullptr);
                                     },
-                                    {basic, "requestData", 3, "isEditMode"});
+                                    {basic, "requestData", 3, "isEditMode", ""});
   page_features::add_detail_fragments(ctx, basic, page);
 
   const bool status_on = true_member(features, "enableStatusFilter");

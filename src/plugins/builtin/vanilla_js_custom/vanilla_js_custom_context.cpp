@@ -105,7 +105,7 @@ PageContext build_page_context(BuiltinRun& run, const RunPage& run_page) {
                                                                 true_member(features, "duplicateAllowed"),
                                                                 readonly_config ? &*readonly_config : nullptr);
                                     }),
-                                    {basic, "requestData", 3, "isEditMode"});
+                                    {basic, "requestData", 3, "isEditMode", ""});
   page_features::add_detail_fragments(ctx, basic, page);
 
   // Placeholders keep the keys in their places when a page has no workflow or export.
