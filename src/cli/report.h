@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_error.h"
+
 namespace mivora::cli {
 
 // "ERROR: {message}" in the error style, on standard error.
@@ -18,6 +20,9 @@ void print_error_styled_line(std::string_view text);
 // The refusal of a run that starts a new project in a folder that exists: "Output directory
 // already exists: {folder}" and "Use --overwrite to replace existing files.", warning style.
 void print_output_exists(std::string_view folder);
+// A command error of a run that stopped: the refusal above for a new project's folder that is
+// there (nothing was changed, so nothing is left to name), else "ERROR: {message}".
+void print_command_error(const CommandError& error);
 
 // Flushes standard output; the system's reason when anything written to it so far was lost
 // (a full disk, a pipe whose reader has gone when SIGPIPE is ignored), else nothing. A report

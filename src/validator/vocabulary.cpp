@@ -20,15 +20,23 @@ LazyPattern::~LazyPattern() = default;
 void LazyPattern::RegexDeleter::operator()(const re2::RE2* re) const { delete re; }
 
 const re2::RE2& LazyPattern::compiled() const {
-  std::call_once(once_, [this] {
-    regex_.reset(new re2::RE2(re2::StringPiece(text_.data(), text_.size()), re2::RE2::Quiet));
-    const re2::RE2* re = regex_.get();
+  if (const re2::RE2* ready = ready_.load(std::memory_order_acquire)) return *ready;
+  // A lock rather than std::call_once: call_once runs through pthread_once, and a pattern that
+  // cannot be compiled for want of memory would throw through it, which aborts the program
+  // instead of ending the run with its ERROR line. Under the lock a failed compile leaves
+  // nothing behind, and the next use tries again.
+  const std::lock_guard lock(mutex_);
+  if (!regex_) {
+    std::unique_ptr<const re2::RE2, RegexDeleter> re(
+        new re2::RE2(re2::StringPiece(text_.data(), text_.size()), re2::RE2::Quiet));
     if (!re->ok()) {
       // The texts are constants of the program: a failure here is a defect, not bad input.
       std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name_.size()), name_.data());
       std::abort();
     }
-  });
+    regex_ = std::move(re);
+    ready_.store(regex_.get(), std::memory_order_release);
+  }
   return *regex_;
 }
 

@@ -6,6 +6,7 @@
 // the external interface (messages and the catalog show them in exactly this order).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -109,8 +110,9 @@ class LazyPattern {
   const re2::RE2& compiled() const;
   std::string_view name_;
   std::string_view text_;
-  // Filled once under the flag, read only afterwards.
-  mutable std::once_flag once_;
+  // Compiled under the mutex, published through `ready_`, read only afterwards.
+  mutable std::mutex mutex_;
+  mutable std::atomic<const re2::RE2*> ready_{nullptr};
   struct RegexDeleter {
     void operator()(const re2::RE2* re) const;
   };
