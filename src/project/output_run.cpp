@@ -1,5 +1,7 @@
 #include "project/output_run.h"
 
+#include <new>
+
 namespace mivora::project {
 
 namespace fs = std::filesystem;
@@ -12,20 +14,32 @@ Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::pat
         return unexpected(ProjectError(ProjectError::OutputExists{output}));
       return unexpected(ProjectError(OutputError::io(output, folder.error())));
     }
-    auto lock = OutputFolderLock::acquire(output);
-    if (!lock) {
+    std::unique_ptr<OutputRun> run;
+    try {
+      auto lock = OutputFolderLock::acquire(output);
+      // Each error is made before the folder goes: the folder is removed once only.
+      if (!lock) {
+        // Gone before its lock was had: made again, as had this run come after that one.
+        const bool gone = attempt < FOLDER_GONE_ATTEMPTS && folder_went_away(lock.error());
+        auto failed = unexpected(ProjectError(std::move(lock).error()));
+        folder->remove_if_unused();
+        if (gone) continue;
+        return failed;
+      }
+      if (!folder->claim(*lock)) {
+        // Another run's new project, made between this run's mkdir and its lock.
+        auto exists = unexpected(ProjectError(ProjectError::OutputExists{output}));
+        lock->release();
+        folder->remove_if_unused();
+        return exists;
+      }
+      run.reset(new OutputRun(std::move(*folder), std::move(*lock)));
+    } catch (const std::bad_alloc&) {
+      // No memory left before the run held its folder: the lock is let go by now, and a
+      // folder the run made goes too. (Once held, the run takes its changes back itself.)
       folder->remove_if_unused();
-      // Gone before its lock was had: made again, as had this run come after that one.
-      if (attempt < FOLDER_GONE_ATTEMPTS && folder_went_away(lock.error())) continue;
-      return unexpected(ProjectError(std::move(lock).error()));
+      throw;
     }
-    if (!folder->claim(*lock)) {
-      // Another run's new project, made between this run's mkdir and its lock.
-      lock->release();
-      folder->remove_if_unused();
-      return unexpected(ProjectError(ProjectError::OutputExists{output}));
-    }
-    std::unique_ptr<OutputRun> run(new OutputRun(std::move(*folder), std::move(*lock)));
     run->open_.emplace(output, &run->journal_);
     return run;
   }

@@ -11,38 +11,26 @@
 
 namespace mivora {
 
-const LazyPattern PAGE_ID_PATTERN{"PAGE_ID_PATTERN", PAGE_ID_PATTERN_TEXT};
-const LazyPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN", DASHBOARD_PAGE_ID_PATTERN_TEXT};
-const LazyPattern WIDGET_ID_PATTERN{"WIDGET_ID_PATTERN", WIDGET_ID_PATTERN_TEXT};
-
-LazyPattern::~LazyPattern() = default;
-
-void LazyPattern::RegexDeleter::operator()(const re2::RE2* re) const { delete re; }
-
-const re2::RE2& LazyPattern::compiled() const {
-  if (const re2::RE2* ready = ready_.load(std::memory_order_acquire)) return *ready;
-  // A lock rather than std::call_once: call_once runs through pthread_once, and a pattern that
-  // cannot be compiled for want of memory would throw through it, which aborts the program
-  // instead of ending the run with its ERROR line. Under the lock a failed compile leaves
-  // nothing behind, and the next use tries again.
-  const std::lock_guard lock(mutex_);
-  if (!regex_) {
-    std::unique_ptr<const re2::RE2, RegexDeleter> re(
-        new re2::RE2(re2::StringPiece(text_.data(), text_.size()), re2::RE2::Quiet));
-    if (!re->ok()) {
-      // The texts are constants of the program: a failure here is a defect, not bad input.
-      std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name_.size()), name_.data());
-      std::abort();
-    }
-    regex_ = std::move(re);
-    ready_.store(regex_.get(), std::memory_order_release);
+IdentifierPattern::IdentifierPattern(std::string_view name, std::string_view text)
+    : text_(text), regex_(new re2::RE2(re2::StringPiece(text.data(), text.size()), re2::RE2::Quiet)) {
+  if (!regex_->ok()) {
+    // The texts are constants of the program: a failure here is a defect, not bad input.
+    std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name.size()), name.data());
+    std::abort();
   }
-  return *regex_;
 }
 
-bool LazyPattern::matches(std::string_view s) const {
+IdentifierPattern::~IdentifierPattern() = default;
+
+void IdentifierPattern::RegexDeleter::operator()(const re2::RE2* re) const { delete re; }
+
+const IdentifierPattern PAGE_ID_PATTERN{"PAGE_ID_PATTERN", PAGE_ID_PATTERN_TEXT};
+const IdentifierPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN", DASHBOARD_PAGE_ID_PATTERN_TEXT};
+const IdentifierPattern WIDGET_ID_PATTERN{"WIDGET_ID_PATTERN", WIDGET_ID_PATTERN_TEXT};
+
+bool IdentifierPattern::matches(std::string_view s) const {
   // The anchors are in the pattern texts; FullMatch says the same thing once more.
-  return re2::RE2::FullMatch(re2::StringPiece(s.data(), s.size()), compiled());
+  return re2::RE2::FullMatch(re2::StringPiece(s.data(), s.size()), *regex_);
 }
 
 bool list_contains(WordList list, std::string_view word) {
