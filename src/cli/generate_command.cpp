@@ -28,7 +28,7 @@ using RunOutcome = Expected<Generated, CommandError>;
 // A run from its output folder's lock to its kept or taken-back changes.
 struct GenerationRun {
   RunOutcome outcome;
-  bool guarded = true;  // false on a file system without advisory locks
+  bool guarded = true;                 // false on a file system without advisory locks
   EndOfRunReport success_report = {};  // made before the changes of a run that succeeded were kept
 };
 
