@@ -5,6 +5,7 @@ against `validate`.
 
     generate_bench.py <program> <work-folder> [--plugins ID,ID] [--sizes 10,100,1000] [--runs 3]
                       [--validate-only] [--instructions] [--json-compare PROGRAM]
+                      [--config-members 10000,20000,40000,80000]
 
 Each figure is the best of --runs runs (the first run also warms the page cache). Peak
 memory is the child's own maximum resident set, as /usr/bin/time reports it.
@@ -12,6 +13,8 @@ memory is the child's own maximum resident set, as /usr/bin/time reports it.
 `generate` per size under valgrind's callgrind (slow, but not moved by the machine's load).
 --json-compare runs that program (bench_json_compare) on the biggest payload: the JSON reader
 against RapidJSON's DOM parser in the same run.
+--config-members times `generate` of one page with an appConfig of that many members more
+(empty: not at all); the time must grow linearly with them.
 """
 
 import argparse
@@ -211,6 +214,40 @@ def report(args, plugin, rows):
     print()
 
 
+def bench_big_config(args, sizes):
+    """`generate` of a one-page payload whose appConfig holds `n` members more, for each n:
+    every template sees appConfig, so the time must grow with n and no faster."""
+    rows = []
+    for n in sizes:
+        data = make_payload.payload(1, "vanilla-js-basic")
+        for i in range(n):
+            data["appConfig"][f"setting{n - i:06d}"] = f"value {i}"  # in reverse order of their names
+        payload = os.path.join(args.work, f"payload-config-{n}.json")
+        with open(payload, "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=2)
+        out = os.path.join(args.work, f"out-config-{n}")
+
+        def generate():
+            fresh(out)
+            return run_child([args.program, "generate", "-p", payload, "-o", out])
+
+        rows.append((n, best_of(args.runs, generate)))
+        fresh(out)
+    print(f"appConfig with many members, vanilla-js-basic, one page, best of {args.runs} runs")
+    print(f"{'members':>8} {'generate s':>10} {'cpu s':>6} {'peak MB':>8}")
+    for n, g in rows:
+        print(f"{n:>8} {g.seconds:>10.3f} {g.cpu:>6.2f} {g.peak_kb * 1024 / 1e6:>8.1f}")
+    (small, g_small), (big, g_big) = rows[0], rows[-1]
+    if big > small:
+        # Linear growth less the fixed cost of a run; a quadratic step would take (big/small)^2.
+        limit = 1.5 * big / small
+        growth = g_big.seconds / g_small.seconds
+        print()
+        print(f"{'ok  ' if growth <= limit else 'MISS'} {big} members within {limit:.0f}x the time of {small}: "
+              f"{growth:.2f}x")
+    print()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("program")
@@ -221,6 +258,7 @@ def main():
     ap.add_argument("--validate-only", action="store_true")
     ap.add_argument("--instructions", action="store_true")
     ap.add_argument("--json-compare")
+    ap.add_argument("--config-members", default="10000,20000,40000,80000")
     args = ap.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
     os.makedirs(args.work, exist_ok=True)
@@ -230,6 +268,9 @@ def main():
         rows = bench_plugin(args, plugin, sizes)
         report(args, plugin, rows)
         biggest = max(rows, key=lambda r: r["n"])["path"]
+
+    if not args.validate_only and args.config_members:
+        bench_big_config(args, [int(s) for s in args.config_members.split(",")])
 
     if args.json_compare and biggest:
         print("JSON reader against RapidJSON's DOM parser (target: at most 1.5 times its time)")

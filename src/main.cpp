@@ -1,6 +1,14 @@
 #include <malloc.h>
 
 #include "cli/app.h"
+#include "core/unwinder.h"
+
+namespace {
+
+// Before `main`, while memory is there (core/unwinder.h).
+const bool UNWINDER_LOADED = (mivora::load_unwinder(), true);
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A run has two threads at most (pages are written while the next one is generated). One

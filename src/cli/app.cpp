@@ -35,9 +35,7 @@ int report_unforeseen_failure(const char* what) {
   }
 }
 
-}  // namespace
-
-int run_main(int argc, char** argv) {
+int parse_and_run(int argc, char** argv) {
   using namespace cli;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   EnvLookup env = process_environment();
@@ -72,11 +70,18 @@ int run_main(int argc, char** argv) {
   }
 
   Cli cli{std::move(*plugins_dir), std::move(*command)};
-  // A run that runs out of memory (or meets any other failure it did not foresee) ends with
-  // one ERROR line like every other failure, after its changes were taken back on the way
-  // here; never with an abort that leaves a project half written.
+  return finish_run(dispatch(cli), stderr);
+}
+
+}  // namespace
+
+int run_main(int argc, char** argv) {
+  // A run that runs out of memory (or meets any other failure it did not foresee), be it
+  // while its command line is read or while it works, ends with one ERROR line like every
+  // other failure, after its changes were taken back on the way here; never with an abort
+  // that leaves a project half written.
   try {
-    return finish_run(dispatch(cli), stderr);
+    return parse_and_run(argc, argv);
   } catch (const std::bad_alloc&) {
     return report_unforeseen_failure("out of memory");
   } catch (const std::length_error&) {

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "output/change_journal.h"
+
 namespace mivora {
 
 namespace {
@@ -60,7 +62,9 @@ std::string command_error_message(const CommandError& error) {
     }
     std::string operator()(const CommandError::Refused& e) const { return e.message; }
   };
-  return std::visit(Message{}, error.variant());
+  std::string message = std::visit(Message{}, error.variant());
+  for (const std::filesystem::path& path : error.not_put_back()) message += "; " + could_not_put_back(path);
+  return message;
 }
 
 }  // namespace mivora

@@ -7,6 +7,10 @@
 //
 // Handlers either print "ERROR: " and `command_error_message` themselves or hand the same
 // text up to main. Formatting a CommandError with fmt gives that message too.
+//
+// A run that failed takes its changes back; a change it could not put back is named at the
+// end of the message, while the error keeps its kind, so that callers still tell an existing
+// output folder or a failed plugin from the rest.
 
 #include <filesystem>
 #include <string>
@@ -89,13 +93,21 @@ class CommandError {
     return std::get_if<T>(&v_);
   }
 
+  // The paths of the failed run's changes that could not be put back, in the order noted.
+  const std::vector<std::filesystem::path>& not_put_back() const { return not_put_back_; }
+  void add_not_put_back(const std::vector<std::filesystem::path>& paths) {
+    not_put_back_.insert(not_put_back_.end(), paths.begin(), paths.end());
+  }
+
  private:
   Variant v_;
+  std::vector<std::filesystem::path> not_put_back_;
 };
 
 // "Failed to load payload: {}", the wrapped plugin, manifest or output message unchanged,
 // "I/O error at '{}': {}", "Missing required argument: {}", "Validation failed: {}" (joined
-// by "; "), "Output directory already exists: {}", a refusal's own words.
+// by "; "), "Output directory already exists: {}", a refusal's own words; then "; could not
+// put back '{path}'" per change that could not be put back.
 std::string command_error_message(const CommandError& error);
 
 }  // namespace mivora

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "cli/end_of_run.h"
 #include "cli/generate_options.h"
 #include "cli/generate_summary.h"
 #include "cli/generation_flow.h"
@@ -30,6 +31,7 @@ struct GenerationRun {
   RunOutcome outcome;
   // The folders a file system without advisory locks left unguarded.
   std::vector<std::filesystem::path> unguarded = {};
+  EndOfRunReport success_report = {};  // made before the changes of a run that succeeded were kept
 };
 
 Generated refused(std::vector<std::string> errors) {
@@ -58,7 +60,7 @@ RunOutcome generate_in_held_folder(const GenerateArgs& args, const GenerateTarge
   const GenerationRequest request = GenerationRequest::of(args);
   auto checked = check_payload(*payload, request, registry);
   if (!checked) return unexpected(std::move(checked).error());
-  if (!checked->passed()) return refused(checked->errors_for_generate());
+  if (!checked->passed()) return refused(checked->errors_of_first_failed_checks());
 
   RunOutcome generated = generate_checked(*payload, *checked, target.output, request, *marker);
   // The command ends after its report: the payload goes with the process.
@@ -72,43 +74,54 @@ RunOutcome generate_in_held_folder(const GenerateArgs& args, const GenerateTarge
   return generated;
 }
 
-// Holds the output folder, generates, then keeps every change of a run that succeeded and
-// takes back every change of one that did not (a new project's folder goes with them).
-GenerationRun generate_under_lock(const GenerateArgs& args, const GenerateTarget& target,
-                                  const PluginRegistry& registry) {
-  auto folder = project::OutputRun::open(target.output, folder_mode_of(args));
-  if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
-  GenerationRun run{.outcome = generate_in_held_folder(args, target, registry, **folder),
-                    .unguarded = (*folder)->unguarded_folders()};
-  keep_or_take_back(**folder, run.outcome, [](Generated& generated) -> GenerateResult& { return generated.result; });
-  return run;
-}
-
 std::uint64_t elapsed_ms(Clock::time_point start) {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// The warnings and the summary of a run that succeeded.
+EndOfRunReport success_report(const Generated& generated, const std::vector<std::filesystem::path>& unguarded,
+                              const GenerateTarget& target) {
+  EndOfRunReport report;
+  for (const std::filesystem::path& folder : unguarded) report.add_warning_line(unguarded_folder_warning(folder));
+  if (!generated.missing_overlay_files.empty())
+    report.add_warning_line(missing_overlay_warning(target.output, generated.missing_overlay_files));
+  const GenerateResult& result = generated.result;
+  report.summary = generate_success_text({result.plugin_id, result.output_dir, result.files_written, result.archived,
+                                          result.warnings, result.duration_ms});
+  return report;
+}
+
+// Holds the output folder, generates, then keeps every change of a run that succeeded (once
+// its report is made) and takes back every change of one that did not (a new project's
+// folder goes with them).
+GenerationRun generate_under_lock(const GenerateArgs& args, const GenerateTarget& target,
+                                  const PluginRegistry& registry, Clock::time_point start) {
+  auto folder = project::OutputRun::open(target.output, folder_mode_of(args));
+  if (!folder) return {.outcome = unexpected(CommandError(folder.error()))};
+  GenerationRun run{.outcome = generate_in_held_folder(args, target, registry, **folder),
+                    .unguarded = (*folder)->unguarded_folders()};
+  keep_or_take_back(
+      **folder, run.outcome, [](Generated& generated) -> GenerateResult& { return generated.result; },
+      [&](Generated& generated) {
+        generated.result.duration_ms = elapsed_ms(start);
+        run.success_report = success_report(generated, run.unguarded, target);
+      });
+  return run;
+}
+
 HandlerResult report(const GenerationRun& run, const GenerateTarget& target) {
+  if (run.outcome && run.outcome->result.success) {
+    run.success_report.print();
+    return HandlerResult::success();
+  }
+  for (const std::filesystem::path& folder : run.unguarded) print_warning_line(unguarded_folder_warning(folder));
   if (!run.outcome) {
-    if (run.outcome.error().as<CommandError::OutputExists>()) {
-      print_output_exists(target.output.string());
-    } else {
-      print_error_line(command_error_message(run.outcome.error()));
-    }
-    return HandlerResult::reported_failure();
+    print_command_error(run.outcome.error());
+  } else {
+    print_generate_failure(run.outcome->result.errors);
   }
-  const GenerateResult& result = run.outcome->result;
-  if (!result.success) {
-    print_generate_failure(result.errors);
-    return HandlerResult::reported_failure();
-  }
-  if (!run.outcome->missing_overlay_files.empty()) {
-    print_warning_line(missing_overlay_warning(target.output, run.outcome->missing_overlay_files));
-  }
-  print_generate_success({result.plugin_id, result.output_dir, result.files_written, result.archived, result.warnings,
-                          result.duration_ms});
-  return HandlerResult::success();
+  return HandlerResult::reported_failure();
 }
 
 }  // namespace
@@ -127,10 +140,8 @@ HandlerResult run_generate(const GenerateArgs& args, std::optional<std::filesyst
 HandlerResult run_generation(const GenerateArgs& args, const GenerateTarget& target, const PluginRegistry& registry) {
   const Clock::time_point start = Clock::now();
   auto spinner = start_spinner("Generating...");
-  GenerationRun run = generate_under_lock(args, target, registry);
-  if (run.outcome) run.outcome->result.duration_ms = elapsed_ms(start);
+  GenerationRun run = generate_under_lock(args, target, registry, start);
   spinner->finish_and_clear();
-  for (const std::filesystem::path& folder : run.unguarded) print_warning_line(unguarded_folder_warning(folder));
   return report(run, target);
 }
 

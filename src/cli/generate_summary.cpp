@@ -24,21 +24,21 @@ std::vector<std::vector<std::string>> numbered_rows(const std::vector<std::strin
   return rows;
 }
 
-void print_generate_success(const GenerateSummary& s) {
+std::string generate_success_text(const GenerateSummary& s) {
   std::string body = fmt::format("{}\nPlugin   : {}\nOutput   : {}\nFiles    : {} file(s)\nDuration : {}ms",
                                  console::style_success("Generate successful"), console::style_cyan(s.plugin_id),
                                  console::style_cyan(s.output), s.written.size(), s.duration_ms);
-  console::print_box(body, TITLE, "green");
-  console::print_table(std::nullopt, {"#", "File"}, numbered_rows(s.written));
+  std::string text = console::render_box(body, TITLE, "green");
+  text += console::program_table(std::nullopt, {"#", "File"}, numbered_rows(s.written));
   if (!s.archived.empty()) {
-    write_out("\n" + console::style_warning(fmt::format("Archived {} file(s):", s.archived.size())) + "\n");
-    console::print_table(std::nullopt, {"#", "Archived File"}, numbered_rows(s.archived));
+    text += "\n" + console::style_warning(fmt::format("Archived {} file(s):", s.archived.size())) + "\n";
+    text += console::program_table(std::nullopt, {"#", "Archived File"}, numbered_rows(s.archived));
   }
   if (!s.warnings.empty()) {
-    write_out("\n" + console::style_warning("Warnings:") + "\n");
-    for (const auto& warning : s.warnings) write_out("  " + console::style_warning("WARN: " + warning) + "\n");
+    text += "\n" + console::style_warning("Warnings:") + "\n";
+    for (const auto& warning : s.warnings) text += "  " + console::style_warning("WARN: " + warning) + "\n";
   }
-  std::fflush(stdout);
+  return text;
 }
 
 void print_generate_failure(const std::vector<std::string>& errors) {

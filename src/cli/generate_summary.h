@@ -2,7 +2,8 @@
 
 // The reports that end a `generate` run, on standard output: the green summary box with the
 // table of written files, the archived files and the warnings; or the red failure box with
-// one line per error.
+// one line per error. The first is made as text, before the run keeps its changes
+// (end_of_run.h).
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,9 @@ struct GenerateSummary {
   std::uint64_t duration_ms = 0;
 };
 
-void print_generate_success(const GenerateSummary& summary);
+// The green box, the table of written files, the archived files and the warnings, as the
+// text to print.
+std::string generate_success_text(const GenerateSummary& summary);
 
 // "Generate failed" and "  ERROR: {}" per error; nothing else.
 void print_generate_failure(const std::vector<std::string>& errors);

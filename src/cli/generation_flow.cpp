@@ -31,14 +31,14 @@ std::vector<std::string> joined(std::vector<std::string> first, const std::vecto
 
 }  // namespace
 
-std::vector<std::string> CheckedPayload::errors_for_generate() const {
+std::vector<std::string> CheckedPayload::errors_of_first_failed_checks() const {
   if (!payload_checks.is_valid) return payload_checks.errors;
   return joined(plugin_errors, page_name_clashes);
 }
 
-std::vector<std::string> CheckedPayload::errors_for_validate() const {
+std::vector<std::string> CheckedPayload::all_errors_found() const {
   if (!payload_checks.is_valid) return joined(payload_checks.errors, page_name_clashes);
-  return errors_for_generate();
+  return errors_of_first_failed_checks();
 }
 
 namespace {

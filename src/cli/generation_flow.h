@@ -48,12 +48,12 @@ struct CheckedPayload {
   std::string plugin_id;  // set when the payload's own checks pass
   std::shared_ptr<Plugin> plugin;
 
-  // The errors `generate` refuses the payload with: those of the first checks that failed,
-  // the payload's own, else its plugin's and the page name clashes.
-  std::vector<std::string> errors_for_generate() const;
-  // The errors `validate` lists: the same, but the page name clashes follow the payload's
-  // own errors too, so that one run tells all it can.
-  std::vector<std::string> errors_for_validate() const;
+  // The errors of the first checks that failed: the payload's own, else its plugin's and the
+  // page name clashes. What stops a generation.
+  std::vector<std::string> errors_of_first_failed_checks() const;
+  // Every error found: the same, but the page name clashes follow the payload's own errors
+  // too, so that a look at a payload tells all it can.
+  std::vector<std::string> all_errors_found() const;
   bool passed() const { return payload_checks.is_valid && plugin_errors.empty() && page_name_clashes.empty(); }
 };
 

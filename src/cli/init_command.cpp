@@ -104,7 +104,7 @@ Expected<TempFile, AppError> stage_starter_payload(const ProjectSettings& settin
   return std::move(*file);
 }
 
-void print_init_success(const GenerateResult& result, const ProjectSettings& settings) {
+std::string init_success_text(const GenerateResult& result, const ProjectSettings& settings) {
   const std::string output = settings.output.string();
   std::string body = fmt::format(
       "{}\nPlugin   : {}\nOutput   : {}\nApp Name : {}\nApp Code : {}\nFiles    : {} file(s)\nDuration : {}ms\n\n"
@@ -118,9 +118,8 @@ void print_init_success(const GenerateResult& result, const ProjectSettings& set
       console::style_cyan(
           fmt::format("mivora-dedadiza generate --payload=payload.json --output={} --overwrite", output)),
       console::style_cyan(fmt::format("{}/app-start.bat", output)));
-  console::print_box(body, TITLE, "green");
-  console::print_table(std::nullopt, {"#", "File"}, numbered_rows(result.files_written));
-  std::fflush(stdout);
+  return console::render_box(body, TITLE, "green") +
+         console::program_table(std::nullopt, {"#", "File"}, numbered_rows(result.files_written));
 }
 
 void print_init_failure(const std::vector<std::string>& errors) {
@@ -176,20 +175,17 @@ HandlerResult init_with_registry(const ProjectSettings& settings, const std::fil
   }
 
   auto outcome = init_project(registry, payload_file, settings.output, settings.plugin,
-                              settings.overwrite ? project::FolderMode::MayExist : project::FolderMode::MustBeNew);
+                              settings.overwrite ? project::FolderMode::MayExist : project::FolderMode::MustBeNew,
+                              [&](const GenerateResult& result) { return init_success_text(result, settings); });
   if (!outcome) {
-    if (outcome.error().as<CommandError::OutputExists>()) {
-      print_output_exists(settings.output.string());
-    } else {
-      print_error_line(command_error_message(outcome.error()));
-    }
+    print_command_error(outcome.error());
     return HandlerResult::reported_failure();
   }
   if (!outcome->success) {
     print_init_failure(outcome->errors);
     return HandlerResult::reported_failure();
   }
-  print_init_success(*outcome, settings);
+  // Its summary is printed: the run made it before it kept its changes.
   return HandlerResult::success();
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "cli/end_of_run.h"
 #include "cli/overlay_notices.h"
 #include "cli/progress.h"
 #include "cli/report.h"
@@ -30,6 +31,7 @@ struct InitRun {
   std::vector<std::filesystem::path> unguarded = {};
   // The overlay files a protected project lacks after a run that kept its overlay.
   std::vector<std::string> missing_overlay_files = {};
+  EndOfRunReport success_report = {};  // made before the changes of a run that succeeded were kept
 };
 
 // The starting application over an installed login overlay keeps it, as a generation does:
@@ -55,11 +57,23 @@ InitRun start_keeping_overlay(const JsonValue& payload, const Plugin& plugin, co
           .missing_overlay_files = *overlay ? (*overlay)->missing_files() : std::vector<std::string>()};
 }
 
+// The warnings and the summary of a run that succeeded.
+EndOfRunReport success_report(const InitRun& run, const std::filesystem::path& output, const InitSummary& summary) {
+  EndOfRunReport report;
+  for (const std::filesystem::path& folder : run.unguarded) report.add_warning_line(unguarded_folder_warning(folder));
+  if (!run.missing_overlay_files.empty())
+    report.add_warning_line(missing_overlay_warning(output, run.missing_overlay_files));
+  if (summary) report.summary = summary(*run.outcome);
+  return report;
+}
+
 // Loads the starter payload (the run's own file), holds the output folder, starts the project
-// in it, then keeps every change of a run that succeeded and takes back every change of one
-// that did not (a new project's folder goes with them), naming what could not be put back.
+// in it, then keeps every change of a run that succeeded (once its report is made) and takes
+// back every change of one that did not (a new project's folder goes with them), naming what
+// could not be put back.
 InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::path& payload_file,
-                        const std::filesystem::path& output, const std::string& plugin_id, project::FolderMode mode) {
+                        const std::filesystem::path& output, const std::string& plugin_id, project::FolderMode mode,
+                        Clock::time_point start, const InitSummary& summary) {
   auto payload = load_payload(payload_file);
   if (!payload) return {.outcome = unexpected(CommandError(std::move(payload).error()))};
   auto plugin = get_plugin(registry, plugin_id);
@@ -72,9 +86,16 @@ InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::p
   InitRun run = marker ? start_keeping_overlay(*payload, **plugin, output, plugin_id, *marker)
                        : InitRun{.outcome = unexpected(CommandError(marker.error()))};
   run.unguarded = (*folder)->unguarded_folders();
-  const bool kept =
-      keep_or_take_back(**folder, run.outcome, [](GenerateResult& result) -> GenerateResult& { return result; });
-  if (!kept) run.missing_overlay_files.clear();
+  const bool kept = keep_or_take_back(
+      **folder, run.outcome, [](GenerateResult& result) -> GenerateResult& { return result; },
+      [&](GenerateResult& result) {
+        result.duration_ms = elapsed_ms(start);
+        run.success_report = success_report(run, output, summary);
+      });
+  if (!kept) {
+    run.missing_overlay_files.clear();
+    if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
+  }
   return run;
 }
 
@@ -83,15 +104,17 @@ InitRun init_under_lock(const PluginRegistry& registry, const std::filesystem::p
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
                                                     const std::filesystem::path& output, const std::string& plugin_id,
-                                                    project::FolderMode mode) {
+                                                    project::FolderMode mode, const InitSummary& summary) {
   const Clock::time_point start = Clock::now();
   auto spinner = start_spinner("Initializing project...");
-  InitRun run = init_under_lock(registry, payload_file, output, plugin_id, mode);
-  if (run.outcome) run.outcome->duration_ms = elapsed_ms(start);
+  InitRun run = init_under_lock(registry, payload_file, output, plugin_id, mode, start, summary);
   spinner->finish_and_clear();
-  for (const std::filesystem::path& folder : run.unguarded) print_warning_line(unguarded_folder_warning(folder));
-  if (!run.missing_overlay_files.empty())
-    print_warning_line(missing_overlay_warning(output, run.missing_overlay_files));
+  if (run.outcome && run.outcome->success) {
+    run.success_report.print();
+  } else {
+    // Taken back: no overlay file it kept can be missing.
+    for (const std::filesystem::path& folder : run.unguarded) print_warning_line(unguarded_folder_warning(folder));
+  }
   return std::move(run.outcome);
 }
 

@@ -4,6 +4,7 @@
 // starts the project in it (project/project_init.h), under a spinner.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cli/command_error.h"
@@ -21,10 +22,14 @@ namespace mivora::cli {
 // is removed again; a file that could not be put back is named in its errors. An installed
 // login overlay is kept as `generate` keeps it, with a WARNING when its files are missing;
 // a starter payload with a login of the plugin's own is refused over it. The spinner is gone
-// before this returns.
+// before this returns. A run that succeeds prints `summary` of its result on standard output
+// after its warnings; the text is made before the run keeps its changes, so that a run that
+// keeps them also reports them (end_of_run.h).
+using InitSummary = std::function<std::string(const GenerateResult&)>;
 Expected<GenerateResult, CommandError> init_project(const PluginRegistry& registry,
                                                     const std::filesystem::path& payload_file,
                                                     const std::filesystem::path& output, const std::string& plugin_id,
-                                                    project::FolderMode mode = project::FolderMode::MayExist);
+                                                    project::FolderMode mode = project::FolderMode::MayExist,
+                                                    const InitSummary& summary = {});
 
 }  // namespace mivora::cli

@@ -44,6 +44,15 @@ void print_output_exists(std::string_view folder) {
   print_warning_line("Use --overwrite to replace existing files.");
 }
 
+void print_command_error(const CommandError& error) {
+  const auto* exists = error.as<CommandError::OutputExists>();
+  if (exists != nullptr && error.not_put_back().empty()) {
+    print_output_exists(exists->path.string());
+  } else {
+    print_error_line(command_error_message(error));
+  }
+}
+
 std::optional<std::string> stdout_write_failure() {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/command_error.h"
+
 namespace mivora::cli {
 
 // "ERROR: {message}" in the error style, on standard error.
@@ -19,6 +21,9 @@ void print_error_styled_line(std::string_view text);
 // The refusal of a run that starts a new project in a folder that exists: "Output directory
 // already exists: {folder}" and "Use --overwrite to replace existing files.", warning style.
 void print_output_exists(std::string_view folder);
+// A command error of a run that stopped: the refusal above for a new project's folder that is
+// there (nothing was changed, so nothing is left to name), else "ERROR: {message}".
+void print_command_error(const CommandError& error);
 
 // Whether a folder stands at `path` (links followed), for a run that refuses to start a new
 // project over one. When its status cannot be read, prints "ERROR: I/O error at '{path}':

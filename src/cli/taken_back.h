@@ -17,21 +17,21 @@
 
 namespace mivora::cli {
 
-// The error with "; could not put back '{path}'" after its message per path; the error as it
-// is when every change was put back.
-CommandError with_not_put_back(CommandError error, const std::vector<std::filesystem::path>& not_put_back);
-
 // Adds "could not put back '{path}'" per path to a failed result's errors.
 void add_not_put_back(std::vector<std::string>& errors, const std::vector<std::filesystem::path>& not_put_back);
 
 // Keeps every change of a run whose `outcome` is a successful result, and takes back every
 // change of one that is not (a new project's folder goes with them), naming what could not be
 // put back in the failed result's errors or at the end of the command error. `result_of`
-// gives the GenerateResult of an outcome that got as far as one. Returns whether the changes
-// were kept.
-template <class Value, class ResultOf>
-bool keep_or_take_back(project::OutputRun& folder, Expected<Value, CommandError>& outcome, ResultOf result_of) {
+// gives the GenerateResult of an outcome that got as far as one. `before_keeping` is called
+// with a successful outcome just before its changes are kept: what may still fail there (the
+// run's report, for want of memory) throws while the `folder`'s owner can take them back.
+// Returns whether the changes were kept.
+template <class Value, class ResultOf, class BeforeKeeping>
+bool keep_or_take_back(project::OutputRun& folder, Expected<Value, CommandError>& outcome, ResultOf result_of,
+                       BeforeKeeping before_keeping) {
   if (outcome && result_of(*outcome).success) {
+    before_keeping(*outcome);
     folder.keep();
     return true;
   }
@@ -39,7 +39,7 @@ bool keep_or_take_back(project::OutputRun& folder, Expected<Value, CommandError>
   if (outcome) {
     add_not_put_back(result_of(*outcome).errors, not_put_back);
   } else {
-    outcome = unexpected(with_not_put_back(std::move(outcome).error(), not_put_back));
+    outcome.error().add_not_put_back(not_put_back);
   }
   return false;
 }

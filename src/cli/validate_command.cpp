@@ -34,8 +34,7 @@ HandlerResult run_validate(const std::filesystem::path& payload, std::optional<s
     print_error_line(command_error_message(checked.error()));
     return HandlerResult::reported_failure();
   }
-  const ValidationResult result =
-      ValidationResult::from(checked->errors_for_validate(), checked->payload_checks.warnings);
+  const ValidationResult result = ValidationResult::from(checked->all_errors_found(), checked->payload_checks.warnings);
   print_validation_report(result);
   if (auto failure = stdout_write_failure())
     return AppError("Failed to write the validation report to standard output: " + *failure);

@@ -141,11 +141,17 @@ std::string render_table(const TablePreset& preset, const TableRow& header, cons
   return renderer.finish();
 }
 
-void print_table(const std::optional<std::string>& title, const TableRow& header, const std::vector<TableRow>& rows) {
+std::string program_table(const std::optional<std::string>& title, const TableRow& header,
+                          const std::vector<TableRow>& rows) {
   static const TablePreset preset = *TablePreset::parse(FILE_TABLE_PRESET);
   std::string text;
   if (title) text.append(style_bold(*title)).append("\n");
   text.append(render_table(preset, header, rows)).append("\n");
+  return text;
+}
+
+void print_table(const std::optional<std::string>& title, const TableRow& header, const std::vector<TableRow>& rows) {
+  const std::string text = program_table(title, header, rows);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

@@ -35,8 +35,12 @@ using TableRow = std::vector<std::string>;
 // its row; rows shorter than the header are filled with empty cells.
 std::string render_table(const TablePreset& preset, const TableRow& header, const std::vector<TableRow>& rows);
 
-// Prints the optional title in bold on a line of its own, then the table in the program's
-// preset and one line end, on standard output.
+// The optional title in bold on a line of its own, then the table in the program's preset
+// and one line end.
+std::string program_table(const std::optional<std::string>& title, const TableRow& header,
+                          const std::vector<TableRow>& rows);
+
+// Prints program_table() on standard output.
 void print_table(const std::optional<std::string>& title, const TableRow& header, const std::vector<TableRow>& rows);
 
 }  // namespace mivora::console

@@ -13,6 +13,11 @@ namespace {
 
 bool is_white_space(UChar32 c) { return c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
 
+// ICU builds its table of locales (the root locale of every case mapping among them) on first
+// use, and built when no memory is left it waits forever on a lock it holds itself: built as
+// the program starts instead, while memory is there.
+[[maybe_unused]] const icu::Locale& ROOT_LOCALE_BUILT = icu::Locale::getRoot();
+
 }  // namespace
 
 std::string_view trim_unicode_space(std::string_view s) {

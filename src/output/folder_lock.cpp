@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -72,15 +73,28 @@ Expected<OutputFolderLock, OutputError> OutputFolderLock::acquire(const fs::path
   if (!folder_status) return fail(shown, folder_status.error());
   const FolderIdentity identity = folder_status->identity;
 
+  // The lock had, held by an object: short of memory to make it, the lock file goes again
+  // (removed while still held, as release() does) and the exception goes on.
+  auto held = [&](int lock_fd, bool guarded) {
+    try {
+      return OutputFolderLock(shown, folder_fd, lock_fd, guarded, identity);
+    } catch (const std::bad_alloc&) {
+      ::unlinkat(folder_fd, OUTPUT_LOCK_FILE_NAME, 0);
+      ::close(lock_fd);
+      ::close(folder_fd);
+      throw;
+    }
+  };
+
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     const LockAttempt attempt = try_lock_file(folder_fd);
     switch (attempt.outcome) {
-      case LockAttempt::Outcome::Taken: return OutputFolderLock(shown, folder_fd, attempt.fd, true, identity);
+      case LockAttempt::Outcome::Taken: return held(attempt.fd, true);
       case LockAttempt::Outcome::Unsupported:
         // A file system without advisory locks (some network and user-space ones): the run
         // goes ahead unguarded rather than not at all, and says so.
-        return OutputFolderLock(shown, folder_fd, attempt.fd, false, identity);
+        return held(attempt.fd, false);
       case LockAttempt::Outcome::Failed:
         // A folder removed since it was opened is named itself.
         return fail(attempt.error == std::errc::no_such_file_or_directory ? shown : lock_path, attempt.error);

@@ -77,15 +77,17 @@ Expected<OutputFolder, std::error_code> OutputFolder::create(const fs::path& pat
 std::error_code OutputFolder::make_parents() {
   auto found = missing_parents(path_);
   if (!found) return found.error();
-  const std::vector<fs::path>& missing = *found;
+  std::vector<fs::path> missing = std::move(*found);
   created_.reserve(missing.size());
   // Outermost first, one mkdir each: a folder counts as made by this run only when its own
   // mkdir made it. Another run that starts a project beside this one may make the same
   // folders at the same moment, and each run may remove only those it made.
+  // A folder made is noted without asking for memory (the room is reserved, the path moved
+  // in), so that one made is never left unnoted for want of it.
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     if (std::error_code injected = injected_change_failure(FileChange::MakeFolder)) return injected;
     if (::mkdir(it->c_str(), 0777) == 0) {
-      created_.insert(created_.begin(), *it);
+      created_.insert(created_.begin(), std::move(*it));
     } else if (errno != EEXIST) {
       return last_error();
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "project/overlay_keeping.h"
@@ -100,43 +101,65 @@ Expected<std::unique_ptr<OutputRun>, ProjectError> OutputRun::open(const fs::pat
         return unexpected(ProjectError(ProjectError::OutputExists{output}));
       return unexpected(ProjectError(OutputError::io(output, folder.error())));
     }
-    // Looked at once the output folder is there: it may be where the marker lies.
-    auto marker_folder = marker_folder_of(output);
-    if (!marker_folder) {
+    std::unique_ptr<OutputRun> run;
+    try {
+      // Each error is made before the folder goes: the folder is removed once only.
+      // Looked at once the output folder is there: it may be where the marker lies.
+      auto marker_folder = marker_folder_of(output);
+      if (!marker_folder) {
+        auto failed = unexpected(std::move(marker_folder).error());
+        folder->remove_if_unused();
+        return failed;
+      }
+      auto held = lock_in_identity_order(output, *marker_folder);
+      if (!held) {
+        // Gone before its lock was had: made again, as had this run come after that one.
+        const bool went_away = gone + 1 < FOLDER_GONE_ATTEMPTS && folder_went_away(held.error());
+        auto failed = unexpected(ProjectError(std::move(held).error()));
+        folder->remove_if_unused();
+        if (went_away) {
+          ++gone;
+          continue;
+        }
+        return failed;
+      }
+      auto release = [&] {
+        if (held->marker) held->marker->release();
+        held->output.release();
+        folder->remove_if_unused();
+      };
+      auto claimed = folder->claim(held->output);
+      if (!claimed || !*claimed) {
+        // Another run's new project, made between this run's mkdir and its lock.
+        auto failed = claimed ? unexpected(ProjectError(ProjectError::OutputExists{output}))
+                              : unexpected(ProjectError(OutputError::io(output, claimed.error())));
+        release();
+        return failed;
+      }
+      auto same_marker_folder = marker_folder_held(output, *held);
+      if (!same_marker_folder) {
+        auto failed = unexpected(std::move(same_marker_folder).error());
+        release();
+        return failed;
+      }
+      if (!*same_marker_folder) {
+        const bool look_again = marker_moved + 1 < MARKER_FOLDER_LOOKS;
+        auto failed = unexpected(ProjectError(ProjectError::Refused{
+            fmt::format("the folders to lock for '{}' keep changing; try again", output.string())}));
+        release();
+        if (look_again) {
+          ++marker_moved;
+          continue;
+        }
+        return failed;
+      }
+      run.reset(new OutputRun(std::move(*folder), std::move(held->output), std::move(held->marker)));
+    } catch (const std::bad_alloc&) {
+      // No memory left before the run held its folder: its locks are let go by now, and a
+      // folder the run made goes too. (Once held, the run takes its changes back itself.)
       folder->remove_if_unused();
-      return unexpected(std::move(marker_folder).error());
+      throw;
     }
-    auto held = lock_in_identity_order(output, *marker_folder);
-    if (!held) {
-      folder->remove_if_unused();
-      // Gone before its lock was had: made again, as had this run come after that one.
-      if (++gone < FOLDER_GONE_ATTEMPTS && folder_went_away(held.error())) continue;
-      return unexpected(ProjectError(std::move(held).error()));
-    }
-    auto release = [&] {
-      if (held->marker) held->marker->release();
-      held->output.release();
-      folder->remove_if_unused();
-    };
-    auto claimed = folder->claim(held->output);
-    if (!claimed || !*claimed) {
-      release();
-      if (!claimed) return unexpected(ProjectError(OutputError::io(output, claimed.error())));
-      // Another run's new project, made between this run's mkdir and its lock.
-      return unexpected(ProjectError(ProjectError::OutputExists{output}));
-    }
-    auto same_marker_folder = marker_folder_held(output, *held);
-    if (!same_marker_folder) {
-      release();
-      return unexpected(std::move(same_marker_folder).error());
-    }
-    if (!*same_marker_folder) {
-      release();
-      if (++marker_moved < MARKER_FOLDER_LOOKS) continue;
-      return unexpected(ProjectError(ProjectError::Refused{
-          fmt::format("the folders to lock for '{}' keep changing; try again", output.string())}));
-    }
-    std::unique_ptr<OutputRun> run(new OutputRun(std::move(*folder), std::move(held->output), std::move(held->marker)));
     run->open_.emplace(output, &run->journal_);
     return run;
   }

@@ -1,5 +1,6 @@
 #include "template/template_env.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/text_file.h"
@@ -77,10 +78,10 @@ class Converter {
           te::Value value = convert(item);
           entries_.emplace_back(borrow_ ? te::Value::borrowed_string(k) : key(k), std::move(value));
         }
-        // Keys of one object are distinct: order them in place (objects are small).
-        for (std::size_t i = start + 1; i < entries_.size(); ++i)
-          for (std::size_t j = i; j > start && te::text_less(entries_[j].first.str(), entries_[j - 1].first.str()); --j)
-            entries_[j].swap(entries_[j - 1]);
+        // Keys of one object are distinct, so any sort gives the one order; most objects are
+        // small, but an appConfig may hold many thousands of members.
+        std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(start), entries_.end(),
+                  [](const auto& a, const auto& b) { return te::text_less(a.first.str(), b.first.str()); });
         te::Value map = te::Value::from_sorted_map_moving(std::span(entries_).subspan(start));
         entries_.resize(start);
         return map;

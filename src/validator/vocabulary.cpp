@@ -11,30 +11,26 @@
 
 namespace mivora {
 
-const LazyPattern PAGE_ID_PATTERN{"PAGE_ID_PATTERN", PAGE_ID_PATTERN_TEXT};
-const LazyPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN", DASHBOARD_PAGE_ID_PATTERN_TEXT};
-const LazyPattern WIDGET_ID_PATTERN{"WIDGET_ID_PATTERN", WIDGET_ID_PATTERN_TEXT};
-
-LazyPattern::~LazyPattern() = default;
-
-void LazyPattern::RegexDeleter::operator()(const re2::RE2* re) const { delete re; }
-
-const re2::RE2& LazyPattern::compiled() const {
-  std::call_once(once_, [this] {
-    regex_.reset(new re2::RE2(re2::StringPiece(text_.data(), text_.size()), re2::RE2::Quiet));
-    const re2::RE2* re = regex_.get();
-    if (!re->ok()) {
-      // The texts are constants of the program: a failure here is a defect, not bad input.
-      std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name_.size()), name_.data());
-      std::abort();
-    }
-  });
-  return *regex_;
+IdentifierPattern::IdentifierPattern(std::string_view name, std::string_view text)
+    : text_(text), regex_(new re2::RE2(re2::StringPiece(text.data(), text.size()), re2::RE2::Quiet)) {
+  if (!regex_->ok()) {
+    // The texts are constants of the program: a failure here is a defect, not bad input.
+    std::fprintf(stderr, "%.*s must be valid regex\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+  }
 }
 
-bool LazyPattern::matches(std::string_view s) const {
+IdentifierPattern::~IdentifierPattern() = default;
+
+void IdentifierPattern::RegexDeleter::operator()(const re2::RE2* re) const { delete re; }
+
+const IdentifierPattern PAGE_ID_PATTERN{"PAGE_ID_PATTERN", PAGE_ID_PATTERN_TEXT};
+const IdentifierPattern DASHBOARD_PAGE_ID_PATTERN{"DASHBOARD_PAGE_ID_PATTERN", DASHBOARD_PAGE_ID_PATTERN_TEXT};
+const IdentifierPattern WIDGET_ID_PATTERN{"WIDGET_ID_PATTERN", WIDGET_ID_PATTERN_TEXT};
+
+bool IdentifierPattern::matches(std::string_view s) const {
   // The anchors are in the pattern texts; FullMatch says the same thing once more.
-  return re2::RE2::FullMatch(re2::StringPiece(s.data(), s.size()), compiled());
+  return re2::RE2::FullMatch(re2::StringPiece(s.data(), s.size()), *regex_);
 }
 
 bool list_contains(WordList list, std::string_view word) {

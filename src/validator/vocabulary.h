@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -94,32 +93,30 @@ inline constexpr std::string_view PAGE_ID_PATTERN_TEXT = "^[a-zA-Z0-9_-]+$";
 inline constexpr std::string_view DASHBOARD_PAGE_ID_PATTERN_TEXT = "^[a-z][a-z0-9-]*$";
 inline constexpr std::string_view WIDGET_ID_PATTERN_TEXT = "^[a-z][a-z0-9_-]*$";
 
-// A pattern compiled on first use and shared, read only, for the rest of the process.
-class LazyPattern {
+// A pattern compiled as the program starts, before any run has used memory, and shared, read
+// only, from then on. Compiled later, in the middle of a run that has no memory left, the
+// regular-expression library would leave a broken line of its own on standard error.
+class IdentifierPattern {
  public:
-  constexpr LazyPattern(std::string_view name, std::string_view text) : name_(name), text_(text) {}
-  ~LazyPattern();
-  LazyPattern(const LazyPattern&) = delete;
-  LazyPattern& operator=(const LazyPattern&) = delete;
+  IdentifierPattern(std::string_view name, std::string_view text);
+  ~IdentifierPattern();
+  IdentifierPattern(const IdentifierPattern&) = delete;
+  IdentifierPattern& operator=(const IdentifierPattern&) = delete;
   std::string_view text() const { return text_; }
   // Whole-text match; a trailing line break, a blank or a non-ASCII letter fails.
   bool matches(std::string_view s) const;
 
  private:
-  const re2::RE2& compiled() const;
-  std::string_view name_;
   std::string_view text_;
-  // Filled once under the flag, read only afterwards.
-  mutable std::once_flag once_;
   struct RegexDeleter {
     void operator()(const re2::RE2* re) const;
   };
-  mutable std::unique_ptr<const re2::RE2, RegexDeleter> regex_;
+  std::unique_ptr<const re2::RE2, RegexDeleter> regex_;
 };
 
-extern const LazyPattern PAGE_ID_PATTERN;
-extern const LazyPattern DASHBOARD_PAGE_ID_PATTERN;
-extern const LazyPattern WIDGET_ID_PATTERN;
+extern const IdentifierPattern PAGE_ID_PATTERN;
+extern const IdentifierPattern DASHBOARD_PAGE_ID_PATTERN;
+extern const IdentifierPattern WIDGET_ID_PATTERN;
 
 // ---- Words used in messages ----------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "../support/at_first_lock.h"
 #include "../support/files.h"
 #include "../support/guard_line.h"
+#include "../support/project_times.h"
 #include "../support/run_program.h"
 #include "../support/sanitized_build.h"
 #include "../support/small_file_system.h"
@@ -39,27 +40,6 @@ std::string payload_with(const std::string& label, const char* plugin = "vanilla
   }
   return std::string(R"({"appConfig":{"appName":"Shop","appCode":"shop","plugin":")") + plugin +
          R"(","apiBaseUrl":"http://x/api"},"pages":[)" + pages + "]}";
-}
-
-// The project but the file system's filler, the manifest's clock readings blanked: two
-// complete runs at different moments write the same project.
-std::map<std::string, std::string> without_times(std::map<std::string, std::string> project) {
-  for (auto& [path, bytes] : project) {
-    if (!path.ends_with(".mivora-dedadiza-manifest.json")) continue;
-    std::string blanked;
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t stamp = bytes.find("Z\"", at);
-      const std::size_t open = stamp == std::string::npos ? std::string::npos : bytes.rfind('"', stamp);
-      if (open == std::string::npos || open < at) {
-        blanked += bytes.substr(at);
-        break;
-      }
-      blanked += bytes.substr(at, open + 1 - at) + "<time>";
-      at = stamp + 1;
-    }
-    bytes = blanked;
-  }
-  return project;
 }
 
 struct Scenario {

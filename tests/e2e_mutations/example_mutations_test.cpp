@@ -129,7 +129,7 @@ std::vector<Mutation> mutations() {
 std::string refusal(const JsonValue& payload, const PluginRegistry& registry) {
   auto checked = cli::check_payload(payload, cli::GenerationRequest{}, registry);
   if (!checked) return command_error_message(checked.error());
-  std::vector<std::string> errors = checked->errors_for_validate();
+  std::vector<std::string> errors = checked->all_errors_found();
   return errors.empty() ? std::string() : errors.front();
 }
 
@@ -140,7 +140,7 @@ std::string generate_failure(const JsonValue& payload, const PluginRegistry& reg
   const cli::GenerationRequest request;
   auto checked = cli::check_payload(payload, request, registry);
   if (!checked) return command_error_message(checked.error());
-  if (!checked->passed()) return "refused by its checks: " + checked->errors_for_generate().front();
+  if (!checked->passed()) return "refused by its checks: " + checked->errors_of_first_failed_checks().front();
   try {
     auto result = cli::generate_checked(payload, *checked, output, request, project::ProjectMarker{});
     if (!result) return command_error_message(result.error());

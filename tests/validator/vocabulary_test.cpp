@@ -11,7 +11,7 @@ namespace {
 
 TEST(Vocabulary, IdentifierPatterns) {
   struct Case {
-    const LazyPattern* pattern;
+    const IdentifierPattern* pattern;
     std::string text;
     bool matches;
   };
@@ -45,9 +45,9 @@ TEST(Vocabulary, IdentifierPatterns) {
   EXPECT_EQ(WIDGET_ID_PATTERN.text(), "^[a-z][a-z0-9_-]*$");
 }
 
-TEST(Vocabulary, PatternsCompileOnceUnderConcurrentFirstUse) {
-  // The first use may come from two threads at once; both must see a working pattern.
-  const LazyPattern fresh{"FRESH_PATTERN", "^[a-z]+$"};
+TEST(Vocabulary, PatternsServeConcurrentUse) {
+  // Uses may come from several threads at once; each must see a working pattern.
+  const IdentifierPattern fresh{"FRESH_PATTERN", "^[a-z]+$"};
   std::vector<std::thread> threads;
   std::vector<int> results(8, -1);
   for (int i = 0; i < 8; ++i)

@@ -8,6 +8,15 @@
 #include "core/text_file.h"
 
 namespace mivora {
+namespace {
+
+// The marker as a page holds it. "\s" alone is ASCII white space here; the vertical tab, NEL
+// and the Unicode separators (no-break space among them) count as white space too. Compiled
+// as the program starts: compiled in a run that has no memory left, the regular-expression
+// library would leave a broken line of its own on standard error.
+const RE2 HOMEPAGE_MARKER_PATTERN(R"(<!--[\s\x0B\x{85}\p{Z}]*Mivora-Dedadiza:HomepageGenerated[^>]*-->)");
+
+}  // namespace
 
 std::string homepage_marker(std::string_view page_id) {
   return fmt::format(
@@ -55,10 +64,7 @@ Expected<bool, ReadError> has_homepage_marker(const std::filesystem::path& outpu
   }
   if (!is_valid_utf8(examined)) return false;
 
-  // "\s" alone is ASCII white space here; the vertical tab, NEL and the Unicode separators
-  // (no-break space among them) count as white space too.
-  static const RE2 pattern(R"(<!--[\s\x0B\x{85}\p{Z}]*Mivora-Dedadiza:HomepageGenerated[^>]*-->)");
-  return pattern.ok() && RE2::PartialMatch(examined, pattern);
+  return HOMEPAGE_MARKER_PATTERN.ok() && RE2::PartialMatch(examined, HOMEPAGE_MARKER_PATTERN);
 }
 
 }  // namespace mivora

@@ -39,7 +39,9 @@ constexpr std::string_view SIZE_FIRST = R"(\bicon\s+icon-(xs|sm|md|lg|xl)\s+icon
 // The name first, a size class after it or none: "icon icon-plus icon-sm", "icon icon-plus".
 constexpr std::string_view NAME_FIRST = R"(\bicon\s+icon-([a-z0-9-]+)((?:\s+icon-(?:xs|sm|md|lg|xl))?)\b)";
 
-// Each pattern is compiled on first use and kept, never freed, for the whole run.
+// Each pattern is compiled as the program starts and kept, never freed, for the whole run:
+// compiled in a run that has no memory left, the regular-expression library would leave a
+// broken line of its own on standard error.
 const re2::RE2& compiled(std::string_view text) {
   auto* pattern = new re2::RE2(re2::StringPiece(text.data(), text.size()), re2::RE2::Quiet);
   if (!pattern->ok()) {
@@ -81,7 +83,7 @@ struct Rewrite {
 // every page, and each distinct run is matched once.
 class IconPattern {
  public:
-  IconPattern(std::string_view pattern, bool size_first) : pattern_(compiled(pattern)), size_first_(size_first) {}
+  IconPattern(const re2::RE2& pattern, bool size_first) : pattern_(pattern), size_first_(size_first) {}
 
   const Rewrite& rewrite(std::string_view run_and_next, std::size_t run_length) {
     auto found = known_.find(run_and_next);
@@ -148,13 +150,16 @@ void replace_matches(std::string& text, std::size_t from, IconPattern& pattern, 
   text.replace(from, std::string::npos, scratch);
 }
 
+const re2::RE2& SIZE_FIRST_PATTERN = compiled(SIZE_FIRST);
+const re2::RE2& NAME_FIRST_PATTERN = compiled(NAME_FIRST);
+
 IconPattern& size_first_pattern() {
-  static IconPattern pattern(SIZE_FIRST, true);
+  static IconPattern pattern(SIZE_FIRST_PATTERN, true);
   return pattern;
 }
 
 IconPattern& name_first_pattern() {
-  static IconPattern pattern(NAME_FIRST, false);
+  static IconPattern pattern(NAME_FIRST_PATTERN, false);
   return pattern;
 }
 
