@@ -131,6 +131,19 @@ TEST(TemplateEnv, ObjectsIterateAndSerializeInSortedKeyOrder) {
   JsonValue ctx = JsonObject{{"o", o}};
   EXPECT_EQ(render_one("t.html.j2", "{{ o | tojson }}", ctx), R"({"alpha":"a","mid":{"b":3,"y":2},"zeta":1})");
   EXPECT_EQ(render_one("t.txt", "{% for k in o %}{{ k }} {% endfor %}", ctx), "alpha mid zeta ");
+
+  // A big object (an appConfig of thousands of settings) in scrambled order, byte order
+  // throughout: upper case before lower case.
+  JsonObject big;
+  std::string sorted;
+  for (int i = 0; i < 2000; ++i) {
+    const int n = (i * 7919) % 2000;
+    big.set((n % 2 ? "k" : "K") + std::to_string(10000 + n), n);
+  }
+  for (const char* first : {"K", "k"})
+    for (int n = 0; n < 2000; ++n)
+      if ((n % 2 ? "k" : "K") == std::string(first)) sorted += first + std::to_string(10000 + n) + ",";
+  EXPECT_EQ(render_one("t.txt", "{% for k in o %}{{ k }},{% endfor %}", JsonObject{{"o", big}}), sorted);
 }
 
 TEST(TemplateEnv, NumbersKeepTheirKind) {
