@@ -104,8 +104,8 @@ async function fieldRowCells(page, pageId) {
   }, pageId);
 }
 
-// The date inputs flatpickr drives inside `scope`: the visible input of each (its alternative
-// input, where it has one), marked so that a locator finds them.
+// The date inputs flatpickr drives inside `scope` that open a calendar: the visible input of
+// each (its alternative input, where it has one), marked so that a locator finds them.
 async function markDatePickers(page, scope) {
   return page.evaluate((sel) => {
     let n = 0;
@@ -115,6 +115,8 @@ async function markDatePickers(page, scope) {
         if (!fp) continue;
         const shown = fp.altInput || input;
         if (shown.getBoundingClientRect().width === 0) continue;
+        // A read-only date keeps its calendar shut (22_editors checks that it does).
+        if (fp.config.clickOpens === false) continue;
         shown.setAttribute('data-phone-picker', String(n++));
       }
     }
